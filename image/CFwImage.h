@@ -1,0 +1,149 @@
+// CFwImage: the one image class of the three programs.
+//
+// Rules every method follows (a method's own comment says only what differs):
+//
+// Planes. An image holds up to four planes of identical layout: backPixels (the
+//   background, the input of every effect), dispPixels (the display: what is
+//   drawn, saved and recorded in the history, and what effects write),
+//   overPixels (the over plane) and maskPixels (per byte the weight 0..255 of the
+//   over plane). A plane holds height rows of strideFor(width) bytes, row 0 the
+//   BOTTOM row of the picture, pixel x of a row at x * 3 in the order blue,
+//   green, red. The stride - 3 * width fill bytes at a row's end take part in no
+//   pixel arithmetic; planes allocated zero-filled have zero fill bytes.
+// Sizes. Operations that set a new width or height reallocate only the plane
+//   they write; the others keep the size they were allocated for (each Plane
+//   knows it). Wherever a method needs a plane of the current size, a plane of
+//   another size counts as absent (hasPlane()).
+// Display recomposition. display = (back * (255 - mask) + over * mask) / 255 per
+//   byte, the quotient truncated.
+// Numbers. Doubles become bytes or ints only through platform::toByte and
+//   platform::truncToInt (truncation toward zero, NaN -> 0, clamped). Results
+//   are clamped to 0..255 before they are stored. Random draws come from
+//   platform::Random seeded 0 at the start of each effect.
+// Row step. Every method that walks the whole picture row by row performs the
+//   row step of platform/RowHost.h at the start of each row (progress + 1, events
+//   delivered, frame disabled, wait cursor); only WriteRawImageFile enables the
+//   frame again and ends the progress display. Methods that can be cancelled poll
+//   the busy flag with platform::pollContinue() and report failure after
+//   "処理を中止しました。".
+// Failures. Methods that read files validate everything before they change the
+//   image and leave it untouched on failure (they return false).
+#pragma once
+
+#include "Plane.h"
+
+#include "Geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class PolygonRegion;
+}
+
+using BYTE = std::uint8_t;
+
+// Per-program variants of the image class, set once at start-up by a program.
+struct ImageTraits {
+    // bytesPerPixel after Reset: 0, or 3 in the filter program.
+    short resetBytesPerPixel = 0;
+};
+ImageTraits& imageTraits();
+
+class CFwImage {
+public:
+    CFwImage();
+    // A solid-colour picture: background and display filled with (blue, green,
+    // red) = the low bytes of the arguments; named "ベタ画像".
+    CFwImage(int width, int height, int red, int green, int blue);
+    virtual ~CFwImage();
+    CFwImage(const CFwImage&) = delete;
+    CFwImage& operator=(const CFwImage&) = delete;
+
+    // Sets every member to its empty value; frees nothing (only the
+    // constructors call it).
+    void Reset();
+
+    // ---- Composition and mask operations ----------------------------------
+    void Compose();
+    void FillMask(BYTE value);
+    void SetMaskGradientV(int rowA, int rowB, BYTE valueA, BYTE valueB);
+    void SetMaskGradientH(int colA, int colB, BYTE valueA, BYTE valueB);
+    void InvertMask();
+    // Inside bounds (row 0 = bottom, both ends included): the over plane where
+    // overRegion holds the pixel, else the centred source picture where
+    // sourceRegion holds it, else the background. Always true.
+    bool ComposeRegions(const platform::PolygonRegion* overRegion, const platform::PolygonRegion* sourceRegion,
+                        const platform::Rect* bounds, const BYTE* sourceRows, int sourceWidth, int sourceHeight);
+
+    // ---- Plane copies, fills, frees and tests -----------------------------
+    // A copy does nothing when its source is absent; the target takes the
+    // source's size. Change flags are left alone.
+    void CopyDispToBack();
+    void CopyDispToOver();
+    void CopyDispToMask();
+    void CopyOverToDisp();
+    void CopyOverToBack();
+    void CopyBackToMask();
+    void CopyBackToOver();
+    // Sets width and height and copies height * stride bytes of rows (laid out
+    // as a plane) into a new display.
+    void SetDisp(int width, int height, const BYTE* rows);
+    void FillBack(BYTE blue, BYTE green, BYTE red);
+    void FreeBack();
+    void FreeOver();
+    void FreeMask();
+    bool IsBackEmpty() const { return !hasPlane(backPixels); }
+    bool IsOverEmpty() const { return !hasPlane(overPixels); }
+    bool IsMaskEmpty() const { return !hasPlane(maskPixels); }
+    bool IsDispEmpty() const { return !hasPlane(dispPixels); }
+
+    // ---- Raw image files ---------------------------------------------------
+    // 32-bit width, 32-bit height, then the display's rows as in memory. Writes
+    // with the row step, then enables the frame and ends the progress display
+    // on every path. False (file untouched) without a display of the current
+    // size; false when the file cannot be replaced or written (no partial file
+    // is left behind).
+    bool WriteRawImageFile(const char* path);
+    // Read a raw image file into a new display (or background). Validated first
+    // (1 <= width <= 30000, 0 <= height <= 30000, the file long enough); on
+    // failure the image is unchanged.
+    bool ReadRawImageFile(const char* path);
+    bool ReadRawImageFileToBack(const char* path);
+    // The width or height field of a raw image file; -1 when it cannot be read.
+    static int ReadRawImageFileWidth(const char* path);
+    static int ReadRawImageFileHeight(const char* path);
+    // Header-less scratch copy of the background rows, with the row step.
+    bool WriteBackRows(const char* path);
+    // Reads such a copy back into the existing background, which must have the
+    // current size; the file must hold all its rows.
+    bool ReadBackRows(const char* path);
+    // Deletes the file when it exists; false only when it exists and cannot be
+    // deleted.
+    static bool RemoveFile(const char* path);
+
+    // ---- Helpers -----------------------------------------------------------
+    std::size_t stride() const { return strideFor(width); }
+    // True when the plane exists with the current width and height.
+    bool hasPlane(const Plane& p) const { return p.fits(width, height); }
+
+    // ---- Members -----------------------------------------------------------
+    double opacity;   // shape-colour weight of the layout program's rendering
+    Plane backPixels;
+    Plane dispPixels;
+    Plane overPixels;
+    Plane maskPixels;
+    BYTE maskChanged;
+    BYTE overChanged;
+    int drawOffsetX;
+    int drawOffsetY;
+    int width;
+    int height;
+    short bytesPerPixel;
+    short bitCount;
+    std::string name;
+
+private:
+    bool readRawInto(const char* path, Plane& target);
+    void setMaskRamp(bool alongRows, int posA, int posB, BYTE valueA, BYTE valueB);
+};

@@ -1,0 +1,51 @@
+// One picture plane: an owned block of height rows of stride bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Bytes per row of a 24-bit plane: three bytes per pixel brought up to the next
+// multiple of 4 (width 1 -> 4, 4 -> 12, 5 -> 16).
+constexpr std::size_t strideFor(int width) noexcept
+{
+    return width <= 0 ? 0 : ((static_cast<std::size_t>(width) * 24 + 31) >> 3) & ~static_cast<std::size_t>(3);
+}
+
+// A plane remembers the width and height it was allocated for, so nothing can
+// index it with a size it does not have.
+class Plane {
+public:
+    Plane() = default;
+    Plane(Plane&&) noexcept = default;
+    Plane& operator=(Plane&&) noexcept = default;
+
+    // Throws std::bad_alloc when the block cannot be had (or its size does not
+    // fit the address space). zeroFill gives zero pixels and zero fill bytes.
+    static Plane allocate(int width, int height, bool zeroFill);
+
+    explicit operator bool() const noexcept { return static_cast<bool>(buf_); }
+    bool fits(int width, int height) const noexcept { return buf_ && width_ == width && height_ == height; }
+
+    std::uint8_t* data() noexcept { return buf_.get(); }
+    const std::uint8_t* data() const noexcept { return buf_.get(); }
+    std::uint8_t* row(int r) noexcept { return buf_.get() + static_cast<std::size_t>(r) * stride_; }
+    const std::uint8_t* row(int r) const noexcept { return buf_.get() + static_cast<std::size_t>(r) * stride_; }
+    std::uint8_t& operator[](std::size_t i) noexcept { return buf_[i]; }
+    std::uint8_t operator[](std::size_t i) const noexcept { return buf_[i]; }
+
+    int width() const noexcept { return width_; }
+    int height() const noexcept { return height_; }
+    std::size_t stride() const noexcept { return stride_; }
+    std::size_t size() const noexcept { return stride_ * static_cast<std::size_t>(height_); }
+
+    // A byte-for-byte copy (fill bytes included).
+    Plane clone() const;
+    void reset() noexcept { *this = Plane(); }
+
+private:
+    std::unique_ptr<std::uint8_t[]> buf_;
+    int width_ = 0;
+    int height_ = 0;
+    std::size_t stride_ = 0;
+};

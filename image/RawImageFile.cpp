@@ -1,0 +1,255 @@
+// Raw image files: 32-bit width, 32-bit height (little-endian, signed), then
+// height rows of stride bytes exactly as the plane lies in memory, bottom row
+// first. No magic: a raw file is known by its name alone, so every field is
+// checked before anything is allocated or changed.
+#include "CFwImage.h"
+
+#include "RowHost.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxSide = 30000;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    bool close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool readFully(int fd, void* buf, std::size_t n)
+{
+    auto* p = static_cast<unsigned char*>(buf);
+    while (n > 0) {
+        const ssize_t got = ::read(fd, p, n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeFully(int fd, const void* buf, std::size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(buf);
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+std::int32_t le32(const unsigned char* b)
+{
+    const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    return static_cast<std::int32_t>(u);
+}
+
+void putLe32(unsigned char* b, std::int32_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    b[0] = static_cast<unsigned char>(u);
+    b[1] = static_cast<unsigned char>(u >> 8);
+    b[2] = static_cast<unsigned char>(u >> 16);
+    b[3] = static_cast<unsigned char>(u >> 24);
+}
+
+bool readHeader(const char* path, std::int32_t& w, std::int32_t& h)
+{
+    if (!path)
+        return false;
+    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    unsigned char header[8];
+    if (!fd || !readFully(fd.get(), header, sizeof header))
+        return false;
+    w = le32(header);
+    h = le32(header + 4);
+    return true;
+}
+
+// Buffered row writer: rows are handed over one at a time (each after its row
+// step) and reach the file in large writes.
+class RowWriter {
+public:
+    explicit RowWriter(int fd) : fd_(fd), buf_(std::make_unique_for_overwrite<unsigned char[]>(kBuf)) {}
+    bool put(const void* data, std::size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        if (n >= kBuf)
+            return flush() && writeFully(fd_, p, n);
+        if (used_ + n > kBuf && !flush())
+            return false;
+        std::memcpy(buf_.get() + used_, p, n);
+        used_ += n;
+        return true;
+    }
+    bool flush()
+    {
+        const bool ok = writeFully(fd_, buf_.get(), used_);
+        used_ = 0;
+        return ok;
+    }
+
+private:
+    static constexpr std::size_t kBuf = 1 << 20;
+    int fd_;
+    std::unique_ptr<unsigned char[]> buf_;
+    std::size_t used_ = 0;
+};
+
+// Writes rows 0..height-1 of plane, each after its row step, to path (created or
+// emptied). A file that could not be written completely is removed.
+bool writeRows(const char* path, const unsigned char* header, std::size_t headerSize, const Plane& plane, int rows)
+{
+    Fd fd(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd)
+        return false;
+    bool ok = true;
+    {
+        RowWriter out(fd.get());
+        if (headerSize != 0)
+            ok = out.put(header, headerSize);
+        platform::RowHost& host = platform::rowHost();
+        for (int r = 0; ok && r < rows; ++r) {
+            platform::RowStep step(host);
+            ok = out.put(plane.row(r), plane.stride());
+        }
+        ok = ok && out.flush();
+    }
+    ok = fd.close() && ok;
+    if (!ok)
+        ::unlink(path);
+    return ok;
+}
+
+} // namespace
+
+bool CFwImage::WriteRawImageFile(const char* path)
+{
+    platform::FrameRestore restore; // frame enabled and progress ended on every path
+    if (!path || !hasPlane(dispPixels))
+        return false;
+    if (!RemoveFile(path))
+        return false;
+    unsigned char header[8];
+    putLe32(header, width);
+    putLe32(header + 4, height);
+    return writeRows(path, header, sizeof header, dispPixels, height);
+}
+
+bool CFwImage::readRawInto(const char* path, Plane& target)
+{
+    if (!path)
+        return false;
+    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return false;
+    struct stat st {};
+    unsigned char header[8];
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !readFully(fd.get(), header, sizeof header))
+        return false;
+    const std::int32_t w = le32(header), h = le32(header + 4);
+    if (w < 1 || w > kMaxSide || h < 0 || h > kMaxSide)
+        return false;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(h) * strideFor(w);
+    if (static_cast<std::uint64_t>(st.st_size) < 8 + bytes)
+        return false;
+    Plane plane = Plane::allocate(w, h, false);
+    if (bytes != 0 && !readFully(fd.get(), plane.data(), plane.size()))
+        return false;
+    width = w;
+    height = h;
+    target = std::move(plane);
+    return true;
+}
+
+bool CFwImage::ReadRawImageFile(const char* path)
+{
+    return readRawInto(path, dispPixels);
+}
+
+bool CFwImage::ReadRawImageFileToBack(const char* path)
+{
+    return readRawInto(path, backPixels);
+}
+
+int CFwImage::ReadRawImageFileWidth(const char* path)
+{
+    std::int32_t w = 0, h = 0;
+    return readHeader(path, w, h) ? w : -1;
+}
+
+int CFwImage::ReadRawImageFileHeight(const char* path)
+{
+    std::int32_t w = 0, h = 0;
+    return readHeader(path, w, h) ? h : -1;
+}
+
+bool CFwImage::WriteBackRows(const char* path)
+{
+    if (!path || !hasPlane(backPixels))
+        return false;
+    return writeRows(path, nullptr, 0, backPixels, height);
+}
+
+bool CFwImage::ReadBackRows(const char* path)
+{
+    if (!path || !hasPlane(backPixels))
+        return false;
+    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) < backPixels.size())
+        return false;
+    platform::RowHost& host = platform::rowHost();
+    for (int r = 0; r < height; ++r) {
+        platform::RowStep step(host);
+        if (!readFully(fd.get(), backPixels.row(r), backPixels.stride()))
+            return false;
+    }
+    return true;
+}
+
+bool CFwImage::RemoveFile(const char* path)
+{
+    if (!path)
+        return false;
+    struct stat st {};
+    if (::lstat(path, &st) != 0)
+        return errno == ENOENT;
+    return ::unlink(path) == 0;
+}

@@ -1,0 +1,36 @@
+#include "MessageSink.h"
+
+#include <cstdio>
+
+namespace platform {
+
+MessageSink::~MessageSink() = default;
+
+namespace {
+
+class StderrSink final : public MessageSink {
+public:
+    void message(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    bool question(const std::string& text) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return false;
+    }
+};
+
+StderrSink g_stderrSink;
+MessageSink* g_sink = nullptr;
+
+} // namespace
+
+MessageSink& messageSink()
+{
+    return g_sink ? *g_sink : g_stderrSink;
+}
+
+void setMessageSink(MessageSink* sink)
+{
+    g_sink = sink;
+}
+
+} // namespace platform

@@ -1,0 +1,195 @@
+#include "PolygonRegion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+struct Edge {
+    std::int64_t x0, y0, x1, y1; // y0 < y1
+};
+
+// ceil(a / b) for b > 0.
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && a > 0)
+        ++q;
+    return q;
+}
+
+int clampInt(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+PolygonRegion::PolygonRegion(std::span<const Point> polygon)
+{
+    const std::size_t n = polygon.size();
+    if (n < 3)
+        return;
+    std::vector<Edge> edges;
+    edges.reserve(n);
+    std::int64_t ymin = std::numeric_limits<std::int64_t>::max();
+    std::int64_t ymax = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % n];
+        if (a.y == b.y)
+            continue;
+        Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y} : Edge{b.x, b.y, a.x, a.y};
+        ymin = std::min(ymin, e.y0);
+        ymax = std::max(ymax, e.y1);
+        edges.push_back(e);
+    }
+    if (edges.empty())
+        return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+
+    top_ = static_cast<int>(ymin);
+    const std::int64_t rows = ymax - ymin;
+    rowStart_.reserve(static_cast<std::size_t>(rows) + 1);
+    std::vector<const Edge*> active;
+    std::vector<std::int64_t> xs;
+    std::size_t next = 0;
+    for (std::int64_t y = ymin; y < ymax; ++y) {
+        rowStart_.push_back(spans_.size());
+        while (next < edges.size() && edges[next].y0 <= y)
+            active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->y1 <= y; }),
+                     active.end());
+        xs.clear();
+        for (const Edge* e : active) {
+            // Exact crossing x0 + (y - y0)(x1 - x0)/(y1 - y0), rounded up to a pixel.
+            xs.push_back(e->x0 + ceilDiv((y - e->y0) * (e->x1 - e->x0), e->y1 - e->y0));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            if (xs[i] >= xs[i + 1])
+                continue;
+            const int x0 = clampInt(xs[i]), x1 = clampInt(xs[i + 1]);
+            if (!spans_.empty() && spans_.size() > rowStart_.back() && spans_.back().x1 >= x0)
+                spans_.back().x1 = std::max(spans_.back().x1, x1);
+            else
+                spans_.push_back({x0, x1});
+        }
+    }
+    rowStart_.push_back(spans_.size());
+    finish();
+}
+
+PolygonRegion PolygonRegion::fromRect(const Rect& r)
+{
+    PolygonRegion region;
+    if (r.isEmpty())
+        return region;
+    region.top_ = r.top;
+    for (int y = r.top; y < r.bottom; ++y) {
+        region.rowStart_.push_back(region.spans_.size());
+        region.spans_.push_back({r.left, r.right});
+    }
+    region.rowStart_.push_back(region.spans_.size());
+    region.finish();
+    return region;
+}
+
+// Drops empty rows at both ends and computes the bounding columns.
+void PolygonRegion::finish()
+{
+    if (spans_.empty()) {
+        *this = PolygonRegion();
+        return;
+    }
+    std::size_t first = 0, last = rowStart_.size() - 1;
+    while (first < last && rowStart_[first] == rowStart_[first + 1])
+        ++first;
+    while (last > first && rowStart_[last - 1] == rowStart_[last])
+        --last;
+    if (first > 0 || last < rowStart_.size() - 1) {
+        std::vector<std::size_t> trimmed(rowStart_.begin() + static_cast<std::ptrdiff_t>(first),
+                                         rowStart_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        top_ += static_cast<int>(first);
+        rowStart_ = std::move(trimmed);
+    }
+    minX_ = std::numeric_limits<int>::max();
+    maxX_ = std::numeric_limits<int>::min();
+    for (std::size_t r = 0; r + 1 < rowStart_.size(); ++r) {
+        if (rowStart_[r] == rowStart_[r + 1])
+            continue;
+        minX_ = std::min(minX_, spans_[rowStart_[r]].x0);
+        maxX_ = std::max(maxX_, spans_[rowStart_[r + 1] - 1].x1);
+    }
+}
+
+std::span<const Span> PolygonRegion::rowSpans(int y) const
+{
+    if (spans_.empty() || y < top_ || y >= endRow())
+        return {};
+    const std::size_t r = static_cast<std::size_t>(y - top_);
+    return std::span<const Span>(spans_.data() + rowStart_[r], rowStart_[r + 1] - rowStart_[r]);
+}
+
+bool PolygonRegion::contains(int x, int y) const
+{
+    const auto row = rowSpans(y);
+    auto it = std::upper_bound(row.begin(), row.end(), x, [](int v, const Span& s) { return v < s.x1; });
+    return it != row.end() && it->x0 <= x;
+}
+
+Rect PolygonRegion::boundingBox() const
+{
+    if (spans_.empty())
+        return {};
+    return {minX_, top_, maxX_, endRow()};
+}
+
+PolygonRegion PolygonRegion::united(const PolygonRegion& other) const
+{
+    if (other.isEmpty())
+        return *this;
+    if (isEmpty())
+        return other;
+    PolygonRegion out;
+    const int top = std::min(top_, other.top_);
+    const int end = std::max(endRow(), other.endRow());
+    out.top_ = top;
+    std::vector<Span> merged;
+    for (int y = top; y < end; ++y) {
+        out.rowStart_.push_back(out.spans_.size());
+        const auto a = rowSpans(y), b = other.rowSpans(y);
+        merged.assign(a.begin(), a.end());
+        merged.insert(merged.end(), b.begin(), b.end());
+        std::sort(merged.begin(), merged.end(), [](const Span& p, const Span& q) { return p.x0 < q.x0; });
+        for (const Span& s : merged) {
+            if (out.spans_.size() > out.rowStart_.back() && out.spans_.back().x1 >= s.x0)
+                out.spans_.back().x1 = std::max(out.spans_.back().x1, s.x1);
+            else
+                out.spans_.push_back(s);
+        }
+    }
+    out.rowStart_.push_back(out.spans_.size());
+    out.finish();
+    return out;
+}
+
+bool operator==(const PolygonRegion& a, const PolygonRegion& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() == b.isEmpty();
+    if (a.top_ != b.top_ || a.endRow() != b.endRow())
+        return false;
+    for (int y = a.top_; y < a.endRow(); ++y) {
+        const auto ra = a.rowSpans(y), rb = b.rowSpans(y);
+        if (!std::equal(ra.begin(), ra.end(), rb.begin(), rb.end()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+// A region of pixels made from polygons with the even-odd (alternate) rule,
+// kept as sorted spans per row.
+//
+// Boundary rule, the same everywhere in the system and the same as
+// QRegion(polygon, Qt::OddEvenFill): pixel (x, y) is sampled at the lattice
+// point (x, y); an edge counts for row y when y lies in [top, bottom) of the
+// edge; on row y the pixels from ceil(entry) up to, but not including,
+// ceil(exit) are inside. So left and top edges are in, right and bottom edges
+// out: the polygon (0,0) (10,0) (10,10) (0,10) covers pixels 0..9 x 0..9.
+#pragma once
+
+#include "Geometry.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+struct Span {
+    int x0; // first pixel inside
+    int x1; // first pixel after the span
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
+class PolygonRegion {
+public:
+    PolygonRegion() = default;
+    explicit PolygonRegion(std::span<const Point> polygon);
+    static PolygonRegion fromRect(const Rect& r);
+
+    bool isEmpty() const { return spans_.empty(); }
+    bool contains(int x, int y) const;
+    // The smallest rectangle holding every pixel; empty when the region is.
+    Rect boundingBox() const;
+    // Spans of row y, sorted and disjoint; empty outside the region's rows.
+    std::span<const Span> rowSpans(int y) const;
+    int firstRow() const { return top_; }
+    int endRow() const { return top_ + static_cast<int>(rowStart_.empty() ? 0 : rowStart_.size() - 1); }
+
+    PolygonRegion united(const PolygonRegion& other) const;
+    void unite(const PolygonRegion& other) { *this = united(other); }
+
+    friend bool operator==(const PolygonRegion& a, const PolygonRegion& b);
+
+private:
+    int top_ = 0;
+    std::vector<std::size_t> rowStart_; // rows + 1 offsets into spans_
+    std::vector<Span> spans_;
+    int minX_ = 0, maxX_ = 0;           // bounding columns, maxX_ exclusive
+
+    void finish();
+};
+
+} // namespace platform

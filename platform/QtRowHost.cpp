@@ -1,0 +1,158 @@
+#include "QtRowHost.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+QtRowHost::QtRowHost()
+{
+    cursorTimer_.setSingleShot(true);
+    cursorTimer_.setInterval(150);
+    QObject::connect(&cursorTimer_, &QTimer::timeout, [this] { restoreCursorIfIdle(); });
+}
+
+QtRowHost::~QtRowHost()
+{
+    if (cursorShown_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void QtRowHost::attach(QWidget* frame, QProgressBar* bar, QLabel* operationName, QLabel* idleText)
+{
+    frame_ = frame;
+    bar_ = bar;
+    operationName_ = operationName;
+    idleText_ = idleText;
+}
+
+void QtRowHost::setBusyAccess(std::function<bool()> get, std::function<void(bool)> set)
+{
+    getBusy_ = std::move(get);
+    setBusy_ = std::move(set);
+}
+
+// The position is kept here rather than read back from the bar: a Qt progress
+// bar ignores values outside its range, the system's clamps them.
+int QtRowHost::progressPos()
+{
+    return pos_;
+}
+
+void QtRowHost::setProgressPos(int pos)
+{
+    pos_ = std::clamp(pos, low_, std::max(low_, high_));
+    if (bar_)
+        bar_->setValue(pos_);
+}
+
+void QtRowHost::setProgressRange(int low, int high)
+{
+    low_ = low;
+    high_ = high;
+    if (bar_)
+        bar_->setRange(low, std::max(low, high));
+    setProgressPos(pos_);
+}
+
+bool QtRowHost::progressVisible()
+{
+    return bar_ && bar_->isVisible();
+}
+
+void QtRowHost::beginProgress()
+{
+    if (idleText_)
+        idleText_->clear();
+    if (operationName_)
+        operationName_->show();
+    if (bar_)
+        bar_->show();
+}
+
+void QtRowHost::endProgress()
+{
+    if (bar_)
+        bar_->hide();
+    if (operationName_)
+        operationName_->clear();
+    if (idleText_)
+        idleText_->show();
+}
+
+void QtRowHost::setOperationName(const std::string& text)
+{
+    if (operationName_)
+        operationName_->setText(QString::fromStdString(text));
+}
+
+void QtRowHost::pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtRowHost::enableFrame(bool enable)
+{
+    if (frame_ && frame_->isEnabled() != enable)
+        frame_->setEnabled(enable);
+}
+
+void QtRowHost::beginWaitCursor()
+{
+    ++waitCount_;
+    if (!cursorShown_ && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        cursorShown_ = true;
+    }
+}
+
+void QtRowHost::endWaitCursor()
+{
+    if (waitCount_ > 0)
+        --waitCount_;
+    if (waitCount_ == 0 && cursorShown_)
+        cursorTimer_.start();
+}
+
+void QtRowHost::restoreCursorIfIdle()
+{
+    if (waitCount_ == 0 && cursorShown_) {
+        QGuiApplication::restoreOverrideCursor();
+        cursorShown_ = false;
+    }
+}
+
+bool QtRowHost::busy()
+{
+    return getBusy_ ? getBusy_() : true;
+}
+
+void QtRowHost::setBusy(bool busy)
+{
+    if (setBusy_)
+        setBusy_(busy);
+}
+
+QtMessageSink::QtMessageSink(std::function<QWidget*()> parent) : parent_(std::move(parent)) {}
+
+void QtMessageSink::message(const std::string& text)
+{
+    QWidget* parent = parent_ ? parent_() : nullptr;
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), QString::fromStdString(text));
+}
+
+bool QtMessageSink::question(const std::string& text)
+{
+    QWidget* parent = parent_ ? parent_() : nullptr;
+    return QMessageBox::question(parent, QApplication::applicationDisplayName(), QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the three programs and starts the cut-out
+# program from the build's program folder (its start folder, where it finds the
+# sample photo and the other two programs).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGYO_TESTS=OFF -DGYO_BENCH=OFF
+cmake --build "$root/build-release"
+cd "$root/build-release/bin"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting under Xvfb"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ./Scalmark "$@"
+fi
+exec ./Scalmark "$@"

@@ -1,0 +1,96 @@
+#include "Numeric.h"
+#include "PolygonRegion.h"
+
+#include <QPolygon>
+#include <QRegion>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::Point;
+using platform::PolygonRegion;
+using platform::Rect;
+
+namespace {
+
+PolygonRegion poly(std::vector<Point> pts)
+{
+    return PolygonRegion(pts);
+}
+
+} // namespace
+
+TEST(PolygonRegion, RectangleKeepsLeftTopEdgesAndDropsRightBottom)
+{
+    const auto r = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    EXPECT_EQ(r.boundingBox(), (Rect{0, 0, 10, 10}));
+    EXPECT_TRUE(r.contains(0, 0));
+    EXPECT_TRUE(r.contains(9, 9));
+    EXPECT_FALSE(r.contains(10, 5));
+    EXPECT_FALSE(r.contains(5, 10));
+    EXPECT_FALSE(r.contains(-1, 5));
+    EXPECT_EQ(r, PolygonRegion::fromRect({0, 0, 10, 10}));
+}
+
+TEST(PolygonRegion, EvenOddLeavesTheOverlapOfASelfCrossingOutlineOut)
+{
+    // Two overlapping squares drawn as one outline: the shared part is covered
+    // twice and so lies outside.
+    const auto r = poly({{0, 0}, {20, 0}, {20, 20}, {10, 20}, {10, 10}, {30, 10}, {30, 30}, {0, 30}});
+    // Path crosses itself; check a point covered once and a point covered twice.
+    QRegion q(QPolygon({QPoint(0, 0), QPoint(20, 0), QPoint(20, 20), QPoint(10, 20), QPoint(10, 10),
+                        QPoint(30, 10), QPoint(30, 30), QPoint(0, 30)}),
+              Qt::OddEvenFill);
+    for (int y = -1; y <= 31; ++y)
+        for (int x = -1; x <= 31; ++x)
+            ASSERT_EQ(r.contains(x, y), q.contains(QPoint(x, y))) << x << "," << y;
+}
+
+TEST(PolygonRegion, DegenerateOutlinesAreEmpty)
+{
+    EXPECT_TRUE(poly({}).isEmpty());
+    EXPECT_TRUE(poly({{1, 1}, {5, 5}}).isEmpty());
+    EXPECT_TRUE(poly({{0, 3}, {5, 3}, {9, 3}}).isEmpty()); // flat
+    EXPECT_TRUE(poly({{0, 0}, {0, 9}, {0, 4}}).isEmpty()); // zero width
+    EXPECT_TRUE(poly({}).boundingBox().isEmpty());
+    EXPECT_TRUE(PolygonRegion::fromRect({5, 5, 5, 9}).isEmpty());
+}
+
+TEST(PolygonRegion, UnionMergesSpans)
+{
+    const auto a = PolygonRegion::fromRect({0, 0, 4, 4});
+    const auto b = PolygonRegion::fromRect({2, 2, 8, 6});
+    const auto u = a.united(b);
+    EXPECT_EQ(u.boundingBox(), (Rect{0, 0, 8, 6}));
+    ASSERT_EQ(u.rowSpans(3).size(), 1u);
+    EXPECT_EQ(u.rowSpans(3)[0], (platform::Span{0, 8}));
+    EXPECT_TRUE(u.contains(1, 1));
+    EXPECT_FALSE(u.contains(6, 1));
+    EXPECT_TRUE(u.contains(7, 5));
+    EXPECT_EQ(u.united(PolygonRegion()), u);
+    EXPECT_EQ(PolygonRegion().united(u), u);
+}
+
+// The rule is the one Qt uses for QRegion(polygon, Qt::OddEvenFill): random
+// polygons, slanted edges and self-crossings included, give the same pixels.
+TEST(PolygonRegion, MatchesQtOnRandomPolygons)
+{
+    platform::Random rng(0);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 3 + rng.next() % 9;
+        std::vector<Point> pts;
+        QPolygon qp;
+        for (int i = 0; i < n; ++i) {
+            Point p{rng.next() % 41 - 5, rng.next() % 41 - 5};
+            pts.push_back(p);
+            qp << QPoint(p.x, p.y);
+        }
+        const PolygonRegion r(pts);
+        const QRegion q(qp, Qt::OddEvenFill);
+        for (int y = -6; y <= 36; ++y)
+            for (int x = -6; x <= 36; ++x)
+                ASSERT_EQ(r.contains(x, y), q.contains(QPoint(x, y)))
+                    << "round " << round << " at " << x << "," << y;
+    }
+}
