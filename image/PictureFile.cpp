@@ -233,15 +233,17 @@ bool CFwImage::OpenImageFile(const char* path)
         const std::uint8_t* bytes = platform::ik5Lock(dibHandle);
         Plane disp;
         platform::RowHost& host = platform::rowHost();
+        disp = Plane::allocate(w, h, false);
+        platform::preferLargePages(disp.data(), disp.size());
         if (bits == 24) {
-            disp = Plane::allocate(w, h, false);
             const std::uint8_t* rows = bytes + platform::kIk5HeaderSize;
             for (int r = 0; r < h; ++r) {
                 platform::RowStep step(host);
                 std::memcpy(disp.row(r), rows + static_cast<std::size_t>(r) * disp.stride(), disp.stride());
             }
         } else {
-            disp = Plane::allocate(w, h, true);
+            for (int r = 0; r < h; ++r) // fill bytes: zero, as in every plane
+                std::memset(disp.row(r) + 3 * static_cast<std::size_t>(w), 0, disp.stride() - 3 * static_cast<std::size_t>(w));
             beginOperation(std::string("ファイルを開く　：　”") + path + "”", 3 * h);
             std::uint8_t palette[platform::kIk5PaletteSize];
             std::memcpy(palette, bytes + platform::kIk5HeaderSize, sizeof palette);
@@ -283,6 +285,7 @@ bool CFwImage::OpenImageFile24(const char* path)
         }
         const int w = platform::ik5Width(dibHandle), h = platform::ik5Height(dibHandle);
         Plane disp = Plane::allocate(w, h, false);
+        platform::preferLargePages(disp.data(), disp.size());
         const std::uint8_t* rows = platform::ik5Lock(dibHandle) + platform::kIk5HeaderSize;
         // Cancellable per row: events delivered and the busy flag read after
         // each row. A cancel keeps the picture held and leaves no display.

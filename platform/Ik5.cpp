@@ -8,6 +8,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,16 @@ std::uint8_t* ik5Lock(HIK5PICTURE picture)
 std::size_t ik5Size(HIK5PICTURE picture)
 {
     return picture ? picture->size : 0;
+}
+
+void preferLargePages(void* block, std::size_t size)
+{
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = (begin + size) & ~(kLarge - 1);
+    if (block && last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 std::int32_t ik5Width(HIK5PICTURE picture)
@@ -91,6 +102,7 @@ HIK5PICTURE newPicture(int width, int height, int bitCount)
         return nullptr;
     }
     picture->size = size;
+    preferLargePages(picture->bytes.get(), size);
     std::uint8_t* h = picture->bytes.get();
     std::memset(h, 0, kIk5HeaderSize);
     putLe32(h, 40);

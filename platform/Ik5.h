@@ -41,6 +41,12 @@ constexpr std::size_t ik5RowBytes(int width, int bitCount) noexcept
     return width <= 0 ? 0 : ((static_cast<std::size_t>(width) * bitCount + 31) >> 3) & ~static_cast<std::size_t>(3);
 }
 
+// Asks the system to back a fresh, untouched block of at least a few
+// megabytes with large pages. On the machines we run on, first-touch faults of
+// small pages cost more than decoding a photo; with large pages they vanish.
+// Only advice: the contents and the ownership of the block do not change.
+void preferLargePages(void* block, std::size_t size);
+
 // Header fields of a picture (the caller reads them from the locked bytes).
 std::int32_t ik5Width(HIK5PICTURE picture);
 std::int32_t ik5Height(HIK5PICTURE picture);
