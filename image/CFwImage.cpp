@@ -38,7 +38,10 @@ CFwImage::CFwImage(int w, int h, int red, int green, int blue)
     bitCount = 24;
 }
 
-CFwImage::~CFwImage() = default;
+CFwImage::~CFwImage()
+{
+    ReleaseDib();
+}
 
 void CFwImage::Reset()
 {

@@ -33,8 +33,10 @@
 #include "Plane.h"
 
 #include "Geometry.h"
+#include "Ik5.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace platform {
@@ -43,6 +45,12 @@ class PolygonRegion;
 }
 
 using BYTE = std::uint8_t;
+
+// A picture file that cannot be opened or read.
+class FileException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Per-program variants of the image class, set once at start-up by a program.
 struct ImageTraits {
@@ -147,6 +155,29 @@ public:
     // Deletes the file when it exists; false only when it exists and cannot be
     // deleted.
     static bool RemoveFile(const char* path);
+
+    // ---- Picture files -----------------------------------------------------
+    // Opens through the picture library reach the display; a failed open
+    // leaves the image without a display and otherwise as it was. Saves write
+    // the whole plane through a temporary file, so a failed save leaves the
+    // target as it was. saveType: 0 JPEG, 1 BMP, 2 PNG, 3 TIFF. The direct BMP
+    // readers take uncompressed bottom-up 8- or 24-bit files only, validate
+    // the whole file first and change nothing when it is refused; a file that
+    // cannot be opened or read throws FileException.
+    bool OpenImageFile(const char* path);
+    bool OpenImageFile24(const char* path);
+    bool SaveFile(const char* path, int saveType);
+    bool SaveOverFile(const char* path, int saveType);
+    bool SaveMaskFile(const char* path, int saveType);
+    bool SaveJpeg(const char* path);
+    void OpenBmp(const char* path);
+    void LoadOverBmp(const char* path);
+    bool LoadMaskBmp(const char* path);
+    bool MergeMaskBmp(const char* path, bool keepDarker);
+    // Releases a picture still held from a picture-file operation.
+    void ReleaseDib();
+    // The picture held after a cancelled or failed save or a cancelled load.
+    platform::HIK5PICTURE dibHandle = nullptr;
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }

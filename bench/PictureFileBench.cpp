@@ -1,0 +1,130 @@
+// Picture files on photo-sized pictures: JPEG decoding into the display, and
+// JPEG and PNG saves of the reference picture, next to a plain libpng encode
+// at the same settings. The files are left in the bench folder so that the
+// libraries' own tools can be timed on the same input.
+#include "CFwImage.h"
+#include "Ik5.h"
+#include "Reference.h"
+
+#include <benchmark/benchmark.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace bench_support;
+
+namespace {
+
+struct Library {
+    Library() { platform::LoadIK5Libraries(); }
+};
+const Library g_library;
+
+std::string photoPath(int w, int h)
+{
+    return benchFolder() + "/photo-" + std::to_string(w) + "x" + std::to_string(h) + ".jpg";
+}
+
+// A JPEG of the reference content (quality 90) and, for the encoders' tools,
+// the same pixels as a binary PPM.
+void makeFiles(int w, int h)
+{
+    CFwImage img;
+    makeReference(img, w, h);
+    const std::string jpg = photoPath(w, h);
+    platform::HIK5PICTURE p = platform::ik5CreateImage(w, h);
+    std::memcpy(platform::ik5Lock(p) + 40, img.dispPixels.data(), img.dispPixels.size());
+    platform::ik5JpegFileSave(jpg.c_str(), p, 0, 90);
+    platform::ik5FreeMemory(p);
+    std::FILE* f = std::fopen((jpg + ".ppm").c_str(), "wb");
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    std::vector<unsigned char> line(3 * static_cast<std::size_t>(w));
+    for (int r = h - 1; r >= 0; --r) {
+        const BYTE* in = img.dispPixels.row(r);
+        for (int x = 0; x < w; ++x) {
+            line[3 * x] = in[3 * x + 2];
+            line[3 * x + 1] = in[3 * x + 1];
+            line[3 * x + 2] = in[3 * x];
+        }
+        std::fwrite(line.data(), 1, line.size(), f);
+    }
+    std::fclose(f);
+}
+
+} // namespace
+
+static void BM_OpenJpegIntoDisplay(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    makeFiles(w, h);
+    const std::string path = photoPath(w, h);
+    CFwImage img;
+    for (auto _ : state) {
+        if (!img.OpenImageFile24(path.c_str()))
+            state.SkipWithError("open failed");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OpenJpegIntoDisplay)->Args({4000, 3000})->Args({5000, 3750})->Unit(benchmark::kMillisecond);
+
+static void BM_SaveJpegQuality100(benchmark::State& state)
+{
+    CFwImage img;
+    makeReference(img);
+    const std::string path = benchFolder() + "/save.jpg";
+    for (auto _ : state)
+        if (!img.SaveJpeg(path.c_str()))
+            state.SkipWithError("save failed");
+}
+BENCHMARK(BM_SaveJpegQuality100)->Unit(benchmark::kMillisecond);
+
+static void BM_SavePng(benchmark::State& state)
+{
+    CFwImage img;
+    makeReference(img);
+    const std::string path = benchFolder() + "/save.png";
+    for (auto _ : state)
+        if (!img.SaveFile(path.c_str(), 2))
+            state.SkipWithError("save failed");
+}
+BENCHMARK(BM_SavePng)->Unit(benchmark::kMillisecond);
+
+// The yardstick: libpng's own encode of the same pixels (RGB rows top first,
+// default compression and filters, not interlaced) straight to a file.
+static void BM_PlainLibpngEncode(benchmark::State& state)
+{
+    const Plane plane = referencePlane();
+    std::vector<unsigned char> rgb(plane.size());
+    std::vector<png_bytep> rows(kRefHeight);
+    for (int s = 0; s < kRefHeight; ++s) {
+        const BYTE* in = plane.row(kRefHeight - 1 - s);
+        unsigned char* out = rgb.data() + static_cast<std::size_t>(s) * plane.stride();
+        for (int x = 0; x < kRefWidth; ++x) {
+            out[3 * x] = in[3 * x + 2];
+            out[3 * x + 1] = in[3 * x + 1];
+            out[3 * x + 2] = in[3 * x];
+        }
+        rows[s] = out;
+    }
+    const std::string path = benchFolder() + "/plain.png";
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png)) == 0) {
+            png_init_io(png, f);
+            png_set_IHDR(png, info, kRefWidth, kRefHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, info);
+            png_write_image(png, rows.data());
+            png_write_end(png, info);
+        }
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    }
+}
+BENCHMARK(BM_PlainLibpngEncode)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,432 @@
+// The entry-point table, the picture memory and the load/save dispatch.
+#include "Ik5.h"
+#include "Ik5Internal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+// ---- Picture memory ----------------------------------------------------------
+
+std::uint8_t* ik5Lock(HIK5PICTURE picture)
+{
+    return picture ? picture->bytes.get() : nullptr;
+}
+
+std::size_t ik5Size(HIK5PICTURE picture)
+{
+    return picture ? picture->size : 0;
+}
+
+void preferLargePages(void* block, std::size_t size)
+{
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = (begin + size) & ~(kLarge - 1);
+    if (block && last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+std::int32_t ik5Width(HIK5PICTURE picture)
+{
+    return picture && picture->size >= kIk5HeaderSize ? static_cast<std::int32_t>(ik5::le32(picture->bytes.get() + 4))
+                                                      : 0;
+}
+
+std::int32_t ik5Height(HIK5PICTURE picture)
+{
+    return picture && picture->size >= kIk5HeaderSize ? static_cast<std::int32_t>(ik5::le32(picture->bytes.get() + 8))
+                                                      : 0;
+}
+
+int ik5BitCount(HIK5PICTURE picture)
+{
+    return picture && picture->size >= kIk5HeaderSize ? static_cast<int>(ik5::le16(picture->bytes.get() + 14)) : 0;
+}
+
+namespace ik5 {
+
+void putLe16(std::uint8_t* p, unsigned v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void putLe32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+unsigned le16(const std::uint8_t* p)
+{
+    return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8;
+}
+
+std::uint32_t le32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+namespace {
+
+std::size_t rowsOffset(int bitCount)
+{
+    return bitCount == 8 ? kIk5IndexRowsOffset : kIk5HeaderSize;
+}
+
+} // namespace
+
+HIK5PICTURE newPicture(int width, int height, int bitCount)
+{
+    if (width < 1 || width > kIk5MaxSide || height < 1 || height > kIk5MaxSide || (bitCount != 8 && bitCount != 24))
+        return nullptr;
+    const std::size_t rowBytes = ik5RowBytes(width, bitCount);
+    const std::size_t size = rowsOffset(bitCount) + rowBytes * static_cast<std::size_t>(height);
+    auto* picture = new (std::nothrow) Ik5Picture;
+    if (!picture)
+        return nullptr;
+    picture->bytes.reset(new (std::nothrow) std::uint8_t[size]);
+    if (!picture->bytes) {
+        delete picture;
+        return nullptr;
+    }
+    picture->size = size;
+    preferLargePages(picture->bytes.get(), size);
+    std::uint8_t* h = picture->bytes.get();
+    std::memset(h, 0, kIk5HeaderSize);
+    putLe32(h, 40);
+    putLe32(h + 4, static_cast<std::uint32_t>(width));
+    putLe32(h + 8, static_cast<std::uint32_t>(height));
+    putLe16(h + 12, 1);
+    putLe16(h + 14, static_cast<unsigned>(bitCount));
+    putLe32(h + 20, static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(height)));
+    if (bitCount == 8)
+        putLe32(h + 32, 256);
+    return picture;
+}
+
+std::uint8_t* rowsOf(HIK5PICTURE picture)
+{
+    return picture->bytes.get() + rowsOffset(ik5BitCount(picture));
+}
+
+bool wellFormed(HIK5PICTURE picture)
+{
+    if (!picture || picture->size < kIk5HeaderSize)
+        return false;
+    const std::int32_t w = ik5Width(picture), h = ik5Height(picture);
+    const int bits = ik5BitCount(picture);
+    if (w < 1 || w > kIk5MaxSide || h < 1 || h > kIk5MaxSide || (bits != 8 && bits != 24))
+        return false;
+    return picture->size >= rowsOffset(bits) + ik5RowBytes(w, bits) * static_cast<std::size_t>(h);
+}
+
+// ---- Replacing file ----------------------------------------------------------
+
+namespace {
+std::atomic<unsigned> g_tempCounter{0};
+}
+
+ReplacingFile::ReplacingFile(const char* path)
+{
+    if (!path || !*path)
+        return;
+    target_ = path;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = target_ + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+        // 0666 through the umask: the saved file gets the rights of a newly
+        // created one.
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0)
+        temp_.clear();
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (stream_)
+        std::fclose(stream_);
+    else if (fd_ >= 0 && !fdReleased_)
+        ::close(fd_);
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+std::FILE* ReplacingFile::stream()
+{
+    if (!stream_ && fd_ >= 0 && !fdReleased_)
+        stream_ = ::fdopen(fd_, "wb");
+    return stream_;
+}
+
+int ReplacingFile::releaseFd()
+{
+    fdReleased_ = true;
+    return fd_;
+}
+
+bool ReplacingFile::commit()
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = true;
+    if (stream_) {
+        ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+        ok = std::fclose(stream_) == 0 && ok;
+        stream_ = nullptr;
+        fdReleased_ = true;
+    } else if (!fdReleased_) {
+        ok = ::close(fd_) == 0;
+        fdReleased_ = true;
+    }
+    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0)
+        return false;
+    temp_.clear();
+    return true;
+}
+
+} // namespace ik5
+
+// ---- Entry points --------------------------------------------------------------
+
+namespace {
+
+using namespace ik5;
+
+enum class Format { Unknown, Jpeg, Png, Bmp, Tiff };
+
+Format sniff(std::FILE* f)
+{
+    std::uint8_t sig[8] = {};
+    const std::size_t got = std::fread(sig, 1, sizeof sig, f);
+    std::rewind(f);
+    if (got >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF)
+        return Format::Jpeg;
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (got == 8 && std::memcmp(sig, png, 8) == 0)
+        return Format::Png;
+    if (got >= 2 && sig[0] == 'B' && sig[1] == 'M')
+        return Format::Bmp;
+    if (got >= 4 && ((sig[0] == 'I' && sig[1] == 'I' && sig[2] == 42 && sig[3] == 0) ||
+                     (sig[0] == 'M' && sig[1] == 'M' && sig[2] == 0 && sig[3] == 42)))
+        return Format::Tiff;
+    return Format::Unknown;
+}
+
+HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, const char*)
+{
+    if (!path)
+        return nullptr;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    HIK5PICTURE picture = nullptr;
+    switch (sniff(f)) {
+    case Format::Jpeg: picture = loadJpeg(f); break;
+    case Format::Png: picture = loadPng(f); break;
+    case Format::Bmp: picture = loadBmp(f); break;
+    case Format::Tiff: picture = loadTiff(path); break;
+    case Format::Unknown: break;
+    }
+    std::fclose(f);
+    return picture;
+}
+
+HIK5PICTURE entryCreateImage(int width, int height, int bitCount, int red, int green, int blue, int, const char*,
+                             const char*, const char*)
+{
+    if (bitCount != 24)
+        return nullptr;
+    HIK5PICTURE picture = newPicture(width, height, 24);
+    if (!picture)
+        return nullptr;
+    const std::size_t rowBytes = ik5RowBytes(width, 24);
+    std::uint8_t* rows = rowsOf(picture);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        rows[3 * x] = static_cast<std::uint8_t>(blue);
+        rows[3 * x + 1] = static_cast<std::uint8_t>(green);
+        rows[3 * x + 2] = static_cast<std::uint8_t>(red);
+    }
+    std::memset(rows + 3 * static_cast<std::size_t>(width), 0, rowBytes - 3 * static_cast<std::size_t>(width));
+    for (int r = 1; r < height; ++r)
+        std::memcpy(rows + rowBytes * static_cast<std::size_t>(r), rows, rowBytes);
+    return picture;
+}
+
+void entryFreeMemory(HIK5PICTURE picture)
+{
+    delete picture;
+}
+
+template <class Write>
+int saveThrough(const char* path, HIK5PICTURE picture, Write&& write)
+{
+    if (!path || !wellFormed(picture))
+        return 0;
+    ReplacingFile out(path);
+    if (!out.ok())
+        return 0;
+    std::FILE* f = out.stream();
+    if (!f || !write(f))
+        return 0;
+    return out.commit() ? 1 : 0;
+}
+
+int entryBmpSave(const char* path, HIK5PICTURE picture, int, int, const char*, const char*, const char*)
+{
+    return saveThrough(path, picture, [&](std::FILE* f) { return writeBmp(f, picture); });
+}
+
+int entryJpegSave(const char* path, HIK5PICTURE picture, int progressive, int quality, int, const char*, int,
+                  const char*, const char*, const char*)
+{
+    if (quality < 0 || quality > 100 || ik5BitCount(picture) != 24)
+        return 0;
+    return saveThrough(path, picture, [&](std::FILE* f) { return writeJpeg(f, picture, progressive != 0, quality); });
+}
+
+int entryPngSave(const char* path, HIK5PICTURE picture, int interlace, int, int, int, int, const char*, int,
+                 const char*, const char*, const char*)
+{
+    if (ik5BitCount(picture) != 24)
+        return 0;
+    return saveThrough(path, picture, [&](std::FILE* f) { return writePng(f, picture, interlace != 0); });
+}
+
+int entryTiffSave(const char* path, HIK5PICTURE picture, int compression, int, int, const char*, int, const char*,
+                  const char*, const char*)
+{
+    if ((compression != 0 && compression != 5) || !path || !wellFormed(picture) || ik5BitCount(picture) != 24)
+        return 0;
+    ReplacingFile out(path);
+    if (!out.ok())
+        return 0;
+    // The TIFF writer closes the descriptor itself and reports every failed
+    // write and flush.
+    if (!writeTiff(out.releaseFd(), out.tempPath().c_str(), picture, compression == 5))
+        return 0;
+    return out.commit() ? 1 : 0;
+}
+
+Ik5EntryTable g_table;
+bool g_loaded[5] = {};
+Ik5LoaderHook g_hook;
+
+void setGroup(int library, bool present)
+{
+    switch (library) {
+    case 0: g_table.IK5FreeMemory = present ? entryFreeMemory : nullptr; break;
+    case 1:
+        g_table.IK5FileLoad = present ? entryFileLoad : nullptr;
+        g_table.IK5BmpFileSave = present ? entryBmpSave : nullptr;
+        g_table.IK5JpegFileSave = present ? entryJpegSave : nullptr;
+        g_table.IK5PngFileSave = present ? entryPngSave : nullptr;
+        g_table.IK5TiffFileSave = present ? entryTiffSave : nullptr;
+        break;
+    case 4: g_table.IK5CreateImage = present ? entryCreateImage : nullptr; break;
+    default: break; // scanning and printing: nothing of theirs is called
+    }
+}
+
+} // namespace
+
+const Ik5EntryTable& ik5Table()
+{
+    return g_table;
+}
+
+void LoadIK5Libraries()
+{
+    for (int i = 0; i < 5; ++i) {
+        setGroup(i, false);
+        g_loaded[i] = !g_hook || g_hook(kIk5LibraryNames[i], false);
+        if (g_loaded[i])
+            setGroup(i, true);
+    }
+}
+
+void FreeIK5Libraries()
+{
+    for (int i = 0; i < 5; ++i) {
+        if (!g_loaded[i])
+            continue;
+        if (g_hook)
+            g_hook(kIk5LibraryNames[i], true);
+        g_loaded[i] = false;
+        setGroup(i, false);
+    }
+}
+
+bool ik5LibraryLoaded(const char* name)
+{
+    for (int i = 0; i < 5; ++i)
+        if (name && std::strcmp(name, kIk5LibraryNames[i]) == 0)
+            return g_loaded[i];
+    return false;
+}
+
+void setIk5LoaderHook(Ik5LoaderHook hook)
+{
+    g_hook = std::move(hook);
+}
+
+HIK5PICTURE ik5FileLoad(const char* path)
+{
+    return g_table.IK5FileLoad ? g_table.IK5FileLoad(path, 0, 0, "", "", "") : nullptr;
+}
+
+HIK5PICTURE ik5CreateImage(int width, int height)
+{
+    return g_table.IK5CreateImage ? g_table.IK5CreateImage(width, height, 24, 255, 255, 255, 0, "", "", "") : nullptr;
+}
+
+bool ik5BmpFileSave(const char* path, HIK5PICTURE picture)
+{
+    return g_table.IK5BmpFileSave && g_table.IK5BmpFileSave(path, picture, 0, 0, "", "", "") != 0;
+}
+
+bool ik5JpegFileSave(const char* path, HIK5PICTURE picture, int progressive, int quality)
+{
+    return g_table.IK5JpegFileSave &&
+           g_table.IK5JpegFileSave(path, picture, progressive, quality, 0, "", 0, "", "", "") != 0;
+}
+
+bool ik5PngFileSave(const char* path, HIK5PICTURE picture, int interlace)
+{
+    return g_table.IK5PngFileSave && g_table.IK5PngFileSave(path, picture, interlace, 0, 0, 0, 0, "", 0, "", "", "") != 0;
+}
+
+bool ik5TiffFileSave(const char* path, HIK5PICTURE picture, int compression)
+{
+    return g_table.IK5TiffFileSave && g_table.IK5TiffFileSave(path, picture, compression, 0, 0, "", 0, "", "", "") != 0;
+}
+
+void ik5FreeMemory(HIK5PICTURE picture)
+{
+    if (!picture)
+        return;
+    if (g_table.IK5FreeMemory)
+        g_table.IK5FreeMemory(picture);
+    else
+        entryFreeMemory(picture);
+}
+
+} // namespace platform

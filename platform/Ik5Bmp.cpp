@@ -1,0 +1,81 @@
+// Uncompressed 8- and 24-bit BMP files: the picture is a BMP file without its
+// 14-byte file header, so reading and writing are checked block copies.
+#include "Ik5Internal.h"
+
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace platform::ik5 {
+
+namespace {
+
+constexpr std::size_t kFileHeader = 14;
+
+bool readAt(std::FILE* f, std::uint64_t offset, void* buf, std::size_t n)
+{
+    if (offset > static_cast<std::uint64_t>(INT64_MAX) || ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0)
+        return false;
+    return std::fread(buf, 1, n, f) == n;
+}
+
+} // namespace
+
+HIK5PICTURE loadBmp(std::FILE* f)
+{
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0)
+        return nullptr;
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    std::uint8_t h[kFileHeader + kIk5HeaderSize];
+    if (fileSize < sizeof h || !readAt(f, 0, h, sizeof h))
+        return nullptr;
+    const std::uint32_t offBits = le32(h + 10);
+    const std::uint32_t infoSize = le32(h + 14);
+    const auto w = static_cast<std::int32_t>(le32(h + 18));
+    const auto height = static_cast<std::int32_t>(le32(h + 22));
+    const unsigned bits = le16(h + 28);
+    const std::uint32_t compression = le32(h + 30);
+    std::uint32_t colours = le32(h + 46);
+    // Top-down files (negative height) and compressed rows are not read.
+    if (infoSize < 40 || w < 1 || w > kIk5MaxSide || height < 1 || height > kIk5MaxSide || compression != 0 ||
+        (bits != 8 && bits != 24))
+        return nullptr;
+    const int bitCount = static_cast<int>(bits);
+    const std::uint64_t rowBytes = ik5RowBytes(w, bitCount);
+    if (static_cast<std::uint64_t>(offBits) + rowBytes * static_cast<std::uint64_t>(height) > fileSize)
+        return nullptr;
+    std::uint8_t palette[kIk5PaletteSize] = {};
+    if (bitCount == 8) {
+        if (colours == 0)
+            colours = 256;
+        const std::uint64_t paletteAt = kFileHeader + static_cast<std::uint64_t>(infoSize);
+        if (colours > 256 || paletteAt + 4ull * colours > fileSize || !readAt(f, paletteAt, palette, 4 * colours))
+            return nullptr;
+    }
+    HIK5PICTURE picture = newPicture(w, height, bitCount);
+    if (!picture)
+        return nullptr;
+    if (bitCount == 8)
+        std::memcpy(ik5Lock(picture) + kIk5HeaderSize, palette, sizeof palette);
+    if (!readAt(f, offBits, rowsOf(picture), rowBytes * static_cast<std::size_t>(height))) {
+        delete picture;
+        return nullptr;
+    }
+    return picture;
+}
+
+bool writeBmp(std::FILE* f, HIK5PICTURE picture)
+{
+    const std::size_t size = ik5Size(picture);
+    const std::size_t offBits = kFileHeader + static_cast<std::size_t>(rowsOf(picture) - ik5Lock(picture));
+    if (kFileHeader + size > UINT32_MAX)
+        return false;
+    std::uint8_t header[kFileHeader] = {'B', 'M'};
+    putLe32(header + 2, static_cast<std::uint32_t>(kFileHeader + size));
+    putLe32(header + 10, static_cast<std::uint32_t>(offBits));
+    return std::fwrite(header, 1, sizeof header, f) == sizeof header &&
+           std::fwrite(ik5Lock(picture), 1, size, f) == size;
+}
+
+} // namespace platform::ik5

@@ -1,0 +1,204 @@
+// JPEG through libjpeg-turbo. The library reports errors by longjmp, so every
+// call into it sits in a small C-style function that owns the setjmp and holds
+// no object with a destructor; the C++ callers keep the buffers and destroy
+// the library's state on every path.
+#include "Ik5Internal.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace platform::ik5 {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpOnError(j_common_ptr c)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+}
+
+// Warnings are silent, except that a file ending before its last row is a
+// failure: the library would otherwise fill the missing rows with grey.
+void onMessage(j_common_ptr c, int level)
+{
+    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF)
+        std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+}
+
+void silentOutput(j_common_ptr) {}
+
+void installErrors(JpegError* err)
+{
+    jpeg_std_error(&err->pub);
+    err->pub.error_exit = jumpOnError;
+    err->pub.emit_message = onMessage;
+    err->pub.output_message = silentOutput;
+}
+
+constexpr int kBatch = 16; // scanlines handed over per library call
+
+struct JpegDecoder {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    bool created;
+};
+
+bool decodeHeader(JpegDecoder* d, std::FILE* f)
+{
+    installErrors(&d->err);
+    d->cinfo.err = &d->err.pub;
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_create_decompress(&d->cinfo);
+    d->created = true;
+    jpeg_stdio_src(&d->cinfo, f);
+    jpeg_read_header(&d->cinfo, TRUE);
+    const bool cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
+    d->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    return true;
+}
+
+// Scanline s (top first) goes to picture row height - 1 - s (bottom first).
+bool decodeBgrRows(JpegDecoder* d, std::uint8_t* rows, std::size_t rowBytes)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_start_decompress(&d->cinfo);
+    const JDIMENSION height = d->cinfo.output_height;
+    JSAMPROW batch[kBatch];
+    while (d->cinfo.output_scanline < height) {
+        const JDIMENSION first = d->cinfo.output_scanline;
+        const JDIMENSION n = height - first < kBatch ? height - first : kBatch;
+        for (JDIMENSION i = 0; i < n; ++i)
+            batch[i] = rows + static_cast<std::size_t>(height - 1 - (first + i)) * rowBytes;
+        jpeg_read_scanlines(&d->cinfo, batch, n);
+    }
+    jpeg_finish_decompress(&d->cinfo);
+    return true;
+}
+
+// CMYK (and YCCK, which the library turns into CMYK) through one row of four
+// bytes per pixel. Files with the Adobe marker store the inks inverted.
+bool decodeCmykRows(JpegDecoder* d, std::uint8_t* rows, std::size_t rowBytes, std::uint8_t* cmykRow)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_start_decompress(&d->cinfo);
+    const JDIMENSION height = d->cinfo.output_height, width = d->cinfo.output_width;
+    const bool inverted = d->cinfo.saw_Adobe_marker;
+    while (d->cinfo.output_scanline < height) {
+        std::uint8_t* out = rows + static_cast<std::size_t>(height - 1 - d->cinfo.output_scanline) * rowBytes;
+        JSAMPROW line = cmykRow;
+        jpeg_read_scanlines(&d->cinfo, &line, 1);
+        for (JDIMENSION x = 0; x < width; ++x) {
+            unsigned c = cmykRow[4 * x], m = cmykRow[4 * x + 1], y = cmykRow[4 * x + 2], k = cmykRow[4 * x + 3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            out[3 * x] = static_cast<std::uint8_t>(y * k / 255);
+            out[3 * x + 1] = static_cast<std::uint8_t>(m * k / 255);
+            out[3 * x + 2] = static_cast<std::uint8_t>(c * k / 255);
+        }
+    }
+    jpeg_finish_decompress(&d->cinfo);
+    return true;
+}
+
+struct JpegEncoder {
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    bool created;
+};
+
+bool encode(JpegEncoder* e, std::FILE* f, const std::uint8_t* rows, std::size_t rowBytes, int width, int height,
+            int quality, bool progressive)
+{
+    installErrors(&e->err);
+    e->cinfo.err = &e->err.pub;
+    if (setjmp(e->err.jump))
+        return false;
+    jpeg_create_compress(&e->cinfo);
+    e->created = true;
+    jpeg_stdio_dest(&e->cinfo, f);
+    e->cinfo.image_width = static_cast<JDIMENSION>(width);
+    e->cinfo.image_height = static_cast<JDIMENSION>(height);
+    e->cinfo.input_components = 3;
+    e->cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&e->cinfo);
+    jpeg_set_quality(&e->cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&e->cinfo);
+    jpeg_start_compress(&e->cinfo, TRUE);
+    const JDIMENSION h = static_cast<JDIMENSION>(height);
+    JSAMPROW batch[kBatch];
+    while (e->cinfo.next_scanline < h) {
+        const JDIMENSION first = e->cinfo.next_scanline;
+        const JDIMENSION n = h - first < kBatch ? h - first : kBatch;
+        for (JDIMENSION i = 0; i < n; ++i)
+            batch[i] = const_cast<std::uint8_t*>(rows) + static_cast<std::size_t>(h - 1 - (first + i)) * rowBytes;
+        jpeg_write_scanlines(&e->cinfo, batch, n);
+    }
+    jpeg_finish_compress(&e->cinfo);
+    return true;
+}
+
+} // namespace
+
+HIK5PICTURE loadJpeg(std::FILE* f)
+{
+    JpegDecoder d;
+    std::memset(&d, 0, sizeof d);
+    HIK5PICTURE picture = nullptr;
+    if (decodeHeader(&d, f)) {
+        const JDIMENSION w = d.cinfo.image_width, h = d.cinfo.image_height;
+        if (w >= 1 && w <= static_cast<JDIMENSION>(kIk5MaxSide) && h >= 1 && h <= static_cast<JDIMENSION>(kIk5MaxSide))
+            picture = newPicture(static_cast<int>(w), static_cast<int>(h), 24);
+        if (picture) {
+            const std::size_t rowBytes = ik5RowBytes(static_cast<int>(w), 24);
+            bool ok = false;
+            if (d.cinfo.out_color_space == JCS_CMYK) {
+                std::vector<std::uint8_t> cmykRow(4 * static_cast<std::size_t>(w));
+                ok = decodeCmykRows(&d, rowsOf(picture), rowBytes, cmykRow.data());
+            } else {
+                ok = decodeBgrRows(&d, rowsOf(picture), rowBytes);
+            }
+            if (ok) {
+                // Fill bytes at the rows' ends are defined as zero.
+                const std::size_t used = 3 * static_cast<std::size_t>(w);
+                if (used != rowBytes)
+                    for (JDIMENSION r = 0; r < h; ++r)
+                        std::memset(rowsOf(picture) + r * rowBytes + used, 0, rowBytes - used);
+            } else {
+                delete picture;
+                picture = nullptr;
+            }
+        }
+    }
+    if (d.created)
+        jpeg_destroy_decompress(&d.cinfo);
+    return picture;
+}
+
+bool writeJpeg(std::FILE* f, HIK5PICTURE picture, bool progressive, int quality)
+{
+    JpegEncoder e;
+    std::memset(&e, 0, sizeof e);
+    const bool ok = encode(&e, f, rowsOf(picture), ik5RowBytes(ik5Width(picture), 24), ik5Width(picture),
+                           ik5Height(picture), quality, progressive);
+    if (e.created)
+        jpeg_destroy_compress(&e.cinfo);
+    return ok;
+}
+
+} // namespace platform::ik5
