@@ -57,6 +57,19 @@ double weightTotal(const Gaussian& g, int p, int length)
     return g.total(std::max(-g.r, -p), std::min(g.r, length - 1 - p));
 }
 
+// S / W, truncated, as a byte. For a uniform run the quotient is the run's
+// value, but rounding can leave it a hair below (49.99999999999999 for 50), and
+// truncation would then darken a flat area by one level per pass. A quotient
+// within kQuotientSlack below a whole number is therefore taken as that number;
+// the rounding errors of a few hundred taps of values up to 255 stay many
+// orders of magnitude below the slack.
+constexpr double kQuotientSlack = 1e-7;
+
+inline BYTE blurredByte(double S, double W)
+{
+    return platform::toByte(S / W + kQuotientSlack);
+}
+
 struct Scratch {
     std::vector<double> src; // source pixels, three channels interleaved
     std::vector<double> acc; // the sums of the output pixels, likewise
@@ -85,7 +98,7 @@ void blurRow(const BYTE* in, int length, int from, int to, const Gaussian& g, BY
         const double* a = acc + 3 * static_cast<std::size_t>(x - from);
         BYTE* o = out + 3 * static_cast<std::size_t>(x);
         for (int ch = 0; ch < 3; ++ch)
-            o[ch] = platform::toByte(a[ch] / W);
+            o[ch] = blurredByte(a[ch], W);
     }
 }
 
@@ -116,7 +129,7 @@ void blurColumnStrip(CFwImage& img, int x0, int x1, int top, int bottom, const G
         const double W = weightTotal(g, y, h);
         BYTE* out = img.dispPixels.row(y) + 3 * static_cast<std::size_t>(x0);
         for (std::size_t j = 0; j < n; ++j)
-            out[j] = platform::toByte(acc[j] / W);
+            out[j] = blurredByte(acc[j], W);
     }
 }
 
