@@ -136,21 +136,27 @@ inline TileSum sumTile(const Plane& back, const PixelRect& t)
     return s;
 }
 
-// Fills t (already cut to the picture) with one pixel value.
-inline void fillRect(Plane& plane, const PixelRect& t, const BYTE bgr[3])
+// Fills pixels [x0, x1) of a row with one pixel value: the first pixel is
+// written, then the filled part is copied onto what follows, doubling each time.
+inline void fillRun(BYTE* row, int x0, int x1, const BYTE bgr[3])
 {
-    for (int y = t.y0; y < t.y1; ++y) {
-        BYTE* row = plane.row(y);
-        for (int x = t.x0; x < t.x1; ++x)
-            std::memcpy(row + 3 * static_cast<std::size_t>(x), bgr, 3);
+    if (x0 >= x1)
+        return;
+    BYTE* dst = row + 3 * static_cast<std::size_t>(x0);
+    const std::size_t total = 3 * static_cast<std::size_t>(x1 - x0);
+    std::memcpy(dst, bgr, 3);
+    for (std::size_t done = 3; done < total;) {
+        const std::size_t n = std::min(done, total - done);
+        std::memcpy(dst + done, dst, n);
+        done += n;
     }
 }
 
-// Fills pixels [x0, x1) of a row with one pixel value.
-inline void fillRun(BYTE* row, int x0, int x1, const BYTE bgr[3])
+// Fills t (already cut to the picture) with one pixel value.
+inline void fillRect(Plane& plane, const PixelRect& t, const BYTE bgr[3])
 {
-    for (int x = x0; x < x1; ++x)
-        std::memcpy(row + 3 * static_cast<std::size_t>(x), bgr, 3);
+    for (int y = t.y0; y < t.y1; ++y)
+        fillRun(plane.row(y), t.x0, t.x1, bgr);
 }
 
 } // namespace region_tools

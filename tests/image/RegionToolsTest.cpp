@@ -241,3 +241,37 @@ TEST(RegionTools, CutOutClipsItsBoxAndFillsTheOverPlaneFirst)
         for (int x = 0; x < 12; ++x)
             EXPECT_EQ(px(img.overPixels, x, row, 0), 30);
 }
+
+TEST(RegionTools, ExtremeArgumentsStayDefined)
+{
+    // Run under the sanitizers: no overflow, no division by zero, no NaN
+    // conversion, and each call ends.
+    const PolygonRegion region = diamond();
+    const double inf = std::numeric_limits<double>::infinity();
+    constexpr int big = std::numeric_limits<int>::max();
+    const Tool cases[] = {
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionMosaic(r, b, big, big); },
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionMosaicShifted(r, b, big, big, big, big); },
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionMosaicShifted(r, b, 2, 2, -big, 0); },
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionBrickMosaic(r, b, big, big, big, big, big, big); },
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionBrickMosaic(r, b, 3, 3, -big, -big, -big, 1); },
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionSpray(r, b, big); },
+        [inf](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionBlur(r, b, inf); },
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionBlur(r, b, 1e300); },
+        [](CFwImage& i, const PolygonRegion* r, Rect* b) { return i.RegionBlur(r, b, 1e-200); },
+    };
+    for (const Tool& run : cases) {
+        InstalledFakes fakes;
+        CFwImage img;
+        makeImage(img);
+        Rect box{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), big, big};
+        EXPECT_TRUE(run(img, &region, &box));
+    }
+    // A blur so narrow that its square underflows leaves the picture as it is.
+    InstalledFakes fakes;
+    CFwImage img;
+    makeImage(img);
+    Rect box{0, 0, 12, 10};
+    ASSERT_TRUE(img.RegionBlur(&region, &box, 1e-200));
+    EXPECT_TRUE(samePlanes(img.dispPixels, img.backPixels));
+}
