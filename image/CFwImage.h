@@ -160,8 +160,9 @@ public:
     // each direction (two random draws per region pixel, generator seeded 0).
     bool RegionSpray(const platform::PolygonRegion* region, platform::Rect* box, int a);
     // Separable Gaussian blur of the box (taps within 3 sigma, taps outside
-    // the picture left out of the weight), kept inside the region. Afterwards
-    // the background holds the whole box blurred.
+    // the picture left out of the weight; a quotient a hair below a whole
+    // number counts as that number, so flat areas keep their value), kept
+    // inside the region. Afterwards the background holds the whole box blurred.
     bool RegionBlur(const platform::PolygonRegion* region, platform::Rect* box, double sigma);
     bool RegionBlurHorizontal(const platform::PolygonRegion* region, platform::Rect* box, double sigma);
     bool RegionBlurVertical(const platform::PolygonRegion* region, platform::Rect* box, double sigma);
