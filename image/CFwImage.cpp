@@ -62,10 +62,17 @@ void CFwImage::Reset()
 
 namespace {
 
-// x / 255 truncated, exact for 0 <= x <= 65535 (the blend sum is at most 65025).
-inline unsigned div255(unsigned x)
+// One row of the blend. The sum is at most 255 * 255 = 65025 and
+// (x + 1 + (x >> 8)) >> 8 equals x / 255 for every such x, so the whole row
+// stays in 16-bit lanes and vectorises.
+__attribute__((target_clones("avx2", "default"))) void blendRow(const BYTE* __restrict b, const BYTE* __restrict o, const BYTE* __restrict m, BYTE* __restrict d,
+              std::size_t n)
 {
-    return (x + 1 + (x >> 8)) >> 8;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint16_t mm = m[i];
+        const std::uint16_t x = static_cast<std::uint16_t>(b[i] * (255 - mm) + o[i] * mm);
+        d[i] = static_cast<BYTE>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
+    }
 }
 
 } // namespace
@@ -80,14 +87,7 @@ void CFwImage::Compose()
     const std::size_t n = 3 * static_cast<std::size_t>(width);
     for (int r = 0; r < height; ++r) {
         platform::stepProgress(host);
-        const BYTE* b = backPixels.row(r);
-        const BYTE* o = overPixels.row(r);
-        const BYTE* m = maskPixels.row(r);
-        BYTE* d = dispPixels.row(r);
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned mm = m[i];
-            d[i] = static_cast<BYTE>(div255(b[i] * (255u - mm) + o[i] * mm));
-        }
+        blendRow(backPixels.row(r), overPixels.row(r), maskPixels.row(r), dispPixels.row(r), n);
     }
 }
 

@@ -38,6 +38,7 @@
 #include <string>
 
 namespace platform {
+class DrawContext;
 class PolygonRegion;
 }
 
@@ -97,6 +98,31 @@ public:
     bool IsOverEmpty() const { return !hasPlane(overPixels); }
     bool IsMaskEmpty() const { return !hasPlane(maskPixels); }
     bool IsDispEmpty() const { return !hasPlane(dispPixels); }
+
+    // ---- Drawing -----------------------------------------------------------
+    // Zooms are single-precision; sizes on the target are trunc(size * zoom).
+    // A picture is scaled by nearest-lower sampling: target pixel (x, y), y from
+    // the bottom, shows plane pixel (trunc(x / zoom), trunc(y / zoom)) when the
+    // picture is reduced, and the pixel (x * width / dw, y * height / dh) when it
+    // is enlarged. Each method builds one block and hands it to the target in
+    // one piece; a plane that is absent (or of another size) draws nothing.
+    // The display methods first recompose the display when the mask or the over
+    // plane changed and background, over plane and mask are all present.
+    void Draw(platform::DrawContext& dc, float zoom);
+    void DrawBack(platform::DrawContext& dc, float zoom);
+    void DrawMask(platform::DrawContext& dc, float zoom);
+    void DrawOver(platform::DrawContext& dc, float zoom);
+    // The part of the picture scaled by zoom (placed at the target's origin)
+    // that lies inside rect, in target pixels; at zoom 1.0 rect is in picture
+    // pixels, y downwards.
+    void DrawVisiblePart(platform::DrawContext& dc, platform::Rect rect, float zoom);
+    // The part of the over plane inside rect, one to one at rect's position.
+    void DrawOverVisiblePart(platform::DrawContext& dc, platform::Rect rect);
+    // A block of the display copied to the target's top-left corner; rect.top
+    // and rect.bottom count plane rows from the picture's bottom row. Parts of
+    // the block outside the picture are white.
+    void DrawPart(platform::DrawContext& dc, platform::Rect rect);
+    platform::Rect GetRect() const { return {0, 0, width, height}; }
 
     // ---- Raw image files ---------------------------------------------------
     // 32-bit width, 32-bit height, then the display's rows as in memory. Writes
@@ -195,4 +221,6 @@ public:
 private:
     bool readRawInto(const char* path, Plane& target);
     void setMaskRamp(bool alongRows, int posA, int posB, BYTE valueA, BYTE valueB);
+    void recomposeIfChanged();
+    void drawScaled(platform::DrawContext& dc, const Plane& plane, float zoom, platform::Rect limit, int x0, int y0);
 };

@@ -2,7 +2,91 @@
 
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <vector>
+
+#include <sys/mman.h>
+
+// Large planes (a 5000 x 3750 photo is 56 MB a plane) come straight from the
+// system with transparent huge pages, and a few freed blocks are kept for the
+// next plane of the same size: an effect command allocates and frees a
+// background of the picture's size each time, and faulting 56 MB of fresh 4 KiB
+// pages in costs many times the copy itself. Sanitizer builds keep plain heap
+// blocks so that every access stays checked.
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapLargeBlocks = false;
+#else
+constexpr bool kMapLargeBlocks = true;
+#endif
+constexpr std::size_t kMapThreshold = std::size_t(1) << 20;
+constexpr std::size_t kMaxCachedBlocks = 4;
+constexpr std::size_t kMaxCachedBytes = std::size_t(512) << 20;
+
+struct CachedBlock {
+    std::uint8_t* p;
+    std::size_t bytes;
+};
+
+std::mutex g_cacheMutex;
+std::vector<CachedBlock> g_cache;
+std::size_t g_cachedBytes = 0;
+
+std::uint8_t* takeCached(std::size_t bytes)
+{
+    std::lock_guard lock(g_cacheMutex);
+    for (auto it = g_cache.begin(); it != g_cache.end(); ++it) {
+        if (it->bytes == bytes) {
+            std::uint8_t* p = it->p;
+            g_cachedBytes -= bytes;
+            g_cache.erase(it);
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+bool keepCached(std::uint8_t* p, std::size_t bytes)
+{
+    std::lock_guard lock(g_cacheMutex);
+    if (g_cache.size() >= kMaxCachedBlocks || g_cachedBytes + bytes > kMaxCachedBytes)
+        return false;
+    g_cache.push_back({p, bytes});
+    g_cachedBytes += bytes;
+    return true;
+}
+
+std::uint8_t* mapBlock(std::size_t bytes)
+{
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    return static_cast<std::uint8_t*>(p);
+}
+
+} // namespace
+
+void PlaneBlockDeleter::operator()(std::uint8_t* p) const noexcept
+{
+    if (!mapped) {
+        delete[] p;
+        return;
+    }
+    if (!keepCached(p, bytes))
+        ::munmap(p, bytes);
+}
+
+void Plane::releaseCachedBlocks()
+{
+    std::lock_guard lock(g_cacheMutex);
+    for (const CachedBlock& b : g_cache)
+        ::munmap(b.p, b.bytes);
+    g_cache.clear();
+    g_cachedBytes = 0;
+}
 
 Plane Plane::allocate(int width, int height, bool zeroFill)
 {
@@ -14,7 +98,17 @@ Plane Plane::allocate(int width, int height, bool zeroFill)
         throw std::bad_alloc();
     const std::size_t bytes = stride * rows;
     Plane p;
-    p.buf_ = zeroFill ? std::make_unique<std::uint8_t[]>(bytes) : std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    if (kMapLargeBlocks && bytes >= kMapThreshold) {
+        std::uint8_t* block = takeCached(bytes);
+        if (block && zeroFill)
+            std::memset(block, 0, bytes);
+        if (!block)
+            block = mapBlock(bytes); // fresh mappings are zero
+        p.buf_ = std::unique_ptr<std::uint8_t[], PlaneBlockDeleter>(block, PlaneBlockDeleter{bytes, true});
+    } else {
+        std::uint8_t* block = zeroFill ? new std::uint8_t[bytes]() : new std::uint8_t[bytes];
+        p.buf_ = std::unique_ptr<std::uint8_t[], PlaneBlockDeleter>(block, PlaneBlockDeleter{bytes, false});
+    }
     p.width_ = width;
     p.height_ = height;
     p.stride_ = stride;

@@ -12,6 +12,14 @@ constexpr std::size_t strideFor(int width) noexcept
     return width <= 0 ? 0 : ((static_cast<std::size_t>(width) * 24 + 31) >> 3) & ~static_cast<std::size_t>(3);
 }
 
+// Releases a plane's block: heap blocks with delete[], mapped ones back to the
+// block cache or the system.
+struct PlaneBlockDeleter {
+    std::size_t bytes = 0;
+    bool mapped = false;
+    void operator()(std::uint8_t* p) const noexcept;
+};
+
 // A plane remembers the width and height it was allocated for, so nothing can
 // index it with a size it does not have.
 class Plane {
@@ -43,8 +51,11 @@ public:
     Plane clone() const;
     void reset() noexcept { *this = Plane(); }
 
+    // Hands the blocks kept for reuse back to the system.
+    static void releaseCachedBlocks();
+
 private:
-    std::unique_ptr<std::uint8_t[]> buf_;
+    std::unique_ptr<std::uint8_t[], PlaneBlockDeleter> buf_;
     int width_ = 0;
     int height_ = 0;
     std::size_t stride_ = 0;

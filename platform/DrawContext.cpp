@@ -1,0 +1,7 @@
+#include "DrawContext.h"
+
+namespace platform {
+
+DrawContext::~DrawContext() = default;
+
+} // namespace platform
