@@ -179,6 +179,55 @@ public:
     // The picture held after a cancelled or failed save or a cancelled load.
     platform::HIK5PICTURE dibHandle = nullptr;
 
+    // ---- Polygon-region tools ----------------------------------------------
+    // The region and the box are in plane coordinates (row 0 = bottom row; a
+    // caller holding picture points builds them from (x, height - 1 - y)). The
+    // box (right and bottom exclusive) is clipped in place to the picture; the
+    // display becomes a fresh copy of the background; then the rows of the box
+    // are scanned, each after a cancel poll (platform::pollContinue(); no
+    // progress step, no frame or cursor change), and a pixel belongs to the
+    // region by the region's span rule. Mosaics test only their grid points
+    // and then paint the whole tile, clipped to the picture. When nothing is
+    // left to scan (empty box, tile or step below 1, spread below 1, sigma not
+    // above 0) the scan is skipped and the result is true. False after a
+    // cancel (planes as far as they got), and false with nothing changed
+    // without a region, a box or a background of the current size.
+    //
+    // Tiles of a x b on the grid left, left + a, ... by top, top + b, ...,
+    // each filled with its mean colour (integer mean over its pixels inside
+    // the picture). One poll per row of tiles.
+    bool RegionMosaic(const platform::PolygonRegion* region, platform::Rect* box, int a, int b);
+    // The same tiles with gaps c x d kept as background; every other row of
+    // tiles (step b + d) starts half a tile further left.
+    bool RegionMosaicShifted(const platform::PolygonRegion* region, platform::Rect* box, int a, int b, int c, int d);
+    // Region pixels := colour, a COLORREF 0x00BBGGRR.
+    bool RegionFillColor(const platform::PolygonRegion* region, platform::Rect* box, std::uint32_t colour);
+    // Region pixels := 255 - background, per channel.
+    bool RegionInvert(const platform::PolygonRegion* region, platform::Rect* box);
+    // Region pixels := the mean background colour of the region inside the
+    // box (two scans); a region without pixels in the box paints nothing.
+    bool RegionFillBestColor(const platform::PolygonRegion* region, platform::Rect* box);
+    // Raised tiles of a x b with a bevel c wide, lit by light = mean + d and
+    // dark = mean - e (d, e as signed 16-bit values); every (y / b) mod f-th
+    // row of tiles starts (a / f) further left per step. f below 1 paints
+    // nothing.
+    bool RegionBrickMosaic(const platform::PolygonRegion* region, platform::Rect* box, int a, int b, int c, int d,
+                           int e, int f);
+    // Each region pixel takes a background pixel displaced by up to a / 2 in
+    // each direction (two random draws per region pixel, generator seeded 0).
+    bool RegionSpray(const platform::PolygonRegion* region, platform::Rect* box, int a);
+    // Separable Gaussian blur of the box (taps within 3 sigma, taps outside
+    // the picture left out of the weight; a quotient a hair below a whole
+    // number counts as that number, so flat areas keep their value), kept
+    // inside the region. Afterwards the background holds the whole box blurred.
+    bool RegionBlur(const platform::PolygonRegion* region, platform::Rect* box, double sigma);
+    bool RegionBlurHorizontal(const platform::PolygonRegion* region, platform::Rect* box, double sigma);
+    bool RegionBlurVertical(const platform::PolygonRegion* region, platform::Rect* box, double sigma);
+    // Over plane := the colour everywhere, display := the background; then for
+    // every region pixel of the box: display := the colour, over := the
+    // background pixel.
+    bool CutOutRegion(const platform::PolygonRegion* region, platform::Rect* box, int red, int green, int blue);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // True when the plane exists with the current width and height.
