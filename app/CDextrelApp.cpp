@@ -39,7 +39,8 @@ CDextrelApp::~CDextrelApp()
     // program has anything left in it.
     instance_.reset();
     platform::removeFolderIfEmpty(platform::workFolderPath());
-    g_app = nullptr;
+    if (g_app == this)
+        g_app = nullptr;
 }
 
 bool CDextrelApp::InitInstance(const QStringList& arguments)

@@ -55,7 +55,7 @@ const DocumentVariant& documentVariant()
 
 // ---- Life -------------------------------------------------------------------
 
-CDextrelDoc::CDextrelDoc()
+CDextrelDoc::CDextrelDoc() : variant_(documentVariant())
 {
     // The edge hexagon starts as six points at the origin.
     m_rgnEdge = platform::PolygonRegion(std::span<const platform::Point>(m_ptEdge, 6));
@@ -63,12 +63,12 @@ CDextrelDoc::CDextrelDoc()
     g_pDoc = this;
     m_strTempFolder = m_strWorkFolder;
     m_strFrameFolder = m_strWorkFolder;
-    documentVariant().construct(*this);
+    variant_.construct(*this);
 }
 
 CDextrelDoc::~CDextrelDoc()
 {
-    documentVariant().destroy(*this);
+    variant_.destroy(*this);
     DeleteImages();
     g_pDoc = nullptr;
 }
@@ -83,7 +83,7 @@ bool CDextrelDoc::OnOpenDocument(const std::string& path)
 {
     if (!std::ifstream(path, std::ios::binary).is_open())
         return false;
-    if (!documentVariant().loadDocumentFile(*this, path))
+    if (!variant_.loadDocumentFile(*this, path))
         return false;
     g_pDoc = this;
     return true;

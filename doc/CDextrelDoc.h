@@ -114,6 +114,10 @@ public:
     CCompositePanelDlg* m_pCompositePanel = nullptr;
     std::string m_strWorkFolder;
     int m_nLastStep = -1, m_nCurStep = -1;
+
+private:
+    // The variant installed when the document was made.
+    const DocumentVariant& variant_;
 };
 
 // The document of the running program: set by the constructor and by every
