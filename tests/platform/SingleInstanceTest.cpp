@@ -1,4 +1,5 @@
 #include "SingleInstance.h"
+#include "ProgramStarter.h"
 #include "ShellRegistration.h"
 
 #include "TempDir.h"
@@ -9,6 +10,7 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +104,23 @@ TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
     qputenv("XDG_DATA_HOME", (qpath(dir) + QStringLiteral("/blocker")).toUtf8());
     EXPECT_FALSE(platform::registerDocumentType(reg));
     qputenv("XDG_DATA_HOME", saved);
+}
+
+TEST(ProgramStarterTest, StartsAProgramOfTheStartFolderOnly)
+{
+    TempDir dir;
+    EXPECT_FALSE(platform::startProgram(qpath(dir), QStringLiteral("Plakett")));
+    const QString script = qpath(dir) + QStringLiteral("/Velloq");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch started\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(platform::startProgram(qpath(dir), QStringLiteral("Velloq")));
+    // The program runs in the start folder.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(qpath(dir) + QStringLiteral("/started")) && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(qpath(dir) + QStringLiteral("/started")));
 }
