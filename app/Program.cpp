@@ -1,27 +1,46 @@
 #include "Program.h"
 
+#include "CDextrelApp.h"
+#include "CDextrelDoc.h"
+#include "ProgramWindow.h"
 #include "QtRowHost.h"
+#include "SessionEnd.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
-int runProgram(int argc, char** argv, const ProgramInfo& info)
+int runProgram(int argc, char** argv, const ProgramTraits& traits)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(info.title);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(traits.applicationName());
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));
 
-    QMainWindow frame;
-    frame.setWindowTitle(info.title);
-
+    CDextrelApp app(traits);
     platform::QtRowHost host;
-    host.attach(&frame, nullptr, nullptr, nullptr);
-    platform::QtMessageSink sink([&frame] { return &frame; });
+    platform::QtMessageSink sink([&app]() -> QWidget* { return app.mainWindow(); });
     platform::setRowHost(&host);
     platform::setMessageSink(&sink);
+    host.setBusyAccess([] { return g_pDoc && g_pDoc->m_bBusy != 0; },
+                       [](bool busy) {
+                           if (g_pDoc)
+                               g_pDoc->m_bBusy = busy ? 1 : 0;
+                       });
 
-    frame.showMaximized();
-    const int rc = app.exec();
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    int rc = 0;
+    if (app.InitInstance(arguments)) {
+        host.attach(app.mainWindow(), nullptr, nullptr, nullptr);
+        platform::closeOnSessionEnd([&app] {
+            if (app.mainWindow())
+                app.mainWindow()->close();
+        });
+        rc = QApplication::exec();
+        app.CloseDocument();
+        rc = app.ExitInstance() != 0 ? 1 : rc;
+    } else if (!app.endedAsSecondInstance()) {
+        rc = 1;
+    }
     platform::setRowHost(nullptr);
     platform::setMessageSink(nullptr);
     return rc;

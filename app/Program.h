@@ -1,12 +1,7 @@
-// What differs between the three programs at start-up.
+// Runs a program: application object, row host and message sink, start-up,
+// event loop and exit.
 #pragma once
 
-#include <QString>
+class ProgramTraits;
 
-struct ProgramInfo {
-    QString title;       // the application title, also the profile's program key
-    QString executable;  // the executable's name
-};
-
-// Runs a program: application object, row host and message sink, main window.
-int runProgram(int argc, char** argv, const ProgramInfo& info);
+int runProgram(int argc, char** argv, const ProgramTraits& traits);

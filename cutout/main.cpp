@@ -1,6 +1,8 @@
+#include "CutoutProgram.h"
 #include "Program.h"
 
 int main(int argc, char** argv)
 {
-    return runProgram(argc, argv, {QStringLiteral("Scalmark"), QStringLiteral("Scalmark")});
+    static const CutoutProgram program;
+    return runProgram(argc, argv, program);
 }

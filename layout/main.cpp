@@ -1,6 +1,8 @@
+#include "LayoutProgram.h"
 #include "Program.h"
 
 int main(int argc, char** argv)
 {
-    return runProgram(argc, argv, {QStringLiteral("ScalmarkL"), QStringLiteral("Plakett")});
+    static const LayoutProgram program;
+    return runProgram(argc, argv, program);
 }

@@ -1,0 +1,77 @@
+// CDextrelApp: the application object of each program. InitInstance performs
+// the start-up, ExitInstance the exit work; one object per process, reached
+// through AfxGetApp().
+#pragma once
+
+#include "Profile.h"
+#include "ProgramTraits.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CDextrelDoc;
+class ProgramWindow;
+
+namespace platform {
+class IniProfile;
+class SingleInstance;
+} // namespace platform
+
+class CDextrelApp {
+public:
+    explicit CDextrelApp(const ProgramTraits& traits);
+    ~CDextrelApp();
+    CDextrelApp(const CDextrelApp&) = delete;
+    CDextrelApp& operator=(const CDextrelApp&) = delete;
+
+    // The start-up. arguments: the command line after the program's name. False
+    // ends the program before its event loop (another instance runs, the work
+    // folder is refused, or the command line could not be processed).
+    bool InitInstance(const QStringList& arguments);
+    // Frees the picture libraries and saves the recent-file list.
+    int ExitInstance();
+    // Closes the document and its frame (the document's clean-up runs).
+    void CloseDocument();
+
+    // Opens a file as the document: an already open file is only activated,
+    // another replaces the document and repeats the view's initial update.
+    // nullptr after a failure, which has been reported.
+    CDextrelDoc* OpenDocumentFile(const QString& path);
+    // New: OnNewDocument, then the view's initial update.
+    bool OnFileNew();
+    // The about box, modal.
+    void OnAppAbout();
+
+    const ProgramTraits& traits() const { return traits_; }
+    const QString& title() const { return title_; }
+    CDextrelDoc* document() const { return doc_.get(); }
+    ProgramWindow* mainWindow() const { return frame_.get(); }
+    const platform::RecentFileList& recentFiles() const { return recent_; }
+    // True when InitInstance ended because the program already runs.
+    bool endedAsSecondInstance() const { return secondInstance_; }
+    // The path of the open document file; empty after New.
+    const QString& documentPath() const { return docPath_; }
+
+    // The start folder: the current directory at start-up.
+    QString m_strStartDir;
+
+private:
+    bool createDocumentAndFrame();
+    void activateMainWindow();
+
+    const ProgramTraits& traits_;
+    QString title_;
+    std::unique_ptr<platform::SingleInstance> instance_;
+    std::unique_ptr<platform::IniProfile> profile_;
+    platform::RecentFileList recent_{4};
+    int previewPages_ = 0;
+    std::unique_ptr<CDextrelDoc> doc_;
+    std::unique_ptr<ProgramWindow> frame_;
+    QString docPath_;
+    bool secondInstance_ = false;
+};
+
+// The running application object; null outside a run.
+CDextrelApp* AfxGetApp();

@@ -1,0 +1,51 @@
+// What a program brings to the shared start-up: its resources (title, string
+// table, document template, about box), its document variant and its frame.
+// Each program's folder defines one.
+#pragma once
+
+#include "StringTable.h"
+
+#include <QString>
+
+#include <memory>
+
+class DocumentVariant;
+class ProgramWindow;
+
+struct AboutTexts {
+    QString caption;
+    QString nameLine;
+    QString noticeLine;
+    QString versionLine;  // empty: no separate version line
+};
+
+// The fields of a document template string (string 128), "\n"-separated.
+struct DocTemplateFields {
+    QString windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName;
+    static DocTemplateFields parse(const QString& text);
+};
+
+class ProgramTraits {
+public:
+    virtual ~ProgramTraits();
+
+    // The executable's name: the single-instance lock and the desktop entry.
+    virtual QString executableName() const = 0;
+    virtual const platform::StringTable& strings() const = 0;
+    virtual const DocumentVariant& documentVariant() const = 0;
+    virtual AboutTexts aboutTexts() const = 0;
+    // The title of the main window: string 57344 unless a program says otherwise.
+    virtual QString windowTitle() const;
+    // Installs the program's string table, document variant and image traits.
+    virtual void install() const;
+    // The main frame with its view.
+    virtual std::unique_ptr<ProgramWindow> createFrame() const;
+
+    // A string of the program's table.
+    QString string(int id) const;
+    // The application name (string 57344): names the profile.
+    QString applicationName() const { return string(57344); }
+};
+
+// The strings all three programs share; a program adds its own to a copy.
+platform::StringTable sharedStrings();

@@ -1,0 +1,46 @@
+#include "CutoutProgram.h"
+
+#include "Profile.h"
+#include "WorkFolder.h"
+
+CutoutProgram::CutoutProgram() : strings_(sharedStrings())
+{
+    strings_[57344] = "Scalmark";
+    strings_[128] = "Dextrel\n\nDexl\nDexl ﾌｧｲﾙ (*.dxl)\n.dxl\nDextrel.Document\nDexl Document";
+    strings_[61451] = "tusar_temp_";
+}
+
+AboutTexts CutoutProgram::aboutTexts() const
+{
+    return {QStringLiteral("バージョン情報"), QStringLiteral("Scalmark 1.3.0"),
+            QStringLiteral("Copyright (C) Quenvale"), QString()};
+}
+
+void CutoutDocument::construct(CDextrelDoc& doc) const
+{
+    platform::Profile& profile = platform::profile();
+    doc.m_nLimitDistance = profile.getInt("c_limit_distance", "c_limit_distance", 10);
+    // The cut-out program paints its background colour where the fish is not.
+    doc.m_backColor = profileColor("back_color", 0xFFFFFF);
+    doc.m_pointBaseColor = profileColor("point_base", 0xFFFFFF);
+    doc.m_lineBaseColor = profileColor("line_base", 0);
+    doc.m_bAutoRender = 0;
+    doc.CreateWorkFolder();
+    doc.m_strCaptureFolder.clear();
+    doc.m_bBusy = 0;
+    doc.m_nEditPending = 0;
+}
+
+void CutoutDocument::destroy(CDextrelDoc& doc) const
+{
+    doc.DeleteMosaicTempFiles();
+    platform::removeFileIfReadable(doc.MakeUndoFileName(0));
+    platform::removeFileIfReadable(doc.MakeUndoFileName(1));
+    // Removed before the hand-over files go, so the folder stays while they exist.
+    doc.RemoveWorkFolder();
+    doc.m_aFrameTempFiles.clear();
+    doc.DeleteImages();
+    for (const char* name : {"wux_image.tmp", "wux_pts.tmp", "wux_mask.tmp", "wux_background.tmp"})
+        platform::removeFileIfReadable(doc.WorkFilePath(name));
+    doc.RemoveWorkFolder();
+}

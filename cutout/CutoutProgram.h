@@ -1,0 +1,26 @@
+// Scalmark, the cut-out program: its resources and its document's own steps.
+#pragma once
+
+#include "CDextrelDoc.h"
+#include "ProgramTraits.h"
+
+class CutoutDocument final : public DocumentVariant {
+public:
+    void construct(CDextrelDoc& doc) const override;
+    void destroy(CDextrelDoc& doc) const override;
+};
+
+class CutoutProgram final : public ProgramTraits {
+public:
+    CutoutProgram();
+    QString executableName() const override { return QStringLiteral("Scalmark"); }
+    // The title is the product name written in the code, not string 57344.
+    QString windowTitle() const override { return QStringLiteral("Scalmark"); }
+    const platform::StringTable& strings() const override { return strings_; }
+    const DocumentVariant& documentVariant() const override { return document_; }
+    AboutTexts aboutTexts() const override;
+
+private:
+    platform::StringTable strings_;
+    CutoutDocument document_;
+};

@@ -1,0 +1,132 @@
+#include "CDextrelDoc.h"
+
+#include "CFwImage.h"
+#include "Profile.h"
+#include "StringTable.h"
+#include "WorkFolder.h"
+
+#include <fstream>
+
+CDextrelDoc* g_pDoc = nullptr;
+
+DocColor DocColor::fromColorRef(int colorRef)
+{
+    const auto bits = static_cast<std::uint32_t>(colorRef);
+    return {static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>((bits >> 8) & 0xFF),
+            static_cast<std::uint8_t>((bits >> 16) & 0xFF)};
+}
+
+DocColor profileColor(const char* key, int def)
+{
+    return DocColor::fromColorRef(platform::profile().getInt("color", key, def));
+}
+
+// ---- Variants ---------------------------------------------------------------
+
+DocumentVariant::~DocumentVariant() = default;
+
+bool DocumentVariant::loadDocumentFile(CDextrelDoc&, const std::string&) const
+{
+    return true;
+}
+
+namespace {
+
+class PlainVariant final : public DocumentVariant {
+public:
+    void construct(CDextrelDoc&) const override {}
+    void destroy(CDextrelDoc&) const override {}
+};
+
+const PlainVariant g_plainVariant;
+const DocumentVariant* g_variant = nullptr;
+
+} // namespace
+
+void setDocumentVariant(const DocumentVariant* variant)
+{
+    g_variant = variant;
+}
+
+const DocumentVariant& documentVariant()
+{
+    return g_variant ? *g_variant : g_plainVariant;
+}
+
+// ---- Life -------------------------------------------------------------------
+
+CDextrelDoc::CDextrelDoc() : variant_(documentVariant())
+{
+    // The edge hexagon starts as six points at the origin.
+    m_rgnEdge = platform::PolygonRegion(std::span<const platform::Point>(m_ptEdge, 6));
+    InitWorkFolder();
+    g_pDoc = this;
+    m_strTempFolder = m_strWorkFolder;
+    m_strFrameFolder = m_strWorkFolder;
+    variant_.construct(*this);
+}
+
+CDextrelDoc::~CDextrelDoc()
+{
+    variant_.destroy(*this);
+    DeleteImages();
+    g_pDoc = nullptr;
+}
+
+bool CDextrelDoc::OnNewDocument()
+{
+    g_pDoc = this;
+    return true;
+}
+
+bool CDextrelDoc::OnOpenDocument(const std::string& path)
+{
+    if (!std::ifstream(path, std::ios::binary).is_open())
+        return false;
+    if (!variant_.loadDocumentFile(*this, path))
+        return false;
+    g_pDoc = this;
+    return true;
+}
+
+// ---- Work folder --------------------------------------------------------------
+
+void CDextrelDoc::InitWorkFolder()
+{
+    m_strWorkFolder = platform::workFolderPath();
+}
+
+void CDextrelDoc::CreateWorkFolder()
+{
+    platform::prepareWorkFolder(m_strWorkFolder);
+}
+
+void CDextrelDoc::RemoveWorkFolder()
+{
+    platform::removeFolderIfEmpty(m_strWorkFolder);
+}
+
+void CDextrelDoc::DeleteMosaicTempFiles()
+{
+    for (const std::string& name : m_aFrameTempFiles)
+        platform::removeFileIfReadable(name);
+}
+
+std::string CDextrelDoc::MakeUndoFileName(int n) const
+{
+    return WorkFilePath(platform::loadString(61451) + std::to_string(n) + ".tmp");
+}
+
+std::string CDextrelDoc::WorkFilePath(const std::string& name) const
+{
+    return m_strWorkFolder + "/" + name;
+}
+
+void CDextrelDoc::DeleteImages()
+{
+    for (CFwImage** image : {&m_pImage, &m_pWorkImage, &m_pScratchImage, &m_pBackgroundImage,
+                             &m_pCropImage, &m_pMaskImage}) {
+        delete *image;
+        *image = nullptr;
+    }
+}

@@ -1,0 +1,128 @@
+// CDextrelDoc: the single document of each program.
+//
+// Made once per run at start-up, before the frame and the view, and kept for
+// the whole run: New calls OnNewDocument, Open OnOpenDocument, and neither
+// clears the members. The document owns its images (deleted with it) and, in
+// the work folder, the files its program writes there. What the three programs
+// do differently at construction and destruction lives in a DocumentVariant of
+// the program's own folder, installed at start-up.
+#pragma once
+
+#include "Geometry.h"
+#include "PolygonRegion.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CFwImage;
+class CCompositePanelDlg;
+class CDextrelDoc;
+
+// Three bytes red, green, blue; a profile colour is stored as a COLORREF
+// 0x00BBGGRR.
+struct DocColor {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    static DocColor fromColorRef(int colorRef);
+    bool operator==(const DocColor&) const = default;
+};
+
+// A program's own steps of the document's life. construct() runs at the end of
+// the shared construction, destroy() at the start of the destruction (the
+// shared part then deletes any image still held and clears g_pDoc).
+class DocumentVariant {
+public:
+    virtual ~DocumentVariant();
+    virtual void construct(CDextrelDoc& doc) const = 0;
+    virtual void destroy(CDextrelDoc& doc) const = 0;
+    // Reads a document file after it was opened; the file has been checked to
+    // be readable. Programs whose document files hold nothing keep the default.
+    virtual bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const;
+};
+
+// The variant used by every document made from now on (nullptr: one that does
+// nothing of its own). The caller keeps it alive.
+void setDocumentVariant(const DocumentVariant* variant);
+const DocumentVariant& documentVariant();
+
+class CDextrelDoc {
+public:
+    CDextrelDoc();
+    virtual ~CDextrelDoc();
+    CDextrelDoc(const CDextrelDoc&) = delete;
+    CDextrelDoc& operator=(const CDextrelDoc&) = delete;
+
+    // New: g_pDoc = this; always succeeds (the members are kept).
+    virtual bool OnNewDocument();
+    // Open: the file must be readable; the program's variant then reads it and
+    // g_pDoc = this. False leaves the document as it was.
+    virtual bool OnOpenDocument(const std::string& path);
+    // An empty command: returns at once.
+    void OnEmptyCommand() {}
+
+    // m_strWorkFolder = the shared work folder.
+    void InitWorkFolder();
+    // Creates the work folder (mode 0700) when missing; the result is ignored
+    // by the callers (the start-up has checked the folder already).
+    void CreateWorkFolder();
+    // Removes the work folder when it is empty; failure is ignored.
+    void RemoveWorkFolder();
+    // Deletes each photo-mosaic temporary file that can be opened; the list is
+    // kept.
+    void DeleteMosaicTempFiles();
+    // The path of history step file n: folder + "/" + string 61451 + n + ".tmp".
+    std::string MakeUndoFileName(int n) const;
+    // folder + "/" + name.
+    std::string WorkFilePath(const std::string& name) const;
+    // Deletes the images held (each pointer set to null).
+    void DeleteImages();
+
+    std::string m_strTempFolder;     // copy of the work folder, base of the shape point files
+    std::string m_strCaptureFolder;  // capture frames; ""
+    std::string m_strFrameFolder;    // loop frames and photo-mosaic temp names: the work folder
+    int m_bFlipHorizontal = 0, m_bFlipVertical = 0;
+    int m_bLoadedFromFile = 0;
+    int m_nPointFileCount = 0;
+    DocColor m_backColor{255, 255, 255};
+    DocColor m_objectColor;
+    platform::PolygonRegion m_rgnBelow, m_rgnAbove;
+    int m_nLimitDistance = 10;       // point-add sensitivity
+    int m_nBandHalfWidth = 5;
+    int m_bAutoRender = 1;
+    platform::PolygonRegion m_rgnEdge;
+    DocColor m_pointBaseColor{255, 255, 255};
+    DocColor m_lineBaseColor;
+    platform::Point m_ptEdge[6] = {};
+    // The shape names stand for the shape list here: one point set file per shape.
+    std::vector<std::string> m_shapeNames;
+    int m_nSelPoint = -1, m_nSelGradPoint = -1;
+    int m_nCurShape = -1;
+    // Photo-mosaic temporary file names, deleted with the document.
+    std::vector<std::string> m_aFrameTempFiles;
+    int m_bFishImported = 0;
+    int m_nEditPending = 0;
+    int m_bShowingBefore = 1;
+    int m_bBusy = 0;                 // busy flag of cancellable operations
+    CFwImage* m_pImage = nullptr;            // current picture
+    CFwImage* m_pWorkImage = nullptr;        // work image
+    CFwImage* m_pScratchImage = nullptr;     // scratch space of effect commands
+    CFwImage* m_pBackgroundImage = nullptr;  // layout canvas
+    CFwImage* m_pCropImage = nullptr;        // cut-out program: photo copy cropped by the hand-over
+    CFwImage* m_pMaskImage = nullptr;        // filter program: the cut-out's mask
+    std::uint8_t m_bComposite = 0;
+    platform::Point m_copiedPoint{-1, -1};
+    CCompositePanelDlg* m_pCompositePanel = nullptr;
+    std::string m_strWorkFolder;
+    int m_nLastStep = -1, m_nCurStep = -1;
+
+private:
+    // The variant installed when the document was made.
+    const DocumentVariant& variant_;
+};
+
+// The document of the running program: set by the constructor and by every
+// successful OnNewDocument, null after the destructor.
+extern CDextrelDoc* g_pDoc;
+
+// Profile colour of section "color": key, default COLORREF.
+DocColor profileColor(const char* key, int def);

@@ -1,0 +1,26 @@
+// Velloq, the filter program: its resources and its document's own steps.
+#pragma once
+
+#include "CDextrelDoc.h"
+#include "ProgramTraits.h"
+
+class FilterDocument final : public DocumentVariant {
+public:
+    void construct(CDextrelDoc& doc) const override;
+    void destroy(CDextrelDoc& doc) const override;
+};
+
+class FilterProgram final : public ProgramTraits {
+public:
+    FilterProgram();
+    QString executableName() const override { return QStringLiteral("Velloq"); }
+    const platform::StringTable& strings() const override { return strings_; }
+    const DocumentVariant& documentVariant() const override { return document_; }
+    AboutTexts aboutTexts() const override;
+    // Also: the filter program's images keep 3 bytes per pixel even when empty.
+    void install() const override;
+
+private:
+    platform::StringTable strings_;
+    FilterDocument document_;
+};

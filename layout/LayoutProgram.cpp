@@ -1,0 +1,64 @@
+#include "LayoutProgram.h"
+
+#include "Profile.h"
+#include "WorkFolder.h"
+
+LayoutProgram::LayoutProgram() : strings_(sharedStrings())
+{
+    strings_[57344] = "ScalmarkL";
+    strings_[128] = "Wimbrel\n\nWimbo\nWimbrel ﾌｧｲﾙ (*.wbx)\n.wbx\nWimbrel.Document\nWimbrelイメージ";
+    strings_[61451] = "tusar_temp_";
+}
+
+AboutTexts LayoutProgram::aboutTexts() const
+{
+    return {QString(), QStringLiteral("レイアウトアプリケーション"), QStringLiteral("Copyright (C) Quenvale"),
+            QStringLiteral("バージョン 1")};
+}
+
+std::string LayoutDocument::pointFileName(const CDextrelDoc& doc, int i)
+{
+    return doc.m_strTempFolder + "/point_" + std::to_string(i) + ".pts";
+}
+
+void LayoutDocument::construct(CDextrelDoc& doc) const
+{
+    platform::Profile& profile = platform::profile();
+    doc.m_nLimitDistance = profile.getInt("c_limit_distance", "c_limit_distance", 10);
+    // Read and not used: the canvas is always white.
+    profile.getInt("color", "back_color", 0xFFFFFF);
+    doc.m_backColor = {255, 255, 255};
+    doc.m_objectColor = profileColor("object_color", 0);
+    doc.m_bAutoRender = 1;
+    doc.m_pointBaseColor = profileColor("point_base", 0xFFFFFF);
+    doc.m_lineBaseColor = profileColor("line_base", 0);
+    doc.CreateWorkFolder();
+    doc.m_strCaptureFolder.clear();
+    doc.m_bBusy = 0;
+    doc.m_bFishImported = 0;
+    doc.m_nCurShape = -1;
+
+    // Point files a crashed run left behind: indices 0 to the profile's counter.
+    const int count = profile.getInt("counter", "m_new_point_set_yobidashi_count", 0);
+    if (count >= 0)
+        platform::removeNumberedFiles(doc.m_strTempFolder, "point_", ".pts", 0, count);
+    profile.writeInt("counter", "m_new_point_set_yobidashi_count", 0);
+    doc.m_nPointFileCount = 0;
+    doc.m_bLoadedFromFile = 0;
+    doc.m_bFlipHorizontal = doc.m_bFlipVertical = 0;
+}
+
+void LayoutDocument::destroy(CDextrelDoc& doc) const
+{
+    doc.m_pCompositePanel = nullptr;
+    doc.DeleteMosaicTempFiles();
+    for (std::size_t i = 0; i < doc.m_shapeNames.size(); ++i)
+        platform::removeFileIfReadable(pointFileName(doc, static_cast<int>(i)));
+    platform::removeFileIfReadable(doc.MakeUndoFileName(0));
+    platform::removeFileIfReadable(doc.MakeUndoFileName(1));
+    doc.RemoveWorkFolder();
+    doc.m_aFrameTempFiles.clear();
+    doc.DeleteImages();
+    platform::removeFileIfReadable(doc.WorkFilePath("wbx_size.tmp"));
+    doc.RemoveWorkFolder();
+}

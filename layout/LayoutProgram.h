@@ -1,0 +1,26 @@
+// Plakett, the layout program: its resources and its document's own steps.
+#pragma once
+
+#include "CDextrelDoc.h"
+#include "ProgramTraits.h"
+
+class LayoutDocument final : public DocumentVariant {
+public:
+    void construct(CDextrelDoc& doc) const override;
+    void destroy(CDextrelDoc& doc) const override;
+    // The point set file of shape i: temp folder + "/point_<i>.pts".
+    static std::string pointFileName(const CDextrelDoc& doc, int i);
+};
+
+class LayoutProgram final : public ProgramTraits {
+public:
+    LayoutProgram();
+    QString executableName() const override { return QStringLiteral("Plakett"); }
+    const platform::StringTable& strings() const override { return strings_; }
+    const DocumentVariant& documentVariant() const override { return document_; }
+    AboutTexts aboutTexts() const override;
+
+private:
+    platform::StringTable strings_;
+    LayoutDocument document_;
+};

@@ -1,0 +1,95 @@
+#include "ShellRegistration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString xmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Writes only when the content differs, so that a start does not touch the
+// desktop's caches needlessly.
+bool writeIfChanged(const QString& path, const QByteArray& content)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == content)
+        return true;
+    current.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content);
+    return file.commit();
+}
+
+// A .desktop Exec argument: quoted, with the characters the format reserves escaped.
+QString execQuoted(const QString& path)
+{
+    QString out;
+    for (QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out.replace(QLatin1String("%"), QLatin1String("%%"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+} // namespace
+
+QString mimeTypeFor(const QString& fileTypeId)
+{
+    QString id = fileTypeId.toLower();
+    id.replace(QLatin1Char('.'), QLatin1Char('-'));
+    return QStringLiteral("application/x-") + id;
+}
+
+bool registerDocumentType(const DocumentTypeRegistration& reg)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty() || reg.fileTypeId.isEmpty() || reg.extension.isEmpty())
+        return false;
+    const QString mime = mimeTypeFor(reg.fileTypeId);
+    QString glob = reg.extension;
+    if (!glob.startsWith(QLatin1Char('.')))
+        glob.prepend(QLatin1Char('.'));
+    glob.prepend(QLatin1Char('*'));
+
+    const QString package = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"%1\">\n"
+        "    <comment>%2</comment>\n"
+        "    <glob pattern=\"%3\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n").arg(xmlEscaped(mime), xmlEscaped(reg.fileTypeName), xmlEscaped(glob));
+    const QString entry = QStringLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=%1\n"
+        "Exec=%2 %f\n"
+        "MimeType=%3;\n"
+        "NoDisplay=true\n"
+        "Terminal=false\n").arg(reg.programName, execQuoted(reg.executable), mime);
+
+    QString fileId = reg.fileTypeId;
+    fileId.replace(QLatin1Char('.'), QLatin1Char('-'));
+    const bool mimeOk = writeIfChanged(base + QStringLiteral("/mime/packages/quenvale-") + fileId.toLower()
+                                           + QStringLiteral(".xml"),
+                                       package.toUtf8());
+    const bool entryOk = writeIfChanged(base + QStringLiteral("/applications/quenvale-")
+                                            + reg.programName.toLower() + QStringLiteral(".desktop"),
+                                        entry.toUtf8());
+    return mimeOk && entryOk;
+}
+
+} // namespace platform

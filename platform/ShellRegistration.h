@@ -1,0 +1,26 @@
+// Registers a program's document type with the desktop: a MIME package for the
+// file extension and a .desktop entry that opens such files with the program,
+// both under $XDG_DATA_HOME (~/.local/share when unset). Rewritten at every
+// start when they differ; any failure is silent.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+struct DocumentTypeRegistration {
+    QString fileTypeId;    // e.g. "Dextrel.Document"
+    QString fileTypeName;  // e.g. "Dexl Document"
+    QString extension;     // e.g. ".dxl"
+    QString programName;   // the executable's name
+    QString executable;    // absolute path of the executable
+};
+
+// The MIME type used for a file type id: "application/x-" + the id in lower
+// case with dots as dashes.
+QString mimeTypeFor(const QString& fileTypeId);
+
+// Returns true when both files are in place (for tests; callers ignore it).
+bool registerDocumentType(const DocumentTypeRegistration& reg);
+
+} // namespace platform

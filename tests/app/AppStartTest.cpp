@@ -1,0 +1,249 @@
+#include "CAboutDlg.h"
+#include "CDextrelApp.h"
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CutoutProgram.h"
+#include "Fakes.h"
+#include "FilterProgram.h"
+#include "LayoutProgram.h"
+#include "ProgramWindow.h"
+#include "TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CountingWindow : public ProgramWindow {
+public:
+    explicit CountingWindow(int& updates) : updates_(updates) {}
+    void OnInitialUpdate() override { ++updates_; }
+    void drop(QDropEvent* event) { dropEvent(event); }
+
+private:
+    int& updates_;
+};
+
+// A real program's resources with a frame that counts the view's initial updates.
+class CountingProgram : public ProgramTraits {
+public:
+    CountingProgram(const ProgramTraits& real, int& updates) : real_(real), updates_(updates) {}
+    QString executableName() const override { return real_.executableName(); }
+    const platform::StringTable& strings() const override { return real_.strings(); }
+    const DocumentVariant& documentVariant() const override { return real_.documentVariant(); }
+    AboutTexts aboutTexts() const override { return real_.aboutTexts(); }
+    QString windowTitle() const override { return real_.windowTitle(); }
+    void install() const override { real_.install(); }
+    std::unique_ptr<ProgramWindow> createFrame() const override
+    {
+        return std::make_unique<CountingWindow>(updates_);
+    }
+
+private:
+    const ProgramTraits& real_;
+    int& updates_;
+};
+
+// Private profile, data and work folders, started from a private start folder.
+class AppFixture : public ::testing::Test {
+protected:
+    TempDir dir;
+    testing_support::InstalledFakes fakes;
+    QString savedCwd = QDir::currentPath();
+    CutoutProgram cutout;
+    LayoutProgram layout;
+    FilterProgram filter;
+
+    void SetUp() override
+    {
+        fs::create_directories(dir.path() / "start");
+        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+        ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
+        QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedCwd);
+        imageTraits().resetBytesPerPixel = 0;
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
+            ::unsetenv(name);
+    }
+    QString file(const char* name)
+    {
+        const std::string path = (dir.path() / "start" / name).string();
+        testing_support::writeBytes(path, {0});
+        return QString::fromStdString(path);
+    }
+    QSettings ini(const char* app)
+    {
+        return QSettings(QString::fromStdString((dir.path() / "config" / "Quenvale" / app).string()) + ".ini",
+                         QSettings::IniFormat);
+    }
+};
+
+} // namespace
+
+TEST_F(AppFixture, PlainStartMakesAnEmptyDocumentInAMaximisedTitledWindow)
+{
+    int updates = 0;
+    const CountingProgram program(cutout, updates);
+    {
+        CDextrelApp app(program);
+        EXPECT_EQ(AfxGetApp(), &app);
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(g_pDoc, app.document());
+        EXPECT_EQ(app.mainWindow()->windowTitle(), QStringLiteral("Scalmark"));
+        EXPECT_TRUE(app.mainWindow()->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(app.m_strStartDir.toStdString(), (dir.path() / "start").string());
+        EXPECT_EQ(app.document()->m_pImage, nullptr);
+        EXPECT_TRUE(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"));
+        EXPECT_TRUE(fs::exists(dir.path() / "data" / "mime" / "packages" / "quenvale-dextrel-document.xml"));
+        app.CloseDocument();
+        EXPECT_EQ(g_pDoc, nullptr);
+        app.ExitInstance();
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "config" / "Quenvale" / "Scalmark.ini"));
+    EXPECT_FALSE(fs::exists(dir.path() / "work")) << "the last program out removes the work folder";
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+TEST_F(AppFixture, CommandLineFilesOpenInTurnAndTheLastOneIsTheDocument)
+{
+    struct Case {
+        std::vector<const char*> files;
+        int updates;
+    } cases[] = {
+        {{"a.wbx"}, 1},         // opened once, then only activated
+        {{"a.wbx", "b.wbx"}, 2},
+        {{"a.wbx", "b.wbx", "a.wbx"}, 3},
+    };
+    for (const Case& c : cases) {
+        int updates = 0;
+        const CountingProgram program(layout, updates);
+        QStringList args;
+        for (const char* name : c.files)
+            args << file(name);
+        {
+            CDextrelApp app(program);
+            ASSERT_TRUE(app.InitInstance(args));
+            EXPECT_EQ(updates, c.updates) << args.join(' ').toStdString();
+            EXPECT_EQ(app.documentPath(), args.last());
+            EXPECT_EQ(app.mainWindow()->windowTitle(), QStringLiteral("ScalmarkL"));
+            EXPECT_EQ(app.recentFiles().files().front(), args.last().toStdString());
+            app.CloseDocument();
+            app.ExitInstance();
+        }
+        EXPECT_EQ(ini("ScalmarkL").value("Recent File List/File1").toString(), args.last());
+    }
+}
+
+TEST_F(AppFixture, DroppedFileOpensAsTheDocument)
+{
+    int updates = 0;
+    const CountingProgram program(filter, updates);
+    CDextrelApp app(program);
+    ASSERT_TRUE(app.InitInstance({}));
+    const QString dropped = file("dropped.dxl");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<CountingWindow*>(app.mainWindow())->drop(&drop);
+    EXPECT_EQ(app.documentPath(), dropped);
+    EXPECT_EQ(updates, 2);
+}
+
+TEST_F(AppFixture, AFileThatCannotBeOpenedEndsTheStart)
+{
+    int updates = 0;
+    const CountingProgram program(cutout, updates);
+    CDextrelApp app(program);
+    const QString missing = QString::fromStdString((dir.path() / "start" / "missing.dxl").string());
+    EXPECT_FALSE(app.InitInstance({missing}));
+    EXPECT_FALSE(app.endedAsSecondInstance());
+    ASSERT_EQ(fakes.sink.messages.size(), 1u);
+    EXPECT_NE(fakes.sink.messages[0].find(missing.toStdString()), std::string::npos);
+    EXPECT_EQ(updates, 0);
+}
+
+TEST_F(AppFixture, SecondStartOfTheSameProgramEndsAndOthersStillStart)
+{
+    int updates = 0;
+    const CountingProgram velloq(filter, updates);
+    const CountingProgram scalmark(cutout, updates);
+    CDextrelApp first(velloq);
+    ASSERT_TRUE(first.InitInstance({}));
+    CDextrelDoc* doc = first.document();
+    {
+        CDextrelApp second(velloq);
+        EXPECT_FALSE(second.InitInstance({}));
+        EXPECT_TRUE(second.endedAsSecondInstance());
+        EXPECT_EQ(second.document(), nullptr);
+        EXPECT_EQ(g_pDoc, doc);
+    }
+    CDextrelApp other(scalmark);
+    EXPECT_TRUE(other.InitInstance({}));
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+TEST_F(AppFixture, AHijackedWorkFolderIsRefused)
+{
+    fs::create_directory(dir.path() / "elsewhere");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "work");
+    int updates = 0;
+    const CountingProgram program(layout, updates);
+    CDextrelApp app(program);
+    EXPECT_FALSE(app.InitInstance({}));
+    EXPECT_EQ(app.document(), nullptr);
+    ASSERT_EQ(fakes.sink.messages.size(), 1u);
+    EXPECT_NE(fakes.sink.messages[0].find((dir.path() / "work").string()), std::string::npos);
+}
+
+TEST(AboutBoxTest, EachProgramShowsItsOwnTexts)
+{
+    const CutoutProgram cutout;
+    const LayoutProgram layout;
+    const FilterProgram filter;
+    struct Case {
+        const ProgramTraits& program;
+        QString caption, name, version;
+    } cases[] = {
+        {cutout, QStringLiteral("バージョン情報"), QStringLiteral("Scalmark 1.3.0"), QString()},
+        {layout, QString(), QStringLiteral("レイアウトアプリケーション"), QStringLiteral("バージョン 1")},
+        {filter, QStringLiteral("バージョン情報"), QStringLiteral("Velloq 魚拓フィルター"), QStringLiteral("バージョン 1")},
+    };
+    for (const Case& c : cases) {
+        CAboutDlg dlg(c.program.aboutTexts());
+        EXPECT_EQ(dlg.windowTitle(), c.caption);
+        EXPECT_EQ(dlg.nameLine()->text(), c.name);
+        EXPECT_EQ(dlg.versionLine()->text(), c.version);
+        EXPECT_EQ(dlg.versionLine()->isHidden(), c.version.isEmpty());
+    }
+}
+
+TEST(DocTemplateTest, TemplateStringGivesTheRegisteredType)
+{
+    const LayoutProgram layout;
+    const DocTemplateFields f = DocTemplateFields::parse(layout.string(128));
+    EXPECT_EQ(f.windowTitle, QStringLiteral("Wimbrel"));
+    EXPECT_EQ(f.filterExt, QStringLiteral(".wbx"));
+    EXPECT_EQ(f.regFileTypeId, QStringLiteral("Wimbrel.Document"));
+    EXPECT_EQ(f.regFileTypeName, QStringLiteral("Wimbrelイメージ"));
+    const FilterProgram filter;
+    EXPECT_EQ(DocTemplateFields::parse(filter.string(128)).regFileTypeId, QStringLiteral("Dextrel.Document"));
+    EXPECT_EQ(filter.windowTitle(), QStringLiteral("ScalmarkF"));
+}

@@ -1,0 +1,202 @@
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CutoutProgram.h"
+#include "FilterProgram.h"
+#include "LayoutProgram.h"
+#include "Profile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private work folder, an in-memory profile and one program's resources.
+class DocFixture : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path work = dir.path() / "work";
+    platform::MemoryProfile profile;
+
+    void SetUp() override
+    {
+        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+        platform::setProfile(&profile);
+    }
+    void TearDown() override
+    {
+        platform::setProfile(nullptr);
+        setDocumentVariant(nullptr);
+        platform::setStringTable(nullptr);
+        imageTraits().resetBytesPerPixel = 0;
+        ::unsetenv("DEXTREL_WORK_DIR");
+    }
+    void touch(const std::string& name)
+    {
+        fs::create_directories(work);
+        testing_support::writeBytes((work / name).string(), {1, 2, 3});
+    }
+    std::vector<std::string> left() const
+    {
+        std::vector<std::string> names;
+        if (fs::exists(work))
+            for (const auto& e : fs::directory_iterator(work))
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(DocFixture, LayoutConstructionClearsLeftoverPointFilesUpToTheCounter)
+{
+    const LayoutProgram program;
+    program.install();
+    struct Case {
+        int counter;
+        Names left;
+    } cases[] = {
+        {3, {"point_5.pts"}},  // 0..3 deleted, the gap at 2 skipped
+        {-1, {"point_0.pts", "point_1.pts", "point_3.pts", "point_5.pts"}},
+        {INT_MAX, {}},  // a corrupted counter ends at once
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"point_0.pts", "point_1.pts", "point_3.pts", "point_5.pts"})
+            touch(name);
+        profile.writeInt("counter", "m_new_point_set_yobidashi_count", c.counter);
+        {
+            CDextrelDoc doc;
+            EXPECT_EQ(left(), c.left) << c.counter;
+            EXPECT_EQ(profile.getInt("counter", "m_new_point_set_yobidashi_count", 99), 0);
+            EXPECT_EQ(doc.m_nPointFileCount, 0);
+        }
+        fs::remove_all(work);
+    }
+}
+
+TEST_F(DocFixture, LayoutStartValuesComeFromTheProfileButTheBackgroundStaysWhite)
+{
+    const LayoutProgram program;
+    program.install();
+    profile.writeInt("color", "back_color", 0x0000FF);
+    profile.writeInt("color", "object_color", 0x00336699);
+    profile.writeInt("color", "line_base", 0x00010203);
+    profile.writeInt("c_limit_distance", "c_limit_distance", 25);
+    EXPECT_EQ(g_pDoc, nullptr);
+    {
+        CDextrelDoc doc;
+        EXPECT_EQ(g_pDoc, &doc);
+        EXPECT_EQ(doc.m_backColor, (DocColor{255, 255, 255}));
+        EXPECT_EQ(doc.m_objectColor, (DocColor{0x99, 0x66, 0x33}));
+        EXPECT_EQ(doc.m_pointBaseColor, (DocColor{255, 255, 255}));
+        EXPECT_EQ(doc.m_lineBaseColor, (DocColor{3, 2, 1}));
+        EXPECT_EQ(doc.m_nLimitDistance, 25);
+        EXPECT_EQ(doc.m_bAutoRender, 1);
+        EXPECT_EQ(doc.m_nLastStep, -1);
+        EXPECT_EQ(doc.m_nCurStep, -1);
+        EXPECT_EQ(doc.m_nSelPoint, -1);
+        EXPECT_EQ(doc.m_strWorkFolder, work.string());
+        EXPECT_EQ(doc.m_strTempFolder, work.string());
+        EXPECT_TRUE(fs::is_directory(work));
+        EXPECT_EQ(doc.MakeUndoFileName(-1), (work / "tusar_temp_-1.tmp").string());
+        g_pDoc = nullptr;
+        EXPECT_TRUE(doc.OnNewDocument());
+        EXPECT_EQ(g_pDoc, &doc);
+    }
+    EXPECT_EQ(g_pDoc, nullptr);
+}
+
+TEST_F(DocFixture, LayoutDestructionDeletesItsOwnFilesAndLeavesOthers)
+{
+    const LayoutProgram program;
+    program.install();
+    {
+        CDextrelDoc doc;
+        doc.m_shapeNames = {"背景", "図形 - 1"};
+        doc.m_pImage = new CFwImage(4, 3, 1, 2, 3);
+        doc.m_pBackgroundImage = new CFwImage(2, 2, 0, 0, 0);
+        for (const char* name : {"point_0.pts", "point_1.pts", "point_2.pts", "tusar_temp_0.tmp",
+                                 "tusar_temp_1.tmp", "tusar_temp_2.tmp", "wbx_size.tmp", "mmp_a.tmp",
+                                 "wux_pts.tmp"})
+            touch(name);
+        doc.m_aFrameTempFiles = {(work / "mmp_a.tmp").string(), (work / "mmp_missing.tmp").string()};
+    }
+    // Files of other shapes, higher steps and other programs' files stay, so does the folder.
+    EXPECT_EQ(left(), (Names{"point_2.pts", "tusar_temp_2.tmp", "wux_pts.tmp"}));
+
+    fs::remove_all(work);
+    { CDextrelDoc doc; }
+    EXPECT_FALSE(fs::exists(work)) << "an empty work folder goes with the document";
+}
+
+TEST_F(DocFixture, CutoutUsesItsBackColourAndRemovesTheHandOverFiles)
+{
+    const CutoutProgram program;
+    program.install();
+    profile.writeInt("color", "back_color", 0x00102030);
+    {
+        CDextrelDoc doc;
+        EXPECT_EQ(doc.m_backColor, (DocColor{0x30, 0x20, 0x10}));
+        EXPECT_EQ(doc.m_bAutoRender, 0);
+        EXPECT_TRUE(fs::is_directory(work));
+        doc.m_pCropImage = new CFwImage(2, 2, 0, 0, 0);
+        for (const char* name : {"tusar_temp_0.tmp", "tusar_temp_1.tmp", "wux_image.tmp", "wux_mask.tmp",
+                                 "wux_pts.tmp", "wux_background.tmp"})
+            touch(name);
+    }
+    EXPECT_FALSE(fs::exists(work));
+
+    touch("kox_temp_0.tmp");
+    { CDextrelDoc doc; }
+    EXPECT_EQ(left(), Names{"kox_temp_0.tmp"}) << "another program's step file stays, so does the folder";
+}
+
+TEST_F(DocFixture, FilterClearsItsOldStepsAndNeverCreatesTheFolder)
+{
+    const FilterProgram program;
+    program.install();
+    EXPECT_EQ(imageTraits().resetBytesPerPixel, 3);
+    {
+        CDextrelDoc doc;
+        EXPECT_FALSE(fs::exists(work));
+    }
+
+    for (const char* name : {"kox_temp_0.tmp", "kox_temp_1.tmp", "kox_temp_3.tmp", "kox_temp_4.tmp",
+                             "tusar_temp_0.tmp"})
+        touch(name);
+    profile.writeInt("counter", "temp_file", 3);
+    {
+        CDextrelDoc doc;
+        EXPECT_EQ(left(), (Names{"kox_temp_4.tmp", "tusar_temp_0.tmp"}));
+        for (const char* name : {"kox_temp_0.tmp", "kox_temp_5.tmp", "kox_temp_6.tmp", "wux_mask2.tmp",
+                                 "wbx_size.tmp"})
+            touch(name);
+        doc.m_nLastStep = 5;
+        doc.m_pMaskImage = new CFwImage(2, 2, 0, 0, 0);
+    }
+    EXPECT_EQ(left(), (Names{"kox_temp_6.tmp", "tusar_temp_0.tmp", "wbx_size.tmp"}));
+}
+
+TEST_F(DocFixture, OpeningNeedsAReadableFile)
+{
+    const CutoutProgram program;
+    program.install();
+    CDextrelDoc doc;
+    g_pDoc = nullptr;
+    EXPECT_FALSE(doc.OnOpenDocument((work / "missing.dxl").string()));
+    EXPECT_EQ(g_pDoc, nullptr);
+    touch("a.dxl");
+    EXPECT_TRUE(doc.OnOpenDocument((work / "a.dxl").string()));
+    EXPECT_EQ(g_pDoc, &doc);
+    doc.OnEmptyCommand();
+}

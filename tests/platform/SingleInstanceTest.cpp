@@ -1,0 +1,126 @@
+#include "SingleInstance.h"
+#include "ProgramStarter.h"
+#include "ShellRegistration.h"
+
+#include "TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+namespace {
+
+QString qpath(const TempDir& dir)
+{
+    return QString::fromStdString(dir.path().string());
+}
+
+// Delivers events until done() or a generous failsafe.
+template <class Done>
+void pumpUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+TEST(SingleInstanceTest, SecondStartActivatesTheFirstAndOtherProgramsAreApart)
+{
+    TempDir dir;
+    // A socket file left by a crashed run does not stop the first start.
+    QFile stale(qpath(dir) + QStringLiteral("/Plakett.sock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    platform::SingleInstance first(qpath(dir), QStringLiteral("Plakett"));
+    ASSERT_TRUE(first.acquire());
+    int activations = 0;
+    QObject::connect(&first, &platform::SingleInstance::activationRequested, [&] { ++activations; });
+
+    platform::SingleInstance second(qpath(dir), QStringLiteral("Plakett"));
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(second.activateRunning());
+    pumpUntil([&] { return activations > 0; });
+    EXPECT_EQ(activations, 1);
+
+    platform::SingleInstance other(qpath(dir), QStringLiteral("Velloq"));
+    EXPECT_TRUE(other.acquire());
+}
+
+TEST(SingleInstanceTest, GivesUpWhenTheFirstNeverListensAndTakesOverAStaleLock)
+{
+    TempDir dir;
+    QLockFile held(qpath(dir) + QStringLiteral("/Scalmark.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    platform::SingleInstance second(qpath(dir), QStringLiteral("Scalmark"));
+    EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.activateRunning(100));
+
+    // A lock whose process is gone (pid that cannot run) is taken over.
+    held.unlock();
+    QFile dead(qpath(dir) + QStringLiteral("/Velloq.lock"));
+    ASSERT_TRUE(dead.open(QIODevice::WriteOnly));
+    dead.write("2147483646\nVelloq\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    dead.close();
+    platform::SingleInstance later(qpath(dir), QStringLiteral("Velloq"));
+    EXPECT_TRUE(later.acquire());
+}
+
+TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
+{
+    TempDir dir;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", qpath(dir).toUtf8());
+    const platform::DocumentTypeRegistration reg{QStringLiteral("Dextrel.Document"), QStringLiteral("Dexl Document"),
+                                                 QStringLiteral(".dxl"), QStringLiteral("Velloq"),
+                                                 QStringLiteral("/opt/my programs/Velloq")};
+    EXPECT_TRUE(platform::registerDocumentType(reg));
+    QFile mime(qpath(dir) + QStringLiteral("/mime/packages/quenvale-dextrel-document.xml"));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QByteArray package = mime.readAll();
+    EXPECT_TRUE(package.contains("type=\"application/x-dextrel-document\""));
+    EXPECT_TRUE(package.contains("pattern=\"*.dxl\""));
+    QFile entry(qpath(dir) + QStringLiteral("/applications/quenvale-velloq.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray desktop = entry.readAll();
+    EXPECT_TRUE(desktop.contains("Exec=\"/opt/my programs/Velloq\" %f\n"));
+    EXPECT_TRUE(desktop.contains("MimeType=application/x-dextrel-document;\n"));
+
+    // A data folder that cannot be made: nothing written, nothing thrown.
+    QFile blocker(qpath(dir) + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", (qpath(dir) + QStringLiteral("/blocker")).toUtf8());
+    EXPECT_FALSE(platform::registerDocumentType(reg));
+    qputenv("XDG_DATA_HOME", saved);
+}
+
+TEST(ProgramStarterTest, StartsAProgramOfTheStartFolderOnly)
+{
+    TempDir dir;
+    EXPECT_FALSE(platform::startProgram(qpath(dir), QStringLiteral("Plakett")));
+    const QString script = qpath(dir) + QStringLiteral("/Velloq");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch started\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(platform::startProgram(qpath(dir), QStringLiteral("Velloq")));
+    // The program runs in the start folder.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(qpath(dir) + QStringLiteral("/started")) && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(qpath(dir) + QStringLiteral("/started")));
+}
