@@ -214,6 +214,15 @@ bool CFwImage::ComposeRegions(const platform::PolygonRegion* overRegion, const p
     return true;
 }
 
+bool CFwImage::beginEffect()
+{
+    if (!hasPlane(backPixels))
+        return false;
+    if (!hasPlane(dispPixels))
+        dispPixels = Plane::allocate(width, height, true);
+    return true;
+}
+
 // ---- Plane copies, fills and frees ---------------------------------------------
 
 void CFwImage::CopyDispToBack()

@@ -33,6 +33,7 @@
 #include "Plane.h"
 
 #include "Geometry.h"
+#include "RowHost.h"
 #include "Ik5.h"
 
 #include <cstdint>
@@ -230,6 +231,15 @@ public:
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
+    // The frame of every whole-image effect: the background (of the current
+    // size) is its input, and the display is allocated zero-filled when it is
+    // absent. False, with nothing changed, when there is no background to read.
+    bool beginEffect();
+    // The busy-poll frame: runs body(row) for row = 0 .. rows - 1, each after a
+    // cancel poll; false (rows already written stay) once the poll reports a
+    // cancel.
+    template <class Body>
+    static bool pollRows(int rows, Body&& body);
     // True when the plane exists with the current width and height.
     bool hasPlane(const Plane& p) const { return p.fits(width, height); }
 
@@ -255,3 +265,14 @@ private:
     void recomposeIfChanged();
     void drawScaled(platform::DrawContext& dc, const Plane& plane, float zoom, platform::Rect limit, int x0, int y0);
 };
+
+template <class Body>
+bool CFwImage::pollRows(int rows, Body&& body)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (!platform::pollContinue())
+            return false;
+        body(r);
+    }
+    return true;
+}

@@ -69,6 +69,11 @@ private:
     std::uint32_t state_;
 };
 
+// The generator state that all effects share. Every effect that draws seeds it
+// with 0 before its first draw; an effect that calls another drawing effect
+// continues from the state that one left, as the system's results require.
+Random& sharedRandom();
+
 // The order in which the three weighted channels are added: RGB means
 // ((0.30 R + 0.59 G) + 0.11 B), BGR means ((0.11 B + 0.59 G) + 0.30 R), and so on.
 enum class GreyOrder { RGB, RBG, GRB, GBR, BRG, BGR };

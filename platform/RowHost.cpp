@@ -1,6 +1,7 @@
 #include "RowHost.h"
 
 #include "MessageSink.h"
+#include "Numeric.h"
 
 namespace platform {
 
@@ -43,6 +44,12 @@ RowHost& rowHost()
 void setRowHost(RowHost* host)
 {
     g_host = host;
+}
+
+Random& sharedRandom()
+{
+    static Random generator(0);
+    return generator;
 }
 
 bool pollContinue()

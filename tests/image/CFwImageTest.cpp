@@ -281,3 +281,28 @@ TEST(CFwImage, ComposeRegionsIgnoresBoundsOutsideThePicture)
     EXPECT_EQ(f.row(0), "bbb");
     EXPECT_EQ(f.row(2), "bbb");
 }
+
+TEST(CFwImage, EffectFrameNeedsABackgroundAndAllocatesTheDisplay)
+{
+    CFwImage img;
+    img.width = 3;
+    img.height = 2;
+    EXPECT_FALSE(img.beginEffect());
+    EXPECT_TRUE(img.IsDispEmpty());
+    img.backPixels = makePlane(3, 2, [](int, int, int) { return 1; });
+    ASSERT_TRUE(img.beginEffect());
+    ASSERT_TRUE(img.hasPlane(img.dispPixels));
+    EXPECT_EQ(px(img.dispPixels, 2, 1, 2), 0);
+}
+
+TEST(CFwImage, PollRowsStopsAtTheCancelAndKeepsWrittenRows)
+{
+    InstalledFakes fakes;
+    int done = 0;
+    fakes.host.onPump = [&](auto& h) { h.busyFlag = done < 2; };
+    EXPECT_FALSE(CFwImage::pollRows(5, [&](int) { ++done; }));
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(fakes.sink.messages.size(), 1u);
+    EXPECT_EQ(fakes.host.pos, 0); // no progress, frame or cursor in this frame
+    EXPECT_EQ(fakes.host.frameDisables, 0);
+}
