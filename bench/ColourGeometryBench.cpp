@@ -48,6 +48,21 @@ static void BM_MemcpyPlane(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyPlane)->Unit(benchmark::kMillisecond);
 
+// The yardstick of the methods that change the size: they must allocate a new
+// display, and the first touch of a fresh 56 MB block costs page faults.
+static void BM_NewPlaneAndCopy(benchmark::State& state)
+{
+    const Plane src = referencePlane();
+    for (auto _ : state) {
+        Plane dst = Plane::allocate(kRefWidth, kRefHeight, true);
+        std::memcpy(dst.data(), src.data(), kPlaneBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlaneBytes));
+}
+BENCHMARK(BM_NewPlaneAndCopy)->Unit(benchmark::kMillisecond);
+
 #define COLOUR_BENCH(name, call)                                                      \
     static void BM_##name(benchmark::State& state)                                    \
     {                                                                                 \

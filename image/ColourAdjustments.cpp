@@ -18,6 +18,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using Table = std::array<BYTE, 256>;
@@ -41,19 +45,179 @@ Table shiftTable(long long shift)
 // Tables per byte of a pixel: [0] blue, [1] green, [2] red.
 using PixelTables = std::array<Table, 3>;
 
+// ---- Vector paths ---------------------------------------------------------------
+// Where the processor has 64-byte byte permutes, table maps and grey values run
+// 64 bytes (or 16 pixels) at a time. They perform the same lookups and the same
+// double operations in the same order as the plain loops, so the bytes are
+// identical; the plain loops remain for other processors.
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define GYO_VECTOR_PATHS 1
+#endif
+
+#ifdef GYO_VECTOR_PATHS
+
+bool haveVbmi()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+    return have;
+}
+
+inline std::uint64_t tailMask(std::size_t bytes)
+{
+    return bytes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bytes) - 1;
+}
+
+// Everything up to the matching pop is compiled for those processors only and
+// called only after haveVbmi().
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+// GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// The four 64-byte quarters of a 256-entry table.
+struct VectorTable {
+    __m512i q[4];
+};
+
+inline VectorTable loadTable(const Table& t)
+{
+    VectorTable v;
+    for (int i = 0; i < 4; ++i)
+        v.q[i] = _mm512_loadu_si512(t.data() + 64 * i);
+    return v;
+}
+
+inline __m512i lookup(const VectorTable& t, __m512i idx)
+{
+    const __m512i lo = _mm512_permutex2var_epi8(t.q[0], idx, t.q[1]);
+    const __m512i hi = _mm512_permutex2var_epi8(t.q[2], idx, t.q[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), lo, hi);
+}
+
+// Bytes of channel c in a 64-byte block whose first byte is channel phase.
+constexpr std::uint64_t channelMask(int phase, int c)
+{
+    std::uint64_t m = 0;
+    for (int j = 0; j < 64; ++j)
+        if ((phase + j) % 3 == c)
+            m |= std::uint64_t{1} << j;
+    return m;
+}
+
+void mapRowVbmi(const BYTE* src, BYTE* dst, std::size_t n, const PixelTables& t, bool same)
+{
+    static constexpr std::uint64_t kGreen[3] = {channelMask(0, 1), channelMask(1, 1), channelMask(2, 1)};
+    static constexpr std::uint64_t kRed[3] = {channelMask(0, 2), channelMask(1, 2), channelMask(2, 2)};
+    const VectorTable blue = loadTable(t[0]);
+    const VectorTable green = same ? blue : loadTable(t[1]);
+    const VectorTable red = same ? blue : loadTable(t[2]);
+    int phase = 0;  // 64 = 1 (mod 3): each block starts one channel later
+    for (std::size_t i = 0; i < n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
+        const __mmask64 m = tailMask(n - i);
+        const __m512i v = _mm512_maskz_loadu_epi8(m, src + i);
+        __m512i r = lookup(blue, v);
+        if (!same) {
+            r = _mm512_mask_blend_epi8(kGreen[phase], r, lookup(green, v));
+            r = _mm512_mask_blend_epi8(kRed[phase], r, lookup(red, v));
+        }
+        _mm512_mask_storeu_epi8(dst + i, m, r);
+    }
+}
+
+// 16 pixels at a time: the blue, green and red bytes widened to 32-bit lanes.
+struct PixelLanes {
+    __m512i b, g, r;
+};
+
+inline PixelLanes loadLanes(const BYTE* src, __mmask64 m)
+{
+    static const __m512i kSpread[3] = {
+        _mm512_set_epi32(45, 42, 39, 36, 33, 30, 27, 24, 21, 18, 15, 12, 9, 6, 3, 0),
+        _mm512_set_epi32(46, 43, 40, 37, 34, 31, 28, 25, 22, 19, 16, 13, 10, 7, 4, 1),
+        _mm512_set_epi32(47, 44, 41, 38, 35, 32, 29, 26, 23, 20, 17, 14, 11, 8, 5, 2)};
+    constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
+    const __m512i v = _mm512_maskz_loadu_epi8(m, src);
+    return {_mm512_maskz_permutexvar_epi8(kLowBytes, kSpread[0], v),
+            _mm512_maskz_permutexvar_epi8(kLowBytes, kSpread[1], v),
+            _mm512_maskz_permutexvar_epi8(kLowBytes, kSpread[2], v)};
+}
+
+// (0.11 B + 0.59 G) + 0.30 R for the low (half 0) or high eight lanes.
+inline __m512d greyOrderA(const PixelLanes& p, int half)
+{
+    auto widen = [half](__m512i v) {
+        return _mm512_cvtepi32_pd(half == 0 ? _mm512_castsi512_si256(v) : _mm512_extracti64x4_epi64(v, 1));
+    };
+    const __m512d tb = _mm512_mul_pd(widen(p.b), _mm512_set1_pd(0.11));
+    const __m512d tg = _mm512_mul_pd(widen(p.g), _mm512_set1_pd(0.59));
+    const __m512d tr = _mm512_mul_pd(widen(p.r), _mm512_set1_pd(0.30));
+    return _mm512_add_pd(_mm512_add_pd(tb, tg), tr);
+}
+
+// Writes the low byte of each 32-bit lane into the three bytes of its pixel.
+inline void storeGrey(BYTE* dst, __mmask64 m, __m512i lanes)
+{
+    alignas(64) static const BYTE kIndex[64] = {
+        0,  0,  0,  4,  4,  4,  8,  8,  8,  12, 12, 12, 16, 16, 16, 20, 20, 20, 24, 24, 24, 28,
+        28, 28, 32, 32, 32, 36, 36, 36, 40, 40, 40, 44, 44, 44, 48, 48, 48, 52, 52, 52, 56, 56,
+        56, 60, 60, 60, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    _mm512_mask_storeu_epi8(dst, m, _mm512_permutexvar_epi8(_mm512_load_si512(kIndex), lanes));
+}
+
+// Grayscale (toByte of the grey value) when threshold is null, else TwoTone.
+void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const double* threshold)
+{
+    for (int x = 0; x < width; x += 16) {
+        const __mmask64 m = tailMask(3 * static_cast<std::size_t>(width - x));
+        const __mmask64 m48 = m & 0xFFFFFFFFFFFFull;
+        const PixelLanes p = loadLanes(src + 3 * static_cast<std::size_t>(x), m48);
+        const __m512d y0 = greyOrderA(p, 0), y1 = greyOrderA(p, 1);
+        __m512i lanes;
+        if (threshold) {
+            const __m512d limit = _mm512_set1_pd(*threshold);
+            const __mmask16 above = static_cast<__mmask16>(_mm512_cmp_pd_mask(y0, limit, _CMP_GT_OQ) |
+                                                           (_mm512_cmp_pd_mask(y1, limit, _CMP_GT_OQ) << 8));
+            lanes = _mm512_maskz_mov_epi32(above, _mm512_set1_epi32(255));
+        } else {
+            // The sum lies in 0 .. 255 + a rounding error: truncate, then cap.
+            const __m256i lo = _mm512_cvttpd_epi32(y0), hi = _mm512_cvttpd_epi32(y1);
+            lanes = _mm512_min_epi32(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), _mm512_set1_epi32(255));
+        }
+        storeGrey(dst + 3 * static_cast<std::size_t>(x), m48, lanes);
+    }
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#endif
+
 void mapRow(const BYTE* src, BYTE* dst, int width, const PixelTables& t)
 {
     const std::size_t n = 3 * static_cast<std::size_t>(width);
-    if (t[0] == t[1] && t[1] == t[2]) {
-        const Table& one = t[0];
+    const bool same = t[0] == t[1] && t[1] == t[2];
+#ifdef GYO_VECTOR_PATHS
+    if (haveVbmi()) {
+        mapRowVbmi(src, dst, n, t, same);
+        return;
+    }
+#endif
+    if (same) {
+        const Table one = t[0];  // a local copy: dst cannot alias it
         for (std::size_t i = 0; i < n; ++i)
             dst[i] = one[src[i]];
         return;
     }
+    const PixelTables local = t;
     for (std::size_t i = 0; i < n; i += 3) {
-        dst[i] = t[0][src[i]];
-        dst[i + 1] = t[1][src[i + 1]];
-        dst[i + 2] = t[2][src[i + 2]];
+        dst[i] = local[0][src[i]];
+        dst[i + 1] = local[1][src[i + 1]];
+        dst[i + 2] = local[2][src[i + 2]];
     }
 }
 
@@ -324,6 +488,12 @@ void CFwImage::Grayscale()
     const GreyTerms& g = greyTerms();
     const int w = width;
     backToDisp(*this, [&](const BYTE* b, BYTE* d) {
+#ifdef GYO_VECTOR_PATHS
+        if (haveVbmi()) {
+            greyRowVbmi(b, d, w, nullptr);
+            return;
+        }
+#endif
         for (int x = 0; x < w; ++x) {
             const BYTE* s = b + 3 * x;
             const BYTE y = platform::toByte((g.b[s[0]] + g.g[s[1]]) + g.r[s[2]]);
@@ -358,6 +528,12 @@ void CFwImage::TwoTone(int threshold)
     const double limit = threshold;
     const int w = width;
     backToDisp(*this, [&](const BYTE* b, BYTE* d) {
+#ifdef GYO_VECTOR_PATHS
+        if (haveVbmi()) {
+            greyRowVbmi(b, d, w, &limit);
+            return;
+        }
+#endif
         for (int x = 0; x < w; ++x) {
             const BYTE* s = b + 3 * x;
             const BYTE y = (g.b[s[0]] + g.g[s[1]]) + g.r[s[2]] > limit ? 255 : 0;

@@ -10,9 +10,14 @@
 #include "RowHost.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -44,26 +49,159 @@ void resizeDisplay(CFwImage& img, int newWidth, int newHeight)
     img.dispPixels = std::move(disp);
 }
 
-// Display rows are written in bands so that the quarter turns read each
-// source cache line once per band instead of once per display row. Every row
-// of a band gets its row step before the band is touched.
-constexpr int kBand = 16;
-
+// Display rows written in bands of a few rows: every row of a band gets its
+// row step before the band is touched.
 template <class Body>
-void forEachBand(int rows, Body&& body)
+void forEachBand(int rows, int band, Body&& body)
 {
     platform::RowHost& host = platform::rowHost();
-    for (int r0 = 0; r0 < rows; r0 += kBand) {
-        const int r1 = std::min(rows, r0 + kBand);
+    for (int r0 = 0; r0 < rows; r0 += band) {
+        const int r1 = std::min(rows, r0 + band);
         for (int r = r0; r < r1; ++r)
             platform::RowStep step(host);
         body(r0, r1);
     }
 }
 
+// ---- Vector paths ---------------------------------------------------------------
+// On processors with 64-byte byte permutes, the flips reverse 16 pixels and the
+// quarter turns transpose blocks of 16 x 16 pixels per step. They only move
+// whole pixels, so their results equal the plain loops', which remain for other
+// processors and for the edges.
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define GYO_VECTOR_PATHS 1
+#endif
+
+#ifdef GYO_VECTOR_PATHS
+
+bool haveVbmi()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+    return have;
+}
+
+constexpr std::uint64_t kMask48 = 0xFFFFFFFFFFFFull;  // 16 pixels
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+// GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+__m512i byteIndex(const std::array<BYTE, 64>& idx)
+{
+    return _mm512_loadu_si512(idx.data());
+}
+
+// 16 pixels in reverse order.
+const std::array<BYTE, 64>& reverseIndex()
+{
+    static const std::array<BYTE, 64> idx = [] {
+        std::array<BYTE, 64> a{};
+        for (int k = 0; k < 16; ++k)
+            for (int c = 0; c < 3; ++c)
+                a[3 * k + c] = static_cast<BYTE>(3 * (15 - k) + c);
+        return a;
+    }();
+    return idx;
+}
+
+void reverseRowVbmi(const BYTE* src, BYTE* dst, int w)
+{
+    const __m512i idx = byteIndex(reverseIndex());
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        const __m512i v = _mm512_maskz_loadu_epi8(kMask48, src + 3 * static_cast<std::size_t>(w - x - 16));
+        _mm512_mask_storeu_epi8(dst + 3 * static_cast<std::size_t>(x), kMask48, _mm512_permutexvar_epi8(idx, v));
+    }
+    for (; x < w; ++x)
+        copyPixel(dst + 3 * static_cast<std::size_t>(x), src + 3 * static_cast<std::size_t>(w - 1 - x));
+}
+
+// Pixels widened to 32-bit lanes and back.
+const std::array<BYTE, 64>& widenIndex()
+{
+    static const std::array<BYTE, 64> idx = [] {
+        std::array<BYTE, 64> a{};
+        for (int k = 0; k < 16; ++k)
+            for (int c = 0; c < 4; ++c)
+                a[4 * k + c] = static_cast<BYTE>(3 * k + (c < 3 ? c : 0));
+        return a;
+    }();
+    return idx;
+}
+
+const std::array<BYTE, 64>& narrowIndex()
+{
+    static const std::array<BYTE, 64> idx = [] {
+        std::array<BYTE, 64> a{};
+        for (int k = 0; k < 16; ++k)
+            for (int c = 0; c < 3; ++c)
+                a[3 * k + c] = static_cast<BYTE>(4 * k + c);
+        return a;
+    }();
+    return idx;
+}
+
+// out[j] = lane j of every row: a transpose of 16 x 16 32-bit lanes.
+void transpose16(__m512i r[16])
+{
+    __m512i t[16], u[16], v[16];
+    for (int p = 0; p < 8; ++p) {
+        t[2 * p] = _mm512_unpacklo_epi32(r[2 * p], r[2 * p + 1]);
+        t[2 * p + 1] = _mm512_unpackhi_epi32(r[2 * p], r[2 * p + 1]);
+    }
+    for (int g = 0; g < 4; ++g) {
+        u[4 * g] = _mm512_unpacklo_epi64(t[4 * g], t[4 * g + 2]);
+        u[4 * g + 1] = _mm512_unpackhi_epi64(t[4 * g], t[4 * g + 2]);
+        u[4 * g + 2] = _mm512_unpacklo_epi64(t[4 * g + 1], t[4 * g + 3]);
+        u[4 * g + 3] = _mm512_unpackhi_epi64(t[4 * g + 1], t[4 * g + 3]);
+    }
+    for (int m = 0; m < 4; ++m) {
+        v[m] = _mm512_shuffle_i32x4(u[m], u[4 + m], 0x88);
+        v[4 + m] = _mm512_shuffle_i32x4(u[m], u[4 + m], 0xDD);
+        v[8 + m] = _mm512_shuffle_i32x4(u[8 + m], u[12 + m], 0x88);
+        v[12 + m] = _mm512_shuffle_i32x4(u[8 + m], u[12 + m], 0xDD);
+    }
+    for (int i = 0; i < 8; ++i) {
+        r[i] = _mm512_shuffle_i32x4(v[i], v[8 + i], 0x88);
+        r[8 + i] = _mm512_shuffle_i32x4(v[i], v[8 + i], 0xDD);
+    }
+}
+
+// srcRow(i) gives 16 source pixels; they become column i of the 16 display
+// rows dstRow(j), pixel j of source row i going to display row j.
+template <class SrcRow, class DstRow>
+void transposeBlock(SrcRow&& srcRow, DstRow&& dstRow)
+{
+    const __m512i widen = byteIndex(widenIndex());
+    const __m512i narrow = byteIndex(narrowIndex());
+    __m512i r[16];
+    for (int i = 0; i < 16; ++i)
+        r[i] = _mm512_permutexvar_epi8(widen, _mm512_maskz_loadu_epi8(kMask48, srcRow(i)));
+    transpose16(r);
+    for (int j = 0; j < 16; ++j)
+        _mm512_mask_storeu_epi8(dstRow(j), kMask48, _mm512_permutexvar_epi8(narrow, r[j]));
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#endif
+
 // Reverses the pixel order of a row of w pixels.
 void reverseRow(const BYTE* src, BYTE* dst, int w)
 {
+#ifdef GYO_VECTOR_PATHS
+    if (haveVbmi()) {
+        reverseRowVbmi(src, dst, w);
+        return;
+    }
+#endif
     const BYTE* s = src + 3 * static_cast<std::size_t>(w);
     for (int x = 0; x < w; ++x, dst += 3) {
         s -= 3;
@@ -190,37 +328,85 @@ void CFwImage::Rotate180()
     FlipBoth();
 }
 
-void CFwImage::RotateRight()
+namespace {
+
+// A quarter turn: display (x, y) = background (sourceColumn(y), sourceRow(x)),
+// either W - 1 - y and x (clockwise) or y and H - 1 - x. The display is walked
+// in tiles of kTile x kTile pixels so that source and display lines stay in
+// the cache (and their pages in the TLB) while a tile is transposed.
+void quarterTurn(CFwImage& img, bool clockwise)
 {
-    if (!hasPlane(backPixels))
-        return;
-    const int W = width, H = height;
-    resizeDisplay(*this, H, W);
-    // display (x, y) = background (W - 1 - y, x)
-    forEachBand(W, [&](int y0, int y1) {
-        for (int x = 0; x < H; ++x) {
-            const BYTE* src = backPixels.row(x);
+    constexpr int kTile = 256, kBlock = 16;
+    const int W = img.width, H = img.height;
+    resizeDisplay(img, H, W);
+    const Plane& back = img.backPixels;
+    Plane& disp = img.dispPixels;
+    auto srcRow = [&](int x) { return back.row(clockwise ? x : H - 1 - x); };
+    auto srcCol = [&](int y) { return clockwise ? W - 1 - y : y; };
+    // Display rows [y0, y1) x columns [x0, x1), pixel by pixel.
+    auto plainBlock = [&](int y0, int y1, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) {
+            const BYTE* src = srcRow(x);
+            const std::size_t at = 3 * static_cast<std::size_t>(x);
             for (int y = y0; y < y1; ++y)
-                copyPixel(dispPixels.row(y) + 3 * static_cast<std::size_t>(x),
-                          src + 3 * static_cast<std::size_t>(W - 1 - y));
+                copyPixel(disp.row(y) + at, src + 3 * static_cast<std::size_t>(srcCol(y)));
+        }
+    };
+#ifdef GYO_VECTOR_PATHS
+    const bool vector = haveVbmi();
+#else
+    const bool vector = false;
+#endif
+    // A band of kTile display rows is filled 16 columns at a time: the 16
+    // source rows of those columns are read along kTile * 3 contiguous bytes
+    // each, while the rows of the next 16 columns are being prefetched.
+    forEachBand(W, kTile, [&](int y0, int y1) {
+        const std::size_t bandFirst = 3 * static_cast<std::size_t>(clockwise ? W - y1 : y0);
+        const std::size_t bandBytes = 3 * static_cast<std::size_t>(y1 - y0);
+        for (int bx = 0; bx < H; bx += kBlock) {
+            const int bx1 = std::min(H, bx + kBlock);
+#ifdef GYO_VECTOR_PATHS
+            if (vector) {
+                for (int x = bx + kBlock; x < std::min(H, bx + 2 * kBlock); ++x)
+                    for (std::size_t at = 0; at < bandBytes; at += 64)
+                        __builtin_prefetch(srcRow(x) + bandFirst + at);
+            }
+#endif
+            for (int by = y0; by < y1; by += kBlock) {
+                const int by1 = std::min(y1, by + kBlock);
+#ifdef GYO_VECTOR_PATHS
+                if (vector && by1 - by == kBlock && bx1 - bx == kBlock) {
+                    // Source row bx + i holds the 16 pixels of display column
+                    // bx + i, from the lowest source column on.
+                    const int firstCol = clockwise ? W - 1 - (by + kBlock - 1) : by;
+                    transposeBlock(
+                        [&](int i) { return srcRow(bx + i) + 3 * static_cast<std::size_t>(firstCol); },
+                        [&](int j) {
+                            const int y = clockwise ? by + kBlock - 1 - j : by + j;
+                            return disp.row(y) + 3 * static_cast<std::size_t>(bx);
+                        });
+                    continue;
+                }
+#endif
+                plainBlock(by, by1, bx, bx1);
+            }
         }
     });
+    (void)vector;
+}
+
+} // namespace
+
+void CFwImage::RotateRight()
+{
+    if (hasPlane(backPixels))
+        quarterTurn(*this, true);
 }
 
 void CFwImage::RotateLeft()
 {
-    if (!hasPlane(backPixels))
-        return;
-    const int W = width, H = height;
-    resizeDisplay(*this, H, W);
-    // display (x, y) = background (y, H - 1 - x)
-    forEachBand(W, [&](int y0, int y1) {
-        for (int x = 0; x < H; ++x) {
-            const BYTE* src = backPixels.row(H - 1 - x);
-            for (int y = y0; y < y1; ++y)
-                copyPixel(dispPixels.row(y) + 3 * static_cast<std::size_t>(x), src + 3 * static_cast<std::size_t>(y));
-        }
-    });
+    if (hasPlane(backPixels))
+        quarterTurn(*this, false);
 }
 
 // ---- Resizes -------------------------------------------------------------------------

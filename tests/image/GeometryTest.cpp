@@ -90,8 +90,55 @@ TEST(Geometry, FlipsTurnsAndMirrorsMapPixels)
     }
 }
 
-TEST(Geometry, QuarterTurnsOfAPictureLargerThanABand)
+TEST(Geometry, TurnsAndFlipsOfPicturesLargerThanTheirBlocks)
 {
+    // 35 x 21 and 21 x 35: whole 16 x 16 blocks and partial ones at both edges.
+    // Pixel bytes: column, row, and a mix of both.
+    struct Mapping {
+        const char* name;
+        std::function<void(CFwImage&)> op;
+        bool turns;
+        // The background pixel (column, row) that display pixel (x, y) shows.
+        std::function<std::pair<int, int>(int x, int y, int W, int H)> source;
+    };
+    const Mapping mappings[] = {
+        {"RotateRight", [](CFwImage& i) { i.RotateRight(); }, true,
+         [](int x, int y, int W, int) { return std::pair{W - 1 - y, x}; }},
+        {"RotateLeft", [](CFwImage& i) { i.RotateLeft(); }, true,
+         [](int x, int y, int, int H) { return std::pair{y, H - 1 - x}; }},
+        {"FlipHorizontal", [](CFwImage& i) { i.FlipHorizontal(); }, false,
+         [](int x, int y, int W, int) { return std::pair{W - 1 - x, y}; }},
+        {"FlipBoth", [](CFwImage& i) { i.FlipBoth(); }, false,
+         [](int x, int y, int W, int H) { return std::pair{W - 1 - x, H - 1 - y}; }},
+    };
+    for (auto [W, H] : {std::pair{35, 21}, std::pair{21, 35}, std::pair{16, 16}}) {
+        for (const Mapping& m : mappings) {
+            InstalledFakes fakes;
+            CFwImage img;
+            img.width = W;
+            img.height = H;
+            img.bytesPerPixel = 3;
+            img.backPixels = makePlane(W, H, [](int x, int r, int c) { return c == 0 ? x : c == 1 ? r : (x * 7) ^ r; });
+            m.op(img);
+            const int w = m.turns ? H : W, h = m.turns ? W : H;
+            ASSERT_EQ(img.width, w);
+            ASSERT_EQ(img.height, h);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const auto [sx, sy] = m.source(x, y, W, H);
+                    for (int c = 0; c < 3; ++c)
+                        wrong += px(img.dispPixels, x, y, c) != px(img.backPixels, sx, sy, c);
+                }
+                for (std::size_t f = 3 * static_cast<std::size_t>(w); f < img.dispPixels.stride(); ++f)
+                    wrong += img.dispPixels.row(y)[f] != 0;  // fill bytes of the new display untouched
+            }
+            EXPECT_EQ(wrong, 0) << m.name << " " << W << "x" << H;
+            EXPECT_EQ(fakes.host.pos, h) << m.name;
+        }
+    }
+
+    // Four quarter turns give the picture back.
     InstalledFakes fakes;
     CFwImage img;
     setIdBack(img, 37, 5);
@@ -106,11 +153,6 @@ TEST(Geometry, QuarterTurnsOfAPictureLargerThanABand)
         for (int x = 0; x < 37; ++x)
             for (int c = 0; c < 3; ++c)
                 ASSERT_EQ(px(img.dispPixels, x, r, c), px(original, x, r, c)) << x << "," << r;
-    img.RotateLeft();
-    img.CopyDispToBack();
-    img.RotateRight();
-    EXPECT_EQ(displayIds(img)[4][36], idOf(36, 4));
-    EXPECT_EQ(img.dispPixels.row(0)[3 * 37], 0) << "fill bytes stay zero";
 }
 
 TEST(Geometry, ResizesSampleTheirSourceColumns)
