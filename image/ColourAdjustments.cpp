@@ -192,6 +192,24 @@ void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const double* threshold)
     }
 }
 
+// Adds the blue, green and red bytes of a row of n bytes to sum.
+void sumRowVbmi(const BYTE* src, std::size_t n, std::uint64_t sum[3])
+{
+    static constexpr std::uint64_t kMasks[3][3] = {{channelMask(0, 0), channelMask(1, 0), channelMask(2, 0)},
+                                                   {channelMask(0, 1), channelMask(1, 1), channelMask(2, 1)},
+                                                   {channelMask(0, 2), channelMask(1, 2), channelMask(2, 2)}};
+    __m512i acc[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+    const __m512i zero = _mm512_setzero_si512();
+    int phase = 0;
+    for (std::size_t i = 0; i < n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
+        const __m512i v = _mm512_maskz_loadu_epi8(tailMask(n - i), src + i);
+        for (int c = 0; c < 3; ++c)
+            acc[c] = _mm512_add_epi64(acc[c], _mm512_sad_epu8(_mm512_maskz_mov_epi8(kMasks[c][phase], v), zero));
+    }
+    for (int c = 0; c < 3; ++c)
+        sum[c] += static_cast<std::uint64_t>(_mm512_reduce_add_epi64(acc[c]));
+}
+
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
@@ -373,6 +391,12 @@ bool meanColour(const Plane& p, int width, int height, int mean[3])
     std::uint64_t sum[3] = {0, 0, 0};
     for (int r = 0; r < height; ++r) {
         const BYTE* row = p.row(r);
+#ifdef GYO_VECTOR_PATHS
+        if (haveVbmi()) {
+            sumRowVbmi(row, 3 * static_cast<std::size_t>(width), sum);
+            continue;
+        }
+#endif
         // Per-row partial sums in 32 bits (at most 255 * 30000 per channel).
         std::uint32_t part[3] = {0, 0, 0};
         for (int x = 0; x < width; ++x) {
