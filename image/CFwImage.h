@@ -229,6 +229,70 @@ public:
     // background pixel.
     bool CutOutRegion(const platform::PolygonRegion* region, platform::Rect* box, int red, int green, int blue);
 
+    // ---- Colour adjustments ------------------------------------------------
+    // Background -> display, with the row step; nothing happens without a
+    // background of the current size. Integer shifts add the low 16 bits of an
+    // argument as a signed 16-bit sum and clamp it.
+    void ChangeRGB(int red, int green, int blue);
+    void ChangeBrightness(int value);
+    void ChangeHSB(short hue, short sat, short bri);
+    // Does not read the background.
+    void FillDisp(int red, int green, int blue);
+    // channel 0 all three, 1 red, 2 green, 3 blue; unselected channels keep
+    // the display's bytes, another channel writes nothing. Evaluated in single
+    // precision; a vanishing input range becomes a step at inLow.
+    void Levels(float outLow, float outHigh, float inLow, float inHigh, int channel);
+    // 255 * (v / 255)^(1 / gamma) per channel; a gamma of 0 takes 1 / gamma as
+    // +infinity instead of dividing by zero.
+    void Gamma(double red, double green, double blue);
+    void Invert();
+    // Grey value added as (0.11 B + 0.59 G) + 0.30 R.
+    void Grayscale();
+    // levels < 1 copies the background.
+    void Posterize(int levels);
+    void TwoTone(int threshold);
+    // Over-plane operations, no row step; without an over plane of the
+    // current size the first four families show their message and change
+    // nothing. Each sets overChanged.
+    void ChangeOverRGB(short red, short green, short blue);
+    void ChangeOverCyan(int c);
+    void ChangeOverMagenta(int m);
+    void ChangeOverYellow(int y);
+    void ChangeOverCMY(int c, int m, int y);
+    void ChangeOverHSB(short hue, short sat, short bri);
+    // Mean colour matching; a picture without pixels is left alone.
+    void ColorOverAverage(BYTE red, BYTE green, BYTE blue);
+    void ColorAverage(BYTE red, BYTE green, BYTE blue);
+    void ChangeCMY(int cyan, int magenta, int yellow);
+    // With the row step.
+    void LightenOverWithBack();
+    // Counts the display's pixels per channel value (256 entries each);
+    // composes the display first when it is absent. All counters are zero
+    // when no display can be had.
+    void Histogram(int* red, int* green, int* blue);
+
+    // ---- Geometry and tilings ----------------------------------------------
+    // Background -> display, with the row step (except ResizeNearest); the
+    // background keeps its size. Nothing happens without a background of the
+    // current size; the resizes refuse a new size below 1.
+    void FlipVertical();
+    void FlipHorizontal();
+    void FlipBoth();
+    void Rotate180();
+    void RotateRight();
+    void RotateLeft();
+    void ResizeBilinear(int newWidth, int newHeight);
+    void ResizeNearest(int newWidth, int newHeight);
+    // Box mean that skips background pixels of the colour ignore (0x00BBGGRR).
+    void ShrinkSmooth(int newWidth, int newHeight, std::uint32_t ignore);
+    void MirrorHalfH();
+    void MirrorHalfV();
+    void MirrorHalfBoth();
+    // n < 1, or a reduced copy smaller than one pixel, copies the background.
+    void TileReducedTranslucent(int n);
+    void TileReducedKaleidoscope(int n);
+    void TileReducedWoven(int n);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current
