@@ -10,17 +10,28 @@
 
 namespace {
 
-// Adds the offsets (one per byte) to a row and clamps.
+// Adds the offsets (one per byte) to a row and clamps; written with min and
+// max on 16-bit values so that the loop runs in vector registers.
 inline void addClamped(const BYTE* src, BYTE* dst, const std::int16_t* off, std::size_t n)
 {
-    for (std::size_t j = 0; j < n; ++j)
-        dst[j] = platform::clampByte(src[j] + off[j]);
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::int16_t v = static_cast<std::int16_t>(src[j] + off[j]);
+        dst[j] = static_cast<BYTE>(std::min<std::int16_t>(std::max<std::int16_t>(v, 0), 255));
+    }
 }
 
 inline void addClamped(const BYTE* src, BYTE* dst, int off, std::size_t n)
 {
-    for (std::size_t j = 0; j < n; ++j)
-        dst[j] = platform::clampByte(src[j] + off);
+    if (off == 0) {
+        if (src != dst)
+            std::memmove(dst, src, n);
+        return;
+    }
+    const std::int16_t o = static_cast<std::int16_t>(std::clamp(off, -255, 255));
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::int16_t v = static_cast<std::int16_t>(src[j] + o);
+        dst[j] = static_cast<BYTE>(std::min<std::int16_t>(std::max<std::int16_t>(v, 0), 255));
+    }
 }
 
 // Beyond +-255 an offset clamps every channel the same way.
