@@ -293,6 +293,51 @@ public:
     void TileReducedKaleidoscope(int n);
     void TileReducedWoven(int n);
 
+    // ---- Cell mosaics, light effects, blinds, button and frame ------------
+    // Effect frame as beginEffect(); a radius or period below 1 changes nothing.
+    // The cell mosaics advance the progress bar once per row of cells (by the
+    // cell spacing or half of it) and paint only their cells, so other pixels
+    // keep the display's content.
+    // Beads: staggered domes on a grid of 2 * radius, mean + light at the
+    // centre, darker by shade per pixel of distance; squareness widens the
+    // painted disc into the corners of the cell. BeadsDouble lays an
+    // unstaggered layer of plain domes first.
+    void Beads(int radius, double light, double shade, int squareness);
+    void BeadsDouble(int radius, double light, double shade, int squareness);
+    // Flat squares of the mean colour, then flat discs between them.
+    void CircleMosaic(int radius, int squareness);
+    // Diamond pyramids in two passes; the second pass runs downward (Up) or
+    // upward (Down) over rows radius apart, deciding which diamonds lie on top.
+    void CrystalUp(int radius, double light, double shade);
+    void CrystalDown(int radius, double light, double shade);
+    // Every square cell shaded by the height profile of type 1..12 (other
+    // types: flat cells).
+    void Weave(int radius, double light, double shade, int type);
+    // Source pixels (a channel >= threshold) raise the display to their light
+    // over the disc of the radius, or along lines at the angles (radians).
+    void LightCloud(int radius, unsigned char threshold);
+    void LightLine(int radius, double angle, unsigned char threshold);
+    void LightCross(int radius, double angle1, double angle2, unsigned char threshold);
+    void LightSnow(int radius, double angle1, double angle2, double angle3, unsigned char threshold);
+    // A light of the colour centred at column cx, row cy (from the bottom):
+    // solid within inner, fading into the picture until outer.
+    void AddLightSphere(int cx, int cy, int outer, int inner, BYTE red, BYTE green, BYTE blue);
+    void AddLightCrossLaser(int cx, int cy, int outer, int inner, BYTE red, BYTE green, BYTE blue);
+    // Saw-tooth brightness slats of period a. The two-pattern blinds write the
+    // first pattern into the background (which the caller discards) and step
+    // the progress bar twice per row.
+    void BlindsVertical(int a, double s);
+    void BlindsHorizontal(int a, double s);
+    void BlindsLeftDiagonal(int a, double s);
+    void BlindsRightDiagonal(int a, double s);
+    void BlindsGrid(int a, double s1, double s2);
+    void BlindsBothDiagonals(int a, double s1, double s2);
+    // Edge bands a wide: left + b, right - b, top + c, bottom - c.
+    void Button(int a, int b, int c);
+    // A border of the colour, f wide at the left and bottom, f - 1 at the
+    // right and top.
+    void PictureFrame(int f, BYTE red, BYTE green, BYTE blue);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current
