@@ -27,18 +27,19 @@ namespace {
 // the 256 fine counts.
 constexpr int kCoarse = 16;
 constexpr int kHistLength = kCoarse + 256;
+// A column counts up to 2r + 1 values in 8 bits (half the memory that the
+// row-by-row updates stream through), a window up to (2r + 1)^2 in 16 bits.
+using ColumnCount = std::uint8_t;
 using Count = std::uint16_t;
-
-// Histograms count up to (2r + 1)^2 values in 16 bits.
 constexpr int kLargestHistogramRadius = 127;
 
-inline void addValue(Count* h, unsigned v)
+inline void addValue(ColumnCount* h, unsigned v)
 {
     ++h[v >> 4];
     ++h[kCoarse + v];
 }
 
-inline void removeValue(Count* h, unsigned v)
+inline void removeValue(ColumnCount* h, unsigned v)
 {
     --h[v >> 4];
     --h[kCoarse + v];
@@ -98,7 +99,7 @@ public:
     }
 
 private:
-    Count* column(int c, int j) { return &columns_[(static_cast<std::size_t>(c) * w_ + j) * kHistLength]; }
+    ColumnCount* column(int c, int j) { return &columns_[(static_cast<std::size_t>(c) * w_ + j) * kHistLength]; }
 
     // Column histograms of the row list R(y): moved on by one row between two
     // rows whose windows lie inside the picture, rebuilt otherwise.
@@ -112,13 +113,13 @@ private:
                 for (int j = 0; j < w_; ++j) {
                     const unsigned out = leaving[3 * j + c], in = entering[3 * j + c];
                     if (out != in) {
-                        Count* h = column(c, j);
+                        ColumnCount* h = column(c, j);
                         removeValue(h, out);
                         addValue(h, in);
                     }
                 }
         } else {
-            std::fill(columns_.begin(), columns_.end(), Count(0));
+            std::fill(columns_.begin(), columns_.end(), ColumnCount(0));
             int valid = 0;
             for (int dy = -r_; dy <= r_; ++dy) {
                 const int src = mirrored(y, dy, h_);
@@ -143,14 +144,14 @@ private:
         if (slidingAt_ != x - 1) {
             std::fill(std::begin(coarse_), std::end(coarse_), Count(0));
             for (int j = x - r_; j <= x + r_; ++j) {
-                const Count* h = column(c, j);
+                const ColumnCount* h = column(c, j);
                 for (int b = 0; b < kCoarse; ++b)
                     coarse_[b] += h[b];
             }
             std::fill(std::begin(segmentAt_), std::end(segmentAt_), -(1 << 30));
         } else {
-            const Count* in = column(c, x + r_);
-            const Count* out = column(c, x - r_ - 1);
+            const ColumnCount* in = column(c, x + r_);
+            const ColumnCount* out = column(c, x - r_ - 1);
             for (int b = 0; b < kCoarse; ++b)
                 coarse_[b] = static_cast<Count>(coarse_[b] + in[b] - out[b]);
         }
@@ -163,14 +164,14 @@ private:
         if ((static_cast<long long>(x) - at) * 2 > side_) {
             std::fill(seg, seg + 16, Count(0));
             for (int j = x - r_; j <= x + r_; ++j) {
-                const Count* h = column(c, j) + kCoarse + 16 * b;
+                const ColumnCount* h = column(c, j) + kCoarse + 16 * b;
                 for (int i = 0; i < 16; ++i)
                     seg[i] += h[i];
             }
         } else {
             for (int s = at + 1; s <= x; ++s) {
-                const Count* in = column(c, s + r_) + kCoarse + 16 * b;
-                const Count* out = column(c, s - r_ - 1) + kCoarse + 16 * b;
+                const ColumnCount* in = column(c, s + r_) + kCoarse + 16 * b;
+                const ColumnCount* out = column(c, s - r_ - 1) + kCoarse + 16 * b;
                 for (int i = 0; i < 16; ++i)
                     seg[i] = static_cast<Count>(seg[i] + in[i] - out[i]);
             }
@@ -192,7 +193,7 @@ private:
         const int none = side_ * side_ - valid * (side_ - rowNone_);
         Count coarse[kCoarse] = {};
         for (int k = 0; k < valid; ++k) {
-            const Count* h = column(c, columnList_[static_cast<std::size_t>(k)]);
+            const ColumnCount* h = column(c, columnList_[static_cast<std::size_t>(k)]);
             for (int b = 0; b < kCoarse; ++b)
                 coarse[b] += h[b];
         }
@@ -201,7 +202,7 @@ private:
         const int b = coarseSegment(coarse, rank_, sum);
         Count seg[16] = {};
         for (int k = 0; k < valid; ++k) {
-            const Count* h = column(c, columnList_[static_cast<std::size_t>(k)]) + kCoarse + 16 * b;
+            const ColumnCount* h = column(c, columnList_[static_cast<std::size_t>(k)]) + kCoarse + 16 * b;
             for (int i = 0; i < 16; ++i)
                 seg[i] += h[i];
         }
@@ -212,7 +213,7 @@ private:
 
     const Plane& back_;
     const int w_, h_, r_, side_, rank_;
-    std::vector<Count> columns_;
+    std::vector<ColumnCount> columns_;
     std::vector<int> columnList_;
     int lastRow_ = -2;
     int rowNone_ = 0;
