@@ -57,6 +57,11 @@ public:
 struct ImageTraits {
     // bytesPerPixel after Reset: 0, or 3 in the filter program.
     short resetBytesPerPixel = 0;
+    // The last step of CFwImage::Painting for one row of bytes: from the
+    // window's rank values and the background bytes to the display bytes.
+    // Null: the shared contrast blend; the filter program stores the rank
+    // values themselves.
+    void (*paintingRow)(const BYTE* ranked, const BYTE* own, BYTE* out, std::size_t bytes) = nullptr;
 };
 ImageTraits& imageTraits();
 
@@ -337,6 +342,71 @@ public:
     // A border of the colour, f wide at the left and bottom, f - 1 at the
     // right and top.
     void PictureFrame(int f, BYTE red, BYTE green, BYTE blue);
+
+    // ---- Painting, colour gradients, fade-outs and colour filters ---------
+    // Colours given as a COLORREF are 0x00BBGGRR (red in the low byte).
+    //
+    // Painting: each channel of each pixel from the rank-th smallest value E of
+    // the (2r+1) x (2r+1) window round it (rank 0 the darkest), pushed away from
+    // E by the difference F = |D - E| to the pixel's own value D:
+    // v = (1 - F / 15) * E + D * F / 15, clamped. A window position outside the
+    // picture takes, in this order, the position mirrored through the centre,
+    // left-right or up-down; with none of them inside, the pixel itself. The
+    // filter program replaces the last step through imageTraits().paintingRow.
+    // rank >= (2r+1)^2 (or a negative radius or rank) does nothing at all.
+    void Painting(int radius, int rank);
+    // Sorts data[first..last] ascending in place (Hoare partition, middle
+    // pivot); nothing when first >= last. Shared by the neighbourhood filters.
+    static void QuickSortBytes(unsigned char* data, int first, int last);
+
+    // Colour gradients: the mix M of colour1 (at the start edge or the point)
+    // and colour2 laid over the grey value Y of each pixel; black base
+    // V = M * Y / 255, white base V = 255 - M' * (255 - Y) / 255 with M' mixed
+    // from the inverted colours. Linear forms: weights (L - t) * bias and
+    // t * (1 - bias) over their truncated sum (a sum truncated to 0 uses the
+    // exact sum; with both weights 0 the mix of the neighbouring position).
+    // Forms round (cx, cy): M = (colour2 * e + colour1 * (R - e)) / R with
+    // e = distance / bias and R the largest distance (at least 1). Note the
+    // argument order: the end colour first.
+    void GradientLeftToRightBlackBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientLeftToRightWhiteBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientTopToBottomBlackBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientTopToBottomWhiteBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientCircleBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientCircleWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    // Distance from column cx; cy is not read.
+    void GradientCentreSidewaysBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientCentreSidewaysWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    // Distance from row cy; cx is not read.
+    void GradientCentreUpDownBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientCentreUpDownWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    // Squares round (cx, cy): distance max(|cx - x|, |cy - y|).
+    void GradientFromPointBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientFromPointWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+
+    // Fade-outs: the pixel's own colour blended into colour2 toward one edge
+    // (weights and divisor as the linear gradients) or from (cx, cy) toward
+    // the corners (as the circle gradient). colour1 is not read.
+    void FadeOutRight(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutLeft(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutDown(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutUp(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutCircumference(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+
+    // Colour filters. Two colours: each channel (c1 * Y + c2 * (255 - Y)) / 255
+    // of the pixel's grey Y, light pixels toward the first colour.
+    void TwoColorFilter(BYTE r1, BYTE g1, BYTE b1, BYTE r2, BYTE g2, BYTE b2);
+    // Every pixel turned to one hue angle (degrees; 0 blue, 90 red), keeping
+    // its grey value and the strength of its colour.
+    void SingleHueFilter(short hue);
+    // Pattern pixels take the colour, the others keep the background
+    // (x the column, y the stored row): rows y odd; columns x odd; x or y odd;
+    // x + y even; x and y odd.
+    void ColorFilterStripeHorizontal(std::uint32_t colour);
+    void ColorFilterStripeVertical(std::uint32_t colour);
+    void ColorFilterHigh(std::uint32_t colour);
+    void ColorFilterMedium(std::uint32_t colour);
+    void ColorFilterLow(std::uint32_t colour);
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
