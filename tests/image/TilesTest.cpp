@@ -63,8 +63,9 @@ TEST(Tiles, ChocolateBarPaintsBevelsWithMitres)
             else
                 img.ChocolateBarHorizontalFeed(6, h, c.d, c.light, c.shade, 1);
             EXPECT_EQ(letters(img, c.lit, 100, c.shaded), c.expected) << c.d << " " << c.light << " " << vertical;
-            if (c.d > 0) // the top-left pixel is lit; channels apart
+            if (c.d > 0) { // the top-left pixel is lit; channels apart
                 EXPECT_EQ(px(img.dispPixels, 0, h - 1, 2), std::min(255, c.lit + 2));
+            }
         }
     }
 }
