@@ -7,8 +7,10 @@
 // row + dy, row - dy inside, with the first of col + dx, col - dx inside.
 #include "CFwImage.h"
 #include "Numeric.h"
+#include "RandomDraws.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -97,21 +99,26 @@ void CFwImage::BlockGlass(int a)
 {
     if (a < 1 || !beginEffect())
         return;
-    platform::Random& shared = platform::sharedRandom();
-    shared.seed(0);
-    platform::Random rng = shared; // kept in a register; handed back at the end
-    std::vector<int> colRange(static_cast<std::size_t>(width));
+    // The generator is reseeded with 0; each row's 2 * width draws (row
+    // offset, column offset, per pixel) are taken ahead and the shared state
+    // is set to where they end.
+    std::uint32_t state = 0;
+    std::vector<int> draws(2 * static_cast<std::size_t>(width));
+    std::vector<effects::DrawModulo> colRange;
+    colRange.reserve(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x)
-        colRange[static_cast<std::size_t>(x)] = (x + 1) % a + 1;
+        colRange.emplace_back((x + 1) % a + 1);
     platform::forEachRow(height, [&](int y) {
-        const int p = (y + 1) % a + 1;
+        state = effects::fillDraws(state, draws.data(), 2 * width);
+        const effects::DrawModulo rowRange((y + 1) % a + 1);
         const BYTE* back = backPixels.data();
         const std::size_t stride = backPixels.stride();
         BYTE* d = dispPixels.row(y);
-        for (int x = 0; x < width; ++x, d += 3) {
-            const int m = rng.next() % p;
+        const int* draw = draws.data();
+        for (int x = 0; x < width; ++x, d += 3, draw += 2) {
+            const int m = rowRange(draw[0]);
             const int dy = m - m / 2;
-            const int n = rng.next() % colRange[static_cast<std::size_t>(x)];
+            const int n = colRange[static_cast<std::size_t>(x)](draw[1]);
             const int dx = n - n / 2;
             // dy and dx are never negative, so only the plus side can leave
             // the plane at the top or right and only the minus side at 0.
@@ -125,5 +132,5 @@ void CFwImage::BlockGlass(int a)
             d[2] = s[2];
         }
     });
-    shared = rng;
+    platform::sharedRandom().seed(state);
 }
