@@ -408,6 +408,70 @@ public:
     void ColorFilterMedium(std::uint32_t colour);
     void ColorFilterLow(std::uint32_t colour);
 
+    // ---- Tiles, glass, piles and roll -------------------------------------
+    // Raised tiles of tileWidth x tileLength with the mean colour of the
+    // background under them. Bands of tiles along the rows (horizontal feed) or
+    // the columns (vertical feed); band k starts (k mod stagger) stagger-ths of
+    // a tile back. The progress advances once per band, by the amount each
+    // method states. Tile sizes or a stagger below 1 leave the picture as it is.
+    //
+    // Chocolate bar: face of the integer mean, lit (mean + light) on the left
+    // and top bevel of width bevel, shaded (mean - shade) on the right (one
+    // column more) and bottom, each clamped; bevels may reach over the tile's
+    // neighbours and are painted tile by tile in band order. Progress: + tile
+    // length per band (horizontal), + trunc(tileWidth * height / width) per band
+    // (vertical).
+    void ChocolateBarHorizontalFeed(int tileWidth, int tileLength, int bevel, short light, short shade, int stagger);
+    void ChocolateBarVerticalFeed(int tileWidth, int tileLength, int bevel, short light, short shade, int stagger);
+    // Cylinder: trunc(mean + light - off * shade) with off the distance from the
+    // tile's centre column (shadeAcross) or centre row. One band more than the
+    // picture needs. Progress: + tile length per band (horizontal), +
+    // trunc(height / (width div tileWidth)) per band, 0 when the tile is wider
+    // than the picture (vertical).
+    void CylinderHorizontalFeed(int tileWidth, int tileLength, double light, double shade, bool shadeAcross,
+                                int stagger);
+    void CylinderVerticalFeed(int tileWidth, int tileLength, double light, double shade, bool shadeAcross,
+                              int stagger);
+
+    // Glass: every display pixel copies the background pixel at an offset
+    // (dy, dx), trying (y + dy, x + dx), (y - dy, x + dx), (y + dy, x - dx),
+    // (y - dy, x - dx) in turn; with none inside the pixel is left as it was.
+    // Offsets trunc(size * sin(row)) and trunc(size * sin(column)).
+    void CutGlass(int size);
+    // Row offset only: whole rows replaced by other rows.
+    void CutGlassHorizontal(int size);
+    // Column offset only.
+    void CutGlassVertical(int size);
+    // Random offsets (two draws per pixel) growing across each block of a rows
+    // and a columns. a below 1 leaves the picture as it is.
+    void BlockGlass(int a);
+
+    // Piles: bands of t rows (left/right members) or t columns (top/bottom
+    // members) cut into runs of random length below L; along a run the ramp
+    // index k grows by one per pixel from the end the table of the members
+    // names, and each channel becomes source + k * s (gloss != 0) or
+    // source - k * s (gloss == 0). The piles take one source colour per run
+    // from the band's first row or column, the brightness piles each pixel's
+    // own. The progress advances by t per band. L below 2 or t below 1 leave
+    // the picture as it is.
+    void PileLeftToRight(int L, double s, int t, int gloss);
+    void PileRightToLeft(int L, double s, int t, int gloss);
+    void PileTopToBottom(int L, double s, int t, int gloss);
+    void PileBottomToTop(int L, double s, int t, int gloss);
+    void BrightnessPileLeftToRight(int L, double s, int t, int gloss);
+    void BrightnessPileRightToLeft(int L, double s, int t, int gloss);
+    void BrightnessPileTopToBottom(int L, double s, int t, int gloss);
+    void BrightnessPileBottomToTop(int L, double s, int t, int gloss);
+
+    // Roll: the picture wrapped round a cylinder of radius R = trunc(width /
+    // 2pi) (height for the vertical roll), seen from the front; the width
+    // (height) becomes 2R and the display is replaced by a plane of that size,
+    // the background keeps its size. Shading k darkens by k per pixel of depth,
+    // a turns the cylinder by a pixels. A picture too small for R >= 1 (under 7
+    // pixels) or a negative a leave the picture as it is.
+    void RollHorizontal(double k, int a);
+    void RollVertical(double k, int a);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current
