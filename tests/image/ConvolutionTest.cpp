@@ -240,8 +240,11 @@ TEST(Convolve, MatchesTheLiteralTraversalForEveryMethod)
     };
     const Case cases[] = {{17, 13, 3}, {23, 12, 5}, {40, 11, 11}, {10, 10, 11}, {3, 3, 3}};
     for (const Case& c : cases) {
-        const std::vector<short> k = kernelOf(c.n, [](int i, int j) { return (i * 7 + j * 3) % 11 - 3; });
-        const int div = 5;
+        const std::vector<short> k = kernelOf(c.n, [](int i, int j) { return (i * 7 + j * 3) % 11 - 4; });
+        int div = 0; // half the absolute weights: results both inside 0..255 and clamped
+        for (short w : k)
+            div += w < 0 ? -w : w;
+        div /= 2;
         const auto context = ::testing::Message() << c.w << "x" << c.h << " n " << c.n;
         SCOPED_TRACE(context);
 
