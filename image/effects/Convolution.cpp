@@ -52,35 +52,63 @@ struct Tap {
 
 constexpr int kChunk = 64;
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GYO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GYO_VECTOR_CLONES
+#endif
+
 // acc[b] = sum over taps of weight * rows[row][offset + b], for b in [0, len).
 // Blocks of kChunk bytes keep their sums in registers across all the taps.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+GYO_VECTOR_CLONES
 void sumRow(const Tap* taps, std::size_t count, const BYTE* const* rows, int len, u32* acc)
 {
-    int b0 = 0;
-    for (; b0 + kChunk <= len; b0 += kChunk) {
+    for (int b0 = 0; b0 < len; b0 += kChunk) {
+        const int m = std::min(kChunk, len - b0);
         u32 a[kChunk] = {};
         for (std::size_t t = 0; t < count; ++t) {
             const BYTE* s = rows[taps[t].row] + taps[t].offset + b0;
             const u32 w = static_cast<u32>(taps[t].weight);
-            for (int k = 0; k < kChunk; ++k)
-                a[k] += w * s[k];
+            if (m == kChunk)
+                for (int k = 0; k < kChunk; ++k)
+                    a[k] += w * s[k];
+            else
+                for (int k = 0; k < m; ++k)
+                    a[k] += w * s[k];
         }
-        std::memcpy(acc + b0, a, sizeof a);
+        std::memcpy(acc + b0, a, sizeof(u32) * static_cast<std::size_t>(m));
     }
-    const int rest = len - b0;
-    if (rest <= 0)
-        return;
-    u32 a[kChunk] = {};
-    for (std::size_t t = 0; t < count; ++t) {
-        const BYTE* s = rows[taps[t].row] + taps[t].offset + b0;
-        const u32 w = static_cast<u32>(taps[t].weight);
-        for (int k = 0; k < rest; ++k)
-            a[k] += w * s[k];
+}
+
+// The same sums for a kernel whose every row has sum |weight| * 255 <= 32767:
+// each kernel row's part then fits 16 bits exactly, so it is formed in 16-bit
+// lanes (twice as many per instruction) and only the row totals are widened.
+// rowEnds[g] is one past the last tap of kernel row group g.
+GYO_VECTOR_CLONES
+void sumRowNarrow(const Tap* taps, const std::size_t* rowEnds, std::size_t groups, const BYTE* const* rows, int len,
+                  u32* acc)
+{
+    for (int b0 = 0; b0 < len; b0 += kChunk) {
+        const int m = std::min(kChunk, len - b0);
+        u32 a[kChunk] = {};
+        std::size_t t = 0;
+        for (std::size_t g = 0; g < groups; ++g) {
+            std::int16_t r[kChunk] = {};
+            for (; t < rowEnds[g]; ++t) {
+                const BYTE* s = rows[taps[t].row] + taps[t].offset + b0;
+                const std::int16_t w = static_cast<std::int16_t>(taps[t].weight);
+                if (m == kChunk)
+                    for (int k = 0; k < kChunk; ++k)
+                        r[k] = static_cast<std::int16_t>(r[k] + w * s[k]);
+                else
+                    for (int k = 0; k < m; ++k)
+                        r[k] = static_cast<std::int16_t>(r[k] + w * s[k]);
+            }
+            for (int k = 0; k < kChunk; ++k)
+                a[k] += static_cast<u32>(static_cast<std::int32_t>(r[k]));
+        }
+        std::memcpy(acc + b0, a, sizeof(u32) * static_cast<std::size_t>(m));
     }
-    std::memcpy(acc + b0, a, sizeof(u32) * static_cast<std::size_t>(rest));
 }
 
 // Coordinate c of a side of length len mirrored into it about the edge pixels
@@ -105,12 +133,20 @@ public:
         : w_(kernel), n_(n), d_((n - 1) / 2), width_(width), height_(height), divisor_(divisor), inPlace_(inPlace),
           rows_(static_cast<std::size_t>(n))
     {
-        for (int i = 0; i < n; ++i)
+        narrow_ = true;
+        for (int i = 0; i < n; ++i) {
+            int absSum = 0;
             for (int j = 0; j < n; ++j) {
                 const int weight = kernel[i * n + j];
-                if (weight != 0 && !(inPlace && i == d_ && j < d_))
+                if (weight != 0 && !(inPlace && i == d_ && j < d_)) {
                     taps_.push_back({weight, i, 3 * j});
+                    absSum = std::min(absSum + (weight < 0 ? -weight : weight), 1 << 20);
+                }
             }
+            narrow_ = narrow_ && absSum * 255 <= 32767;
+            if (rowEnds_.empty() || rowEnds_.back() != taps_.size())
+                rowEnds_.push_back(taps_.size());
+        }
         acc_.resize(static_cast<std::size_t>(std::max(0, 3 * (width - 2 * d_))));
         for (int c = -d_; c < height + d_; ++c)
             rowMap_.push_back(mirror(c, height));
@@ -130,7 +166,10 @@ public:
             return;
         for (int i = 0; i < n_; ++i)
             rows_[static_cast<std::size_t>(i)] = src.row(y - d_ + i);
-        sumRow(taps_.data(), taps_.size(), rows_.data(), len, acc_.data());
+        if (narrow_)
+            sumRowNarrow(taps_.data(), rowEnds_.data(), rowEnds_.size(), rows_.data(), len, acc_.data());
+        else
+            sumRow(taps_.data(), taps_.size(), rows_.data(), len, acc_.data());
         const std::size_t first = 3 * static_cast<std::size_t>(d_);
         BYTE* out = dst.row(y) + first;
         if (!inPlace_) {
@@ -207,7 +246,9 @@ private:
     int height_;
     double divisor_;
     bool inPlace_;
+    bool narrow_ = false;
     std::vector<Tap> taps_;
+    std::vector<std::size_t> rowEnds_;
     std::vector<const BYTE*> rows_;
     std::vector<u32> acc_;
     std::vector<int> rowMap_;

@@ -234,18 +234,21 @@ TEST(Convolve, PointKernelsAndTheNegative)
 TEST(Convolve, MatchesTheLiteralTraversalForEveryMethod)
 {
     // Sizes around the block width of the row sums, kernels with negative
-    // weights, and the in-place method whose result depends on the pass order.
+    // weights (large ones take the 32-bit path of the row sums), and the
+    // in-place method whose result depends on the pass order.
     struct Case {
-        int w, h, n;
+        int w, h, n, scale;
     };
-    const Case cases[] = {{17, 13, 3}, {23, 12, 5}, {40, 11, 11}, {10, 10, 11}, {3, 3, 3}};
+    const Case cases[] = {{17, 13, 3, 1}, {23, 12, 5, 1}, {40, 11, 11, 1}, {10, 10, 11, 1}, {3, 3, 3, 1},
+                          {30, 14, 5, 300}, {25, 12, 11, 90}};
     for (const Case& c : cases) {
-        const std::vector<short> k = kernelOf(c.n, [](int i, int j) { return (i * 7 + j * 3) % 11 - 4; });
+        const std::vector<short> k =
+            kernelOf(c.n, [&](int i, int j) { return ((i * 7 + j * 3) % 11 - 4) * c.scale; });
         int div = 0; // half the absolute weights: results both inside 0..255 and clamped
         for (short w : k)
             div += w < 0 ? -w : w;
         div /= 2;
-        const auto context = ::testing::Message() << c.w << "x" << c.h << " n " << c.n;
+        const auto context = ::testing::Message() << c.w << "x" << c.h << " n " << c.n << " scale " << c.scale;
         SCOPED_TRACE(context);
 
         CFwImage img;
