@@ -18,14 +18,18 @@
 //   byte, the quotient truncated.
 // Numbers. Doubles become bytes or ints only through platform::toByte and
 //   platform::truncToInt (truncation toward zero, NaN -> 0, clamped). Results
-//   are clamped to 0..255 before they are stored. Random draws come from
-//   platform::Random seeded 0 at the start of each effect.
+//   are clamped to 0..255 before they are stored. Random draws come from the
+//   one shared generator, platform::sharedRandom(), seeded 0 by each effect
+//   that draws before its first draw.
 // Row step. Every method that walks the whole picture row by row performs the
 //   row step of platform/RowHost.h at the start of each row (progress + 1, events
 //   delivered, frame disabled, wait cursor); only WriteRawImageFile enables the
-//   frame again and ends the progress display. Methods that can be cancelled poll
-//   the busy flag with platform::pollContinue() and report failure after
-//   "処理を中止しました。".
+//   frame again and ends the progress display. Passes a method calls unstepped
+//   run without it. Methods that can be cancelled use the busy-poll frame
+//   instead (pollRows): events delivered and the busy flag read before each
+//   row, with no progress step, frame or cursor change; once the flag is
+//   cleared they show "処理を中止しました。" and report failure, keeping the rows
+//   already written.
 // Failures. Methods that read files validate everything before they change the
 //   image and leave it untouched on failure (they return false).
 #pragma once
