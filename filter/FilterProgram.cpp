@@ -4,6 +4,7 @@
 #include "FilterPainting.h"
 #include "Profile.h"
 #include "StringTable.h"
+#include "VelloqEffects.h"
 #include "WorkFolder.h"
 
 FilterProgram::FilterProgram() : strings_(sharedStrings())
@@ -24,6 +25,7 @@ void FilterProgram::install() const
     ProgramTraits::install();
     imageTraits().resetBytesPerPixel = 3;
     imageTraits().paintingRow = filterPaintingRow;
+    installVelloqEffects();
 }
 
 namespace {

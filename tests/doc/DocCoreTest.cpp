@@ -35,7 +35,7 @@ protected:
         platform::setProfile(nullptr);
         setDocumentVariant(nullptr);
         platform::setStringTable(nullptr);
-        imageTraits().resetBytesPerPixel = 0;
+        imageTraits() = ImageTraits{};
         ::unsetenv("DEXTREL_WORK_DIR");
     }
     void touch(const std::string& name)
