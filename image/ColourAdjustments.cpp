@@ -5,6 +5,7 @@
 // 256-entry table with exactly the prescribed arithmetic and then maps the
 // plane through it, so results stay bit-identical at a fraction of the cost.
 #include "CFwImage.h"
+#include "VectorPaths.h"
 
 #include "MessageSink.h"
 #include "Numeric.h"
@@ -51,18 +52,7 @@ using PixelTables = std::array<Table, 3>;
 // double operations in the same order as the plain loops, so the bytes are
 // identical; the plain loops remain for other processors.
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define GYO_VECTOR_PATHS 1
-#endif
-
 #ifdef GYO_VECTOR_PATHS
-
-bool haveVbmi()
-{
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vbmi");
-    return have;
-}
 
 inline std::uint64_t tailMask(std::size_t bytes)
 {

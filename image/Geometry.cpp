@@ -5,6 +5,7 @@
 // In this file (x, y) is column x from the left and plane row y, row 0 the
 // bottom row of the picture, as in the planes themselves.
 #include "CFwImage.h"
+#include "VectorPaths.h"
 
 #include "Numeric.h"
 #include "RowHost.h"
@@ -69,18 +70,7 @@ void forEachBand(int rows, int band, Body&& body)
 // whole pixels, so their results equal the plain loops', which remain for other
 // processors and for the edges.
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define GYO_VECTOR_PATHS 1
-#endif
-
 #ifdef GYO_VECTOR_PATHS
-
-bool haveVbmi()
-{
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vbmi");
-    return have;
-}
 
 constexpr std::uint64_t kMask48 = 0xFFFFFFFFFFFFull;  // 16 pixels
 

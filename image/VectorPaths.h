@@ -1,0 +1,18 @@
+// Run-time choice of the hand-vectorised paths of the image methods. The
+// vector paths perform the same operations in the same order as the plain
+// loops, so the bytes are identical; the plain loops stay for other processors.
+#pragma once
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define GYO_VECTOR_PATHS 1
+#endif
+
+#ifdef GYO_VECTOR_PATHS
+// True on processors with AVX-512 F, BW and VBMI.
+inline bool haveVbmi()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+    return have;
+}
+#endif
