@@ -49,8 +49,14 @@ int QtRowHost::progressPos()
 void QtRowHost::setProgressPos(int pos)
 {
     pos_ = std::clamp(pos, low_, std::max(low_, high_));
-    if (bar_)
+    barDirty_ = true;
+}
+
+void QtRowHost::syncBar()
+{
+    if (barDirty_ && bar_)
         bar_->setValue(pos_);
+    barDirty_ = false;
 }
 
 void QtRowHost::setProgressRange(int low, int high)
@@ -60,6 +66,7 @@ void QtRowHost::setProgressRange(int low, int high)
     if (bar_)
         bar_->setRange(low, std::max(low, high));
     setProgressPos(pos_);
+    syncBar();
 }
 
 bool QtRowHost::progressVisible()
@@ -73,6 +80,7 @@ void QtRowHost::beginProgress()
         idleText_->clear();
     if (operationName_)
         operationName_->show();
+    syncBar();
     if (bar_)
         bar_->show();
 }
@@ -95,7 +103,11 @@ void QtRowHost::setOperationName(const std::string& text)
 
 void QtRowHost::pump()
 {
+    if (sincePump_.isValid() && sincePump_.nsecsElapsed() < kPumpIntervalNs)
+        return;
+    syncBar();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sincePump_.start();
 }
 
 void QtRowHost::enableFrame(bool enable)
@@ -117,16 +129,23 @@ void QtRowHost::endWaitCursor()
 {
     if (waitCount_ > 0)
         --waitCount_;
-    if (waitCount_ == 0 && cursorShown_)
-        cursorTimer_.start();
+    if (waitCount_ == 0 && cursorShown_) {
+        sinceWaitEnded_.start();
+        if (!cursorTimer_.isActive())
+            cursorTimer_.start();
+    }
 }
 
 void QtRowHost::restoreCursorIfIdle()
 {
-    if (waitCount_ == 0 && cursorShown_) {
-        QGuiApplication::restoreOverrideCursor();
-        cursorShown_ = false;
+    if (!cursorShown_ || waitCount_ > 0)
+        return;
+    if (sinceWaitEnded_.isValid() && sinceWaitEnded_.elapsed() < cursorTimer_.interval()) {
+        cursorTimer_.start(); // a row ended only a moment ago: look again later
+        return;
     }
+    QGuiApplication::restoreOverrideCursor();
+    cursorShown_ = false;
 }
 
 bool QtRowHost::busy()

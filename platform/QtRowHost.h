@@ -4,6 +4,7 @@
 #include "MessageSink.h"
 #include "RowHost.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -56,7 +57,17 @@ private:
     // only taken down when no row has begun it again for a moment, so that a
     // long method does not flicker the cursor thousands of times.
     QTimer cursorTimer_;
+    QElapsedTimer sinceWaitEnded_;
     void restoreCursorIfIdle();
+    // Delivering events costs several microseconds even when none is pending,
+    // and a progress bar repaints itself on every new value: once per row of a
+    // 3750-row picture that is many times the row's own work. So the bar takes
+    // the position and the event loop runs at most once per kPumpInterval;
+    // the interface stays just as live to the eye and to the cancel button.
+    static constexpr qint64 kPumpIntervalNs = 8'000'000;
+    QElapsedTimer sincePump_;
+    bool barDirty_ = false;
+    void syncBar();
 };
 
 class QtMessageSink final : public MessageSink {
