@@ -177,6 +177,9 @@ void CMainFrame::createBottomBar()
     panel->setObjectName(QStringLiteral("bottomBarPanel"));
     panel->setFixedHeight(dluY(12));
     panel->setMinimumWidth(dluX(160));
+    // The bar spans the frame's width; its statics stand where the template
+    // puts them.
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_idleText = new QLabel(panel);
     m_idleText->setObjectName(QStringLiteral("1063"));
     m_idleText->setGeometry(dluX(9), 0, dluX(768), dluY(12));

@@ -86,7 +86,7 @@ public:
     QLabel* idleTextStatic() const { return m_idleText; }
     QListWidget* listBox() const { return m_listBox; }
     QWidget* bottomBar() const { return m_wndBottomBar; }
-    QWidget* rightBar() const { return m_wndRightBar; }
+    QDockWidget* rightBar() const { return m_wndRightBar; }
     QToolBar* reBar() const { return m_wndReBar; }
     QToolBar* toolBar(int resourceId) const;
     const FrameTraits& traits() const { return traits_; }
