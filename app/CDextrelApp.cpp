@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <exception>
 
@@ -87,6 +89,10 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
         return false;
     frame_->m_strStartDir = m_strStartDir;
     frame_->setWindowTitle(title_);
+    // Maximised also where no window manager maximises: the frame takes the
+    // screen's free area first.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
     frame_->commands().setHandler(57664, [this] { OnAppAbout(); });
     if (arguments.isEmpty()) {

@@ -121,6 +121,9 @@ bool CMainFrame::Create()
     }
     commands_.updateAll();
     commands_.startIdleUpdates();
+    // The size message of the window's creation: the first one, which leaves
+    // the list as the template placed it. Showing the frame sends the next.
+    OnSize();
     return true;
 }
 

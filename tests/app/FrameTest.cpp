@@ -1,3 +1,4 @@
+#include "CDextrelApp.h"
 #include "CMainFrame.h"
 #include "CutoutProgram.h"
 #include "FilterProgram.h"
@@ -250,15 +251,14 @@ TEST_F(Frame, SizeMessagesFitTheListFromTheSecondOnAndClearPlakettsModes)
     for (const auto& c : cases) {
         c.program.install();
         CountingFrame f(c.program.frameTraits());
-        ASSERT_TRUE(f.Create());
-        f.GetActiveView()->m_bModeDrag = 1;
-        const QRect made = f.listBox()->geometry();
-        f.resize(700, 500);
-        f.show();  // the first size message
+        const QRect made(10, 11, 75, 393);  // template 163's place of list box 1199
+        ASSERT_TRUE(f.Create());  // the first size message: the program starts with no mode
         EXPECT_EQ(f.listBox()->geometry(), made);
-        EXPECT_EQ(f.GetActiveView()->m_bModeDrag, c.modesCleared ? 0 : 1);
         EXPECT_EQ(f.GetActiveView()->m_bModeSelect, c.modesCleared ? 0 : 1);
+        f.GetActiveView()->m_bModeDrag = 1;
         f.resize(720, 520);
+        f.show();
+        EXPECT_EQ(f.GetActiveView()->m_bModeDrag, c.modesCleared ? 0 : 1);
         if (&c.program == &filter())
             EXPECT_EQ(f.listBox()->geometry(), QRect(0, 0, 170, 524));
         else
@@ -358,4 +358,48 @@ TEST_F(Frame, ScreenshotsOfTheThreeFrames)
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(folder + "/" + p.name + ".png"));
     }
+}
+
+// The real start-up: the frame is maximised before the view's first initial
+// update, and the row host steps the frame's progress bar.
+TEST(FrameStartUp, ViewSeesItsClientAreaAndTheRowHostTheFramesBar)
+{
+    testing_support::TempDir dir;
+    const QString savedCwd = QDir::currentPath();
+    QDir().mkpath(QString::fromStdString((dir.path() / "start").string()));
+    QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
+    ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
+    testing_support::RecordingMessageSink sink;
+    platform::setMessageSink(&sink);
+    platform::QtRowHost host;
+    platform::setRowHost(&host);
+    {
+        CDextrelApp app(layout());
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame* frame = app.mainWindow();
+        CDextrelView* view = frame->GetActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(g_pMainFrame, frame);
+        EXPECT_EQ(g_pView, view);
+        EXPECT_EQ(frame->m_strStartDir, app.m_strStartDir);
+        EXPECT_EQ(view->m_nCanvasWidth, view->viewport()->width());
+        EXPECT_EQ(view->m_nCanvasHeight, view->viewport()->height());
+        EXPECT_GT(view->m_nCanvasWidth, 200);
+        platform::rowHost().beginProgress();
+        platform::rowHost().setProgressRange(0, 10);
+        platform::rowHost().setProgressPos(3);
+        EXPECT_TRUE(frame->progressBar()->isVisible());
+        EXPECT_EQ(frame->progressBar()->value(), 3);
+        platform::rowHost().endProgress();
+        app.CloseDocument();
+        app.ExitInstance();
+    }
+    platform::setRowHost(nullptr);
+    platform::setMessageSink(nullptr);
+    platform::setStringTable(nullptr);
+    QDir::setCurrent(savedCwd);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
+        ::unsetenv(name);
 }
