@@ -105,16 +105,8 @@ bool CMainFrame::Create()
     if (!OnCreate() || !OnCreateClient())
         return false;
     registerCommands();
-    for (const MenuSpec& spec : traits_.menus) {
-        QMenu* menu = menuBar()->addMenu(spec.title);
-        for (int id : spec.commands) {
-            if (id == 0)
-                menu->addSeparator();
-            else
-                menu->addAction(commands_.add(id));
-        }
-        commands_.watchMenu(menu);
-    }
+    for (const MenuSpec& spec : traits_.menus)
+        addMenu(spec);
     for (const AcceleratorSpec& a : traits_.accelerators) {
         commands_.setShortcut(a.id, a.keys);
         addAction(commands_.action(a.id));
@@ -125,6 +117,19 @@ bool CMainFrame::Create()
     // the list as the template placed it. Showing the frame sends the next.
     OnSize();
     return true;
+}
+
+QMenu* CMainFrame::addMenu(const MenuSpec& spec, QMenu* parent)
+{
+    QMenu* menu = parent ? parent->addMenu(spec.title) : menuBar()->addMenu(spec.title);
+    for (int id : spec.commands) {
+        if (id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(commands_.add(id));
+    }
+    commands_.watchMenu(menu);
+    return menu;
 }
 
 bool CMainFrame::OnCreate()

@@ -19,6 +19,7 @@
 class CDextrelView;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QProgressBar;
 class QToolBar;
 
@@ -65,6 +66,9 @@ public:
 
     // ---- Commands -------------------------------------------------------------
     platform::CommandTable& commands() { return commands_; }
+    // A pop-up of the menu bar (or of parent) whose commands are updated
+    // whenever it is about to show.
+    QMenu* addMenu(const MenuSpec& spec, QMenu* parent = nullptr);
     void OnToggleRightBar();
     void OnToggleBottomBar();
     void OnToggleReBar();

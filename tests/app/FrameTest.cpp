@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -327,6 +329,33 @@ TEST_F(Frame, CompositeToolsNeedCompositeMode)
     }
     EXPECT_FALSE(c.update(32826).checked);
     EXPECT_TRUE(c.update(32825).enabled);  // the empty commands stay enabled
+}
+
+TEST_F(Frame, MenusAndShortcutsFollowTheUpdateCallbacks)
+{
+    FrameTraits traits = layout().frameTraits();
+    traits.menus = {{QStringLiteral("表示"), {32880, 0, 32881}}};
+    CMainFrame f(traits);
+    ASSERT_TRUE(f.Create());
+    QMenu* menu = f.menuBar()->findChildren<QMenu*>().value(0);
+    ASSERT_NE(menu, nullptr);
+    QAction* fit = f.commands().action(32880);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0], fit);
+
+    setPicture(makePicture(4, 4));
+    f.GetActiveView()->m_bFit = 1;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(fit->isEnabled());
+    EXPECT_TRUE(fit->isChecked());
+    setPicture(nullptr);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(fit->isEnabled());
+    // A disabled command does not run, whatever its action says.
+    fit->setEnabled(true);
+    f.GetActiveView()->m_bFit = 0;
+    fit->trigger();
+    EXPECT_EQ(f.GetActiveView()->m_bFit, 0);
 }
 
 // Each program's frame with a picture, saved as PNG for a look.
