@@ -1,6 +1,7 @@
 #include "FilterProgram.h"
 
 #include "CFwImage.h"
+#include "FilterPainting.h"
 #include "Profile.h"
 #include "StringTable.h"
 #include "WorkFolder.h"
@@ -22,6 +23,7 @@ void FilterProgram::install() const
 {
     ProgramTraits::install();
     imageTraits().resetBytesPerPixel = 3;
+    imageTraits().paintingRow = filterPaintingRow;
 }
 
 namespace {

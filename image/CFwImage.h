@@ -57,6 +57,11 @@ public:
 struct ImageTraits {
     // bytesPerPixel after Reset: 0, or 3 in the filter program.
     short resetBytesPerPixel = 0;
+    // The last step of CFwImage::Painting for one row of bytes: from the
+    // window's rank values and the background bytes to the display bytes.
+    // Null: the shared contrast blend; the filter program stores the rank
+    // values themselves.
+    void (*paintingRow)(const BYTE* ranked, const BYTE* own, BYTE* out, std::size_t bytes) = nullptr;
 };
 ImageTraits& imageTraits();
 
@@ -228,6 +233,244 @@ public:
     // every region pixel of the box: display := the colour, over := the
     // background pixel.
     bool CutOutRegion(const platform::PolygonRegion* region, platform::Rect* box, int red, int green, int blue);
+
+    // ---- Colour adjustments ------------------------------------------------
+    // Background -> display, with the row step; nothing happens without a
+    // background of the current size. Integer shifts add the low 16 bits of an
+    // argument as a signed 16-bit sum and clamp it.
+    void ChangeRGB(int red, int green, int blue);
+    void ChangeBrightness(int value);
+    void ChangeHSB(short hue, short sat, short bri);
+    // Does not read the background.
+    void FillDisp(int red, int green, int blue);
+    // channel 0 all three, 1 red, 2 green, 3 blue; unselected channels keep
+    // the display's bytes, another channel writes nothing. Evaluated in single
+    // precision; a vanishing input range becomes a step at inLow.
+    void Levels(float outLow, float outHigh, float inLow, float inHigh, int channel);
+    // 255 * (v / 255)^(1 / gamma) per channel; a gamma of 0 takes 1 / gamma as
+    // +infinity instead of dividing by zero.
+    void Gamma(double red, double green, double blue);
+    void Invert();
+    // Grey value added as (0.11 B + 0.59 G) + 0.30 R.
+    void Grayscale();
+    // levels < 1 copies the background.
+    void Posterize(int levels);
+    void TwoTone(int threshold);
+    // Over-plane operations, no row step; without an over plane of the
+    // current size the first four families show their message and change
+    // nothing. Each sets overChanged.
+    void ChangeOverRGB(short red, short green, short blue);
+    void ChangeOverCyan(int c);
+    void ChangeOverMagenta(int m);
+    void ChangeOverYellow(int y);
+    void ChangeOverCMY(int c, int m, int y);
+    void ChangeOverHSB(short hue, short sat, short bri);
+    // Mean colour matching; a picture without pixels is left alone.
+    void ColorOverAverage(BYTE red, BYTE green, BYTE blue);
+    void ColorAverage(BYTE red, BYTE green, BYTE blue);
+    void ChangeCMY(int cyan, int magenta, int yellow);
+    // With the row step.
+    void LightenOverWithBack();
+    // Counts the display's pixels per channel value (256 entries each);
+    // composes the display first when it is absent. All counters are zero
+    // when no display can be had.
+    void Histogram(int* red, int* green, int* blue);
+
+    // ---- Geometry and tilings ----------------------------------------------
+    // Background -> display, with the row step (except ResizeNearest); the
+    // background keeps its size. Nothing happens without a background of the
+    // current size; the resizes refuse a new size below 1.
+    void FlipVertical();
+    void FlipHorizontal();
+    void FlipBoth();
+    void Rotate180();
+    void RotateRight();
+    void RotateLeft();
+    void ResizeBilinear(int newWidth, int newHeight);
+    void ResizeNearest(int newWidth, int newHeight);
+    // Box mean that skips background pixels of the colour ignore (0x00BBGGRR).
+    void ShrinkSmooth(int newWidth, int newHeight, std::uint32_t ignore);
+    void MirrorHalfH();
+    void MirrorHalfV();
+    void MirrorHalfBoth();
+    // n < 1, or a reduced copy smaller than one pixel, copies the background.
+    void TileReducedTranslucent(int n);
+    void TileReducedKaleidoscope(int n);
+    void TileReducedWoven(int n);
+
+    // ---- Cell mosaics, light effects, blinds, button and frame ------------
+    // Effect frame as beginEffect(); a radius or period below 1 changes nothing.
+    // The cell mosaics advance the progress bar once per row of cells (by the
+    // cell spacing or half of it) and paint only their cells, so other pixels
+    // keep the display's content.
+    // Beads: staggered domes on a grid of 2 * radius, mean + light at the
+    // centre, darker by shade per pixel of distance; squareness widens the
+    // painted disc into the corners of the cell. BeadsDouble lays an
+    // unstaggered layer of plain domes first.
+    void Beads(int radius, double light, double shade, int squareness);
+    void BeadsDouble(int radius, double light, double shade, int squareness);
+    // Flat squares of the mean colour, then flat discs between them.
+    void CircleMosaic(int radius, int squareness);
+    // Diamond pyramids in two passes; the second pass runs downward (Up) or
+    // upward (Down) over rows radius apart, deciding which diamonds lie on top.
+    void CrystalUp(int radius, double light, double shade);
+    void CrystalDown(int radius, double light, double shade);
+    // Every square cell shaded by the height profile of type 1..12 (other
+    // types: flat cells).
+    void Weave(int radius, double light, double shade, int type);
+    // Source pixels (a channel >= threshold) raise the display to their light
+    // over the disc of the radius, or along lines at the angles (radians).
+    void LightCloud(int radius, unsigned char threshold);
+    void LightLine(int radius, double angle, unsigned char threshold);
+    void LightCross(int radius, double angle1, double angle2, unsigned char threshold);
+    void LightSnow(int radius, double angle1, double angle2, double angle3, unsigned char threshold);
+    // A light of the colour centred at column cx, row cy (from the bottom):
+    // solid within inner, fading into the picture until outer.
+    void AddLightSphere(int cx, int cy, int outer, int inner, BYTE red, BYTE green, BYTE blue);
+    void AddLightCrossLaser(int cx, int cy, int outer, int inner, BYTE red, BYTE green, BYTE blue);
+    // Saw-tooth brightness slats of period a. The two-pattern blinds write the
+    // first pattern into the background (which the caller discards) and step
+    // the progress bar twice per row.
+    void BlindsVertical(int a, double s);
+    void BlindsHorizontal(int a, double s);
+    void BlindsLeftDiagonal(int a, double s);
+    void BlindsRightDiagonal(int a, double s);
+    void BlindsGrid(int a, double s1, double s2);
+    void BlindsBothDiagonals(int a, double s1, double s2);
+    // Edge bands a wide: left + b, right - b, top + c, bottom - c.
+    void Button(int a, int b, int c);
+    // A border of the colour, f wide at the left and bottom, f - 1 at the
+    // right and top.
+    void PictureFrame(int f, BYTE red, BYTE green, BYTE blue);
+
+    // ---- Painting, colour gradients, fade-outs and colour filters ---------
+    // Colours given as a COLORREF are 0x00BBGGRR (red in the low byte).
+    //
+    // Painting: each channel of each pixel from the rank-th smallest value E of
+    // the (2r+1) x (2r+1) window round it (rank 0 the darkest), pushed away from
+    // E by the difference F = |D - E| to the pixel's own value D:
+    // v = (1 - F / 15) * E + D * F / 15, clamped. A window position outside the
+    // picture takes, in this order, the position mirrored through the centre,
+    // left-right or up-down; with none of them inside, the pixel itself. The
+    // filter program replaces the last step through imageTraits().paintingRow.
+    // rank >= (2r+1)^2 (or a negative radius or rank) does nothing at all.
+    void Painting(int radius, int rank);
+    // Sorts data[first..last] ascending in place (Hoare partition, middle
+    // pivot); nothing when first >= last. Shared by the neighbourhood filters.
+    static void QuickSortBytes(unsigned char* data, int first, int last);
+
+    // Colour gradients: the mix M of colour1 (at the start edge or the point)
+    // and colour2 laid over the grey value Y of each pixel; black base
+    // V = M * Y / 255, white base V = 255 - M' * (255 - Y) / 255 with M' mixed
+    // from the inverted colours. Linear forms: weights (L - t) * bias and
+    // t * (1 - bias) over their truncated sum (a sum truncated to 0 uses the
+    // exact sum; with both weights 0 the mix of the neighbouring position).
+    // Forms round (cx, cy): M = (colour2 * e + colour1 * (R - e)) / R with
+    // e = distance / bias and R the largest distance (at least 1). Note the
+    // argument order: the end colour first.
+    void GradientLeftToRightBlackBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientLeftToRightWhiteBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientTopToBottomBlackBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientTopToBottomWhiteBase(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void GradientCircleBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientCircleWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    // Distance from column cx; cy is not read.
+    void GradientCentreSidewaysBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientCentreSidewaysWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    // Distance from row cy; cx is not read.
+    void GradientCentreUpDownBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientCentreUpDownWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    // Squares round (cx, cy): distance max(|cx - x|, |cy - y|).
+    void GradientFromPointBlackBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+    void GradientFromPointWhiteBase(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+
+    // Fade-outs: the pixel's own colour blended into colour2 toward one edge
+    // (weights and divisor as the linear gradients) or from (cx, cy) toward
+    // the corners (as the circle gradient). colour1 is not read.
+    void FadeOutRight(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutLeft(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutDown(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutUp(std::uint32_t colour2, std::uint32_t colour1, double bias);
+    void FadeOutCircumference(std::uint32_t colour2, std::uint32_t colour1, int cx, int cy, double bias);
+
+    // Colour filters. Two colours: each channel (c1 * Y + c2 * (255 - Y)) / 255
+    // of the pixel's grey Y, light pixels toward the first colour.
+    void TwoColorFilter(BYTE r1, BYTE g1, BYTE b1, BYTE r2, BYTE g2, BYTE b2);
+    // Every pixel turned to one hue angle (degrees; 0 blue, 90 red), keeping
+    // its grey value and the strength of its colour.
+    void SingleHueFilter(short hue);
+    // Pattern pixels take the colour, the others keep the background
+    // (x the column, y the stored row): rows y odd; columns x odd; x or y odd;
+    // x + y even; x and y odd.
+    void ColorFilterStripeHorizontal(std::uint32_t colour);
+    void ColorFilterStripeVertical(std::uint32_t colour);
+    void ColorFilterHigh(std::uint32_t colour);
+    void ColorFilterMedium(std::uint32_t colour);
+    void ColorFilterLow(std::uint32_t colour);
+
+    // ---- Tiles, glass, piles and roll -------------------------------------
+    // Raised tiles of tileWidth x tileLength with the mean colour of the
+    // background under them. Bands of tiles along the rows (horizontal feed) or
+    // the columns (vertical feed); band k starts (k mod stagger) stagger-ths of
+    // a tile back. The progress advances once per band, by the amount each
+    // method states. Tile sizes or a stagger below 1 leave the picture as it is.
+    //
+    // Chocolate bar: face of the integer mean, lit (mean + light) on the left
+    // and top bevel of width bevel, shaded (mean - shade) on the right (one
+    // column more) and bottom, each clamped; bevels may reach over the tile's
+    // neighbours and are painted tile by tile in band order. Progress: + tile
+    // length per band (horizontal), + trunc(tileWidth * height / width) per band
+    // (vertical).
+    void ChocolateBarHorizontalFeed(int tileWidth, int tileLength, int bevel, short light, short shade, int stagger);
+    void ChocolateBarVerticalFeed(int tileWidth, int tileLength, int bevel, short light, short shade, int stagger);
+    // Cylinder: trunc(mean + light - off * shade) with off the distance from the
+    // tile's centre column (shadeAcross) or centre row. One band more than the
+    // picture needs. Progress: + tile length per band (horizontal), +
+    // trunc(height / (width div tileWidth)) per band, 0 when the tile is wider
+    // than the picture (vertical).
+    void CylinderHorizontalFeed(int tileWidth, int tileLength, double light, double shade, bool shadeAcross,
+                                int stagger);
+    void CylinderVerticalFeed(int tileWidth, int tileLength, double light, double shade, bool shadeAcross,
+                              int stagger);
+
+    // Glass: every display pixel copies the background pixel at an offset
+    // (dy, dx), trying (y + dy, x + dx), (y - dy, x + dx), (y + dy, x - dx),
+    // (y - dy, x - dx) in turn; with none inside the pixel is left as it was.
+    // Offsets trunc(size * sin(row)) and trunc(size * sin(column)).
+    void CutGlass(int size);
+    // Row offset only: whole rows replaced by other rows.
+    void CutGlassHorizontal(int size);
+    // Column offset only.
+    void CutGlassVertical(int size);
+    // Random offsets (two draws per pixel) growing across each block of a rows
+    // and a columns. a below 1 leaves the picture as it is.
+    void BlockGlass(int a);
+
+    // Piles: bands of t rows (left/right members) or t columns (top/bottom
+    // members) cut into runs of random length below L; along a run the ramp
+    // index k grows by one per pixel from the end the table of the members
+    // names, and each channel becomes source + k * s (gloss != 0) or
+    // source - k * s (gloss == 0). The piles take one source colour per run
+    // from the band's first row or column, the brightness piles each pixel's
+    // own. The progress advances by t per band. L below 2 or t below 1 leave
+    // the picture as it is.
+    void PileLeftToRight(int L, double s, int t, int gloss);
+    void PileRightToLeft(int L, double s, int t, int gloss);
+    void PileTopToBottom(int L, double s, int t, int gloss);
+    void PileBottomToTop(int L, double s, int t, int gloss);
+    void BrightnessPileLeftToRight(int L, double s, int t, int gloss);
+    void BrightnessPileRightToLeft(int L, double s, int t, int gloss);
+    void BrightnessPileTopToBottom(int L, double s, int t, int gloss);
+    void BrightnessPileBottomToTop(int L, double s, int t, int gloss);
+
+    // Roll: the picture wrapped round a cylinder of radius R = trunc(width /
+    // 2pi) (height for the vertical roll), seen from the front; the width
+    // (height) becomes 2R and the display is replaced by a plane of that size,
+    // the background keeps its size. Shading k darkens by k per pixel of depth,
+    // a turns the cylinder by a pixels. A picture too small for R >= 1 (under 7
+    // pixels) or a negative a leave the picture as it is.
+    void RollHorizontal(double k, int a);
+    void RollVertical(double k, int a);
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
