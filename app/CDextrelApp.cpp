@@ -5,7 +5,8 @@
 #include "IniProfile.h"
 #include "MessageSink.h"
 #include "PictureLibraries.h"
-#include "ProgramWindow.h"
+#include "QtRowHost.h"
+#include "CMainFrame.h"
 #include "ShellRegistration.h"
 #include "SingleInstance.h"
 #include "WorkFolder.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <exception>
 
@@ -80,8 +83,18 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
                                     QCoreApplication::applicationFilePath()});
 
     // The command line: a plain start makes a new document, a file opens.
+    // The frame is shown maximised first, so that the view's first initial
+    // update sees the client area it will have.
     if (!createDocumentAndFrame())
         return false;
+    frame_->m_strStartDir = m_strStartDir;
+    frame_->setWindowTitle(title_);
+    // Maximised also where no window manager maximises: the frame takes the
+    // screen's free area first.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame_->setGeometry(screen->availableGeometry());
+    frame_->showMaximized();
+    frame_->commands().setHandler(57664, [this] { OnAppAbout(); });
     if (arguments.isEmpty()) {
         if (!OnFileNew())
             return false;
@@ -89,8 +102,6 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
-    frame_->setWindowTitle(title_);
-    frame_->showMaximized();
     frame_->setDropHandler([this](const QString& path) { OpenDocumentFile(path); });
 
     loadPictureLibraries();
@@ -109,7 +120,12 @@ bool CDextrelApp::createDocumentAndFrame()
         return false;
     }
     frame_ = traits_.createFrame();
-    return frame_ != nullptr;
+    if (!frame_)
+        return false;
+    // The long image methods step the frame's progress bar.
+    if (auto* host = dynamic_cast<platform::QtRowHost*>(&platform::rowHost()))
+        host->attach(frame_.get(), frame_->progressBar(), frame_->operationNameStatic(), frame_->idleTextStatic());
+    return true;
 }
 
 int CDextrelApp::ExitInstance()

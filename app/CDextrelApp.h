@@ -12,7 +12,7 @@
 #include <memory>
 
 class CDextrelDoc;
-class ProgramWindow;
+class CMainFrame;
 
 namespace platform {
 class IniProfile;
@@ -47,7 +47,7 @@ public:
     const ProgramTraits& traits() const { return traits_; }
     const QString& title() const { return title_; }
     CDextrelDoc* document() const { return doc_.get(); }
-    ProgramWindow* mainWindow() const { return frame_.get(); }
+    CMainFrame* mainWindow() const { return frame_.get(); }
     const platform::RecentFileList& recentFiles() const { return recent_; }
     // True when InitInstance ended because the program already runs.
     bool endedAsSecondInstance() const { return secondInstance_; }
@@ -68,7 +68,7 @@ private:
     platform::RecentFileList recent_{4};
     int previewPages_ = 0;
     std::unique_ptr<CDextrelDoc> doc_;
-    std::unique_ptr<ProgramWindow> frame_;
+    std::unique_ptr<CMainFrame> frame_;
     QString docPath_;
     bool secondInstance_ = false;
 };

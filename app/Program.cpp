@@ -2,7 +2,7 @@
 
 #include "CDextrelApp.h"
 #include "CDextrelDoc.h"
-#include "ProgramWindow.h"
+#include "CMainFrame.h"
 #include "QtRowHost.h"
 #include "SessionEnd.h"
 
@@ -30,7 +30,6 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits)
     arguments.removeFirst();
     int rc = 0;
     if (app.InitInstance(arguments)) {
-        host.attach(app.mainWindow(), nullptr, nullptr, nullptr);
         platform::closeOnSessionEnd([&app] {
             if (app.mainWindow())
                 app.mainWindow()->close();

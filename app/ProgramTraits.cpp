@@ -1,7 +1,7 @@
 #include "ProgramTraits.h"
 
 #include "CDextrelDoc.h"
-#include "ProgramWindow.h"
+#include "CMainFrame.h"
 
 #include <QStringList>
 
@@ -18,9 +18,17 @@ void ProgramTraits::install() const
     setDocumentVariant(&documentVariant());
 }
 
-std::unique_ptr<ProgramWindow> ProgramTraits::createFrame() const
+FrameTraits ProgramTraits::frameTraits() const
 {
-    return std::make_unique<ProgramWindow>();
+    return FrameTraits();
+}
+
+std::unique_ptr<CMainFrame> ProgramTraits::createFrame() const
+{
+    auto frame = std::make_unique<CMainFrame>(frameTraits());
+    if (!frame->Create())
+        return nullptr;
+    return frame;
 }
 
 QString ProgramTraits::string(int id) const

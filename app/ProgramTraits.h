@@ -3,6 +3,7 @@
 // Each program's folder defines one.
 #pragma once
 
+#include "FrameTraits.h"
 #include "StringTable.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 #include <memory>
 
 class DocumentVariant;
-class ProgramWindow;
+class CMainFrame;
 
 struct AboutTexts {
     QString caption;
@@ -38,8 +39,10 @@ public:
     virtual QString windowTitle() const;
     // Installs the program's string table, document variant and image traits.
     virtual void install() const;
-    // The main frame with its view.
-    virtual std::unique_ptr<ProgramWindow> createFrame() const;
+    // The program's bars, commands and view values.
+    virtual FrameTraits frameTraits() const;
+    // The main frame with its view, made (nullptr when it could not be made).
+    virtual std::unique_ptr<CMainFrame> createFrame() const;
 
     // A string of the program's table.
     QString string(int id) const;

@@ -44,3 +44,26 @@ void CutoutDocument::destroy(CDextrelDoc& doc) const
         platform::removeFileIfReadable(doc.WorkFilePath(name));
     doc.RemoveWorkFolder();
 }
+
+// Scalmark's frame: the rebar along the top, tool bar 220 at the right, tool
+// bar 222 at the left, the bottom bar between them, the (hidden) frame list at
+// the left; the caption stays.
+FrameTraits CutoutProgram::frameTraits() const
+{
+    FrameTraits t;
+    t.reBar = true;
+    t.toolBars = {{220, ToolBarSpec::Edge::Right, {57665, 0, 33177, 0, 33181}},
+                  {222, ToolBarSpec::Edge::Left, {33098, 33145}}};
+    t.bottomBarBetweenSideBars = true;
+    t.listBarEdge = ToolBarSpec::Edge::Left;
+    t.listBarFromProfile = false;
+    t.keepCaption = true;
+    t.listBarCommands = false;
+    t.commandTexts = {{57665, QStringLiteral("終了")},
+                      {33177, QStringLiteral("レイアウト画面に進む")},
+                      {33181, QStringLiteral("図形リストを表示")},
+                      {33098, QStringLiteral("開く")},
+                      {33145, QStringLiteral("切り抜く")},
+                      {33072, QStringLiteral("使い方")}};
+    return t;
+}

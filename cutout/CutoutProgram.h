@@ -19,6 +19,7 @@ public:
     const platform::StringTable& strings() const override { return strings_; }
     const DocumentVariant& documentVariant() const override { return document_; }
     AboutTexts aboutTexts() const override;
+    FrameTraits frameTraits() const override;
 
 private:
     platform::StringTable strings_;

@@ -51,3 +51,26 @@ void FilterDocument::destroy(CDextrelDoc& doc) const
     doc.RemoveWorkFolder();
     doc.DeleteImages();
 }
+
+// Velloq's frame: bottom bar, tool bar 202 at the right, tool bar 206 at the
+// left, the history list at the right (shown unless the profile hides it); no
+// caption; the view's ground is a lighter grey.
+FrameTraits FilterProgram::frameTraits() const
+{
+    FrameTraits t;
+    t.toolBars = {{202, ToolBarSpec::Edge::Right, {57665, 57665, 33086, 32979}},
+                  {206, ToolBarSpec::Edge::Left, {32900, 32884, 32885}}};
+    t.listBarEdge = ToolBarSpec::Edge::Right;
+    t.listBarFromProfile = true;
+    t.listBarDefault = "SHOW";
+    t.listFitWidth = 170;
+    t.listFitToFrameHeight = true;
+    t.commandTexts = {{57665, QStringLiteral("レイアウト画面に戻る")},
+                      {33086, QStringLiteral("33086")},
+                      {32979, QStringLiteral("編集履歴")},
+                      {32900, QStringLiteral("保存")},
+                      {32884, QStringLiteral("元に戻す")},
+                      {32885, QStringLiteral("やり直す")}};
+    t.view.ground = qRgb(128, 128, 128);
+    return t;
+}

@@ -17,6 +17,7 @@ public:
     const platform::StringTable& strings() const override { return strings_; }
     const DocumentVariant& documentVariant() const override { return document_; }
     AboutTexts aboutTexts() const override;
+    FrameTraits frameTraits() const override;
     // Also: the filter program's images keep 3 bytes per pixel even when empty.
     void install() const override;
 

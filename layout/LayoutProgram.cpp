@@ -62,3 +62,26 @@ void LayoutDocument::destroy(CDextrelDoc& doc) const
     platform::removeFileIfReadable(doc.WorkFilePath("wbx_size.tmp"));
     doc.RemoveWorkFolder();
 }
+
+// Plakett's frame: bottom bar, tool bar 239 at the right, the (hidden) shape
+// list, tool bar 237 at the left; no caption; Ctrl+P prints.
+FrameTraits LayoutProgram::frameTraits() const
+{
+    FrameTraits t;
+    t.toolBars = {{239, ToolBarSpec::Edge::Right, {33233, 0, 33230, 0, 33233}},
+                  {237, ToolBarSpec::Edge::Left, {33188, 33187, 33190, 33179, 33180}}};
+    t.listBarEdge = ToolBarSpec::Edge::Right;
+    t.listBarFromProfile = false;
+    t.sizeClearsViewModes = true;
+    t.commandTexts = {{33233, QStringLiteral("切り抜き画面に戻る")},
+                      {33230, QStringLiteral("編集画面に進む")},
+                      {33188, QStringLiteral("マウスドラッグで移動")},
+                      {33187, QStringLiteral("マウスホイールで回転")},
+                      {33190, QStringLiteral("マウスホイールで拡大縮小")},
+                      {33179, QStringLiteral("水平に反転")},
+                      {33180, QStringLiteral("垂直に反転")},
+                      {33072, QStringLiteral("合成の方法")},
+                      {57607, QStringLiteral("印刷")}};
+    t.accelerators = {{57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
+    return t;
+}

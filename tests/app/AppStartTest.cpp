@@ -6,7 +6,7 @@
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
-#include "ProgramWindow.h"
+#include "CMainFrame.h"
 #include "TempDir.h"
 
 #include <QCoreApplication>
@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CountingWindow : public ProgramWindow {
+class CountingWindow : public CMainFrame {
 public:
-    explicit CountingWindow(int& updates) : updates_(updates) {}
+    explicit CountingWindow(int& updates) : CMainFrame(FrameTraits()), updates_(updates) {}
     void OnInitialUpdate() override { ++updates_; }
     void drop(QDropEvent* event) { dropEvent(event); }
 
@@ -47,9 +47,11 @@ public:
     AboutTexts aboutTexts() const override { return real_.aboutTexts(); }
     QString windowTitle() const override { return real_.windowTitle(); }
     void install() const override { real_.install(); }
-    std::unique_ptr<ProgramWindow> createFrame() const override
+    std::unique_ptr<CMainFrame> createFrame() const override
     {
-        return std::make_unique<CountingWindow>(updates_);
+        auto frame = std::make_unique<CountingWindow>(updates_);
+        frame->Create();
+        return frame;
     }
 
 private:

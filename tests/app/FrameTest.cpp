@@ -1,0 +1,434 @@
+#include "CDextrelApp.h"
+#include "CMainFrame.h"
+#include "CutoutProgram.h"
+#include "FilterProgram.h"
+#include "LayoutProgram.h"
+#include "QtRowHost.h"
+#include "TempDir.h"
+#include "ViewFixtures.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <fstream>
+
+using namespace views_testing;
+
+namespace {
+
+struct ProgramCase {
+    const char* name;
+    const ProgramTraits& program;
+};
+
+const CutoutProgram& cutout()
+{
+    static const CutoutProgram p;
+    return p;
+}
+const LayoutProgram& layout()
+{
+    static const LayoutProgram p;
+    return p;
+}
+const FilterProgram& filter()
+{
+    static const FilterProgram p;
+    return p;
+}
+
+// A frame that counts its list notifications.
+class CountingFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    int selChanges = 0, dblClicks = 0;
+
+protected:
+    void OnSelchangeList() override { ++selChanges; }
+    void OnDblclkList() override { ++dblClicks; }
+};
+
+class Frame : public ViewFixture {
+protected:
+    std::unique_ptr<CountingFrame> make(const ProgramTraits& program, QSize size = QSize(900, 600))
+    {
+        program.install();
+        auto frame = std::make_unique<CountingFrame>(program.frameTraits());
+        EXPECT_TRUE(frame->Create());
+        frame->resize(size);
+        frame->show();
+        return frame;
+    }
+    void TearDown() override
+    {
+        platform::setStringTable(nullptr);
+        ViewFixture::TearDown();
+    }
+};
+
+QStringList buttonTexts(QToolBar* bar)
+{
+    QStringList texts;
+    for (QAction* a : bar->actions())
+        texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return texts;
+}
+
+} // namespace
+
+TEST_F(Frame, EachProgramsBarsAndCaption)
+{
+    {
+        auto f = make(layout());
+        EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
+        ASSERT_TRUE(f->toolBar(239) && f->toolBar(237));
+        EXPECT_EQ(f->toolBarArea(f->toolBar(239)), Qt::RightToolBarArea);
+        EXPECT_EQ(f->toolBarArea(f->toolBar(237)), Qt::LeftToolBarArea);
+        EXPECT_EQ(buttonTexts(f->toolBar(239)),
+                  (QStringList{"切り抜き画面に戻る", "|", "編集画面に進む", "|", "切り抜き画面に戻る"}));
+        EXPECT_EQ(f->toolBar(237)->actions().first()->toolTip(), QStringLiteral("マウスドラッグで移動"));
+        EXPECT_FALSE(f->rightBar()->isVisible());
+        EXPECT_EQ(f->dockWidgetArea(static_cast<QDockWidget*>(f->rightBar())), Qt::RightDockWidgetArea);
+        EXPECT_TRUE(f->bottomBar()->isVisible());
+        EXPECT_EQ(f->reBar(), nullptr);
+        EXPECT_EQ(f->commands().action(57607)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    }
+    {
+        auto f = make(filter());
+        EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(f->rightBar()->isVisible());
+        // 57665 stands twice on tool bar 202: two buttons.
+        EXPECT_EQ(buttonTexts(f->toolBar(202)),
+                  (QStringList{"レイアウト画面に戻る", "レイアウト画面に戻る", "33086", "編集履歴"}));
+        EXPECT_EQ(f->toolBar(202)->findChildren<QToolButton*>().size(), 4 + 1);  // + the extension button
+        EXPECT_FALSE(f->commands().update(33086).enabled);  // no handler
+        EXPECT_EQ(f->GetActiveView()->traits().ground, qRgb(128, 128, 128));
+    }
+    {
+        auto f = make(cutout());
+        EXPECT_FALSE(f->windowFlags() & Qt::FramelessWindowHint);
+        ASSERT_NE(f->reBar(), nullptr);
+        EXPECT_TRUE(f->reBar()->isVisible());
+        EXPECT_FALSE(f->rightBar()->isVisible());
+        EXPECT_EQ(f->dockWidgetArea(static_cast<QDockWidget*>(f->rightBar())), Qt::LeftDockWidgetArea);
+        EXPECT_EQ(buttonTexts(f->toolBar(220)),
+                  (QStringList{"終了", "|", "レイアウト画面に進む", "|", "図形リストを表示"}));
+        EXPECT_FALSE(f->commands().update(33181).enabled);  // Scalmark's frame has no handler
+        EXPECT_EQ(f->GetActiveView()->traits().ground, qRgb(102, 102, 102));
+    }
+}
+
+TEST_F(Frame, ProfileDecidesTheBarsAtStart)
+{
+    const struct {
+        const ProgramTraits& program;
+        const char* rightBar;
+        const char* dlgBar;
+        bool listShown, bottomShown;
+    } cases[] = {
+        {layout(), "SHOW", "TRUE", false, true},  // Plakett hides its list whatever the profile says
+        {filter(), "TRUE", "TRUE", true, true},
+        {filter(), "HIDE", "HIDE", false, false},
+        {filter(), "hide", "Hide", true, true},  // only the exact "HIDE" hides
+        {cutout(), "SHOW", "HIDE", false, false},
+    };
+    for (const auto& c : cases) {
+        profile.writeString("frame", "right_bar", c.rightBar);
+        profile.writeString("frame", "dlg_bar", c.dlgBar);
+        auto f = make(c.program);
+        EXPECT_EQ(f->rightBar()->isVisible(), c.listShown) << c.rightBar;
+        EXPECT_EQ(f->bottomBar()->isVisible(), c.bottomShown) << c.dlgBar;
+    }
+    profile.writeString("frame", "re_bar", "HIDE");
+    EXPECT_FALSE(make(cutout())->reBar()->isVisible());
+}
+
+TEST_F(Frame, BarTogglesWriteShowAndHide)
+{
+    auto f = make(layout());
+    platform::CommandTable& c = f->commands();
+    const struct {
+        int id;
+        const char* key;
+        QWidget* bar;
+    } toggles[] = {{32979, "right_bar", f->rightBar()}, {32978, "dlg_bar", f->bottomBar()}};
+    for (const auto& t : toggles) {
+        const bool shown = t.bar->isVisible();
+        EXPECT_EQ(c.update(t.id).checked, shown);
+        ASSERT_TRUE(c.execute(t.id));
+        EXPECT_EQ(t.bar->isVisible(), !shown);
+        EXPECT_EQ(profile.getString("frame", t.key, "-"), shown ? "HIDE" : "SHOW");
+        ASSERT_TRUE(c.execute(t.id));
+        EXPECT_EQ(profile.getString("frame", t.key, "-"), shown ? "SHOW" : "HIDE");
+    }
+    // Plakett has no rebar: the toggle only writes.
+    ASSERT_TRUE(c.execute(32977));
+    EXPECT_EQ(profile.getString("frame", "re_bar", "-"), "SHOW");
+
+    ASSERT_TRUE(c.execute(32976));
+    EXPECT_EQ(f->m_bFullScreen, 1);
+    EXPECT_TRUE(c.update(32976).checked);
+}
+
+TEST_F(Frame, ProgressGoesToBar1186AndTheOperationName)
+{
+    auto f = make(filter());
+    platform::QtRowHost host;
+    host.attach(f.get(), f->progressBar(), f->operationNameStatic(), f->idleTextStatic());
+    platform::setRowHost(&host);
+    f->idleTextStatic()->setText(QStringLiteral("idle"));
+
+    EXPECT_FALSE(f->progressBar()->isVisible());
+    f->BeginProgress();
+    f->SetProgressRange(0, 200);
+    f->SetOperationName(QStringLiteral("ぼかし"));
+    f->SetProgressPos(f->GetProgressPos() + 5);
+    EXPECT_TRUE(f->progressBar()->isVisible());
+    EXPECT_EQ(f->idleTextStatic()->text(), QString());
+    EXPECT_EQ(f->operationNameStatic()->text(), QStringLiteral("ぼかし"));
+    EXPECT_EQ(f->progressBar()->maximum(), 200);
+    EXPECT_EQ(f->GetProgressPos(), 5);
+    EXPECT_EQ(f->progressBar()->value(), 5);
+    f->EndProgress();
+    EXPECT_FALSE(f->progressBar()->isVisible());
+    EXPECT_EQ(f->operationNameStatic()->text(), QString());
+    EXPECT_TRUE(f->idleTextStatic()->isVisible());
+    platform::setRowHost(&fakes.host);
+}
+
+TEST_F(Frame, ListBoxRowsSelectionAndShapeRows)
+{
+    auto f = make(layout());
+    f->InsertListItem(QStringLiteral("a"), 0);
+    f->InsertListItem(QStringLiteral("c"), -1);
+    f->InsertListItem(QStringLiteral("b"), 1);
+    f->InsertListItem(QStringLiteral("x"), 9);  // past the end: nothing
+    f->InsertListItemAtTop(QStringLiteral("top"));
+    ASSERT_EQ(f->GetListItemCount(), 4);
+    EXPECT_EQ(f->GetListItemText(0), QStringLiteral("top"));
+    EXPECT_EQ(f->GetListItemText(2), QStringLiteral("b"));
+    EXPECT_EQ(f->GetListItemText(7), QString());
+
+    // Selecting from the program runs no selection handler.
+    f->SetListSel(2);
+    EXPECT_TRUE(f->IsListItemSelected(2));
+    EXPECT_FALSE(f->IsListItemSelected(1));
+    EXPECT_EQ(f->selChanges, 0);
+    // The user's selection does.
+    f->listBox()->setCurrentRow(1);
+    EXPECT_EQ(f->selChanges, 1);
+    emit f->listBox()->itemDoubleClicked(f->listBox()->item(1));
+    EXPECT_EQ(f->dblClicks, 1);
+
+    // Shape rows: the newest shape on top.
+    EXPECT_EQ(f->GetSelectedShapeIndex(), 2);  // 4 - 1 - 1
+    f->SelectShapeRow(0);
+    EXPECT_TRUE(f->IsListItemSelected(3));
+    doc->m_shapeNames = {"背景", "魚"};
+    EXPECT_EQ(f->MakeShapeRowText(0, 1, 1), QStringLiteral("○   魚"));
+    EXPECT_EQ(f->MakeShapeRowText(0, 0, 0), QStringLiteral("×   背景"));
+
+    f->DeleteListItem(0);
+    f->DeleteListItem(17);
+    EXPECT_EQ(f->GetListItemCount(), 3);
+    f->ResetList();
+    EXPECT_EQ(f->GetListItemCount(), 0);
+    EXPECT_EQ(f->selChanges, 1);
+}
+
+TEST_F(Frame, SizeMessagesFitTheListFromTheSecondOnAndClearPlakettsModes)
+{
+    const struct {
+        const ProgramTraits& program;
+        bool modesCleared;
+    } cases[] = {{layout(), true}, {filter(), false}};
+    for (const auto& c : cases) {
+        c.program.install();
+        CountingFrame f(c.program.frameTraits());
+        const QRect made(10, 11, 75, 393);  // template 163's place of list box 1199
+        ASSERT_TRUE(f.Create());  // the first size message: the program starts with no mode
+        EXPECT_EQ(f.listBox()->geometry(), made);
+        EXPECT_EQ(f.GetActiveView()->m_bModeSelect, c.modesCleared ? 0 : 1);
+        f.GetActiveView()->m_bModeDrag = 1;
+        f.resize(720, 520);
+        f.show();
+        EXPECT_EQ(f.GetActiveView()->m_bModeDrag, c.modesCleared ? 0 : 1);
+        if (&c.program == &filter())
+            EXPECT_EQ(f.listBox()->geometry(), QRect(0, 0, 170, 524));
+        else
+            EXPECT_EQ(f.listBox()->geometry(), QRect(0, 0, f.rightBar()->width() - 3, f.rightBar()->widget()->height()));
+    }
+}
+
+TEST_F(Frame, ManualAndExplanationPagesFromTheStartFolder)
+{
+    testing_support::TempDir dir;
+    auto f = make(layout());
+    f->m_strStartDir = QString::fromStdString(dir.path().string());
+    QStringList opened;
+    auto saved = CMainFrame::pageOpener();
+    CMainFrame::pageOpener() = [&opened](const QString& page) {
+        opened << page;
+        return true;
+    };
+
+    // Missing files fail with the programs' messages.
+    ASSERT_TRUE(f->commands().execute(32904));
+    ASSERT_TRUE(f->commands().execute(33072));
+    EXPECT_EQ(fakes.sink.messages,
+              (std::vector<std::string>{"マニュアルを起動できません。", "説明用ファイルを開けませんでした。"}));
+    EXPECT_TRUE(opened.isEmpty());
+
+    QDir(f->m_strStartDir).mkpath(QStringLiteral("manual"));
+    QDir(f->m_strStartDir).mkpath(QStringLiteral("Tukaikata"));
+    std::ofstream(dir.path() / "manual" / "index.html") << "<html></html>";
+    std::ofstream(dir.path() / "Tukaikata" / "Tukaikata.htm") << "<html></html>";
+    f->OnManual();
+    f->OnExplanation();
+    EXPECT_EQ(opened, (QStringList{f->m_strStartDir + "/manual/index.html", f->m_strStartDir + "/Tukaikata/Tukaikata.htm"}));
+
+    // Busy: the explanation does nothing and is disabled, as is exit.
+    doc->m_bBusy = 1;
+    f->OnExplanation();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_FALSE(f->commands().update(33072).enabled);
+    EXPECT_FALSE(f->commands().update(57665).enabled);
+    doc->m_bBusy = 0;
+    f->GetActiveView()->m_bCaptureTimer = 1;
+    EXPECT_FALSE(f->commands().update(57664).enabled);
+
+    // The maker's page asks first.
+    fakes.sink.answer = false;
+    f->OnMakerPage();
+    EXPECT_EQ(opened.size(), 2);
+    fakes.sink.answer = true;
+    f->OnMakerPage();
+    EXPECT_EQ(opened.size(), 3);
+    CMainFrame::pageOpener() = saved;
+}
+
+TEST_F(Frame, CompositeToolsNeedCompositeMode)
+{
+    auto f = make(layout());
+    platform::CommandTable& c = f->commands();
+    EXPECT_FALSE(c.execute(32889));
+    doc->m_bComposite = 1;
+    const int tools[] = {32826, 32827, 32828, 32829, 32889, 32888, 32894, 32891, 32892};
+    for (int n = 0; n < 9; ++n) {
+        ASSERT_TRUE(c.execute(tools[n]));
+        EXPECT_EQ(f->m_nCompositeTool, n + 1);
+        EXPECT_TRUE(c.update(tools[n]).checked);
+    }
+    EXPECT_FALSE(c.update(32826).checked);
+    EXPECT_TRUE(c.update(32825).enabled);  // the empty commands stay enabled
+}
+
+TEST_F(Frame, MenusAndShortcutsFollowTheUpdateCallbacks)
+{
+    FrameTraits traits = layout().frameTraits();
+    traits.menus = {{QStringLiteral("表示"), {32880, 0, 32881}}};
+    CMainFrame f(traits);
+    ASSERT_TRUE(f.Create());
+    QMenu* menu = f.menuBar()->findChildren<QMenu*>().value(0);
+    ASSERT_NE(menu, nullptr);
+    QAction* fit = f.commands().action(32880);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0], fit);
+
+    setPicture(makePicture(4, 4));
+    f.GetActiveView()->m_bFit = 1;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(fit->isEnabled());
+    EXPECT_TRUE(fit->isChecked());
+    setPicture(nullptr);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(fit->isEnabled());
+    // A disabled command does not run, whatever its action says.
+    fit->setEnabled(true);
+    f.GetActiveView()->m_bFit = 0;
+    fit->trigger();
+    EXPECT_EQ(f.GetActiveView()->m_bFit, 0);
+}
+
+// Each program's frame with a picture, saved as PNG for a look.
+TEST_F(Frame, ScreenshotsOfTheThreeFrames)
+{
+    const QString folder = QStringLiteral(GYO_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const ProgramCase programs[] = {{"Scalmark", cutout()}, {"Plakett", layout()}, {"Velloq", filter()}};
+    for (const ProgramCase& p : programs) {
+        setPicture(makePicture(240, 160));
+        auto f = make(p.program, QSize(1000, 640));
+        f->setWindowTitle(QString::fromLatin1(p.name));
+        f->OnInitialUpdate();
+        f->InsertListItem(QStringLiteral("ぼかし"), 0);
+        f->InsertListItem(QStringLiteral("モノクロ"), 1);
+        f->SetListSel(1);
+        f->idleTextStatic()->setText(QStringLiteral("レディ"));
+        if (&p.program == &filter()) {
+            platform::QtRowHost host;
+            host.attach(f.get(), f->progressBar(), f->operationNameStatic(), f->idleTextStatic());
+            platform::setRowHost(&host);
+            f->BeginProgress();
+            f->SetProgressRange(0, 100);
+            f->SetProgressPos(40);
+            f->SetOperationName(QStringLiteral("魚拓　：　処理中"));
+            platform::setRowHost(&fakes.host);
+        }
+        const QImage shot = f->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + "/" + p.name + ".png"));
+    }
+}
+
+// The real start-up: the frame is maximised before the view's first initial
+// update, and the row host steps the frame's progress bar.
+TEST(FrameStartUp, ViewSeesItsClientAreaAndTheRowHostTheFramesBar)
+{
+    testing_support::TempDir dir;
+    const QString savedCwd = QDir::currentPath();
+    QDir().mkpath(QString::fromStdString((dir.path() / "start").string()));
+    QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
+    ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
+    testing_support::RecordingMessageSink sink;
+    platform::setMessageSink(&sink);
+    platform::QtRowHost host;
+    platform::setRowHost(&host);
+    {
+        CDextrelApp app(layout());
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame* frame = app.mainWindow();
+        CDextrelView* view = frame->GetActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(g_pMainFrame, frame);
+        EXPECT_EQ(g_pView, view);
+        EXPECT_EQ(frame->m_strStartDir, app.m_strStartDir);
+        EXPECT_EQ(view->m_nCanvasWidth, view->viewport()->width());
+        EXPECT_EQ(view->m_nCanvasHeight, view->viewport()->height());
+        EXPECT_GT(view->m_nCanvasWidth, 200);
+        platform::rowHost().beginProgress();
+        platform::rowHost().setProgressRange(0, 10);
+        platform::rowHost().setProgressPos(3);
+        EXPECT_TRUE(frame->progressBar()->isVisible());
+        EXPECT_EQ(frame->progressBar()->value(), 3);
+        platform::rowHost().endProgress();
+        app.CloseDocument();
+        app.ExitInstance();
+    }
+    platform::setRowHost(nullptr);
+    platform::setMessageSink(nullptr);
+    platform::setStringTable(nullptr);
+    QDir::setCurrent(savedCwd);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
+        ::unsetenv(name);
+}

@@ -1,0 +1,323 @@
+#include "CCaptureRangeDlg.h"
+#include "CommandTable.h"
+#include "FrameTraits.h"
+#include "TempDir.h"
+#include "ViewFixtures.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+using namespace views_testing;
+
+namespace {
+
+// A view of a given viewport size, shown offscreen.
+struct TestView {
+    CDextrelView view;
+    TestView(int w, int h, const ViewTraits& traits = ViewTraits()) : view(traits)
+    {
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(w, h);
+        view.show();
+        view.OnInitialUpdate();
+    }
+    // Repaints the whole surface and returns it.
+    const QImage& paint()
+    {
+        view.Invalidate();
+        view.renderInvalid();
+        return view.surface();
+    }
+};
+
+class View : public ViewFixture {};
+
+} // namespace
+
+TEST(ViewZoom, FitZoomIsTheSmallerQuotientAsFloat)
+{
+    const struct {
+        int cw, ch, w, h;
+        float zoom;
+    } cases[] = {
+        {1920, 1000, 5000, 3750, 0.26666668f},  // height decides
+        {1920, 1080, 5000, 3750, 0.288f},       // 1080 / 3750
+        {1000, 3000, 2000, 1000, 0.5f},         // width decides
+        {300, 200, 150, 100, 2.0f},             // tie: enlargement
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDextrelView::fitZoom(c.cw, c.ch, c.w, c.h), c.zoom) << c.cw << "x" << c.ch;
+}
+
+TEST_F(View, ZoomStepsScrollSizesAndTheFitSetting)
+{
+    TestView t(40, 30);
+    setPicture(makePicture(100, 60));
+    CDextrelView& v = t.view;
+    EXPECT_EQ(v.m_fZoom, 1.0f);
+
+    v.OnZoomIn();
+    EXPECT_EQ(v.m_fZoom, 1.5f);
+    EXPECT_EQ(profile.getString("view", "sFit", "-"), "FALSE");
+    EXPECT_EQ(v.GetTotalSize(), QSize(149, 89));  // trunc(100 * 1.5 - 1), trunc(60 * 1.5 - 1)
+    v.OnZoomOut();
+    EXPECT_EQ(v.m_fZoom, 1.0f);  // exactly, in single precision
+    for (int i = 0; i < 3; ++i)
+        v.OnZoomIn();
+    EXPECT_EQ(v.m_fZoom, 3.375f);  // no upper limit
+
+    // Fit: the zoom follows the client area, the scroll extent is empty.
+    v.OnViewFit();
+    EXPECT_EQ(v.m_fZoom, 0.4f);  // 40 / 100 < 30 / 60
+    EXPECT_EQ(v.GetTotalSize(), QSize(0, 0));
+    EXPECT_EQ(profile.getString("view", "sFit", "-"), "TRUE");
+    // Fit again while fitting: nothing, not even the profile.
+    profile.writeString("view", "sFit", "untouched");
+    v.OnViewFit();
+    EXPECT_EQ(profile.getString("view", "sFit", "-"), "untouched");
+    // Resizing recomputes the fit zoom.
+    v.resize(20, 30);
+    EXPECT_EQ(v.m_fZoom, 0.2f);
+    // Actual size always writes.
+    v.OnViewActualSize();
+    EXPECT_EQ(v.m_fZoom, 1.0f);
+    EXPECT_EQ(v.m_bFit, 0);
+    EXPECT_EQ(v.GetTotalSize(), QSize(99, 59));
+    profile.writeString("view", "sFit", "untouched");
+    v.OnViewActualSize();
+    EXPECT_EQ(profile.getString("view", "sFit", "-"), "FALSE");
+}
+
+TEST_F(View, ImageRectIsTheZoomedPictureWithinTheClientArea)
+{
+    TestView t(40, 30);
+    EXPECT_TRUE(t.view.GetImageRect().isEmpty());
+    setPicture(makePicture(20, 50));
+    EXPECT_EQ(t.view.GetImageRect(), (platform::Rect{0, 0, 20, 30}));
+    t.view.m_fZoom = 0.5f;
+    EXPECT_EQ(t.view.GetImageRect(), (platform::Rect{0, 0, 10, 25}));
+    // A huge zoom saturates instead of overflowing.
+    t.view.m_fZoom = 1e30f;
+    EXPECT_EQ(t.view.GetImageRect(), (platform::Rect{0, 0, 40, 30}));
+    t.view.UpdateScrollSizes();
+    EXPECT_EQ(t.view.GetTotalSize(), QSize(2147483647, 2147483647));
+}
+
+TEST_F(View, WithoutAPictureTheViewIsPlainGround)
+{
+    for (QRgb ground : {qRgb(102, 102, 102), qRgb(128, 128, 128)}) {
+        ViewTraits traits;
+        traits.ground = ground;
+        TestView t(24, 16, traits);
+        const QImage& s = t.paint();
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                ASSERT_EQ(at(s, x, y), ground & 0xFFFFFFu) << x << "," << y;
+    }
+}
+
+TEST_F(View, ComposedDisplayAtActualSizeScrolledAndFitted)
+{
+    TestView t(40, 20);
+    CDextrelView& v = t.view;
+    const QRgb grey = qRgb(102, 102, 102) & 0xFFFFFFu;
+
+    setPicture(makePicture(8, 4));
+    v.UpdateScrollSizes();
+    const QImage* s = &t.paint();
+    EXPECT_EQ(at(*s, 0, 0), pictureRgb(0, 0));
+    EXPECT_EQ(at(*s, 7, 3), pictureRgb(7, 3));
+    EXPECT_EQ(at(*s, 8, 0), grey);
+    EXPECT_EQ(at(*s, 0, 4), grey);
+
+    // Scrolled: only the visible part, at its place.
+    setPicture(makePicture(100, 60));
+    v.UpdateScrollSizes();
+    v.ScrollToPosition({10, 5});
+    EXPECT_EQ(v.GetScrollPosition(), QPoint(10, 5));
+    s = &t.paint();
+    EXPECT_EQ(at(*s, 0, 0), pictureRgb(10, 5));
+    EXPECT_EQ(at(*s, 39, 19), pictureRgb(49, 24));
+
+    // Fitted: 8 x 4 in 40 x 20 is zoom 5.
+    setPicture(makePicture(8, 4));
+    v.OnViewFit();
+    EXPECT_EQ(v.m_fZoom, 5.0f);
+    EXPECT_EQ(v.GetScrollPosition(), QPoint(0, 0));
+    s = &t.paint();
+    EXPECT_EQ(at(*s, 4, 4), pictureRgb(0, 0));
+    EXPECT_EQ(at(*s, 5, 4), pictureRgb(1, 0));
+    EXPECT_EQ(at(*s, 39, 19), pictureRgb(7, 3));
+}
+
+TEST_F(View, DisplayModesShowTheirPlanesOnlyInCompositeMode)
+{
+    TestView t(16, 8);
+    platform::CommandTable commands;
+    t.view.registerCommands(commands);
+    setPicture(makePicture(8, 4));
+
+    for (int id : {32787, 32788, 32789, 32790})
+        EXPECT_FALSE(commands.update(id).enabled) << id;
+    doc->m_bComposite = 1;
+    EXPECT_TRUE(commands.execute(32790));
+    EXPECT_EQ(t.view.m_nDisplayMode, 1);
+    EXPECT_TRUE(commands.update(32790).checked);
+    EXPECT_FALSE(commands.update(32787).checked);
+    EXPECT_EQ(at(t.paint(), 3, 1), pictureRgb(3, 1, 9));  // the background plane
+
+    // No over plane: nothing but ground.
+    EXPECT_TRUE(commands.execute(32788));
+    EXPECT_EQ(at(t.paint(), 3, 1), qRgb(102, 102, 102) & 0xFFFFFFu);
+    EXPECT_TRUE(commands.execute(32787));
+    EXPECT_EQ(at(t.paint(), 3, 1), pictureRgb(3, 1));
+
+    // Fit and actual size need a picture.
+    setPicture(nullptr);
+    EXPECT_FALSE(commands.update(32880).enabled);
+    EXPECT_FALSE(commands.execute(32881));
+    EXPECT_TRUE(commands.update(32881).checked);
+}
+
+TEST_F(View, InitialUpdateResetsZoomAndCaptureButKeepsTheFirstCanvas)
+{
+    TestView t(40, 30);
+    CDextrelView& v = t.view;
+    EXPECT_EQ(v.m_nCanvasWidth, 40);
+    EXPECT_EQ(v.m_nCanvasHeight, 30);
+    v.m_fZoom = 3.0f;
+    v.m_rcCapture = {1, 2, 3, 4};
+    v.m_bCaptureTimer = 1;
+    v.m_strCapturePrefix = QStringLiteral("x");
+    v.resize(60, 50);
+    v.OnInitialUpdate();
+    EXPECT_EQ(v.m_fZoom, 1.0f);
+    EXPECT_EQ(v.m_rcCapture, (platform::Rect{0, 0, 300, 240}));
+    EXPECT_EQ(v.m_nCaptureInterval, 1000);
+    EXPECT_EQ(v.m_nStopMinutes, 10);
+    EXPECT_EQ(v.m_nStopCount, 1000);
+    EXPECT_EQ(v.m_nStopFreeGB, 1);
+    EXPECT_EQ(v.m_bCaptureTimer, 0);
+    EXPECT_EQ(v.m_strCapturePrefix, QStringLiteral("pic_"));
+    EXPECT_EQ(v.m_nCanvasWidth, 40);  // the first call's size
+    EXPECT_EQ(v.m_nCanvasHeight, 30);
+    const CaptureClock& c = v.m_tmLastTick;
+    EXPECT_TRUE(c.hour >= 0 && c.hour < 24 && c.minute < 60 && c.second < 61 && c.millisecond < 1000);
+}
+
+namespace {
+
+// The screen grab replaced by a picture of known pixels.
+class GrabbingView : public CDextrelView {
+public:
+    int previews = 0;
+    platform::Rect previewRect;
+    bool countOnly = true;
+    void CaptureRangePreview() override
+    {
+        ++previews;
+        previewRect = m_rcCapture;
+        if (!countOnly)
+            CDextrelView::CaptureRangePreview();
+    }
+
+protected:
+    QImage grabScreen(const platform::Rect& rect) override
+    {
+        QImage shot(rect.width(), rect.height(), QImage::Format_RGB32);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                shot.setPixel(x, y, qRgb(x, y, 50));
+        return shot;
+    }
+};
+
+} // namespace
+
+TEST_F(View, CaptureRangeMessagesAndPreview)
+{
+    GrabbingView v;
+    v.resize(40, 30);
+    v.OnInitialUpdate();
+    ASSERT_FALSE(v.m_pCaptureRangeDlg->hasWindow());  // the object only, until Create
+    EXPECT_EQ(v.m_pCaptureRangeDlg->m_pView, &v);
+    ASSERT_TRUE(v.m_pCaptureRangeDlg->Create());
+    v.m_pCaptureRangeDlg->window()->setGeometry(50, 60, 30, 20);
+    const platform::Rect range = v.m_pCaptureRangeDlg->screenRect();
+    v.m_bRangeWindowShown = 1;
+
+    // Test shot: previews the window's rectangle, keeps m_rcCapture.
+    v.m_pCaptureRangeDlg->OnTestShot();
+    EXPECT_EQ(v.previews, 1);
+    EXPECT_EQ(v.previewRect, range);
+    EXPECT_EQ(v.m_rcCapture, (platform::Rect{0, 0, 300, 240}));
+    EXPECT_TRUE(v.m_pCaptureRangeDlg->window()->isVisible());
+
+    // Set range: takes the rectangle, hides the window.
+    v.m_pCaptureRangeDlg->OnSetRange();
+    EXPECT_EQ(v.m_rcCapture, range);
+    EXPECT_EQ(v.m_bCaptureRangeSet, 1);
+    EXPECT_EQ(v.m_bRangeWindowShown, 0);
+    EXPECT_FALSE(v.m_pCaptureRangeDlg->window()->isVisible());
+
+    v.m_bRangeWindowShown = 1;
+    v.m_pCaptureRangeDlg->OnCancel();
+    EXPECT_EQ(v.m_bRangeWindowShown, 0);
+
+    // The preview itself: the grabbed pixels become the current image,
+    // bottom row first.
+    v.countOnly = false;
+    v.m_rcCapture = {5, 5, 9, 8};
+    v.CaptureRangePreview();
+    ASSERT_NE(doc->m_pImage, nullptr);
+    EXPECT_EQ(doc->m_pImage->width, 4);
+    EXPECT_EQ(doc->m_pImage->height, 3);
+    const BYTE* bottom = doc->m_pImage->dispPixels.row(0);
+    EXPECT_EQ(bottom[3 * 1], 50);  // blue
+    EXPECT_EQ(bottom[3 * 1 + 1], 2);  // green = y of the top-down shot
+    EXPECT_EQ(bottom[3 * 1 + 2], 1);  // red = x
+    // An empty rectangle keeps the picture.
+    CFwImage* kept = doc->m_pImage;
+    v.m_rcCapture = {5, 5, 5, 8};
+    v.CaptureRangePreview();
+    EXPECT_EQ(doc->m_pImage, kept);
+}
+
+TEST_F(View, DrawingOutsideARepaintStaysUntilInvalidated)
+{
+    TestView t(20, 10);
+    setPicture(makePicture(20, 10));
+    t.paint();
+    const QRgb before = at(t.view.surface(), 5, 5);
+    {
+        ViewDC dc = t.view.surfaceDC();
+        QPainter p(&dc.target());
+        dc.preparePainter(p);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(QRect(5, 5, 1, 1), Qt::white);
+    }
+    t.view.flushSurface(QRect(5, 5, 1, 1));
+    t.view.renderInvalid();
+    EXPECT_EQ(at(t.view.surface(), 5, 5), before ^ 0xFFFFFFu);
+    // An invalidation repaints it from the picture.
+    t.view.InvalidateRect({4, 4, 7, 7});
+    t.view.renderInvalid();
+    EXPECT_EQ(at(t.view.surface(), 5, 5), before);
+}
+
+TEST_F(View, PrintingDrawsThePageIntoAPdf)
+{
+    testing_support::TempDir dir;
+    TestView t(40, 30);
+    setPicture(makePicture(30, 20));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = QString::fromStdString((dir.path() / "page.pdf").string());
+    printer.setOutputFileName(path);
+    t.view.printPages(printer);
+    EXPECT_GT(QFileInfo(path).size(), 200);
+}

@@ -1,0 +1,189 @@
+// CDextrelView: the main view of each program. A scrolling view that paints
+// the document's current image on a grey ground, fitted to the window or at a
+// free zoom, showing the composed display or (in composite mode) one plane.
+//
+// Drawing goes through a screen surface: a QImage of the viewport's size.
+// Invalidated parts are repainted into the surface by OnDraw and then blitted;
+// drawing outside a repaint (rubber lines in XOR, handles) paints into the
+// surface through surfaceDC() and calls flushSurface(), so what it drew stays
+// until the next invalidation repaints that part. The programs' own views
+// (Scalmark's panes, Velloq's view) override the virtual steps.
+#pragma once
+
+#include "FrameTraits.h"
+#include "Geometry.h"
+#include "PolygonRegion.h"
+#include "ViewDC.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CCaptureRangeDlg;
+class CFwImage;
+class CDextrelDoc;
+class QPrinter;
+
+namespace platform {
+class CommandTable;
+struct CmdUI;
+}
+
+// A time of day as the capture clocks keep it.
+struct CaptureClock {
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+class CDextrelView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CDextrelView(const ViewTraits& traits = ViewTraits(), QWidget* parent = nullptr);
+    ~CDextrelView() override;
+
+    // Run at start-up, after New and after every Open.
+    virtual void OnInitialUpdate();
+    // Paints the view: the ground, the picture by display mode, the overlays.
+    virtual void OnDraw(ViewDC& dc);
+
+    // m_fZoom = the fit zoom when fitting; otherwise unchanged.
+    virtual void UpdateFitZoom();
+    // Scroll extent: (0, 0) when fitting or without an image, else the
+    // zoomed picture's size - 1.
+    virtual void UpdateScrollSizes();
+    // (0, 0, trunc(width * zoom), trunc(height * zoom)) within the client area.
+    platform::Rect GetImageRect() const;
+    // "view"/"sFit" = "TRUE" / "FALSE".
+    void SaveFitSetting();
+
+    // The zoom at which a picture fits a client area: the smaller of the two
+    // quotients (the width's on a tie), as a float.
+    static float fitZoom(int clientWidth, int clientHeight, int imageWidth, int imageHeight);
+
+    // Display-mode and zoom commands, and their update handlers.
+    void OnDisplayComposed();
+    void OnDisplayOver();
+    void OnDisplayMask();
+    void OnDisplayBackground();
+    void OnViewFit();
+    void OnViewActualSize();
+    void OnZoomIn();
+    void OnZoomOut();
+    // Adds the view's commands to the frame's table.
+    virtual void registerCommands(platform::CommandTable& commands);
+
+    // Printing: the same drawing onto printer pages.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    // Paints the page the way the screen shows the view (ground, zoom, the
+    // client area's size) onto the printer.
+    void printPages(QPrinter& printer);
+
+    // The capture-range window's messages (test shot, moved, set range,
+    // closed) and the processing dialog's cancel.
+    void OnTestCapture();
+    void OnCaptureRangeMoved() {}
+    void OnSetCaptureRange();
+    void OnCaptureRangeClosed() { m_bRangeWindowShown = 0; }
+    void OnCancelProcessing();
+    // The screen inside m_rcCapture becomes the current image.
+    virtual void CaptureRangePreview();
+    // Both capture clocks := the current time of day (UTC).
+    void ResetCaptureClock();
+
+    // Invalidation: repainted at the next paint.
+    void Invalidate(bool erase = true);
+    void InvalidateRect(const platform::Rect& rect, bool erase = true);
+    // Drawing outside a repaint: a context on the surface (logical
+    // coordinates), then flushSurface() with the device rectangle changed.
+    ViewDC surfaceDC();
+    void flushSurface(const QRect& deviceRect);
+    QImage& surface() { return surface_; }
+    // Paints what is invalid into the surface now (a paint does it too).
+    void renderInvalid();
+
+    // The scroll extent and position (logical pixels).
+    void SetScrollSizes(int cx, int cy);
+    QSize GetTotalSize() const { return total_; }
+    QPoint GetScrollPosition() const;
+    void ScrollToPosition(QPoint pos);
+    platform::Rect GetClientRect() const;
+
+    // What blocks the thread where the view waits (100 ms in OnSize, 1000 ms
+    // around the capture messages); tests replace it.
+    static std::function<void(int ms)>& sleeper();
+
+    const ViewTraits& traits() const { return traits_; }
+
+    // ---- State --------------------------------------------------------------
+    double m_dTotalRotation = 0.0;
+    double m_dGradLen12 = 0.0, m_dGradLen01 = 0.0;
+    int m_bModeZoomV = 0, m_bModeZoomH = 0, m_bModeZoom = 0, m_bModePoints = 0, m_bModeGradient = 0,
+        m_bModeRotate = 0, m_bModeDrag = 0, m_bModeSelect = 1, m_bModeRotateFixed = 0, m_bModeFix = 0,
+        m_bModeDelete = 0;
+    int m_bWheelSnapshotDue = 0;
+    double m_dPendingScale = 1.0, m_dPendingAngle = 0.0;
+    int m_nHandleHalf = 5;
+    platform::PolygonRegion m_rgnEdgeClient;
+    int m_nCanvasHeight = 0, m_nCanvasWidth = 0;
+    int m_bAfterDblClk = 0, m_bOutlineClosed = 0;
+    // Capture settings (the timed screen capture).
+    int m_bRangeWindowShown = 0, m_bCaptureRunning = 0, m_bCaptureTimer = 0;
+    QString m_strCapturePrefix;
+    int m_bStopByMinutes = 0, m_bStopByCount = 0, m_bStopByFreeSpace = 0;
+    int m_nStopMinutes = 0, m_nStopCount = 0, m_nStopFreeGB = 0;
+    int m_nCaptureInterval = 0;
+    platform::Rect m_rcCapture;
+    std::uint8_t m_bFit = 0;
+    platform::Point m_ptLast, m_ptPress, m_ptRelease, m_ptDragStart, m_ptEdgeClient;
+    int m_bCaptureRangeSet = 0;
+    CaptureClock m_tmTickStart, m_tmLastTick;
+    int m_bFirstTick = 0;
+    int m_nCaptureCount = 0, m_nCountAtStart = 0;
+    CCaptureRangeDlg* m_pCaptureRangeDlg = nullptr;
+    float m_fZoom = 100.0f;
+    int m_nDisplayMode = 4;
+
+    // The editing modes of the view, all off; a pending wheel edit is dropped
+    // first (the frame's size messages).
+    void ClearEditModes();
+    // Drops a pending wheel edit; the editing modes add their own.
+    virtual void CancelEdit() {}
+
+protected:
+    // The program's content steps of an initial update (loading, imports);
+    // firstCall once per view.
+    virtual void InitialUpdateContent(bool firstCall) { (void)firstCall; }
+    // Drawing over the picture (outlines, handles) at the end of OnDraw.
+    virtual void DrawOverlays(ViewDC& dc) { (void)dc; }
+    // The view's size changed (after the surface was resized).
+    virtual void OnSize();
+    // The screen pixels inside rect (screen coordinates); black where the
+    // platform gives none.
+    virtual QImage grabScreen(const platform::Rect& rect);
+
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    static CFwImage* currentImage();
+
+private:
+    void setDisplayMode(int mode);
+    void updateDisplayMode(platform::CmdUI& ui, int mode) const;
+    void afterZoomChange();
+    void applyScrollRanges();
+
+    ViewTraits traits_;
+    QImage surface_;
+    QRegion invalid_;
+    QSize total_{0, 0};
+    bool firstInitialUpdate_ = true;
+};
+
+// The main view of the running program; set by its constructor.
+extern CDextrelView* g_pView;
