@@ -50,6 +50,13 @@ void QtRowHost::setProgressPos(int pos)
 {
     pos_ = std::clamp(pos, low_, std::max(low_, high_));
     barDirty_ = true;
+    syncBar();
+}
+
+void QtRowHost::advanceProgress(int amount)
+{
+    pos_ = std::clamp(pos_ + amount, low_, std::max(low_, high_));
+    barDirty_ = true;
 }
 
 void QtRowHost::syncBar()

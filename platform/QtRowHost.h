@@ -29,6 +29,7 @@ public:
 
     int progressPos() override;
     void setProgressPos(int pos) override;
+    void advanceProgress(int amount) override;
     void setProgressRange(int low, int high) override;
     bool progressVisible() override;
     void beginProgress() override;
@@ -61,9 +62,10 @@ private:
     void restoreCursorIfIdle();
     // Delivering events costs several microseconds even when none is pending,
     // and a progress bar repaints itself on every new value: once per row of a
-    // 3750-row picture that is many times the row's own work. So the bar takes
-    // the position and the event loop runs at most once per kPumpInterval;
-    // the interface stays just as live to the eye and to the cancel button.
+    // 3750-row picture that is many times the row's own work. So the row
+    // steps' advances reach the bar, and the event loop runs, at most once per
+    // kPumpInterval; the interface stays just as live to the eye and to the
+    // cancel button. A position set explicitly shows at once.
     static constexpr qint64 kPumpIntervalNs = 8'000'000;
     QElapsedTimer sincePump_;
     bool barDirty_ = false;

@@ -20,6 +20,8 @@ public:
     // Progress bar of the main frame's bottom bar.
     virtual int progressPos() = 0;
     virtual void setProgressPos(int pos) = 0;
+    // The row step's advance; a host may show it later than setProgressPos.
+    virtual void advanceProgress(int amount) { setProgressPos(progressPos() + amount); }
     virtual void setProgressRange(int low, int high) = 0;
     virtual bool progressVisible() = 0;
     // Shows the progress bar and the operation name, clears the idle text.
@@ -46,12 +48,13 @@ RowHost& rowHost();
 void setRowHost(RowHost* host);
 
 // One row step; the destructor ends the row's wait cursor, also when the row's
-// work throws.
+// work throws. Methods that step once per band of rows advance the progress by
+// the band's amount.
 class RowStep {
 public:
-    explicit RowStep(RowHost& host) : host_(host)
+    explicit RowStep(RowHost& host, int advance = 1) : host_(host)
     {
-        host_.setProgressPos(host_.progressPos() + 1);
+        host_.advanceProgress(advance);
         host_.pump();
         host_.enableFrame(false);
         host_.beginWaitCursor();
@@ -81,7 +84,7 @@ void forEachRow(int rows, Body&& body)
 // Only the progress part of the row step (position + 1).
 inline void stepProgress(RowHost& host)
 {
-    host.setProgressPos(host.progressPos() + 1);
+    host.advanceProgress(1);
 }
 
 // The cancel poll of a cancellable loop: delivers every pending event, then

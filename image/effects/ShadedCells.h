@@ -67,8 +67,7 @@ template <class Body>
 void cellRow(int amount, Body&& body)
 {
     platform::RowHost& host = platform::rowHost();
-    host.setProgressPos(host.progressPos() + amount - 1);
-    platform::RowStep step(host);
+    platform::RowStep step(host, amount);
     body();
 }
 
