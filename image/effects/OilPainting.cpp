@@ -28,11 +28,12 @@ struct OilPainter {
     // Scratch of the border pixels: one window's classes and sample positions.
     std::vector<BYTE> sampleClass;
     std::vector<int> sampleX, sampleY;
-    std::vector<int> hist;
+    std::vector<int> hist;       // the sliding window's counts per class
+    std::vector<int> sampleHist; // a border window's counts, zero between pixels
     std::vector<const BYTE*> windowRows; // class rows of the sliding window
 
     OilPainter(CFwImage& image, int radius, int roughness)
-        : img(image), r(radius), w(image.width), h(image.height), hist(256, 0)
+        : img(image), r(radius), w(image.width), h(image.height), hist(256, 0), sampleHist(256, 0)
     {
         cls.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         for (int y = 0; y < h; ++y) {
@@ -88,17 +89,17 @@ struct OilPainter {
         }
         int best = 0;
         for (int i = 0; i < k; ++i)
-            best = std::max(best, ++hist[sampleClass[i]]);
+            best = std::max(best, ++sampleHist[sampleClass[i]]);
         int win = -1;
         if (best > 1) {
             for (int i = 0; i < k; ++i)
-                if (hist[sampleClass[i]] == best) {
+                if (sampleHist[sampleClass[i]] == best) {
                     win = i;
                     break;
                 }
         }
         for (int i = 0; i < k; ++i)
-            hist[sampleClass[i]] = 0;
+            sampleHist[sampleClass[i]] = 0;
         if (win < 0)
             copyPixel(x, y, x, y);
         else
