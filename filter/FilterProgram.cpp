@@ -3,6 +3,7 @@
 #include "CFwImage.h"
 #include "Profile.h"
 #include "StringTable.h"
+#include "VelloqEffects.h"
 #include "WorkFolder.h"
 
 FilterProgram::FilterProgram() : strings_(sharedStrings())
@@ -22,6 +23,7 @@ void FilterProgram::install() const
 {
     ProgramTraits::install();
     imageTraits().resetBytesPerPixel = 3;
+    installVelloqEffects();
 }
 
 namespace {

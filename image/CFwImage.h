@@ -18,14 +18,18 @@
 //   byte, the quotient truncated.
 // Numbers. Doubles become bytes or ints only through platform::toByte and
 //   platform::truncToInt (truncation toward zero, NaN -> 0, clamped). Results
-//   are clamped to 0..255 before they are stored. Random draws come from
-//   platform::Random seeded 0 at the start of each effect.
+//   are clamped to 0..255 before they are stored. Random draws come from the
+//   one shared generator, platform::sharedRandom(), seeded 0 by each effect
+//   that draws before its first draw.
 // Row step. Every method that walks the whole picture row by row performs the
 //   row step of platform/RowHost.h at the start of each row (progress + 1, events
 //   delivered, frame disabled, wait cursor); only WriteRawImageFile enables the
-//   frame again and ends the progress display. Methods that can be cancelled poll
-//   the busy flag with platform::pollContinue() and report failure after
-//   "処理を中止しました。".
+//   frame again and ends the progress display. Passes a method calls unstepped
+//   run without it. Methods that can be cancelled use the busy-poll frame
+//   instead (pollRows): events delivered and the busy flag read before each
+//   row, with no progress step, frame or cursor change; once the flag is
+//   cleared they show "処理を中止しました。" and report failure, keeping the rows
+//   already written.
 // Failures. Methods that read files validate everything before they change the
 //   image and leave it untouched on failure (they return false).
 #pragma once
@@ -53,10 +57,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class CFwImage;
+
 // Per-program variants of the image class, set once at start-up by a program.
 struct ImageTraits {
     // bytesPerPixel after Reset: 0, or 3 in the filter program.
     short resetBytesPerPixel = 0;
+    // The program's own build of CFwImage::UnsharpMask; null: the shared one.
+    bool (*unsharpMask)(CFwImage& image, const short* kernel, int n, int divisor, float k) = nullptr;
 };
 ImageTraits& imageTraits();
 
@@ -381,6 +389,33 @@ public:
     // display := display * (1 - t) + over * t. Leaves the background (the
     // picture before) and the over plane (the blurred halftone) in place.
     void TransparentGyotaku(int passes, double t);
+
+    // ---- Kernel convolutions (effects/Convolution.cpp) ----------------------
+    // A caller's n x n kernel (n odd; row i weights stored row y - D + i, column
+    // j column x - D + j, D = (n - 1) / 2) summed per channel in 32 bits and
+    // divided by the divisor, truncated. Interior pixels first, one row frame
+    // per row (height - 2D rows); then the band of D pixels round the picture,
+    // unstepped, its reads outside the picture mirrored about the edge pixel
+    // (-1 reads 1). A picture narrower or lower than 2D has its whole band
+    // swept once, upward and left to right, mirrored as often as needed (a
+    // 1-pixel side repeats its one pixel). A null kernel, an even or
+    // non-positive n or a divisor of 0 changes nothing.
+    // Display := clamp(q).
+    void Convolve(const short* kernel, int n, int divisor);
+    // Display := clamp(255 - q).
+    void ConvolveInverted(const short* kernel, int n, int divisor);
+    // Over plane := clamp(q), stored at once, so later pixels read the new
+    // values (the order of the passes is part of the result). Needs an over
+    // plane of the current size; does nothing without one.
+    void ConvolveOverInPlace(const short* kernel, int n, int divisor);
+    // Display := clamp(trunc(p * (1 + k) - q * k)), p the background pixel, in
+    // doubles. Busy-poll frame on the interior rows: false after a cancel, with
+    // the interior rows done so far written and the band untouched. The
+    // filter program installs its own build (ImageTraits::unsharpMask).
+    bool UnsharpMask(const short* kernel, int n, int divisor, float k);
+    // The unsharp mask in the given row frame; the shared build uses BusyPoll.
+    enum class RowFrame { Progress, BusyPoll };
+    bool unsharpMaskIn(RowFrame frame, const short* kernel, int n, int divisor, float k);
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
