@@ -99,7 +99,8 @@ void orderedScreen(CFwImage& img, const int* matrix, int a, bool channelwise, co
 
 // One diffusion pass. channel < 0: a grey screen with the three inks (middle
 // used by three levels only), monoBorder: the border fill spreads the source's
-// blue byte over the pixel. channel 0..2: that channel alone, inks 255, 128, 0.
+// blue byte over the pixel. channel 0..2: that channel alone, inks 255, 128, 0
+// (the ink members unused).
 struct DiffusionPass {
     int levels;  // 2 or 3
     int channel; // -1 grey
@@ -154,75 +155,148 @@ void borderFill(CFwImage& img, const DiffusionPass& pass)
     }
 }
 
-void diffusionPass(CFwImage& img, const DiffusionPass& pass)
+// The smallest whole S for which value + S * (1/48), in the screen's double
+// arithmetic, reaches the level bound; the expression only grows with S, so
+// "reaches the bound" is exactly S >= this.
+int firstSumReaching(int value, int bound)
+{
+    int lo = -100000, hi = 100000; // false at lo, true at hi
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (static_cast<double>(value) + static_cast<double>(mid) * 0.020833333333333332 >= bound)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi;
+}
+
+// The per-channel screens. Their errors are whole numbers (a byte minus an
+// ink byte), and a weighted sum of whole numbers is exact in any order, so the
+// ten terms from the two rows below are summed for the whole row ahead and
+// only the two terms of the current row stay in the sequential loop. The
+// decision trunc(value + S / 48) against 128 (or 86 and 171) is the same as S
+// against a per-value bound found once with that very expression.
+void channelScreenRows(CFwImage& img, const DiffusionPass& pass)
 {
     const int w = img.width;
     const int h = img.height;
-    if (h >= 5) {
-        const bool grey = pass.channel < 0;
-        const int ch = grey ? 0 : pass.channel;
-        const Ink* inks[3] = {&pass.dark, &pass.middle, &pass.light};
-        // The output grey (or channel value) of each ink, as the error reads it.
-        double inkValue[3];
-        for (int i = 0; i < 3; ++i)
-            inkValue[i] = grey ? errorGrey(inks[i]->c) : 0.0;
-        const BYTE channelInk[3] = {0, 128, 255};
+    const int ch = pass.channel;
+    std::array<int, 256> lightFrom{}, middleFrom{};
+    for (int v = 0; v < 256; ++v) {
+        lightFrom[v] = firstSumReaching(v, pass.levels == 2 ? 128 : 171);
+        middleFrom[v] = pass.levels == 2 ? lightFrom[v] : firstSumReaching(v, 86);
+    }
+    const int middleInk = pass.levels == 2 ? 0 : 128;
 
-        const std::size_t n = static_cast<std::size_t>(w);
-        std::vector<double> ring(3 * n);
-        auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
-        auto errorAt = [&](const BYTE* b, const BYTE* d) {
-            return grey ? errorGrey(b) - errorGrey(d) : static_cast<double>(b[ch]) - static_cast<double>(d[ch]);
-        };
-        auto fillErrors = [&](int y, int x0, int x1) {
-            const BYTE* b = img.backPixels.row(y);
-            const BYTE* d = img.dispPixels.row(y);
-            double* e = errRow(y);
-            for (int x = x0; x < x1; ++x)
-                e[x] = errorAt(b + 3 * x, d + 3 * x);
-        };
-        fillErrors(0, 0, w);
-        fillErrors(1, 0, w);
+    const std::size_t n = static_cast<std::size_t>(w);
+    std::vector<int> ring(3 * n), below(n);
+    auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
+    auto fillErrors = [&](int y, int x0, int x1) {
+        const BYTE* b = img.backPixels.row(y);
+        const BYTE* d = img.dispPixels.row(y);
+        int* e = errRow(y);
+        for (int x = x0; x < x1; ++x)
+            e[x] = b[3 * x + ch] - d[3 * x + ch];
+    };
+    fillErrors(0, 0, w);
+    fillErrors(1, 0, w);
+    platform::forEachRow(h - 4, [&](int r) {
+        const int y = r + 2;
+        const BYTE* b = img.backPixels.row(y);
+        BYTE* d = img.dispPixels.row(y);
+        int* e0 = errRow(y);
+        const int* e1 = errRow(y - 1);
+        const int* e2 = errRow(y - 2);
+        fillErrors(y, 0, w < 2 ? w : 2);
+        if (w < 5) {
+            fillErrors(y, w < 2 ? w : 2, w);
+            return;
+        }
+        for (int x = 2; x <= w - 3; ++x)
+            below[x] = 3 * e1[x + 2] + 5 * e1[x + 1] + 7 * e1[x] + 5 * e1[x - 1] + 3 * e1[x - 2] + 3 * e2[x + 1] +
+                       5 * e2[x] + 3 * e2[x - 1] + e2[x + 2] + e2[x - 2];
+        int eLeft2 = e0[0], eLeft1 = e0[1];
+        for (int x = 2; x <= w - 3; ++x) {
+            const int s = b[3 * x + ch];
+            const int sum = 7 * eLeft1 + 5 * eLeft2 + below[x];
+            const int ink = sum >= lightFrom[s] ? 255 : (sum >= middleFrom[s] ? middleInk : 0);
+            d[3 * x + ch] = static_cast<BYTE>(ink);
+            eLeft2 = eLeft1;
+            eLeft1 = s - ink;
+            e0[x] = eLeft1;
+        }
+        fillErrors(y, w - 2, w);
+    });
+}
 
-        platform::forEachRow(h - 4, [&](int r) {
-            const int y = r + 2;
-            const BYTE* b = img.backPixels.row(y);
-            BYTE* d = img.dispPixels.row(y);
-            double* e0 = errRow(y);
-            const double* e1 = errRow(y - 1);
-            const double* e2 = errRow(y - 2);
-            fillErrors(y, 0, w < 2 ? w : 2);
-            if (w >= 5) {
-                for (int x = 2; x <= w - 3; ++x) {
-                    const BYTE* s = b + 3 * x;
-                    const double g = grey ? ownGrey(s) : static_cast<double>(s[ch]);
-                    double sum = 7.0 * e0[x - 1] + 5.0 * e0[x - 2] + 3.0 * e1[x + 2] + 5.0 * e1[x + 1] +
-                                 7.0 * e1[x] + 5.0 * e1[x - 1] + 3.0 * e1[x - 2] + 3.0 * e2[x + 1] +
-                                 5.0 * e2[x] + 3.0 * e2[x - 1];
-                    sum = sum + e2[x + 2];
-                    sum = sum + e2[x - 2];
-                    const int v = platform::truncToInt(g + sum * 0.020833333333333332);
-                    int level; // 0 dark, 1 middle, 2 light
-                    if (pass.levels == 2)
-                        level = v < 128 ? 0 : 2;
-                    else
-                        level = v >= 171 ? 2 : (v >= 86 ? 1 : 0);
-                    BYTE* o = d + 3 * x;
-                    if (grey) {
-                        o[0] = inks[level]->c[0];
-                        o[1] = inks[level]->c[1];
-                        o[2] = inks[level]->c[2];
-                        e0[x] = errorGrey(s) - inkValue[level];
-                    } else {
-                        o[ch] = channelInk[level];
-                        e0[x] = static_cast<double>(s[ch]) - static_cast<double>(channelInk[level]);
-                    }
-                }
-                fillErrors(y, w - 2, w);
-            } else {
-                fillErrors(y, 2 < w ? 2 : w, w);
-            }
-        });
+// The grey screens: errors are differences of double greys, so the twelve
+// terms are added one by one in the prescribed order.
+void greyScreenRows(CFwImage& img, const DiffusionPass& pass)
+{
+    const int w = img.width;
+    const int h = img.height;
+    const Ink* inks[3] = {&pass.dark, &pass.middle, &pass.light};
+    // The grey of each ink as an error reads it back from the display.
+    double inkGrey[3];
+    for (int i = 0; i < 3; ++i)
+        inkGrey[i] = errorGrey(inks[i]->c);
+
+    const std::size_t n = static_cast<std::size_t>(w);
+    std::vector<double> ring(3 * n);
+    auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
+    auto fillErrors = [&](int y, int x0, int x1) {
+        const BYTE* b = img.backPixels.row(y);
+        const BYTE* d = img.dispPixels.row(y);
+        double* e = errRow(y);
+        for (int x = x0; x < x1; ++x)
+            e[x] = errorGrey(b + 3 * x) - errorGrey(d + 3 * x);
+    };
+    fillErrors(0, 0, w);
+    fillErrors(1, 0, w);
+
+    platform::forEachRow(h - 4, [&](int r) {
+        const int y = r + 2;
+        const BYTE* b = img.backPixels.row(y);
+        BYTE* d = img.dispPixels.row(y);
+        double* e0 = errRow(y);
+        const double* e1 = errRow(y - 1);
+        const double* e2 = errRow(y - 2);
+        fillErrors(y, 0, w < 2 ? w : 2);
+        if (w < 5) {
+            fillErrors(y, w < 2 ? w : 2, w);
+            return;
+        }
+        for (int x = 2; x <= w - 3; ++x) {
+            const BYTE* s = b + 3 * x;
+            double sum = 7.0 * e0[x - 1] + 5.0 * e0[x - 2] + 3.0 * e1[x + 2] + 5.0 * e1[x + 1] + 7.0 * e1[x] +
+                         5.0 * e1[x - 1] + 3.0 * e1[x - 2] + 3.0 * e2[x + 1] + 5.0 * e2[x] + 3.0 * e2[x - 1];
+            sum = sum + e2[x + 2];
+            sum = sum + e2[x - 2];
+            const int v = platform::truncToInt(ownGrey(s) + sum * 0.020833333333333332);
+            int level; // 0 dark, 1 middle, 2 light
+            if (pass.levels == 2)
+                level = v < 128 ? 0 : 2;
+            else
+                level = v >= 171 ? 2 : (v >= 86 ? 1 : 0);
+            BYTE* o = d + 3 * x;
+            o[0] = inks[level]->c[0];
+            o[1] = inks[level]->c[1];
+            o[2] = inks[level]->c[2];
+            e0[x] = errorGrey(s) - inkGrey[level];
+        }
+        fillErrors(y, w - 2, w);
+    });
+}
+
+// Screen (rows 2 .. height - 3 when there are at least 5), then the border.
+void diffusionPass(CFwImage& img, const DiffusionPass& pass)
+{
+    if (img.height >= 5) {
+        if (pass.channel >= 0)
+            channelScreenRows(img, pass);
+        else
+            greyScreenRows(img, pass);
     }
     borderFill(img, pass);
 }

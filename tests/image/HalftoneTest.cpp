@@ -217,7 +217,7 @@ TEST(Halftone, OrderedScreenWithoutAUsableMatrixChangesNothing)
 TEST(Halftone, DiffusionScreensFollowTheirRuleOnAnEightByEightPicture)
 {
     for (const auto& dc : diffusionCases()) {
-        for (auto [w, h, salt] : {std::tuple{8, 8, 1u}, std::tuple{11, 7, 2u}, std::tuple{6, 9, 3u}}) {
+        for (auto [w, h, salt] : {std::tuple{8, 8, 1u}, std::tuple{11, 7, 2u}, std::tuple{6, 9, 3u}, std::tuple{41, 33, 4u}}) {
             SCOPED_TRACE(dc.name + " " + std::to_string(w) + "x" + std::to_string(h));
             InstalledFakes fakes;
             CFwImage img;
