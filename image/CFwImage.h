@@ -481,6 +481,95 @@ public:
     void RollHorizontal(double k, int a);
     void RollVertical(double k, int a);
 
+    // ---- Printed matter, oil painting, sprays, metal, glow, gyotaku ---------
+    // Colours are COLORREF values 0x00BBGGRR. Random draws: the shared
+    // generator, seeded 0 at the start of each method that draws.
+    //
+    // Halftone screens (effects/Halftone.cpp). Ordered screens: light where the
+    // grey (or channel) exceeds matrix[(y mod a) * a + x mod a]; a matrix of a
+    // x a ints, nothing changes when it is null or a < 1. Diffusion screens
+    // read the display as already printed (enter with display = background),
+    // screen rows and columns 2 .. size - 3, step the progress once per
+    // screened row (three passes for the per-channel screens), then copy the
+    // two-pixel border band from two rows / columns inward; a side below 4
+    // pixels keeps its band as it is. Two-colour screens take the dark ink
+    // first.
+    void HalftoneMonoOrdered(int* matrix, int a);
+    void HalftoneColorOrdered(int* matrix, int a);
+    void HalftoneSingleColorOrdered(int* matrix, int a, std::uint32_t colour);
+    void HalftoneTwoColorOrdered(int* matrix, int a, std::uint32_t colour2, std::uint32_t colour1);
+    void HalftoneMonoDiffusion();
+    void HalftoneColorDiffusion();
+    void HalftoneSingleColorDiffusion(std::uint32_t colour);
+    void HalftoneTwoColorDiffusion(std::uint32_t colour2, std::uint32_t colour1);
+    void HalftoneMonoThreeLevel();
+    void HalftoneColorThreeLevel();
+    void HalftoneSingleColorThreeLevel(std::uint32_t colour);
+    void HalftoneTwoColorThreeLevel(std::uint32_t colour2, std::uint32_t colour1);
+
+    // Oil painting and line mosaics (effects/OilPainting.cpp). Each pixel takes
+    // the colour of the most frequent brightness class (trunc(grey) /
+    // roughness) of its (2r + 1)^2 window, ties to the class seen first in
+    // window order (rows upward, then columns), its first sample's colour; no
+    // repeated class keeps the centre pixel. Window reads outside the picture
+    // are mirrored through the centre pixel (and clamped on pictures smaller
+    // than the window). 3 x height progress steps. A radius below 0 counts as
+    // 0 (a copy), a roughness below 1 as 1.
+    void OilPainting(int radius, int roughness);
+    // Bands of t rows (columns) cut into runs of rand() mod L, each run painted
+    // with the colour of its first pixel in the band's first row (column); a
+    // band's first run takes a random column (row) up to its length. Progress
+    // + t per band. L below 2 counts as 2 and t below 1 as 1, so every band
+    // ends.
+    void LineMosaicHorizontal(int L, int t);
+    void LineMosaicVertical(int L, int t);
+
+    // Sand paintings and sprays (effects/SandSpray.cpp). Each pixel draws
+    // d = rand() mod R - R / 2 (two draws where it needs two offsets) and reads
+    // the first in-picture candidate of its offset mirrored by row, column,
+    // both; without one it is left unchanged (the sand paintings on white /
+    // black paint white / black). A reach R below 1 counts as 1.
+    void SandPainting(int R);
+    void SandPaintingOnWhite(int R, std::uint32_t colour);
+    void SandPaintingOnBlack(int R, std::uint32_t colour);
+    void SprayUniform(int R);
+    void SprayHorizontal(int R);
+    void SprayVertical(int R);
+    void SprayRisingRight(int R);
+    void SprayRisingLeft(int R);
+    void SprayAtAngle(int R, int angle);
+    void SprayMoveLeftToRight(int R);
+    void SprayMoveRightToLeft(int R);
+    void SprayMoveTopToBottom(int R);
+    void SprayMoveBottomToTop(int R);
+    // Reach growing from 0 at the centre (point) to full at the farthest
+    // corner; a full distance of 0 leaves every pixel as it is.
+    void SprayMoveFromCentre(int R);
+    void SprayMoveFromPoint(int R, int px, int py);
+
+    // Metal and illustration (effects/MetalIllustration.cpp): the zig-zag tone
+    // curve (255 - ((36 - |i mod 73 - 36|) * a) / 10) mod 256.
+    // MetallizeGray turns the background grey in place first.
+    void MetallizeGray(int a);
+    void MetallizeColor(int a);
+    void Illustration(int a, int effect);
+
+    // Pearl, haze, dull, soft glow (effects/Glow.cpp): display A sprayed with
+    // the radius, blurred six times in place with the 11 x 11 cone kernel
+    // (B), then combined with A per pixel into the display; the over plane
+    // and the background are freed. Nothing happens without a display.
+    void Pearl(int radius);
+    void SoftGlow(int radius);
+    void Haze(int radius);
+    void Dull(int radius);
+
+    // The filter program's transparent gyotaku (effects/Gyotaku.cpp): the
+    // colour diffusion halftone of the display, copied to the over plane and
+    // blurred there `passes` times in place with the 11 x 11 cone kernel, then
+    // display := display * (1 - t) + over * t. Leaves the background (the
+    // picture before) and the over plane (the blurred halftone) in place.
+    void TransparentGyotaku(int passes, double t);
+
     // ---- Kernel convolutions (effects/Convolution.cpp) ----------------------
     // A caller's n x n kernel (n odd; row i weights stored row y - D + i, column
     // j column x - D + j, D = (n - 1) / 2) summed per channel in 32 bits and

@@ -1,0 +1,389 @@
+// Halftone screens: ordered dither against a threshold matrix, error diffusion
+// over twelve earlier neighbours, and the same diffusion to three levels, each
+// with four ink sets (mono, per colour channel, one colour on white, two
+// colours).
+//
+// The diffusion screens keep no error buffer in the prescribed arithmetic: the
+// error of a neighbour is its background grey minus the grey of what the
+// display holds there. A neighbour's display value is final by the time any
+// later pixel reads it (screened pixels are written once, the unscreened band
+// keeps the caller's bytes until the border fill at the end), so each error is
+// computed once into a three-row ring and read from there: the same doubles,
+// twelve reads instead of 24 grey sums per pixel.
+#include "CFwImage.h"
+
+#include "Numeric.h"
+#include "RowHost.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using platform::GreyOrder;
+
+// Inks in plane byte order (blue, green, red).
+struct Ink {
+    BYTE c[3];
+};
+
+Ink inkOf(std::uint32_t colour)
+{
+    return Ink{{static_cast<BYTE>((colour >> 16) & 255), static_cast<BYTE>((colour >> 8) & 255),
+                static_cast<BYTE>(colour & 255)}};
+}
+
+constexpr Ink kWhite{{255, 255, 255}};
+constexpr Ink kBlack{{0, 0, 0}};
+constexpr Ink kGrey128{{128, 128, 128}};
+
+Ink midInk(const Ink& a, const Ink& b)
+{
+    Ink m{};
+    for (int c = 0; c < 3; ++c)
+        m.c[c] = static_cast<BYTE>((a.c[c] + b.c[c]) >> 1);
+    return m;
+}
+
+// The screened pixel's own grey: (0.11 B + 0.59 G) + 0.30 R.
+inline double ownGrey(const BYTE* p)
+{
+    return platform::greySum(p[2], p[1], p[0], GreyOrder::BGR);
+}
+
+// The grey inside an error: (0.59 G + 0.30 R) + 0.11 B.
+inline double errorGrey(const BYTE* p)
+{
+    return platform::greySum(p[2], p[1], p[0], GreyOrder::GRB);
+}
+
+// ---- Ordered screens ------------------------------------------------------------
+
+// light/dark: inks of a grey screen; channelwise: decide blue, green and red
+// separately (light = 255, dark = 0 in that channel).
+void orderedScreen(CFwImage& img, const int* matrix, int a, bool channelwise, const Ink& light, const Ink& dark)
+{
+    // The side must be at least 1; a missing or empty matrix changes nothing.
+    if (matrix == nullptr || a < 1)
+        return;
+    if (!img.beginEffect())
+        return;
+    const int w = img.width;
+    // Column index x mod a, walked without a division per pixel.
+    platform::forEachRow(img.height, [&](int y) {
+        const int* t = matrix + static_cast<std::size_t>(y % a) * static_cast<std::size_t>(a);
+        const BYTE* s = img.backPixels.row(y);
+        BYTE* d = img.dispPixels.row(y);
+        int m = 0;
+        for (int x = 0; x < w; ++x, s += 3, d += 3) {
+            const int th = t[m];
+            if (++m == a)
+                m = 0;
+            if (channelwise) {
+                d[0] = s[0] > th ? 255 : 0;
+                d[1] = s[1] > th ? 255 : 0;
+                d[2] = s[2] > th ? 255 : 0;
+            } else {
+                const int v = platform::truncToInt(ownGrey(s));
+                const Ink& ink = v > th ? light : dark;
+                d[0] = ink.c[0];
+                d[1] = ink.c[1];
+                d[2] = ink.c[2];
+            }
+        }
+    });
+}
+
+// ---- Diffusion screens ----------------------------------------------------------
+
+// One diffusion pass. channel < 0: a grey screen with the three inks (middle
+// used by three levels only), monoBorder: the border fill spreads the source's
+// blue byte over the pixel. channel 0..2: that channel alone, inks 255, 128, 0
+// (the ink members unused).
+struct DiffusionPass {
+    int levels;  // 2 or 3
+    int channel; // -1 grey
+    Ink light, middle, dark;
+    bool monoBorder;
+};
+
+void borderFill(CFwImage& img, const DiffusionPass& pass)
+{
+    const int w = img.width;
+    const int h = img.height;
+    Plane& disp = img.dispPixels;
+    auto copyPixel = [&](BYTE* dst, const BYTE* src) {
+        if (pass.channel >= 0) {
+            dst[pass.channel] = src[pass.channel];
+        } else if (pass.monoBorder) {
+            const BYTE b = src[0];
+            dst[0] = b;
+            dst[1] = b;
+            dst[2] = b;
+        } else {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        }
+    };
+    auto copyRow = [&](int to, int from) {
+        BYTE* dst = disp.row(to);
+        const BYTE* src = disp.row(from);
+        for (int x = 0; x < w; ++x)
+            copyPixel(dst + 3 * x, src + 3 * x);
+    };
+    // Below 4 rows (columns) the copies would read outside the plane; such a
+    // picture keeps those bands as they are.
+    if (h >= 4) {
+        copyRow(0, 2);
+        copyRow(1, 3);
+        copyRow(h - 2, h - 4);
+        copyRow(h - 1, h - 3);
+    }
+    if (w >= 4) {
+        for (int y = 0; y < h; ++y) {
+            BYTE* row = disp.row(y);
+            copyPixel(row + 0, row + 6);
+            copyPixel(row + 3, row + 9);
+        }
+        for (int y = 0; y < h; ++y) {
+            BYTE* row = disp.row(y);
+            copyPixel(row + 3 * (w - 2), row + 3 * (w - 4));
+            copyPixel(row + 3 * (w - 1), row + 3 * (w - 3));
+        }
+    }
+}
+
+// The smallest whole S for which value + S * (1/48), in the screen's double
+// arithmetic, reaches the level bound; the expression only grows with S, so
+// "reaches the bound" is exactly S >= this.
+int firstSumReaching(int value, int bound)
+{
+    int lo = -100000, hi = 100000; // false at lo, true at hi
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (static_cast<double>(value) + static_cast<double>(mid) * 0.020833333333333332 >= bound)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi;
+}
+
+// The per-channel screens. Their errors are whole numbers (a byte minus an
+// ink byte), and a weighted sum of whole numbers is exact in any order, so the
+// ten terms from the two rows below are summed for the whole row ahead and
+// only the two terms of the current row stay in the sequential loop. The
+// decision trunc(value + S / 48) against 128 (or 86 and 171) is the same as S
+// against a per-value bound found once with that very expression.
+void channelScreenRows(CFwImage& img, const DiffusionPass& pass)
+{
+    const int w = img.width;
+    const int h = img.height;
+    const int ch = pass.channel;
+    std::array<int, 256> lightFrom{}, middleFrom{};
+    for (int v = 0; v < 256; ++v) {
+        lightFrom[v] = firstSumReaching(v, pass.levels == 2 ? 128 : 171);
+        middleFrom[v] = pass.levels == 2 ? lightFrom[v] : firstSumReaching(v, 86);
+    }
+    const int middleInk = pass.levels == 2 ? 0 : 128;
+
+    const std::size_t n = static_cast<std::size_t>(w);
+    std::vector<int> ring(3 * n), below(n);
+    auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
+    auto fillErrors = [&](int y, int x0, int x1) {
+        const BYTE* b = img.backPixels.row(y);
+        const BYTE* d = img.dispPixels.row(y);
+        int* e = errRow(y);
+        for (int x = x0; x < x1; ++x)
+            e[x] = b[3 * x + ch] - d[3 * x + ch];
+    };
+    fillErrors(0, 0, w);
+    fillErrors(1, 0, w);
+    platform::forEachRow(h - 4, [&](int r) {
+        const int y = r + 2;
+        const BYTE* b = img.backPixels.row(y);
+        BYTE* d = img.dispPixels.row(y);
+        int* e0 = errRow(y);
+        const int* e1 = errRow(y - 1);
+        const int* e2 = errRow(y - 2);
+        fillErrors(y, 0, w < 2 ? w : 2);
+        if (w < 5) {
+            fillErrors(y, w < 2 ? w : 2, w);
+            return;
+        }
+        for (int x = 2; x <= w - 3; ++x)
+            below[x] = 3 * e1[x + 2] + 5 * e1[x + 1] + 7 * e1[x] + 5 * e1[x - 1] + 3 * e1[x - 2] + 3 * e2[x + 1] +
+                       5 * e2[x] + 3 * e2[x - 1] + e2[x + 2] + e2[x - 2];
+        int eLeft2 = e0[0], eLeft1 = e0[1];
+        for (int x = 2; x <= w - 3; ++x) {
+            const int s = b[3 * x + ch];
+            const int sum = 7 * eLeft1 + 5 * eLeft2 + below[x];
+            const int ink = sum >= lightFrom[s] ? 255 : (sum >= middleFrom[s] ? middleInk : 0);
+            d[3 * x + ch] = static_cast<BYTE>(ink);
+            eLeft2 = eLeft1;
+            eLeft1 = s - ink;
+            e0[x] = eLeft1;
+        }
+        fillErrors(y, w - 2, w);
+    });
+}
+
+// The grey screens: errors are differences of double greys, so the twelve
+// terms are added one by one in the prescribed order.
+void greyScreenRows(CFwImage& img, const DiffusionPass& pass)
+{
+    const int w = img.width;
+    const int h = img.height;
+    const Ink* inks[3] = {&pass.dark, &pass.middle, &pass.light};
+    // The grey of each ink as an error reads it back from the display.
+    double inkGrey[3];
+    for (int i = 0; i < 3; ++i)
+        inkGrey[i] = errorGrey(inks[i]->c);
+
+    const std::size_t n = static_cast<std::size_t>(w);
+    std::vector<double> ring(3 * n);
+    auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
+    auto fillErrors = [&](int y, int x0, int x1) {
+        const BYTE* b = img.backPixels.row(y);
+        const BYTE* d = img.dispPixels.row(y);
+        double* e = errRow(y);
+        for (int x = x0; x < x1; ++x)
+            e[x] = errorGrey(b + 3 * x) - errorGrey(d + 3 * x);
+    };
+    fillErrors(0, 0, w);
+    fillErrors(1, 0, w);
+
+    platform::forEachRow(h - 4, [&](int r) {
+        const int y = r + 2;
+        const BYTE* b = img.backPixels.row(y);
+        BYTE* d = img.dispPixels.row(y);
+        double* e0 = errRow(y);
+        const double* e1 = errRow(y - 1);
+        const double* e2 = errRow(y - 2);
+        fillErrors(y, 0, w < 2 ? w : 2);
+        if (w < 5) {
+            fillErrors(y, w < 2 ? w : 2, w);
+            return;
+        }
+        for (int x = 2; x <= w - 3; ++x) {
+            const BYTE* s = b + 3 * x;
+            double sum = 7.0 * e0[x - 1] + 5.0 * e0[x - 2] + 3.0 * e1[x + 2] + 5.0 * e1[x + 1] + 7.0 * e1[x] +
+                         5.0 * e1[x - 1] + 3.0 * e1[x - 2] + 3.0 * e2[x + 1] + 5.0 * e2[x] + 3.0 * e2[x - 1];
+            sum = sum + e2[x + 2];
+            sum = sum + e2[x - 2];
+            const int v = platform::truncToInt(ownGrey(s) + sum * 0.020833333333333332);
+            int level; // 0 dark, 1 middle, 2 light
+            if (pass.levels == 2)
+                level = v < 128 ? 0 : 2;
+            else
+                level = v >= 171 ? 2 : (v >= 86 ? 1 : 0);
+            BYTE* o = d + 3 * x;
+            o[0] = inks[level]->c[0];
+            o[1] = inks[level]->c[1];
+            o[2] = inks[level]->c[2];
+            e0[x] = errorGrey(s) - inkGrey[level];
+        }
+        fillErrors(y, w - 2, w);
+    });
+}
+
+// Screen (rows 2 .. height - 3 when there are at least 5), then the border.
+void diffusionPass(CFwImage& img, const DiffusionPass& pass)
+{
+    if (img.height >= 5) {
+        if (pass.channel >= 0)
+            channelScreenRows(img, pass);
+        else
+            greyScreenRows(img, pass);
+    }
+    borderFill(img, pass);
+}
+
+void diffusionScreen(CFwImage& img, int levels, const Ink& light, const Ink& middle, const Ink& dark, bool mono)
+{
+    if (!img.beginEffect())
+        return;
+    diffusionPass(img, DiffusionPass{levels, -1, light, middle, dark, mono});
+}
+
+void channelDiffusionScreen(CFwImage& img, int levels)
+{
+    if (!img.beginEffect())
+        return;
+    for (int c = 0; c < 3; ++c)
+        diffusionPass(img, DiffusionPass{levels, c, kWhite, kGrey128, kBlack, false});
+}
+
+} // namespace
+
+// ---- Ordered ----------------------------------------------------------------------
+
+void CFwImage::HalftoneMonoOrdered(int* matrix, int a)
+{
+    orderedScreen(*this, matrix, a, false, kWhite, kBlack);
+}
+
+void CFwImage::HalftoneColorOrdered(int* matrix, int a)
+{
+    orderedScreen(*this, matrix, a, true, kWhite, kBlack);
+}
+
+void CFwImage::HalftoneSingleColorOrdered(int* matrix, int a, std::uint32_t colour)
+{
+    orderedScreen(*this, matrix, a, false, kWhite, inkOf(colour));
+}
+
+void CFwImage::HalftoneTwoColorOrdered(int* matrix, int a, std::uint32_t colour2, std::uint32_t colour1)
+{
+    orderedScreen(*this, matrix, a, false, inkOf(colour1), inkOf(colour2));
+}
+
+// ---- Error diffusion ----------------------------------------------------------------
+
+void CFwImage::HalftoneMonoDiffusion()
+{
+    diffusionScreen(*this, 2, kWhite, kGrey128, kBlack, true);
+}
+
+void CFwImage::HalftoneColorDiffusion()
+{
+    channelDiffusionScreen(*this, 2);
+}
+
+void CFwImage::HalftoneSingleColorDiffusion(std::uint32_t colour)
+{
+    const Ink dark = inkOf(colour);
+    diffusionScreen(*this, 2, kWhite, midInk(dark, kWhite), dark, false);
+}
+
+void CFwImage::HalftoneTwoColorDiffusion(std::uint32_t colour2, std::uint32_t colour1)
+{
+    const Ink light = inkOf(colour1), dark = inkOf(colour2);
+    diffusionScreen(*this, 2, light, midInk(light, dark), dark, false);
+}
+
+// ---- Three levels -------------------------------------------------------------------
+
+void CFwImage::HalftoneMonoThreeLevel()
+{
+    diffusionScreen(*this, 3, kWhite, kGrey128, kBlack, true);
+}
+
+void CFwImage::HalftoneColorThreeLevel()
+{
+    channelDiffusionScreen(*this, 3);
+}
+
+void CFwImage::HalftoneSingleColorThreeLevel(std::uint32_t colour)
+{
+    const Ink dark = inkOf(colour);
+    diffusionScreen(*this, 3, kWhite, midInk(dark, kWhite), dark, false);
+}
+
+void CFwImage::HalftoneTwoColorThreeLevel(std::uint32_t colour2, std::uint32_t colour1)
+{
+    const Ink light = inkOf(colour1), dark = inkOf(colour2);
+    diffusionScreen(*this, 3, light, midInk(light, dark), dark, false);
+}
