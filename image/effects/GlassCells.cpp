@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,8 +28,24 @@ struct ChannelBuffers {
     void sort()
     {
         for (auto& v : c)
-            if (!v.empty())
-                CFwImage::QuickSortBytes(v.data(), 0, static_cast<int>(v.size()) - 1);
+            sortBytes(v.data(), v.size());
+    }
+    // Bytes in ascending order are the same whatever sorts them, so the
+    // larger buffers take a counting sort instead of CFwImage::QuickSortBytes.
+    static void sortBytes(BYTE* data, std::size_t n)
+    {
+        if (n < 64) {
+            if (n > 1)
+                CFwImage::QuickSortBytes(data, 0, static_cast<int>(n) - 1);
+            return;
+        }
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[data[i]];
+        for (int v = 0; v < 256; ++v) {
+            std::memset(data, v, count[v]);
+            data += count[v];
+        }
     }
 };
 

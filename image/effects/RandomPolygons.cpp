@@ -52,7 +52,11 @@ void randomPolygons(CFwImage& img, int n, int m, bool triangles)
             const CellPolygon first = triangles ? CellPolygon{p10, p01, p11} : CellPolygon{p00, p10, p11, p01};
             const CellPolygon second = triangles ? CellPolygon{p00, p10, p01} : CellPolygon{};
             const int left = std::max(p00.x - 2 * cw, 0), right = std::min(p00.x + 2 * cw, w);
-            const int bottom = std::max(p00.y - 2 * ch, 0), top = std::min(p00.y + 2 * ch, h);
+            // Rows outside both polygons hold nothing to scan.
+            const int firstRow = triangles ? std::min(first.firstRow(), second.firstRow()) : first.firstRow();
+            const int endRow = triangles ? std::max(first.endRow(), second.endRow()) : first.endRow();
+            const int bottom = std::max({p00.y - 2 * ch, 0, firstRow});
+            const int top = std::min({p00.y + 2 * ch, h, endRow});
             Tile tiles[2];
             // fn(y, tile, spans, count) for the box's rows inside the plane.
             auto scan = [&](auto&& fn) {
