@@ -1,6 +1,7 @@
 #include "LayoutProgram.h"
 
 #include "Profile.h"
+#include "ShapeModel.h"
 #include "WorkFolder.h"
 
 LayoutProgram::LayoutProgram() : strings_(sharedStrings())
@@ -46,6 +47,13 @@ void LayoutDocument::construct(CDextrelDoc& doc) const
     doc.m_nPointFileCount = 0;
     doc.m_bLoadedFromFile = 0;
     doc.m_bFlipHorizontal = doc.m_bFlipVertical = 0;
+    ShapeModel::attach(doc);
+}
+
+bool LayoutDocument::loadDocumentFile(CDextrelDoc& doc, const std::string& path) const
+{
+    ShapeModel* model = ShapeModel::of(&doc);
+    return model && model->LoadDocumentFile(path);
 }
 
 void LayoutDocument::destroy(CDextrelDoc& doc) const
@@ -61,6 +69,7 @@ void LayoutDocument::destroy(CDextrelDoc& doc) const
     doc.DeleteImages();
     platform::removeFileIfReadable(doc.WorkFilePath("wbx_size.tmp"));
     doc.RemoveWorkFolder();
+    ShapeModel::detach(doc);
 }
 
 // Plakett's frame: bottom bar, tool bar 239 at the right, the (hidden) shape
