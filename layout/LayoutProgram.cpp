@@ -1,5 +1,6 @@
 #include "LayoutProgram.h"
 
+#include "LayoutFrame.h"
 #include "Profile.h"
 #include "ShapeModel.h"
 #include "WorkFolder.h"
@@ -93,4 +94,14 @@ FrameTraits LayoutProgram::frameTraits() const
                       {57607, QStringLiteral("印刷")}};
     t.accelerators = {{57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
+}
+
+std::unique_ptr<CMainFrame> LayoutProgram::createFrame() const
+{
+    static FrameShapeHost host;
+    auto frame = std::make_unique<CLayoutFrame>(frameTraits());
+    if (!frame->Create())
+        return nullptr;
+    setShapeHost(&host);
+    return frame;
 }

@@ -274,8 +274,9 @@ bool readArchiveString(Reader& r, std::string& out)
     return r.take(out, n);
 }
 
-// Smallest shape record: a one-byte name prefix, six int32 and three bytes.
-constexpr std::size_t kMinRecordBytes = 1 + 4 * 6 + 3;
+// Smallest shape record: a one-byte name prefix, five int32 (visible, handles,
+// gradient type, n, m) and the three fill bytes.
+constexpr std::size_t kMinRecordBytes = 1 + 4 * 5 + 3;
 
 bool readShapeRecord(Reader& r, ShapeRecord& s)
 {

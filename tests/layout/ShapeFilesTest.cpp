@@ -356,3 +356,15 @@ TEST_F(ShapeFilesTest, BackgroundColourFillsTheBaseShape)
     model->OnBackgroundColor();
     EXPECT_EQ(doc->m_nCurShape, 1) << "a hidden base shape gives the current shape back";
 }
+
+TEST(DocumentFile, SmallestSoundDocumentParses)
+{
+    // One nameless shape without points: 16 + 24 bytes, nothing to spare.
+    const std::string bytes{1, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 6, 0, 0, 0, 0, 1, 0, 0, 0,
+                            0, 0, 0, 0, '\xff', '\xff', '\xff', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    DocumentFileData data;
+    ASSERT_EQ(parseDocumentFile(bytes, data), ParseResult::Ok);
+    ASSERT_EQ(data.shapes.size(), 1u);
+    EXPECT_EQ(data.shapes[0].red, 255);
+    EXPECT_EQ(encodeDocumentFile(data), bytes);
+}
