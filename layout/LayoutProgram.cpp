@@ -1,6 +1,8 @@
 #include "LayoutProgram.h"
 
+#include "LayoutFrame.h"
 #include "Profile.h"
+#include "ShapeModel.h"
 #include "WorkFolder.h"
 
 LayoutProgram::LayoutProgram() : strings_(sharedStrings())
@@ -46,6 +48,13 @@ void LayoutDocument::construct(CDextrelDoc& doc) const
     doc.m_nPointFileCount = 0;
     doc.m_bLoadedFromFile = 0;
     doc.m_bFlipHorizontal = doc.m_bFlipVertical = 0;
+    ShapeModel::attach(doc);
+}
+
+bool LayoutDocument::loadDocumentFile(CDextrelDoc& doc, const std::string& path) const
+{
+    ShapeModel* model = ShapeModel::of(&doc);
+    return model && model->LoadDocumentFile(path);
 }
 
 void LayoutDocument::destroy(CDextrelDoc& doc) const
@@ -61,6 +70,7 @@ void LayoutDocument::destroy(CDextrelDoc& doc) const
     doc.DeleteImages();
     platform::removeFileIfReadable(doc.WorkFilePath("wbx_size.tmp"));
     doc.RemoveWorkFolder();
+    ShapeModel::detach(doc);
 }
 
 // Plakett's frame: bottom bar, tool bar 239 at the right, the (hidden) shape
@@ -84,4 +94,14 @@ FrameTraits LayoutProgram::frameTraits() const
                       {57607, QStringLiteral("印刷")}};
     t.accelerators = {{57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
+}
+
+std::unique_ptr<CMainFrame> LayoutProgram::createFrame() const
+{
+    static FrameShapeHost host;
+    auto frame = std::make_unique<CLayoutFrame>(frameTraits());
+    if (!frame->Create())
+        return nullptr;
+    setShapeHost(&host);
+    return frame;
 }

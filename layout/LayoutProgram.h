@@ -8,6 +8,8 @@ class LayoutDocument final : public DocumentVariant {
 public:
     void construct(CDextrelDoc& doc) const override;
     void destroy(CDextrelDoc& doc) const override;
+    // The ".wbx" document file, read into the shape model.
+    bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const override;
     // The point set file of shape i: temp folder + "/point_<i>.pts".
     static std::string pointFileName(const CDextrelDoc& doc, int i);
 };
@@ -20,6 +22,9 @@ public:
     const DocumentVariant& documentVariant() const override { return document_; }
     AboutTexts aboutTexts() const override;
     FrameTraits frameTraits() const override;
+    // Plakett's frame, whose list selection makes a shape current; installs
+    // the shape model's host over it.
+    std::unique_ptr<CMainFrame> createFrame() const override;
 
 private:
     platform::StringTable strings_;

@@ -87,7 +87,11 @@ protected:
     QString file(const char* name)
     {
         const std::string path = (dir.path() / "start" / name).string();
-        testing_support::writeBytes(path, {0});
+        // A ".wbx" is read as a layout document: the smallest sound one, a
+        // nameless base shape without points on an 8 x 6 canvas.
+        const std::vector<unsigned char> wbx{1, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 6, 0, 0, 0, 0, 1, 0, 0, 0,
+                                             0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        testing_support::writeBytes(path, path.ends_with(".wbx") ? wbx : std::vector<unsigned char>{0});
         return QString::fromStdString(path);
     }
     QSettings ini(const char* app)

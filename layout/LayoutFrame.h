@@ -1,0 +1,48 @@
+// Plakett's main frame and the shape host over it: the shape list rows live
+// in the frame's list box 1199 (hidden, but its rows and selection are the
+// state the shape commands act on), and a selection there makes the row's
+// shape current.
+#pragma once
+
+#include "CMainFrame.h"
+#include "ShapeHost.h"
+
+class CLayoutFrame : public CMainFrame {
+    Q_OBJECT
+public:
+    using CMainFrame::CMainFrame;
+
+protected:
+    void OnSelchangeList() override;
+};
+
+// The shape model's host in the running program: the frame's list box, the
+// main view and the Qt dialogs.
+class FrameShapeHost final : public ShapeHost {
+public:
+    int GetListItemCount() const override;
+    void InsertListItem(const std::string& text, int row) override;
+    void DeleteListItem(int row) override;
+    void ResetList() override;
+    void SetListSel(int row) override;
+    int GetListSel() const override;
+    void SelectShapeFromList() override;
+
+    int canvasWidth() const override;
+    int canvasHeight() const override;
+    platform::Rect clientRect() const override;
+    platform::Point scrollPosition() const override;
+    int handleHalf() const override;
+    void setDisplayMode(int mode) override;
+    void setOutlineClosed(int closed) override;
+    void setGradientBarLengths(double len01, double len12) override;
+    void canvasSizeChanged() override;
+    void InvalidateRect(const platform::Rect& rect, bool erase) override;
+    void Invalidate(bool erase) override;
+
+    std::optional<DocColor> chooseColor(const DocColor& initial) override;
+    std::optional<std::string> askSaveFileName(const std::string& defaultExtension, const std::string& initialName,
+                                               const std::string& filter, bool overwritePrompt) override;
+    std::optional<std::string> askOpenFileName(const std::string& defaultExtension,
+                                               const std::string& filter) override;
+};

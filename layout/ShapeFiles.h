@@ -1,0 +1,75 @@
+// The byte forms of Plakett's shape files, without any file system access:
+// the full-form point set file of one shape, the outline-only form, and the
+// ".wbx" document file. Every parser checks each count against the bytes that
+// are left before it reserves anything, and fills its output only when the
+// whole input is sound.
+#pragma once
+
+#include "Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The geometry of one shape: outline points with colours and fixed flags,
+// gradient points with colours, and the gradient type stored beside them.
+struct ShapeGeometry {
+    std::vector<platform::Point> outline;
+    std::vector<std::uint8_t> outlineRed, outlineGreen, outlineBlue;
+    std::vector<int> outlineFixed;
+    int gradientType = 0;
+    std::vector<platform::Point> gradientPoints;
+    std::vector<std::uint8_t> gradientRed, gradientGreen, gradientBlue;
+};
+
+enum class ParseResult {
+    Ok,
+    WrongMagic,  // not "IJIE"
+    Corrupt,     // a count or length that the bytes do not hold
+};
+
+inline constexpr char kPointSetMagic[4] = {'I', 'J', 'I', 'E'};
+
+// Full form: magic, n, points, red, green, blue, fixed (0xFF / 0x00), gradient
+// type, m, gradient points, red, green, blue: 16 + 12n + 11m bytes.
+std::string encodeFullPointSet(const ShapeGeometry& g);
+ParseResult parseFullPointSet(const std::string& bytes, ShapeGeometry& out);
+
+// Outline-only form: the full form up to the fixed bytes (8 + 12n bytes).
+std::string encodeOutlinePointSet(const ShapeGeometry& g);
+// The outline forms: n fixed bytes follow the colours when the file holds
+// them (8 + 12n), the cut-out program's three-colour form (8 + 11n) gives
+// free points. Gradient data in `out` stays empty.
+ParseResult parseOutlinePointSet(const std::string& bytes, ShapeGeometry& out);
+
+// One shape of the document file; the name as stored, in code page 932.
+struct ShapeRecord {
+    std::string nameCp932;
+    int visible = 1;
+    int drawPoints = 0;
+    std::uint8_t red = 0, green = 0, blue = 0;
+    int gradientType = 0;
+    ShapeGeometry geometry;  // its gradientType is not stored in the record
+};
+
+struct DocumentFileData {
+    int pointFileCount = 0;
+    int width = 0, height = 0;
+    std::vector<ShapeRecord> shapes;
+};
+
+// Canvas sides a document file may name.
+inline constexpr int kMaxCanvasSide = 30000;
+
+// The archive: c, point-file counter, width, height (int32 each), then per
+// shape the name (length prefix: one byte below 255, else 0xFF + 16 bits below
+// 0xFFFE, else 0xFF 0xFFFF + 32 bits; then the bytes), visible, handles, the
+// three fill bytes, gradient type, n, n * (x, y, r, g, b, fixed int32), m,
+// m * (x, y, r, g, b).
+std::string encodeDocumentFile(const DocumentFileData& data);
+// Corrupt also for: no shape, a negative counter, a canvas side outside
+// 1..kMaxCanvasSide, a name that is not valid code page 932.
+ParseResult parseDocumentFile(const std::string& bytes, DocumentFileData& out);
+
+// The archive's string: the length prefix and the bytes.
+void appendArchiveString(std::string& out, const std::string& bytes);

@@ -1,0 +1,182 @@
+// Plakett's shape model: the ordered shape list of the layout document and the
+// working copy of the current shape.
+//
+// Shape 0 is the base shape "背景", a rectangle over the whole canvas; the last
+// index is the top of the stacking order. The per-shape attributes are held
+// for all shapes in parallel vectors (the names, whose count is the shape
+// count, stay on the document as m_shapeNames, where the frame's row texts read
+// them). The geometry of every shape lives in its own point set file in the
+// work folder ("point_<index>.pts"); only the current shape's geometry is in
+// memory, as a working copy that every change writes back to the file at once.
+//
+// The list box 1199 of the main frame mirrors the shapes (row r shows shape
+// count - r - 1), and its selected row decides which shape is current: the
+// model reaches the rows, the view and the dialogs through ShapeHost.
+//
+// A hidden shape keeps its points 20000 units further right and down.
+#pragma once
+
+#include "CDextrelDoc.h"
+#include "ShapeFiles.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ShapeHost;
+
+class ShapeModel {
+public:
+    explicit ShapeModel(CDextrelDoc& doc);
+    ShapeModel(const ShapeModel&) = delete;
+    ShapeModel& operator=(const ShapeModel&) = delete;
+
+    // The model of a layout document (nullptr for another program's document).
+    // The layout program's document variant attaches one at construction and
+    // detaches it at destruction.
+    static ShapeModel* of(const CDextrelDoc* doc);
+    static ShapeModel& attach(CDextrelDoc& doc);
+    static void detach(const CDextrelDoc& doc);
+
+    CDextrelDoc& doc() { return doc_; }
+    int shapeCount() const { return static_cast<int>(doc_.m_shapeNames.size()); }
+    // Whether index names a shape, and a point of the working copy.
+    bool isShape(int i) const { return i >= 0 && i < shapeCount(); }
+    bool isOutlinePoint(int i) const { return i >= 0 && static_cast<std::size_t>(i) < m_outline.size(); }
+
+    // ---- Per-shape attributes (one element per shape) ------------------------
+    std::vector<int> m_shapeVisible;  // 1 shown, 0 hidden
+    std::vector<std::uint8_t> m_shapeRed, m_shapeGreen, m_shapeBlue;  // fill
+    std::vector<int> m_shapeGradientType;  // 0 plain fill; see the compositor
+    std::vector<int> m_shapeDrawPoints;    // 1: the view draws the point handles
+
+    // ---- Working copy of the current shape (doc().m_nCurShape) ---------------
+    // The five outline vectors always have one length, the four gradient ones too.
+    std::vector<platform::Point> m_outline;
+    std::vector<std::uint8_t> m_outlineRed, m_outlineGreen, m_outlineBlue;
+    std::vector<int> m_outlineFixed;  // 1 fixed, 0 free
+    std::vector<platform::Point> m_gradientPoints;
+    std::vector<std::uint8_t> m_gradientRed, m_gradientGreen, m_gradientBlue;
+    // The outline as it was when a pending wheel rotation or zoom began.
+    std::vector<platform::Point> m_previewOutline;
+
+    // ---- Point-list operations on the working copy -----------------------------
+    // Each returns the number of points afterwards where it says so. "Saves"
+    // means WritePointSetFile(m_nCurShape).
+    int AppendOutlinePoint(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue, int fixed);
+    // Points after index move down one place; an index at or past the last
+    // point removes the last one. Selection: -1 or the removed index -> -1,
+    // anything else one lower. Does nothing on an empty outline. No save.
+    int RemoveOutlinePoint(int index);
+    int DeleteOutlinePoint(int index);  // remove, then save
+    // 0 <= index <= n (n appends); the new point is selected; saves. An index
+    // outside that range changes nothing.
+    int InsertOutlinePoint(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue, int fixed,
+                           int index);
+    void MoveOutlinePoint(int index, int x, int y);                                    // saves
+    void SetOutlinePointColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);  // saves
+    void ClearCurrentOutline();   // no save
+    void DeleteCurrentOutline();  // saves after every removal
+    int CountFixedPoints() const;
+    void AppendGradientPoint(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    int RemoveGradientPoint(int index);  // selections untouched
+    void ClearGradientPoints();
+    void MoveGradientPoint(int index, int x, int y);  // saves
+    // The view's gradient bar: lengths of segments 0-1 and 1-2 (square root of
+    // the integer sum of squares), and the hit region: the edge band of
+    // half-width 1 from gradient point 2 to gradient point 0 into the
+    // document's m_ptEdge / m_rgnEdge. Both need three gradient points.
+    void UpdateGradientBarLengths();
+    void BuildGradientBarRegion();
+
+    // ---- The shape set -----------------------------------------------------------
+    // A new white canvas (background, display and over planes; no mask).
+    void CreateCanvasImage(int width, int height);
+    void CreateBaseShape(int width, int height);
+    // A 100-pixel square "図形 - <n>" centred in the window, gradient c +- 40.
+    void AddNewShape();
+    // Command 33098: the canvas of the view's size and the base shape alone.
+    void OnResetShapeSet();
+    void ResetShapeSet() { OnResetShapeSet(); }
+
+    // ---- The shape list rows --------------------------------------------------------
+    // "○" or "×", three spaces, the name.
+    std::string MakeShapeRowText(int i) const;
+    // Inserts the row of shape i at the top of the list.
+    void AddShapeRow(int i);
+    // The list's selection handler: the selected row's shape becomes current
+    // (layers composed, its file read into the working copy, view repainted).
+    void OnSelchangeList();
+
+    // ---- Point commands (act on the selected point; nothing without one) -------
+    void OnAddPoint();           // 33124
+    void OnPointColor();         // 33126
+    void OnDeleteAllPoints();    // 33128
+    bool OnUpdateHasOutline() const { return !m_outline.empty(); }  // 33128, 33150
+    void OnClearShapeOutline();  // 33160
+    void OnCopyPointCoords();    // 33161
+    void OnPastePointCoords();   // 33162
+    bool OnUpdatePastePointCoords() const;
+    void OnFixPoint();    // 33163
+    void OnUnfixPoint();  // 33164
+
+    // ---- Point set files and the document file (ShapeFiles) --------------------
+    std::string GetPointSetFileName(int i) const;
+    // Writes the working copy as shape i's full-form file with shape i's
+    // gradient type, through a temporary file renamed into place: a failed
+    // write keeps the old file and says "ファイルを保存できませんでした。".
+    bool WritePointSetFile(int i);
+    // Replaces the working copy with a full-form file. A missing or unreadable
+    // file changes nothing silently; a wrong magic or a damaged file says
+    // "ファイル形式が無効です。" and changes nothing. The stored gradient type is
+    // dropped (the shape's own entry is the authority). A selected point that
+    // the new outline no longer has is deselected. True when replaced.
+    bool ReadPointSetFile(const std::string& path, bool invalidate);
+    // The same for shape i's file without repainting, then the gradient bar
+    // lengths.
+    bool LoadShapeGeometry(int i);
+    void DeletePointSetFile(int i);
+    void DeleteAllPointSetFiles();
+    // Command 33213: the current outline in the outline-only form.
+    void OnSaveOutlineFile();
+    // The ".wbx" document file. Saving reads the other shapes' files without
+    // touching the working copy; a shape whose file is missing or damaged is
+    // stored with an empty geometry. The file is written to a temporary name
+    // and renamed. Loading parses and checks the whole file before anything
+    // changes; false (nothing changed) for an unreadable or damaged file.
+    std::string StoreDocument() const;
+    bool SaveDocumentFile(const std::string& path);
+    bool LoadDocumentFile(const std::string& path);
+    // The working copy as one geometry (with the current shape's gradient type).
+    ShapeGeometry workingCopy() const;
+
+    // ---- Point-set command variants ---------------------------------------------
+    void OnFineTuneMode();    // 33148
+    void OnBackgroundColor(); // 33149
+    void SavePointSet();      // 33150: the four-array form
+    void LoadPointSet();      // 33151
+    void OnSaveCutImage();      // 33152 "切り抜き画像"
+    void OnSaveCutAwayImage();  // 33153 "切り抜かれ画像"
+    bool OnUpdateCutOut() const;         // 33145: three points and a current image
+    bool OnUpdateLoadPointSet() const;   // 33151: a current image
+
+    // ---- The compositor's entries (the rendering of the shapes) ------------------
+    void CompositeShapes(int index);
+    void CompositeShapesAbove(int index);
+    void RenderBaseShape();
+    void RenderCurrentShape();
+
+private:
+    void setWorkingCopy(ShapeGeometry&& g);
+    void appendShapeAttributes(const std::string& name, const DocColor& fill, int visible, int drawPoints,
+                               int gradientType);
+    void clearShapeAttributes();
+    // Reads a whole file; false when it cannot be opened or read, or is larger
+    // than any file of ours can be.
+    static bool readWholeFile(const std::string& path, std::string& bytes);
+    void saveWorkImage(const char* initialName);
+    std::optional<ShapeGeometry> readShapeFile(int i) const;
+
+    CDextrelDoc& doc_;
+};

@@ -1,0 +1,401 @@
+// The shape model's files: per-shape point set files, the outline-only file,
+// the ".wbx" document file and the point-set commands of the layout program.
+#include "ShapeModel.h"
+
+#include "CFwImage.h"
+#include "Cp932.h"
+#include "MessageSink.h"
+#include "Profile.h"
+#include "RowHost.h"
+#include "ShapeHost.h"
+#include "StringTable.h"
+#include "WorkFolder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kInvalidFormatText = "ファイル形式が無効です。";
+constexpr const char* kSaveFailedText = "ファイルを保存できませんでした。";
+constexpr const char* kOverwriteText = "ファイルが既に存在します。\n上書きしますか？";
+constexpr const char* kPointSetFilter = "ポイントセットファイル(*.pts)|*.pts||";
+// No file of ours comes near this; a larger one is refused before it is read.
+constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;
+
+// Writes bytes to a temporary file beside path and renames it over path, so
+// the old file stays whole when anything fails.
+bool writeFileReplacing(const std::string& path, const std::string& bytes)
+{
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(tmp.c_str());
+    return ok;
+}
+
+bool fileExists(const std::string& path)
+{
+    return std::ifstream(path, std::ios::binary).is_open();
+}
+
+std::string lowerExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+} // namespace
+
+bool ShapeModel::readWholeFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open())
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFileBytes)
+        return false;
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(data.data(), size))
+        return false;
+    bytes = std::move(data);
+    return true;
+}
+
+// ---- Per-shape point set files ---------------------------------------------------
+
+std::string ShapeModel::GetPointSetFileName(int i) const
+{
+    return doc_.m_strTempFolder + "/point_" + std::to_string(i) + ".pts";
+}
+
+bool ShapeModel::WritePointSetFile(int i)
+{
+    if (!isShape(i))
+        return false;
+    ShapeGeometry g = workingCopy();
+    g.gradientType = m_shapeGradientType[static_cast<std::size_t>(i)];
+    if (writeFileReplacing(GetPointSetFileName(i), encodeFullPointSet(g)))
+        return true;
+    platform::messageSink().message(kSaveFailedText);
+    return false;
+}
+
+std::optional<ShapeGeometry> ShapeModel::readShapeFile(int i) const
+{
+    std::string bytes;
+    ShapeGeometry g;
+    if (!readWholeFile(GetPointSetFileName(i), bytes) || parseFullPointSet(bytes, g) != ParseResult::Ok)
+        return std::nullopt;
+    return g;
+}
+
+bool ShapeModel::ReadPointSetFile(const std::string& path, bool invalidate)
+{
+    std::string bytes;
+    if (!readWholeFile(path, bytes))
+        return false;
+    ShapeGeometry g;
+    if (parseFullPointSet(bytes, g) != ParseResult::Ok) {
+        platform::messageSink().message(kInvalidFormatText);
+        return false;
+    }
+    ShapeHost& host = shapeHost();
+    if (invalidate) {
+        host.collectOutlineArea();
+        host.repaintOutlineArea();
+    }
+    setWorkingCopy(std::move(g));
+    if (!isOutlinePoint(doc_.m_nSelPoint))
+        doc_.m_nSelPoint = -1;
+    if (invalidate)
+        host.InvalidatePointHandles();
+    return true;
+}
+
+bool ShapeModel::LoadShapeGeometry(int i)
+{
+    std::string bytes;
+    if (!readWholeFile(GetPointSetFileName(i), bytes))
+        return false;
+    ShapeGeometry g;
+    if (parseFullPointSet(bytes, g) != ParseResult::Ok) {
+        platform::messageSink().message(kInvalidFormatText);
+        return false;
+    }
+    setWorkingCopy(std::move(g));
+    if (!isOutlinePoint(doc_.m_nSelPoint))
+        doc_.m_nSelPoint = -1;
+    UpdateGradientBarLengths();
+    return true;
+}
+
+void ShapeModel::DeletePointSetFile(int i)
+{
+    platform::removeFileIfReadable(GetPointSetFileName(i));
+}
+
+void ShapeModel::DeleteAllPointSetFiles()
+{
+    for (int i = 0; i < shapeCount(); ++i)
+        DeletePointSetFile(i);
+}
+
+void ShapeModel::OnSaveOutlineFile()
+{
+    ShapeHost& host = shapeHost();
+    const std::optional<std::string> path =
+        host.askSaveFileName(".wbx", "名称未設定", "Wimbrelファイル(*.wbx)|*.wbx||", false);
+    if (!path)
+        return;
+    if (fileExists(*path) && !platform::messageSink().question(kOverwriteText)) {
+        SavePointSet();
+        return;
+    }
+    writeFileReplacing(*path, encodeOutlinePointSet(workingCopy()));
+}
+
+// ---- The document file ---------------------------------------------------------------
+
+std::string ShapeModel::StoreDocument() const
+{
+    DocumentFileData data;
+    data.pointFileCount = doc_.m_nPointFileCount;
+    if (doc_.m_pImage) {
+        data.width = doc_.m_pImage->width;
+        data.height = doc_.m_pImage->height;
+    }
+    for (int i = 0; i < shapeCount(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        ShapeRecord s;
+        s.nameCp932 = platform::toCp932(doc_.m_shapeNames[at]);
+        s.visible = m_shapeVisible[at];
+        s.drawPoints = m_shapeDrawPoints[at];
+        s.red = m_shapeRed[at];
+        s.green = m_shapeGreen[at];
+        s.blue = m_shapeBlue[at];
+        s.gradientType = m_shapeGradientType[at];
+        // The current shape is the working copy; the others come from their
+        // files, read beside it. A shape without a sound file keeps its
+        // attributes and no points.
+        if (i == doc_.m_nCurShape)
+            s.geometry = workingCopy();
+        else if (std::optional<ShapeGeometry> g = readShapeFile(i))
+            s.geometry = std::move(*g);
+        data.shapes.push_back(std::move(s));
+    }
+    return encodeDocumentFile(data);
+}
+
+bool ShapeModel::SaveDocumentFile(const std::string& path)
+{
+    if (!doc_.m_pImage || shapeCount() == 0 || !writeFileReplacing(path, StoreDocument())) {
+        platform::messageSink().message(kSaveFailedText);
+        return false;
+    }
+    return true;
+}
+
+bool ShapeModel::LoadDocumentFile(const std::string& path)
+{
+    std::string bytes;
+    DocumentFileData data;
+    if (!readWholeFile(path, bytes) || parseDocumentFile(bytes, data) != ParseResult::Ok)
+        return false;
+
+    // The file is sound: from here on the loaded shapes replace the old ones.
+    platform::FrameRestore restore;
+    platform::RowHost& rows = platform::rowHost();
+    ShapeHost& host = shapeHost();
+    // The old shapes' files (up to the counter, and every index in the old or
+    // the new list) go before the loaded shapes write theirs.
+    const long long last = std::max({static_cast<long long>(doc_.m_nPointFileCount),
+                                     static_cast<long long>(shapeCount()) - 1,
+                                     static_cast<long long>(data.shapes.size()) - 1});
+    doc_.m_bLoadedFromFile = 1;
+    rows.enableFrame(false);
+    host.ResetList();
+    clearShapeAttributes();
+    {
+        platform::RowStep step(rows);
+        platform::removeNumberedFiles(doc_.m_strTempFolder, "point_", ".pts", 0, last);
+    }
+    doc_.m_nPointFileCount = data.pointFileCount;
+    platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
+    CreateCanvasImage(data.width, data.height);
+    host.canvasSizeChanged();
+
+    for (std::size_t i = 0; i < data.shapes.size(); ++i) {
+        platform::RowStep step(rows);
+        ShapeRecord& s = data.shapes[i];
+        appendShapeAttributes(platform::fromCp932(s.nameCp932).value_or(std::string()), {s.red, s.green, s.blue},
+                              s.visible, s.drawPoints, s.gradientType);
+        doc_.m_bAutoRender = 1;
+        AddShapeRow(static_cast<int>(i));
+        host.SetListSel(0);
+        host.SelectShapeFromList();
+        doc_.m_nCurShape = static_cast<int>(i);
+        ClearCurrentOutline();
+        ClearGradientPoints();
+        const ShapeGeometry& g = s.geometry;
+        for (std::size_t p = 0; p < g.outline.size(); ++p)
+            AppendOutlinePoint(g.outline[p].x, g.outline[p].y, g.outlineRed[p], g.outlineGreen[p], g.outlineBlue[p],
+                               g.outlineFixed[p]);
+        for (std::size_t p = 0; p < g.gradientPoints.size(); ++p)
+            AppendGradientPoint(g.gradientPoints[p].x, g.gradientPoints[p].y, g.gradientRed[p], g.gradientGreen[p],
+                                g.gradientBlue[p]);
+        WritePointSetFile(static_cast<int>(i));
+        platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
+        RenderCurrentShape();
+    }
+    host.SetListSel(host.GetListItemCount() - 1);
+    host.SelectShapeFromList();
+    return true;
+}
+
+// ---- Point-set commands -------------------------------------------------------------------
+
+void ShapeModel::OnFineTuneMode()
+{
+    doc_.m_bAutoRender = 1;
+}
+
+void ShapeModel::OnBackgroundColor()
+{
+    if (doc_.m_bBusy)
+        return;
+    platform::Profile& profile = platform::profile();
+    ShapeHost& host = shapeHost();
+    const std::optional<DocColor> chosen = host.chooseColor(DocColor::fromColorRef(profile.getInt("color", "back_color", 0xFFFFFF)));
+    if (!chosen) {
+        platform::rowHost().enableFrame(true);
+        return;
+    }
+    doc_.m_backColor = *chosen;
+    profile.writeInt("color", "back_color", chosen->red | (chosen->green << 8) | (chosen->blue << 16));
+    if (shapeCount() == 0)
+        return;
+    m_shapeRed[0] = chosen->red;
+    m_shapeGreen[0] = chosen->green;
+    m_shapeBlue[0] = chosen->blue;
+    const int previous = doc_.m_nCurShape;
+    host.SetListSel(host.GetListItemCount() - 1);
+    host.SelectShapeFromList();
+    RenderCurrentShape();
+    if (!m_shapeVisible[0] && isShape(previous)) {
+        host.SetListSel(host.GetListItemCount() - previous - 1);
+        host.SelectShapeFromList();
+    }
+}
+
+void ShapeModel::SavePointSet()
+{
+    ShapeHost& host = shapeHost();
+    for (;;) {
+        const std::optional<std::string> path = host.askSaveFileName(".pts", "切り抜き範囲", kPointSetFilter, false);
+        if (!path)
+            return;
+        if (fileExists(*path) && !platform::messageSink().question(kOverwriteText))
+            continue;
+        if (!writeFileReplacing(*path, encodeOutlinePointSet(workingCopy())))
+            platform::messageSink().message(kSaveFailedText);
+        return;
+    }
+}
+
+void ShapeModel::LoadPointSet()
+{
+    ShapeHost& host = shapeHost();
+    const std::optional<std::string> path = host.askOpenFileName(".pts", kPointSetFilter);
+    if (!path)
+        return;
+    std::string bytes;
+    if (!readWholeFile(*path, bytes)) {
+        platform::messageSink().message(platform::loadString(61458));
+        return;
+    }
+    ShapeGeometry g;
+    if (parseOutlinePointSet(bytes, g) != ParseResult::Ok) {
+        platform::messageSink().message(kInvalidFormatText);
+        return;
+    }
+    setWorkingCopy(std::move(g));
+    doc_.m_nSelPoint = -1;
+    host.Invalidate(true);
+}
+
+void ShapeModel::saveWorkImage(const char* initialName)
+{
+    if (doc_.m_bBusy)
+        return;
+    const std::optional<std::string> path = shapeHost().askSaveFileName(
+        ".jpg", initialName, "Jpegファイル(*.jpg)|*.jpg|bmpファイル(*.bmp)|*.bmp||", true);
+    if (!path)
+        return;
+    // The two offered types; any other name is refused rather than saved in a
+    // format its extension does not say.
+    const std::string ext = lowerExtension(*path);
+    const int saveType = ext == "jpg" ? 0 : ext == "bmp" ? 1 : -1;
+    platform::RowHost& rows = platform::rowHost();
+    doc_.m_bBusy = 1;
+    rows.beginWaitCursor();
+    const bool ok = saveType >= 0 && doc_.m_pWorkImage && doc_.m_pWorkImage->SaveFile(path->c_str(), saveType);
+    if (!ok) {
+        platform::messageSink().message(kSaveFailedText);
+        shapeHost().Invalidate(true);
+    }
+    rows.enableFrame(true);
+    doc_.m_bBusy = 0;
+    rows.endWaitCursor();
+}
+
+void ShapeModel::OnSaveCutImage()
+{
+    saveWorkImage("切り抜き画像");
+}
+
+void ShapeModel::OnSaveCutAwayImage()
+{
+    saveWorkImage("切り抜かれ画像");
+}
+
+bool ShapeModel::OnUpdateCutOut() const
+{
+    return m_outline.size() >= 3 && doc_.m_pImage != nullptr;
+}
+
+bool ShapeModel::OnUpdateLoadPointSet() const
+{
+    return doc_.m_pImage != nullptr;
+}
