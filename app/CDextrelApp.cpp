@@ -7,17 +7,23 @@
 #include "PictureLibraries.h"
 #include "QtRowHost.h"
 #include "CMainFrame.h"
+#include "CommandTable.h"
 #include "ShellRegistration.h"
 #include "SingleInstance.h"
 #include "WorkFolder.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QKeySequence>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace {
 CDextrelApp* g_app = nullptr;
@@ -95,6 +101,7 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
         frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
     frame_->commands().setHandler(57664, [this] { OnAppAbout(); });
+    registerFileCommands();
     if (arguments.isEmpty()) {
         if (!OnFileNew())
             return false;
@@ -151,6 +158,79 @@ bool CDextrelApp::OnFileNew()
         return false;
     docPath_.clear();
     frame_->OnInitialUpdate();
+    return true;
+}
+
+// New, Open and Save work by the keyboard in all three programs.
+void CDextrelApp::registerFileCommands()
+{
+    platform::CommandTable& commands = frame_->commands();
+    auto idle = [](platform::CmdUI& ui) { ui.Enable(!(g_pDoc && g_pDoc->m_bBusy)); };
+    const struct {
+        int id;
+        QKeySequence keys;
+        std::function<void()> handler;
+    } entries[] = {
+        {57600, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { OnFileNew(); }},
+        {57601, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OnFileOpen(); }},
+        {57603, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { OnFileSave(); }},
+        {57604, QKeySequence(), [this] { OnFileSaveAs(); }},
+    };
+    for (const auto& e : entries) {
+        QAction* action = commands.add(e.id);
+        commands.setHandler(e.id, e.handler);
+        commands.setUpdate(e.id, idle);
+        if (!e.keys.isEmpty()) {
+            commands.setShortcut(e.id, e.keys);
+            frame_->addAction(action);
+        }
+    }
+}
+
+QString CDextrelApp::documentFilter() const
+{
+    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
+    return fields.filterName + QStringLiteral(";;すべてのファイル (*)");
+}
+
+void CDextrelApp::OnFileOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), documentFilter());
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+bool CDextrelApp::OnFileSave()
+{
+    return docPath_.isEmpty() ? OnFileSaveAs() : DoSave(docPath_);
+}
+
+bool CDextrelApp::OnFileSaveAs()
+{
+    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
+    QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), QString(), documentFilter());
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += fields.filterExt;
+    return DoSave(path);
+}
+
+bool CDextrelApp::DoSave(const QString& path)
+{
+    if (!doc_)
+        return false;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    const QString temp = full + QStringLiteral(".saving");
+    const bool ok = traits_.documentVariant().saveDocumentFile(*doc_, temp.toStdString()) &&
+                    std::rename(temp.toLocal8Bit().constData(), full.toLocal8Bit().constData()) == 0;
+    if (!ok) {
+        std::remove(temp.toLocal8Bit().constData());
+        platform::messageSink().message("ファイルを保存できませんでした。");
+        return false;
+    }
+    docPath_ = full;
+    recent_.add(full.toStdString());
     return true;
 }
 

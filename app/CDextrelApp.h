@@ -41,6 +41,15 @@ public:
     CDextrelDoc* OpenDocumentFile(const QString& path);
     // New: OnNewDocument, then the view's initial update.
     bool OnFileNew();
+    // Open (57601): the file dialog with the program's document filter.
+    void OnFileOpen();
+    // Save (57603): to the open document's file, or as Save As when there is
+    // none. Save As (57604): the file dialog first. The file is written to a
+    // temporary name and renamed into place; false after a reported failure.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Writes the document file to path; false after a reported failure.
+    bool DoSave(const QString& path);
     // The about box, modal.
     void OnAppAbout();
 
@@ -59,6 +68,8 @@ public:
 
 private:
     bool createDocumentAndFrame();
+    void registerFileCommands();
+    QString documentFilter() const;
     void activateMainWindow();
 
     const ProgramTraits& traits_;

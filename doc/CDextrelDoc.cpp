@@ -1,5 +1,7 @@
 #include "CDextrelDoc.h"
 
+#include <cstdio>
+
 #include "CFwImage.h"
 #include "Profile.h"
 #include "StringTable.h"
@@ -28,6 +30,12 @@ DocumentVariant::~DocumentVariant() = default;
 bool DocumentVariant::loadDocumentFile(CDextrelDoc&, const std::string&) const
 {
     return true;
+}
+
+bool DocumentVariant::saveDocumentFile(CDextrelDoc&, const std::string& path) const
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    return f && std::fclose(f) == 0;
 }
 
 namespace {

@@ -38,6 +38,9 @@ public:
     // Reads a document file after it was opened; the file has been checked to
     // be readable. Programs whose document files hold nothing keep the default.
     virtual bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const;
+    // Writes the document file (the caller renames it into place). Programs
+    // whose document files hold nothing write an empty file.
+    virtual bool saveDocumentFile(CDextrelDoc& doc, const std::string& path) const;
 };
 
 // The variant used by every document made from now on (nullptr: one that does

@@ -57,6 +57,12 @@ bool LayoutDocument::loadDocumentFile(CDextrelDoc& doc, const std::string& path)
     return model && model->LoadDocumentFile(path);
 }
 
+bool LayoutDocument::saveDocumentFile(CDextrelDoc& doc, const std::string& path) const
+{
+    ShapeModel* model = ShapeModel::of(&doc);
+    return model && model->SaveDocumentFile(path);
+}
+
 void LayoutDocument::destroy(CDextrelDoc& doc) const
 {
     doc.m_pCompositePanel = nullptr;

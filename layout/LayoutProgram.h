@@ -10,6 +10,7 @@ public:
     void destroy(CDextrelDoc& doc) const override;
     // The ".wbx" document file, read into the shape model.
     bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const override;
+    bool saveDocumentFile(CDextrelDoc& doc, const std::string& path) const override;
     // The point set file of shape i: temp folder + "/point_<i>.pts".
     static std::string pointFileName(const CDextrelDoc& doc, int i);
 };
