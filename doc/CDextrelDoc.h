@@ -8,6 +8,7 @@
 // the program's own folder, installed at start-up.
 #pragma once
 
+#include "DocumentUi.h"
 #include "Geometry.h"
 #include "PolygonRegion.h"
 
@@ -79,6 +80,62 @@ public:
     std::string WorkFilePath(const std::string& name) const;
     // Deletes the images held (each pointer set to null).
     void DeleteImages();
+
+    // ---- Edit history, cancellation and the document's image commands --------
+    // History: step n is the raw image file MakeUndoFileName(n) of the display
+    // plus row n of the history list. On every path, also when a step cannot be
+    // written: -1 <= m_nCurStep <= m_nLastStep, step files 0..m_nLastStep
+    // exist and the list holds m_nLastStep + 1 rows.
+
+    // Undo (32884) / redo (32885): at either end only the message 61454 /
+    // 61455. The step file is read before anything moves; a file that cannot
+    // be read shows "ファイルを開けませんでした。" and changes nothing.
+    void OnEditUndo();
+    void OnEditRedo();
+    // The update handlers: a current image, composite mode off, and a step to
+    // move to (undo never reaches below step 0).
+    bool CanEditUndo() const;
+    bool CanEditRedo() const;
+
+    // The recording protocol of an edit, in this order: DiscardRedoSteps()
+    // before the edit runs, RecordStep(name) after it. DiscardRedoSteps deletes
+    // step files m_nCurStep + 1..m_nLastStep and their rows (newest first),
+    // then m_nLastStep = m_nCurStep. RecordStep advances both indices, writes
+    // "counter"/"temp_file", writes the display as the new step file (the
+    // writer steps the progress once per row, then enables the frame and ends
+    // the progress), inserts the row and selects it, and redraws the view
+    // with display mode 4. When the step cannot be written it rolls back the
+    // indices and "temp_file", leaves no partial file, adds no row, keeps the
+    // picture, shows "ファイルを保存できませんでした。" and returns false.
+    void DiscardRedoSteps();
+    bool RecordStep(const std::string& name);
+
+    // Composite mode (32886) and its mask commands (32887 invert, 32898
+    // reset, 32901 open, 32781 save); EndCompositeMode is the image side of
+    // leaving it (the panel's キャンセル).
+    void OnCompositeMode();
+    bool CanEnterCompositeMode() const;
+    bool IsCompositeOn() const { return m_bComposite != 0; }
+    void EndCompositeMode();
+    void OnInvertMask();
+    void OnResetMask();
+    void OnOpenMask();
+    void OnSaveMask();
+    // Open work image (32899): a JPEG photo into m_pWorkImage under the
+    // busy-flag protocol; refused while busy. Its update handler (also of
+    // 33098..33100): not busy and no timed capture.
+    void OnOpenWorkImage();
+    bool CanOpenWorkImage() const;
+    // Save as (32900): the display plane, the save type from the lower-case
+    // extension. Enabled with an image outside composite mode.
+    void OnSaveImageAs();
+    bool CanSaveImageAs() const;
+    // "jpg" 0, "bmp" 1, "png" 2, "tif" 3, compared exactly; -1 otherwise.
+    static int SaveTypeForPath(const std::string& path);
+
+    int m_bStepFile0 = 0, m_bStepFile1 = 0;  // step file 0 / 1 holds a photo-mosaic picture
+    FillDialogValues m_dlgFill;              // the fill / new-canvas dialog's values
+    // ---- end of edit history block ----------------------------------------
 
     std::string m_strTempFolder;     // copy of the work folder, base of the shape point files
     std::string m_strCaptureFolder;  // capture frames; ""

@@ -4,6 +4,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CommandTable.h"
+#include "CProcessingDlg.h"
 #include "Numeric.h"
 #include "Profile.h"
 
@@ -63,12 +64,14 @@ CDextrelView::CDextrelView(const ViewTraits& traits, QWidget* parent) : QAbstrac
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAutoFillBackground(false);
     m_pCaptureRangeDlg = new CCaptureRangeDlg(this);
+    m_pProcessingDlg = new CProcessingDlg(this);
     g_pView = this;
 }
 
 CDextrelView::~CDextrelView()
 {
     delete m_pCaptureRangeDlg;
+    delete m_pProcessingDlg;
     if (g_pView == this)
         g_pView = nullptr;
 }
@@ -498,6 +501,21 @@ void CDextrelView::OnCancelProcessing()
 {
     if (g_pDoc)
         g_pDoc->m_bBusy = 0;
+    if (m_pProcessingDlg)
+        m_pProcessingDlg->hide();
+}
+
+void CDextrelView::ShowProcessingDlg()
+{
+    if (!m_pProcessingDlg->IsCreated())
+        m_pProcessingDlg->Create();
+    else
+        m_pProcessingDlg->show();
+}
+
+void CDextrelView::HideProcessingDlg(int, int)
+{
+    OnCancelProcessing();
 }
 
 QImage CDextrelView::grabScreen(const platform::Rect& rect)

@@ -24,6 +24,7 @@
 #include <memory>
 
 class CCaptureRangeDlg;
+class CProcessingDlg;
 class CFwImage;
 class CDextrelDoc;
 class QPrinter;
@@ -89,7 +90,13 @@ public:
     void OnCaptureRangeMoved() {}
     void OnSetCaptureRange();
     void OnCaptureRangeClosed() { m_bRangeWindowShown = 0; }
+    // The processing dialog's cancel: the busy flag cleared, the dialog hidden.
     void OnCancelProcessing();
+    // The processing dialog around a cancellable operation: Show creates the
+    // window on first use and shows it (the caller sets the busy flag); Hide
+    // does what 中止 does. The arguments of Hide are ignored.
+    void ShowProcessingDlg();
+    void HideProcessingDlg(int wParam = 0, int lParam = 0);
     // The screen inside m_rcCapture becomes the current image.
     virtual void CaptureRangePreview();
     // Both capture clocks := the current time of day (UTC).
@@ -145,6 +152,7 @@ public:
     int m_bFirstTick = 0;
     int m_nCaptureCount = 0, m_nCountAtStart = 0;
     CCaptureRangeDlg* m_pCaptureRangeDlg = nullptr;
+    CProcessingDlg* m_pProcessingDlg = nullptr;
     float m_fZoom = 100.0f;
     int m_nDisplayMode = 4;
 

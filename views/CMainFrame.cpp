@@ -2,6 +2,8 @@
 
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
+#include "CommandScope.h"
+#include "FrameDocumentUi.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
@@ -9,6 +11,7 @@
 #include "StringTable.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -85,9 +88,10 @@ std::function<bool(const QString&)>& CMainFrame::pageOpener()
     return opener;
 }
 
-CMainFrame::CMainFrame(FrameTraits traits) : traits_(std::move(traits))
+CMainFrame::CMainFrame(FrameTraits traits) : traits_(std::move(traits)), docUi_(std::make_unique<FrameDocumentUi>())
 {
     g_pMainFrame = this;
+    setDocumentUi(docUi_.get());
     setAcceptDrops(true);
     // Bars are shown and hidden by the program's commands only.
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -96,6 +100,8 @@ CMainFrame::CMainFrame(FrameTraits traits) : traits_(std::move(traits))
 CMainFrame::~CMainFrame()
 {
     commands_.stopIdleUpdates();
+    if (&documentUi() == docUi_.get())
+        setDocumentUi(nullptr);
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
 }
@@ -549,6 +555,70 @@ void CMainFrame::registerCommands()
             FitListToBar();
         });
     }
+    registerDocumentCommands();
     if (m_pView)
         m_pView->registerCommands(commands_);
+}
+
+// ---- The document's history and image commands ------------------------------------
+
+void CMainFrame::registerDocumentCommands()
+{
+    using platform::CmdUI;
+    using Handler = void (CDextrelDoc::*)();
+    using Test = bool (CDextrelDoc::*)() const;
+    const struct {
+        int id;
+        Handler handler;
+        Test enabled;
+    } rows[] = {
+        {32884, &CDextrelDoc::OnEditUndo, &CDextrelDoc::CanEditUndo},
+        {32885, &CDextrelDoc::OnEditRedo, &CDextrelDoc::CanEditRedo},
+        {32886, &CDextrelDoc::OnCompositeMode, &CDextrelDoc::CanEnterCompositeMode},
+        {32887, &CDextrelDoc::OnInvertMask, &CDextrelDoc::IsCompositeOn},
+        {32898, &CDextrelDoc::OnResetMask, &CDextrelDoc::IsCompositeOn},
+        {32901, &CDextrelDoc::OnOpenMask, &CDextrelDoc::IsCompositeOn},
+        {32781, &CDextrelDoc::OnSaveMask, &CDextrelDoc::IsCompositeOn},
+        {32899, &CDextrelDoc::OnOpenWorkImage, &CDextrelDoc::CanOpenWorkImage},
+        {32900, &CDextrelDoc::OnSaveImageAs, &CDextrelDoc::CanSaveImageAs},
+    };
+    for (const auto& row : rows) {
+        commands_.setHandler(row.id, [h = row.handler] {
+            if (g_pDoc)
+                (g_pDoc->*h)();
+        });
+        commands_.setUpdate(row.id, [t = row.enabled](CmdUI& ui) { ui.Enable(g_pDoc && (g_pDoc->*t)()); });
+    }
+    // The open-work-image update also serves three commands of its own family.
+    for (int id : {33098, 33099, 33100})
+        commands_.setUpdate(id, [](CmdUI& ui) { ui.Enable(g_pDoc && g_pDoc->CanOpenWorkImage()); });
+}
+
+bool CMainFrame::operationRunning() const
+{
+    return !isEnabled() || busy() || CommandScope::running();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!operationRunning()) {
+        if (pendingClose_)
+            pendingClose_->stop();
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Closing now would destroy the document and the frame under the running
+    // operation (its loop delivers this very event): close once it has ended.
+    event->ignore();
+    if (!pendingClose_) {
+        pendingClose_ = new QTimer(this);
+        pendingClose_->setInterval(50);
+        connect(pendingClose_, &QTimer::timeout, this, [this] {
+            if (operationRunning())
+                return;
+            pendingClose_->stop();
+            close();
+        });
+    }
+    pendingClose_->start();
 }

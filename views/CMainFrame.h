@@ -12,11 +12,14 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class CDextrelView;
+class FrameDocumentUi;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -115,6 +118,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Closing while an operation runs (frame disabled, busy flag set or a
+    // document command open) is deferred until it has ended.
+    void closeEvent(QCloseEvent* event) override;
 
     CDextrelView* m_pView = nullptr;
 
@@ -139,6 +145,12 @@ private:
     bool firstSize_ = true;
     bool selecting_ = false;
     std::function<void(const QString&)> open_;
+    // The document's view of this frame and its view; installed while the
+    // frame lives.
+    std::unique_ptr<FrameDocumentUi> docUi_;
+    void registerDocumentCommands();
+    bool operationRunning() const;
+    QTimer* pendingClose_ = nullptr;
 };
 
 // The main frame of the running program; set by its constructor.
