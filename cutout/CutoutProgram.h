@@ -20,6 +20,11 @@ public:
     const DocumentVariant& documentVariant() const override { return document_; }
     AboutTexts aboutTexts() const override;
     FrameTraits frameTraits() const override;
+    // Also Scalmark's build of the image class.
+    void install() const override;
+    // Scalmark's document (CCutoutDoc). The shared start-up makes a plain
+    // CDextrelDoc until it asks the program for its document.
+    std::unique_ptr<CDextrelDoc> createDocument() const;
 
 private:
     platform::StringTable strings_;
