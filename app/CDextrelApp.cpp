@@ -121,7 +121,7 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
 bool CDextrelApp::createDocumentAndFrame()
 {
     try {
-        doc_ = std::make_unique<CDextrelDoc>();
+        doc_ = traits_.createDocument();
     } catch (const std::exception&) {
         platform::messageSink().message(traits_.string(61700).toStdString());
         return false;

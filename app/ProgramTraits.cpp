@@ -60,3 +60,8 @@ platform::StringTable sharedStrings()
         {61700, "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"},
     };
 }
+
+std::unique_ptr<CDextrelDoc> ProgramTraits::createDocument() const
+{
+    return std::make_unique<CDextrelDoc>();
+}

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class CDextrelDoc;
+
 class DocumentVariant;
 class CMainFrame;
 
@@ -41,6 +43,8 @@ public:
     virtual void install() const;
     // The program's bars, commands and view values.
     virtual FrameTraits frameTraits() const;
+    // The program's document: a plain CDextrelDoc unless a program has its own.
+    virtual std::unique_ptr<CDextrelDoc> createDocument() const;
     // The main frame with its view, made (nullptr when it could not be made).
     virtual std::unique_ptr<CMainFrame> createFrame() const;
 

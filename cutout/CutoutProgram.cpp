@@ -1,5 +1,8 @@
 #include "CutoutProgram.h"
 
+#include "CCutoutDoc.h"
+#include "CFwImage.h"
+
 #include "Profile.h"
 #include "WorkFolder.h"
 
@@ -14,6 +17,20 @@ AboutTexts CutoutProgram::aboutTexts() const
 {
     return {QStringLiteral("バージョン情報"), QStringLiteral("Scalmark 1.3.0"),
             QStringLiteral("Copyright (C) Quenvale"), QString()};
+}
+
+void CutoutProgram::install() const
+{
+    ProgramTraits::install();
+    ImageTraits& traits = imageTraits();
+    traits.resizeWithoutProgress = true;
+    traits.solidColourBackgroundOnly = true;
+    traits.rawWriteEventsOnly = true;
+}
+
+std::unique_ptr<CDextrelDoc> CutoutProgram::createDocument() const
+{
+    return std::make_unique<CCutoutDoc>();
 }
 
 void CutoutDocument::construct(CDextrelDoc& doc) const

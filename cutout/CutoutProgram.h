@@ -20,6 +20,10 @@ public:
     const DocumentVariant& documentVariant() const override { return document_; }
     AboutTexts aboutTexts() const override;
     FrameTraits frameTraits() const override;
+    // Also Scalmark's build of the image class.
+    void install() const override;
+    // Scalmark's document (CCutoutDoc).
+    std::unique_ptr<CDextrelDoc> createDocument() const override;
 
 private:
     platform::StringTable strings_;

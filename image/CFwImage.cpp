@@ -22,10 +22,11 @@ CFwImage::CFwImage(int w, int h, int red, int green, int blue)
 {
     Reset();
     backPixels = Plane::allocate(w, h, true);
-    dispPixels = Plane::allocate(w, h, true);
+    if (!imageTraits().solidColourBackgroundOnly)
+        dispPixels = Plane::allocate(w, h, true);
     const BYTE px[3] = {static_cast<BYTE>(blue), static_cast<BYTE>(green), static_cast<BYTE>(red)};
     for (Plane* p : {&backPixels, &dispPixels}) {
-        for (int r = 0; r < h; ++r) {
+        for (int r = 0; *p && r < h; ++r) {
             BYTE* row = p->row(r);
             for (int x = 0; x < w; ++x)
                 std::memcpy(row + 3 * static_cast<std::size_t>(x), px, 3);

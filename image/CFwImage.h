@@ -71,6 +71,15 @@ struct ImageTraits {
 
     // The program's own build of CFwImage::UnsharpMask; null: the shared one.
     bool (*unsharpMask)(CFwImage& image, const short* kernel, int n, int divisor, float k) = nullptr;
+
+    // The cut-out program's build. ResizeBilinear runs its rows without the
+    // progress part of the row step (no progress shown or stepped).
+    bool resizeWithoutProgress = false;
+    // The solid-colour constructor fills the background only; no display.
+    bool solidColourBackgroundOnly = false;
+    // WriteRawImageFile delivers events before each row and does nothing else
+    // of the row step: no progress, the frame left as it is.
+    bool rawWriteEventsOnly = false;
 };
 ImageTraits& imageTraits();
 
@@ -657,6 +666,32 @@ public:
     // grid cell.
     void RandomTriangles(int n, int m);
     void RandomRectangles(int n, int m);
+
+    // ---- Cut-out program: re-cut, crop to the outline, raw mask file ------
+    // (effects/Cutout.cpp.) Region and box in plane coordinates as the region
+    // tools take them; the box's right column and bottom row are not visited.
+    // For every pixel of the box inside the picture: in the region, display :=
+    // the colour and over := the background; outside it, display := the
+    // background and over := the colour. No events, no poll; always true.
+    // Without background, display and over plane of the current size nothing
+    // changes.
+    bool RecutInRegion(const platform::PolygonRegion* region, const platform::Rect* box, BYTE red, BYTE green,
+                       BYTE blue);
+    // The picture becomes the box's size (w = right - left, h = bottom - top):
+    // a new display (zero-filled) and a new mask (255), the over plane freed;
+    // box pixel (x, y) takes, when the region holds it and it lies in the old
+    // picture, the background pixel there and mask 0, otherwise the colour
+    // (mask 255). One cancel poll per new row: false after a cancel, the image
+    // at its new size with the rows done so far. The background keeps the old
+    // size (the caller frees it). False with nothing changed without a region,
+    // a box or a background of the current size.
+    bool CropToOutline(const platform::PolygonRegion* region, const platform::Rect* box, BYTE red, BYTE green,
+                       BYTE blue);
+    // The mask plane as a raw image file (the form of WriteRawImageFile),
+    // events delivered before each row, no progress and no frame change. False
+    // (file untouched) without a mask of the current size or when the file
+    // cannot be written (no partial file is left).
+    bool WriteRawMaskFile(const char* path);
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }

@@ -459,7 +459,7 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
     };
 
     resizeDisplay(*this, newWidth, newHeight);
-    platform::forEachRow(newHeight, [&](int y) {
+    auto resampleRow = [&](int y) {
         const double fy = y / sy;
         const int iy = std::clamp(platform::truncToInt(fy), 0, H - 1);
         const int iy1 = std::min(iy + 1, H - 1);
@@ -474,7 +474,20 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
             const double v = top.left[i] * rdy + top.right[i] * rdy + bottom.left[i] * dy + bottom.right[i] * dy;
             d[i] = platform::toByte(v);
         }
-    });
+    };
+    if (!imageTraits().resizeWithoutProgress) {
+        platform::forEachRow(newHeight, resampleRow);
+        return;
+    }
+    // The row step without its progress part.
+    platform::RowHost& host = platform::rowHost();
+    for (int y = 0; y < newHeight; ++y) {
+        host.pump();
+        host.enableFrame(false);
+        host.beginWaitCursor();
+        resampleRow(y);
+        host.endWaitCursor();
+    }
 }
 
 void CFwImage::ResizeNearest(int newWidth, int newHeight)

@@ -133,7 +133,9 @@ private:
 
 // Writes rows 0..height-1 of plane, each after its row step, to path (created or
 // emptied). A file that could not be written completely is removed.
-bool writeRows(const char* path, const unsigned char* header, std::size_t headerSize, const Plane& plane, int rows)
+// With eventsOnly, each row is preceded by the event delivery alone.
+bool writeRows(const char* path, const unsigned char* header, std::size_t headerSize, const Plane& plane, int rows,
+               bool eventsOnly = false)
 {
     Fd fd(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd)
@@ -145,6 +147,11 @@ bool writeRows(const char* path, const unsigned char* header, std::size_t header
             ok = out.put(header, headerSize);
         platform::RowHost& host = platform::rowHost();
         for (int r = 0; ok && r < rows; ++r) {
+            if (eventsOnly) {
+                host.pump();
+                ok = out.put(plane.row(r), plane.stride());
+                continue;
+            }
             platform::RowStep step(host);
             ok = out.put(plane.row(r), plane.stride());
         }
@@ -156,10 +163,29 @@ bool writeRows(const char* path, const unsigned char* header, std::size_t header
     return ok;
 }
 
+// A plane as a raw image file with events delivered before each row and
+// nothing else of the row step (the cut-out program's writes).
+bool writeRawEventsOnly(const char* path, const Plane& plane)
+{
+    if (!path || !CFwImage::RemoveFile(path))
+        return false;
+    unsigned char header[8];
+    putLe32(header, plane.width());
+    putLe32(header + 4, plane.height());
+    return writeRows(path, header, sizeof header, plane, plane.height(), true);
+}
+
 } // namespace
+
+bool CFwImage::WriteRawMaskFile(const char* path)
+{
+    return hasPlane(maskPixels) && writeRawEventsOnly(path, maskPixels);
+}
 
 bool CFwImage::WriteRawImageFile(const char* path)
 {
+    if (imageTraits().rawWriteEventsOnly)
+        return hasPlane(dispPixels) && writeRawEventsOnly(path, dispPixels);
     platform::FrameRestore restore; // frame enabled and progress ended on every path
     if (!path || !hasPlane(dispPixels))
         return false;

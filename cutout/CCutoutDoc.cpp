@@ -1,0 +1,427 @@
+#include "CCutoutDoc.h"
+
+#include "DocumentUi.h"
+
+#include "CFwImage.h"
+#include "Numeric.h"
+#include "RowHost.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+// ---- Windows around the document ----------------------------------------------
+
+CutoutUi::~CutoutUi() = default;
+std::optional<std::string> CutoutUi::askCatchPhotoPath() { return std::nullopt; }
+std::optional<DocColor> CutoutUi::askColor(DocColor) { return std::nullopt; }
+std::string CutoutUi::startFolder() { return "."; }
+void CutoutUi::insertListItemAtTop(const std::string&) {}
+void CutoutUi::clearOutlineClosed() {}
+void CutoutUi::photoViewChanged() {}
+void CutoutUi::workViewsChanged() {}
+void CutoutUi::invalidateRemainder() {}
+void CutoutUi::invalidateCut() {}
+void CutoutUi::invalidateRecutBox(const platform::Rect&) {}
+void CutoutUi::invalidatePointHandle(int) {}
+
+// The processing dialog's window only: m_bBusy is the document's, set and
+// cleared by the operations themselves.
+void showProcessingDialog()
+{
+    documentUi().showProcessingDlg();
+}
+
+void hideProcessingDialog()
+{
+    documentUi().hideProcessingDlg();
+}
+
+namespace {
+
+CutoutUi g_silentUi;
+
+constexpr int kTargetSide = 5000;
+
+// A second image holding the photo as it was read (background) and resampled
+// (display): what reading the same file again and resampling it gives.
+std::unique_ptr<CFwImage> copyOfPhoto(const CFwImage& photo)
+{
+    auto image = std::make_unique<CFwImage>();
+    image->backPixels = photo.backPixels.clone();
+    image->dispPixels = photo.dispPixels.clone();
+    image->width = photo.width;
+    image->height = photo.height;
+    image->bytesPerPixel = photo.bytesPerPixel;
+    image->bitCount = photo.bitCount;
+    image->name = photo.name;
+    return image;
+}
+
+// target := a copy of source, in place when the sizes agree.
+void copyPlane(Plane& target, const Plane& source)
+{
+    if (target && target.width() == source.width() && target.height() == source.height()) {
+        if (source.size() != 0)
+            std::memcpy(target.data(), source.data(), source.size());
+    } else {
+        target = source.clone();
+    }
+}
+
+} // namespace
+
+CCutoutDoc* cutoutDoc()
+{
+    return dynamic_cast<CCutoutDoc*>(g_pDoc);
+}
+
+CCutoutDoc::CCutoutDoc() = default;
+CCutoutDoc::~CCutoutDoc() = default;
+
+CutoutUi& CCutoutDoc::ui() const
+{
+    return m_pUi ? *m_pUi : g_silentUi;
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+bool CCutoutDoc::OnCommand(int id)
+{
+    switch (id) {
+    case 33098:
+        OpenCatchPhoto();
+        return true;
+    case 33183:
+        OpenSampleImage();
+        return true;
+    case 33145:
+        if (OnUpdateCutOut())
+            OnCutOut();
+        return true;
+    case 33126:
+    case 33159:
+    case 33160:
+        OnChangePointColor();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CCutoutDoc::IsCommandEnabled(int id) const
+{
+    return id == 33145 ? OnUpdateCutOut() : true;
+}
+
+// ---- Outline --------------------------------------------------------------------
+
+void CCutoutDoc::AppendOutlinePoint(int x, int y, BYTE red, BYTE green, BYTE blue)
+{
+    m_outline.push_back({x, y});
+    m_outlineRed.push_back(red);
+    m_outlineGreen.push_back(green);
+    m_outlineBlue.push_back(blue);
+    m_nSelPoint = static_cast<int>(m_outline.size()) - 1;
+}
+
+int CCutoutDoc::RemoveOutlinePoint(unsigned index)
+{
+    if (m_outline.empty())
+        return 0;
+    const std::size_t at = std::min<std::size_t>(index, m_outline.size() - 1);
+    m_outline.erase(m_outline.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::vector<BYTE>* colour : {&m_outlineRed, &m_outlineGreen, &m_outlineBlue})
+        colour->erase(colour->begin() + static_cast<std::ptrdiff_t>(at));
+    if (m_nSelPoint == -1 || static_cast<unsigned>(m_nSelPoint) == index)
+        m_nSelPoint = -1;
+    else
+        --m_nSelPoint;
+    return static_cast<int>(m_outline.size());
+}
+
+void CCutoutDoc::MoveOutlinePoint(int index, int x, int y)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_outline.size())
+        m_outline[static_cast<std::size_t>(index)] = {x, y};
+}
+
+void CCutoutDoc::SetOutlinePointColor(int index, BYTE red, BYTE green, BYTE blue)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_outline.size())
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    m_outlineRed[i] = red;
+    m_outlineGreen[i] = green;
+    m_outlineBlue[i] = blue;
+}
+
+void CCutoutDoc::ClearCurrentOutline()
+{
+    const std::size_t n = m_outline.size();
+    for (std::size_t i = 0; i < n; ++i)
+        RemoveOutlinePoint(static_cast<unsigned>(i));
+}
+
+// ---- Photo ----------------------------------------------------------------------
+
+void CCutoutDoc::OpenCatchPhoto()
+{
+    if (m_bBusy)
+        return;
+    if (const std::optional<std::string> path = ui().askCatchPhotoPath()) {
+        m_bAutoRender = 0;
+        ClearCurrentOutline();
+        if (LoadCatchPhoto(*path))
+            ui().insertListItemAtTop("ファイルを開く ( " + std::filesystem::path(*path).filename().string() + " )");
+        m_bBusy = 0;
+        m_nEditPending = 0;
+    }
+    ui().clearOutlineClosed();
+}
+
+void CCutoutDoc::OpenSampleImage()
+{
+    if (m_bBusy)
+        return;
+    m_bAutoRender = 0;
+    ClearCurrentOutline();
+    // The start folder's file, named from there rather than by changing the
+    // process's current folder.
+    if (LoadCatchPhoto(ui().startFolder() + "/sample_image.jpg"))
+        ui().insertListItemAtTop("ファイルを開く ( sample_image.jpg )");
+    m_bBusy = 0;
+    m_nEditPending = 0;
+    ui().clearOutlineClosed();
+}
+
+platform::Point CCutoutDoc::TargetSize(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return {0, 0};
+    const long long w = width, h = height;
+    if (w > h)
+        return {kTargetSide, static_cast<int>(kTargetSide * h / w)};
+    return {static_cast<int>(kTargetSide * w / h), kTargetSide};
+}
+
+bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
+{
+    if (m_bBusy)
+        return false;
+    showProcessingDialog();
+    m_bBusy = 1;
+    bool readingCropImage = false;
+    try {
+        delete m_pImage;
+        m_pImage = nullptr;
+        // The file is decoded once; the work and crop images take copies of
+        // the photo as read and as resampled, which is what reading the file
+        // again and resampling it would give.
+        auto photo = std::make_unique<CFwImage>();
+        if (!photo->OpenImageFile24(path.c_str()))
+            return failLoad(true);
+        const platform::Point target = TargetSize(photo->width, photo->height);
+        // A side of 0 cannot be resampled to: a failed load, not a picture
+        // left at the size it was read.
+        if (target.x < 1 || target.y < 1)
+            return failLoad(true);
+        photo->CopyDispToBack();
+        photo->ResizeBilinear(target.x, target.y);
+        m_pImage = photo.release();
+        ui().photoViewChanged();
+
+        delete m_pWorkImage;
+        m_pWorkImage = nullptr;
+        if (m_bStepFile0) {
+            CFwImage::RemoveFile(MakeUndoFileName(0).c_str());
+            m_bStepFile0 = 0;
+        }
+        if (m_bStepFile1) {
+            CFwImage::RemoveFile(MakeUndoFileName(1).c_str());
+            m_bStepFile1 = 0;
+        }
+        std::unique_ptr<CFwImage> work = copyOfPhoto(*m_pImage);
+        work->CopyDispToOver();
+        m_pWorkImage = work.release();
+        ui().workViewsChanged();
+
+        readingCropImage = true;
+        delete m_pCropImage;
+        m_pCropImage = nullptr;
+        m_pCropImage = copyOfPhoto(*m_pImage).release();
+    } catch (const std::bad_alloc&) {
+        return failLoad(!readingCropImage);
+    }
+    platform::rowHost().enableFrame(true);
+    m_bBusy = 0;
+    hideProcessingDialog();
+    return true;
+}
+
+bool CCutoutDoc::failLoad(bool refitPanes)
+{
+    platform::rowHost().enableFrame(true);
+    for (CFwImage** image : {&m_pImage, &m_pWorkImage, &m_pCropImage}) {
+        delete *image;
+        *image = nullptr;
+    }
+    m_bBusy = 0;
+    hideProcessingDialog();
+    if (refitPanes) {
+        ui().photoViewChanged();
+        ui().workViewsChanged();
+    }
+    return false;
+}
+
+void CCutoutDoc::ResetCropImage()
+{
+    if (!m_pImage || !m_pCropImage || !m_pImage->hasPlane(m_pImage->dispPixels))
+        return;
+    m_pCropImage->width = m_pImage->width;
+    m_pCropImage->height = m_pImage->height;
+    copyPlane(m_pCropImage->dispPixels, m_pImage->dispPixels);
+    m_pCropImage->FreeBack();
+    m_pCropImage->FreeOver();
+}
+
+void CCutoutDoc::CopyCurrentToWorkBackPixels()
+{
+    if (!m_pImage || !m_pWorkImage || !m_pImage->hasPlane(m_pImage->dispPixels))
+        return;
+    m_pWorkImage->width = m_pImage->width;
+    m_pWorkImage->height = m_pImage->height;
+    copyPlane(m_pWorkImage->backPixels, m_pImage->dispPixels);
+}
+
+void CCutoutDoc::CopyCurrentToWorkDispPixels()
+{
+    if (!m_pImage || !m_pWorkImage || !m_pImage->hasPlane(m_pImage->dispPixels))
+        return;
+    m_pWorkImage->width = m_pImage->width;
+    m_pWorkImage->height = m_pImage->height;
+    copyPlane(m_pWorkImage->dispPixels, m_pImage->dispPixels);
+}
+
+// ---- Cut-out and re-cut -----------------------------------------------------------
+
+std::vector<platform::Point> CCutoutDoc::OutlineRows(int height) const
+{
+    std::vector<platform::Point> rows;
+    rows.reserve(m_outline.size());
+    for (const platform::Point& p : m_outline)
+        rows.push_back({p.x, height - 1 - p.y});
+    return rows;
+}
+
+platform::Rect CCutoutDoc::PointsBox(const std::vector<platform::Point>& rows)
+{
+    if (rows.empty())
+        return {};
+    platform::Rect box{rows[0].x, rows[0].y, rows[0].x, rows[0].y};
+    for (const platform::Point& p : rows) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
+bool CCutoutDoc::OnUpdateCutOut() const
+{
+    return m_outline.size() >= 3 && m_pImage != nullptr;
+}
+
+void CCutoutDoc::OnCutOut()
+{
+    if (m_bBusy || !m_pWorkImage || !m_pImage)
+        return;
+    m_bBusy = 1;
+    showProcessingDialog();
+    CopyCurrentToWorkBackPixels();
+    const std::vector<platform::Point> rows = OutlineRows(m_pWorkImage->height);
+    const platform::PolygonRegion region{std::span<const platform::Point>(rows)};
+    platform::Rect box = PointsBox(rows);
+    if (!m_pWorkImage->CutOutRegion(&region, &box, m_backColor.red, m_backColor.green, m_backColor.blue)) {
+        // Cancelled: the remainder shows the whole photo again; the cut-out
+        // pane keeps what the split wrote and is not repainted. The cancel
+        // has already cleared the flag and hidden the dialog.
+        CopyCurrentToWorkDispPixels();
+        ui().invalidateRemainder();
+        m_bBusy = 0;
+        return;
+    }
+    m_bShowingBefore = 0;
+    hideProcessingDialog();
+    ui().invalidateRemainder();
+    ui().invalidateCut();
+    m_bBusy = 0;
+    m_nEditPending = 1;
+    m_bAutoRender = 1;
+}
+
+platform::Rect CCutoutDoc::RecutAroundPoint(int prev, int cur, int next, int oldX, int oldY)
+{
+    if (m_bBusy || !m_pWorkImage || !m_pImage)
+        return {};
+    const int n = static_cast<int>(m_outline.size());
+    for (int i : {prev, cur, next})
+        if (i < 0 || i >= n)
+            return {};
+    const int H = m_pWorkImage->height;
+    std::vector<platform::Point> corners;
+    for (int i : {prev, cur, next})
+        corners.push_back({m_outline[static_cast<std::size_t>(i)].x, H - 1 - m_outline[static_cast<std::size_t>(i)].y});
+    corners.push_back({oldX, H - 1 - oldY});
+    return recut(PointsBox(corners));
+}
+
+platform::Rect CCutoutDoc::RecutAfterDelete(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    if (m_bBusy || !m_pWorkImage || !m_pImage)
+        return {};
+    const int H = m_pWorkImage->height;
+    return recut(PointsBox({{x1, H - 1 - y1}, {x2, H - 1 - y2}, {x3, H - 1 - y3}, {x4, H - 1 - y4}}));
+}
+
+platform::Rect CCutoutDoc::recut(platform::Rect box)
+{
+    m_bBusy = 1;
+    CopyCurrentToWorkBackPixels();
+    const std::vector<platform::Point> rows = OutlineRows(m_pWorkImage->height);
+    const platform::PolygonRegion region{std::span<const platform::Point>(rows)};
+    m_pWorkImage->RecutInRegion(&region, &box, m_backColor.red, m_backColor.green, m_backColor.blue);
+    m_bShowingBefore = 0;
+    hideProcessingDialog();
+    ui().invalidateRecutBox(box);
+    m_bBusy = 0;
+    m_nEditPending = 1;
+    return box;
+}
+
+platform::Rect CCutoutDoc::ImageBoxToClientRect(const platform::Rect& box, double zoom, platform::Point scroll) const
+{
+    const int H = m_pWorkImage ? m_pWorkImage->height : 0;
+    auto scaled = [zoom](int v) { return platform::truncToInt(v * zoom); };
+    return {scaled(box.left) - scroll.x - 1, scaled(H - 1 - box.bottom) - scroll.y - 1,
+            scaled(box.right) - scroll.x + 1, scaled(H - 1 - box.top) - scroll.y + 1};
+}
+
+// ---- Point colour -----------------------------------------------------------------
+
+void CCutoutDoc::OnChangePointColor()
+{
+    // Without a selected point there is no colour to change.
+    if (m_nSelPoint < 0 || static_cast<std::size_t>(m_nSelPoint) >= m_outline.size())
+        return;
+    const auto i = static_cast<std::size_t>(m_nSelPoint);
+    const std::optional<DocColor> chosen = ui().askColor({m_outlineRed[i], m_outlineGreen[i], m_outlineBlue[i]});
+    if (!chosen)
+        return;
+    SetOutlinePointColor(m_nSelPoint, chosen->red, chosen->green, chosen->blue);
+    ui().invalidatePointHandle(m_nSelPoint);
+}

@@ -1,0 +1,159 @@
+// Scalmark's document: the catch photo in three images, the one outline of
+// points with a colour per point that the three panes edit, the cut-out into
+// the work image and the re-cuts of fine-tune mode.
+//
+// Plain C++ like the document core. Everything the document asks of the
+// windows around it (the file and colour dialogs, the panes' repaints, the
+// list box, the start folder) goes through a CutoutUi, which the program's
+// panes implement and the tests fake; without one, nothing is asked and
+// nothing is repainted.
+//
+// Coordinates: outline points are photo pixels, y down from the top row. The
+// cut-out, the re-cuts and the crop work in plane rows (row 0 at the bottom):
+// each builds its region from (x, H - 1 - y), H the work image's height.
+#pragma once
+
+#include "CDextrelDoc.h"
+
+#include "Geometry.h"
+#include "PolygonRegion.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using BYTE = std::uint8_t;
+
+// What the document asks of the windows around it. Every member has a default
+// that asks nothing and repaints nothing.
+class CutoutUi {
+public:
+    virtual ~CutoutUi();
+    // The file-open dialog of command 33098 (filter "Jpegファイル(*.jpg)|*.jpg||",
+    // existing files only); nothing on Cancel.
+    virtual std::optional<std::string> askCatchPhotoPath();
+    // The colour dialog (fully open) starting at `initial`; nothing on Cancel.
+    virtual std::optional<DocColor> askColor(DocColor initial);
+    // The folder the program started in (the sample photo lies there).
+    virtual std::string startFolder();
+    // A row at the top of the main frame's list box.
+    virtual void insertListItemAtTop(const std::string& text);
+    // Clears the main view's insert latch (m_bOutlineClosed).
+    virtual void clearOutlineClosed();
+    // The photo (main view) has a new size or is gone: fit zoom, scroll sizes
+    // and a whole repaint.
+    virtual void photoViewChanged();
+    // The work image (the remainder and the cut-out panes) has a new size or
+    // is gone: fit zoom, scroll sizes and a whole repaint of both.
+    virtual void workViewsChanged();
+    // The visible image rectangle of the remainder pane, of the cut-out pane.
+    virtual void invalidateRemainder();
+    virtual void invalidateCut();
+    // A re-cut box (plane rows) in both panes; each pane turns it into its own
+    // client rectangle with CCutoutDoc::ImageBoxToClientRect.
+    virtual void invalidateRecutBox(const platform::Rect& box);
+    // The handle rectangle of point `index` in the three panes.
+    virtual void invalidatePointHandle(int index);
+};
+
+// The processing dialog of the main view ("処理中" with "中止"). Wired to the
+// view's ShowProcessingDlg / HideProcessingDlg when the dialog lands; until
+// then they do nothing. The document sets and clears m_bBusy itself.
+void showProcessingDialog();
+void hideProcessingDialog();
+
+class CCutoutDoc : public CDextrelDoc {
+public:
+    CCutoutDoc();
+    ~CCutoutDoc() override;
+
+    // The windows the document talks to (nullptr: none). The caller keeps it.
+    void SetUi(CutoutUi* ui) { m_pUi = ui; }
+
+    // ---- Commands by id -----------------------------------------------------
+    // 33098 open catch photo, 33183 open sample photo, 33145 cut out, 33126 /
+    // 33159 / 33160 point colour. False for an id the document does not carry.
+    bool OnCommand(int id);
+    // Enabled state of a command the document carries (always enabled unless
+    // named here: 33145 needs three points and a photo).
+    bool IsCommandEnabled(int id) const;
+
+    // ---- Outline -------------------------------------------------------------
+    // Appends the point and its colour; the new point is selected.
+    void AppendOutlinePoint(int x, int y, BYTE red, BYTE green, BYTE blue);
+    // Removes point `index` (the last point when index is past it) and returns
+    // the new count. The selection becomes -1 when it was -1 or the removed
+    // index, else it moves down by one. An empty outline stays as it is.
+    int RemoveOutlinePoint(unsigned index);
+    // Both ignore an index outside the outline.
+    void MoveOutlinePoint(int index, int x, int y);
+    void SetOutlinePointColor(int index, BYTE red, BYTE green, BYTE blue);
+    // Removes every point; the selection ends at -1.
+    void ClearCurrentOutline();
+
+    // ---- Photo ---------------------------------------------------------------
+    // 33098: the file dialog, then the photo (see LoadCatchPhoto).
+    void OpenCatchPhoto();
+    // 33183: "sample_image.jpg" of the start folder.
+    void OpenSampleImage();
+    // Reads the picture into the photo, the work image and the crop image and
+    // resamples it so that the longer side is 5000 pixels (a smaller photo is
+    // enlarged). Cancellable through the processing dialog while the file is
+    // read. False, with no image left, when busy on entry (nothing changes
+    // then), when the file cannot be read or the read is cancelled, or when
+    // the aspect is so extreme that the shorter side would become 0.
+    bool LoadCatchPhoto(const std::string& path);
+    // The size the photo is resampled to: longer side 5000, the shorter one
+    // 5000 * short / long by integer division; {0, 0} for a side below 1.
+    static platform::Point TargetSize(int width, int height);
+    // m_pCropImage := m_pImage's size and a copy of its display; its
+    // background and over planes are freed (a crop mask stays).
+    void ResetCropImage();
+    // The work image's background (or display) := a copy of the photo's
+    // display, at the photo's size.
+    void CopyCurrentToWorkBackPixels();
+    void CopyCurrentToWorkDispPixels();
+
+    // ---- Cut-out and re-cut --------------------------------------------------
+    // 33145: the whole outline cut out of a fresh copy of the photo: the work
+    // image's over plane := the fish on m_backColor, its display := the photo
+    // with the fish area in m_backColor. Cancellable; success enters
+    // fine-tune mode (m_bAutoRender = 1).
+    void OnCutOut();
+    bool OnUpdateCutOut() const;
+    // Fine-tune re-cuts: the outline's region in its current form applied to
+    // the box of the given points only (plane rows); no dialog, no events, no
+    // cancel. The box is returned; {0, 0, 0, 0} when refused (busy, no work
+    // image or photo, an index outside the outline).
+    platform::Rect RecutAroundPoint(int prev, int cur, int next, int oldX, int oldY);
+    platform::Rect RecutAfterDelete(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    // A box in plane rows as a pane's client rectangle at zoom z and scroll
+    // position (sx, sy), widened by one pixel on every side.
+    platform::Rect ImageBoxToClientRect(const platform::Rect& box, double zoom, platform::Point scroll) const;
+
+    // The outline in plane rows of an image `height` rows high, its region
+    // (even-odd) and its box (extremes; right column and bottom row excluded
+    // from every pixel loop).
+    std::vector<platform::Point> OutlineRows(int height) const;
+    static platform::Rect PointsBox(const std::vector<platform::Point>& rows);
+
+    // ---- Point colour ---------------------------------------------------------
+    // 33126, 33159, 33160: the colour dialog for the selected point.
+    void OnChangePointColor();
+
+    std::vector<platform::Point> m_outline;  // photo pixels, y down
+    std::vector<BYTE> m_outlineRed, m_outlineGreen, m_outlineBlue;
+    int m_bStepFile0 = 0, m_bStepFile1 = 0;  // step file 0 / 1 holds a photo-mosaic picture
+
+private:
+    CutoutUi& ui() const;
+    // Deletes the three images; the panes refit when `refitPanes`.
+    bool failLoad(bool refitPanes);
+    platform::Rect recut(platform::Rect box);
+
+    CutoutUi* m_pUi = nullptr;
+};
+
+// The running document as Scalmark's (nullptr when g_pDoc is another one).
+CCutoutDoc* cutoutDoc();

@@ -1,0 +1,538 @@
+#include "CCutoutDoc.h"
+#include "CFwImage.h"
+#include "CutoutProgram.h"
+#include "Fakes.h"
+#include "ImageFixtures.h"
+#include "PictureFileTestSupport.h"
+#include "PolygonRegion.h"
+#include "Profile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+constexpr const char* kCancelled = "処理を中止しました。";
+
+// The row host of the running program: its busy flag is the document's; a
+// test may clear it from the event pump after a number of pumps (the
+// processing dialog's 中止).
+class DocRowHost : public RecordingRowHost {
+public:
+    int cancelAfterPumps = -1;
+    bool busy() override { return g_pDoc && g_pDoc->m_bBusy != 0; }
+    void setBusy(bool b) override
+    {
+        if (g_pDoc)
+            g_pDoc->m_bBusy = b ? 1 : 0;
+    }
+    void pump() override
+    {
+        RecordingRowHost::pump();
+        if (cancelAfterPumps >= 0 && pumps > cancelAfterPumps && g_pDoc)
+            g_pDoc->m_bBusy = 0;
+    }
+};
+
+class RecordingUi : public CutoutUi {
+public:
+    std::optional<std::string> path;
+    std::optional<DocColor> colour;
+    std::string folder = ".";
+    std::vector<std::string> listRows;
+    int latchClears = 0, photoRefits = 0, workRefits = 0, remainderRepaints = 0, cutRepaints = 0;
+    std::vector<Rect> recutBoxes;
+    std::vector<int> handles;
+
+    std::optional<std::string> askCatchPhotoPath() override { return path; }
+    std::optional<DocColor> askColor(DocColor) override { return colour; }
+    std::string startFolder() override { return folder; }
+    void insertListItemAtTop(const std::string& t) override { listRows.push_back(t); }
+    void clearOutlineClosed() override { ++latchClears; }
+    void photoViewChanged() override { ++photoRefits; }
+    void workViewsChanged() override { ++workRefits; }
+    void invalidateRemainder() override { ++remainderRepaints; }
+    void invalidateCut() override { ++cutRepaints; }
+    void invalidateRecutBox(const Rect& b) override { recutBoxes.push_back(b); }
+    void invalidatePointHandle(int i) override { handles.push_back(i); }
+};
+
+class CutoutDocTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path work = dir.path() / "work";
+    platform::MemoryProfile profile;
+    CutoutProgram program;
+    DocRowHost host;
+    RecordingMessageSink sink;
+    RecordingUi ui;
+    std::optional<LoadedPictureLibrary> library;
+
+    void SetUp() override
+    {
+        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+        platform::setProfile(&profile);
+        program.install();
+        platform::setRowHost(&host);
+        platform::setMessageSink(&sink);
+        library.emplace();
+    }
+    void TearDown() override
+    {
+        library.reset();
+        platform::setRowHost(nullptr);
+        platform::setMessageSink(nullptr);
+        platform::setProfile(nullptr);
+        setDocumentVariant(nullptr);
+        platform::setStringTable(nullptr);
+        imageTraits() = ImageTraits{};
+        ::unsetenv("DEXTREL_WORK_DIR");
+    }
+
+    // A JPEG of w x h written through the picture library.
+    std::string jpeg(const std::string& name, int w, int h)
+    {
+        CFwImage img;
+        setDisplay(img, w, h, [](int x, int r, int c) { return (x * 7 + r * 13 + c * 50) & 0xFF; });
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(img.SaveFile(path.c_str(), 0));
+        return path;
+    }
+};
+
+bool samePlane(const Plane& a, const Plane& b)
+{
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.data(), a.data() + a.size(), b.data());
+}
+
+// A document holding a W x H photo (display only, a pattern) and a work image
+// made from it as a load makes it.
+void givePhoto(CCutoutDoc& doc, int w, int h)
+{
+    doc.m_pImage = new CFwImage;
+    setDisplay(*doc.m_pImage, w, h, [](int x, int r, int c) { return (x * 5 + r * 3 + c * 80) & 0xFF; });
+    doc.m_pWorkImage = new CFwImage;
+    setDisplay(*doc.m_pWorkImage, w, h, [](int x, int r, int c) { return (x * 5 + r * 3 + c * 80) & 0xFF; });
+    doc.m_pWorkImage->CopyDispToBack();
+    doc.m_pWorkImage->CopyDispToOver();
+}
+
+void setOutline(CCutoutDoc& doc, const std::vector<Point>& pts)
+{
+    doc.ClearCurrentOutline();
+    for (const Point& p : pts)
+        doc.AppendOutlinePoint(p.x, p.y, 255, 255, 255);
+}
+
+// The pixels (x, row) where the plane differs from the reference.
+std::vector<Point> differing(const Plane& a, const Plane& b)
+{
+    std::vector<Point> out;
+    for (int r = 0; r < a.height(); ++r)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::memcmp(a.row(r) + 3 * x, b.row(r) + 3 * x, 3) != 0)
+                out.push_back({x, r});
+    return out;
+}
+
+} // namespace
+
+TEST(CutoutTargetSize, LongerSideBecomes5000)
+{
+    struct Case {
+        int w, h;
+        Point target;
+    } cases[] = {
+        {4000, 3000, {5000, 3750}}, {3000, 4000, {3750, 5000}}, {640, 480, {5000, 3750}},
+        {3000, 3000, {5000, 5000}}, {1001, 3, {5000, 14}},      {1, 100, {50, 5000}},
+        {5001, 1, {5000, 0}},  // too thin: the caller refuses it
+        {0, 10, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CCutoutDoc::TargetSize(c.w, c.h), c.target) << c.w << " x " << c.h;
+}
+
+TEST_F(CutoutDocTest, LoadFillsThreeImagesOfTheTargetSize)
+{
+    const std::string path = jpeg("wide.jpg", 1001, 3);
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    doc.m_bStepFile0 = 1;
+    fs::create_directories(work);
+    writeBytes(doc.MakeUndoFileName(0), {1});
+    ASSERT_TRUE(doc.LoadCatchPhoto(path));
+    EXPECT_EQ(doc.m_bBusy, 0);
+    EXPECT_TRUE(host.frameEnabled);
+    // The photo's resampling shows no progress in this program.
+    EXPECT_EQ(host.beginProgressCalls, 0);
+    EXPECT_EQ(host.pos, 0);
+    for (CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage}) {
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->width, 5000);
+        EXPECT_EQ(img->height, 14);
+        EXPECT_TRUE(img->backPixels.fits(1001, 3));  // the photo as read
+        EXPECT_TRUE(samePlane(img->dispPixels, doc.m_pImage->dispPixels));
+    }
+    EXPECT_TRUE(samePlane(doc.m_pWorkImage->overPixels, doc.m_pImage->dispPixels));
+    EXPECT_TRUE(doc.m_pCropImage->IsOverEmpty());
+    EXPECT_EQ(doc.m_bStepFile0, 0);
+    EXPECT_FALSE(fs::exists(doc.MakeUndoFileName(0)));
+    EXPECT_EQ(ui.photoRefits, 1);
+    EXPECT_EQ(ui.workRefits, 1);
+    EXPECT_TRUE(sink.messages.empty());
+
+    // A photo one pixel wide still opens.
+    ASSERT_TRUE(doc.LoadCatchPhoto(jpeg("thin.jpg", 1, 100)));
+    EXPECT_EQ(doc.m_pWorkImage->width, 50);
+    EXPECT_EQ(doc.m_pWorkImage->height, 5000);
+}
+
+TEST_F(CutoutDocTest, FailedLoadsLeaveNoImages)
+{
+    const std::string good = jpeg("good.jpg", 1001, 3);
+    const std::string flat = jpeg("flat.jpg", 5001, 1);
+    for (const std::string& path : {dir.file("missing.jpg"), flat}) {
+        CCutoutDoc doc;
+        doc.SetUi(&ui);
+        ASSERT_TRUE(doc.LoadCatchPhoto(good));
+        ui.photoRefits = ui.workRefits = 0;
+        host.frameEnabled = false;
+        EXPECT_FALSE(doc.LoadCatchPhoto(path)) << path;
+        EXPECT_EQ(doc.m_pImage, nullptr);
+        EXPECT_EQ(doc.m_pWorkImage, nullptr);
+        EXPECT_EQ(doc.m_pCropImage, nullptr);
+        EXPECT_EQ(doc.m_bBusy, 0);
+        EXPECT_TRUE(host.frameEnabled);
+        EXPECT_EQ(ui.photoRefits, 1);  // the panes now show no picture
+        EXPECT_EQ(ui.workRefits, 1);
+    }
+    // Busy on entry: refused, nothing changes.
+    CCutoutDoc doc;
+    ASSERT_TRUE(doc.LoadCatchPhoto(good));
+    CFwImage* before = doc.m_pImage;
+    doc.m_bBusy = 1;
+    EXPECT_FALSE(doc.LoadCatchPhoto(good));
+    EXPECT_EQ(doc.m_pImage, before);
+    EXPECT_EQ(doc.m_bBusy, 1);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(CutoutDocTest, CancelledReadShowsTheMessageOnceAndLeavesNoImages)
+{
+    const std::string path = jpeg("tall.jpg", 8, 40);
+    CCutoutDoc doc;
+    host.cancelAfterPumps = 5;
+    EXPECT_FALSE(doc.LoadCatchPhoto(path));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kCancelled});
+    EXPECT_EQ(host.pumps, 6);
+    EXPECT_EQ(doc.m_pImage, nullptr);
+    EXPECT_EQ(doc.m_pWorkImage, nullptr);
+    EXPECT_EQ(doc.m_pCropImage, nullptr);
+    EXPECT_EQ(doc.m_bBusy, 0);
+}
+
+TEST_F(CutoutDocTest, OpenCommandsClearTheOutlineAndNameTheFile)
+{
+    const std::string path = jpeg("catch.jpg", 1001, 3);
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    setOutline(doc, {{1, 1}, {5, 1}, {3, 4}});
+    doc.m_bAutoRender = 1;
+
+    ui.path.reset();  // Cancel: outline kept, latch still cleared
+    doc.OnCommand(33098);
+    EXPECT_EQ(doc.m_outline.size(), 3u);
+    EXPECT_EQ(doc.m_pImage, nullptr);
+    EXPECT_EQ(ui.latchClears, 1);
+
+    ui.path = path;
+    doc.m_nEditPending = 1;
+    doc.OnCommand(33098);
+    EXPECT_TRUE(doc.m_outline.empty());
+    EXPECT_EQ(doc.m_nSelPoint, -1);
+    EXPECT_EQ(doc.m_bAutoRender, 0);
+    EXPECT_EQ(doc.m_nEditPending, 0);
+    EXPECT_NE(doc.m_pImage, nullptr);
+    EXPECT_EQ(ui.listRows, std::vector<std::string>{"ファイルを開く ( catch.jpg )"});
+    EXPECT_EQ(ui.latchClears, 2);
+
+    // No sample photo in the start folder: no picture, empty outline.
+    setOutline(doc, {{1, 1}, {5, 1}, {3, 4}});
+    ui.folder = dir.path().string();
+    doc.OnCommand(33183);
+    EXPECT_EQ(doc.m_pImage, nullptr);
+    EXPECT_TRUE(doc.m_outline.empty());
+    EXPECT_EQ(ui.listRows.size(), 1u);
+    fs::copy_file(path, dir.file("sample_image.jpg"));
+    doc.OnCommand(33183);
+    EXPECT_NE(doc.m_pImage, nullptr);
+    EXPECT_EQ(ui.listRows.back(), "ファイルを開く ( sample_image.jpg )");
+}
+
+TEST_F(CutoutDocTest, PointOperationsKeepTheVectorsAndTheSelection)
+{
+    CCutoutDoc doc;
+    struct Case {
+        unsigned index;
+        int selBefore;
+        std::vector<int> xsAfter;
+        int selAfter;
+    } cases[] = {
+        {1, 1, {0, 2, 3}, -1},  // the selected point
+        {9, 3, {0, 1, 2}, 2},   // past the end: the last point goes
+        {3, -1, {0, 1, 2}, -1},
+        {0, 2, {1, 2, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        setOutline(doc, {{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+        doc.SetOutlinePointColor(2, 9, 8, 7);
+        doc.m_nSelPoint = c.selBefore;
+        EXPECT_EQ(doc.RemoveOutlinePoint(c.index), 3);
+        std::vector<int> xs;
+        for (const Point& p : doc.m_outline)
+            xs.push_back(p.x);
+        EXPECT_EQ(xs, c.xsAfter) << c.index;
+        EXPECT_EQ(doc.m_nSelPoint, c.selAfter) << c.index;
+        ASSERT_EQ(doc.m_outlineRed.size(), 3u);
+        EXPECT_EQ(doc.m_outlineGreen.size(), 3u);
+        EXPECT_EQ(doc.m_outlineBlue.size(), 3u);
+        const auto at2 = std::find(xs.begin(), xs.end(), 2) - xs.begin();
+        EXPECT_EQ(doc.m_outlineRed[static_cast<std::size_t>(at2)], 9);
+    }
+    for (int sel : {-1, 0, 2, 4}) {
+        setOutline(doc, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+        doc.m_nSelPoint = sel;
+        doc.ClearCurrentOutline();
+        EXPECT_TRUE(doc.m_outline.empty());
+        EXPECT_TRUE(doc.m_outlineRed.empty());
+        EXPECT_EQ(doc.m_nSelPoint, -1) << sel;
+    }
+    EXPECT_EQ(doc.RemoveOutlinePoint(0), 0);  // an empty outline stays empty
+
+    // Point colour: the selected point's, through the dialog; none selected: nothing asked.
+    doc.SetUi(&ui);
+    setOutline(doc, {{0, 0}, {1, 0}, {2, 0}});
+    ui.colour = DocColor{1, 2, 3};
+    doc.m_nSelPoint = 1;
+    doc.OnCommand(33160);
+    EXPECT_EQ(doc.m_outlineRed[1], 1);
+    EXPECT_EQ(doc.m_outlineBlue[1], 3);
+    EXPECT_EQ(ui.handles, std::vector<int>{1});
+    doc.m_nSelPoint = -1;
+    doc.OnCommand(33126);
+    EXPECT_EQ(ui.handles.size(), 1u);
+}
+
+TEST_F(CutoutDocTest, CutOutTouchesOnlyTheOutlineBox)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    doc.m_backColor = {10, 20, 30};
+    givePhoto(doc, 40, 100);
+    setOutline(doc, {{10, 10}, {20, 10}});
+    EXPECT_FALSE(doc.IsCommandEnabled(33145));
+    setOutline(doc, {{10, 10}, {20, 10}, {15, 20}});
+    ASSERT_TRUE(doc.IsCommandEnabled(33145));
+    doc.OnCommand(33145);
+    const CFwImage& w = *doc.m_pWorkImage;
+    const Plane& photo = doc.m_pImage->dispPixels;
+    // Rows 89, 89, 79: box x 10..19, rows 79..88.
+    const std::vector<Point> changed = differing(w.dispPixels, photo);
+    ASSERT_FALSE(changed.empty());
+    for (const Point& p : changed) {
+        EXPECT_TRUE(p.x >= 10 && p.x < 20 && p.y >= 79 && p.y < 89) << p.x << "," << p.y;
+        EXPECT_EQ(px(w.dispPixels, p.x, p.y, 0), 30);
+        EXPECT_EQ(px(w.overPixels, p.x, p.y, 2), px(photo, p.x, p.y, 2));
+    }
+    EXPECT_EQ(px(w.overPixels, 20, 89, 0), 30);  // never visited: the colour
+    EXPECT_EQ(doc.m_bAutoRender, 1);
+    EXPECT_EQ(doc.m_nEditPending, 1);
+    EXPECT_EQ(doc.m_bShowingBefore, 0);
+    EXPECT_EQ(doc.m_bBusy, 0);
+    EXPECT_EQ(ui.remainderRepaints, 1);
+    EXPECT_EQ(ui.cutRepaints, 1);
+
+    // A second cut-out with the same outline gives the same bytes.
+    const Plane disp = w.dispPixels.clone(), over = w.overPixels.clone();
+    doc.OnCommand(33145);
+    EXPECT_TRUE(samePlane(disp, w.dispPixels));
+    EXPECT_TRUE(samePlane(over, w.overPixels));
+}
+
+TEST_F(CutoutDocTest, PentagramCentreStaysOutside)
+{
+    CCutoutDoc doc;
+    givePhoto(doc, 60, 60);
+    // A five-pointed star drawn in one stroke round the centre (30, 30).
+    setOutline(doc, {{30, 5}, {45, 52}, {6, 22}, {54, 22}, {15, 52}});
+    doc.OnCutOut();
+    const CFwImage& w = *doc.m_pWorkImage;
+    const Plane& photo = doc.m_pImage->dispPixels;
+    const int centreRow = 60 - 1 - 30;
+    EXPECT_EQ(px(w.dispPixels, 30, centreRow, 1), px(photo, 30, centreRow, 1));  // the pentagon is outside
+    EXPECT_EQ(px(w.overPixels, 30, centreRow, 1), 255);
+    const int armRow = 60 - 1 - 12;  // inside the top arm
+    EXPECT_EQ(px(w.overPixels, 30, armRow, 1), px(photo, 30, armRow, 1));
+    EXPECT_EQ(px(w.dispPixels, 30, armRow, 1), 255);
+}
+
+TEST_F(CutoutDocTest, CancelledCutOutRestoresTheRemainder)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    givePhoto(doc, 40, 40);
+    setOutline(doc, {{5, 5}, {35, 5}, {20, 35}});
+    host.cancelAfterPumps = 3;
+    doc.OnCommand(33145);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kCancelled});
+    EXPECT_TRUE(samePlane(doc.m_pWorkImage->dispPixels, doc.m_pImage->dispPixels));
+    EXPECT_EQ(doc.m_bAutoRender, 0);
+    EXPECT_EQ(doc.m_bBusy, 0);
+    EXPECT_EQ(ui.remainderRepaints, 1);
+    EXPECT_EQ(ui.cutRepaints, 0);
+    // Busy: the command does nothing.
+    host.cancelAfterPumps = -1;
+    doc.m_bBusy = 1;
+    doc.OnCutOut();
+    EXPECT_EQ(doc.m_bAutoRender, 0);
+}
+
+TEST_F(CutoutDocTest, RecutChangesOnlyItsBox)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    givePhoto(doc, 80, 60);
+    setOutline(doc, {{10, 10}, {60, 8}, {70, 40}, {30, 50}, {5, 30}});
+    doc.OnCutOut();
+    const Plane dispBefore = doc.m_pWorkImage->dispPixels.clone();
+    const Plane overBefore = doc.m_pWorkImage->overPixels.clone();
+
+    const Point old = doc.m_outline[2];
+    doc.MoveOutlinePoint(2, 50, 30);
+    const Rect box = doc.RecutAroundPoint(1, 2, 3, old.x, old.y);
+    // Extremes of (60, 8), (50, 30), (30, 50) and the old (70, 40), in rows.
+    EXPECT_EQ(box, (Rect{30, 9, 70, 51}));
+    EXPECT_EQ(ui.recutBoxes, std::vector<Rect>{box});
+    EXPECT_EQ(doc.m_nEditPending, 1);
+    EXPECT_EQ(doc.m_bBusy, 0);
+
+    // Inside the box: what a whole cut-out of the new outline gives; outside: as before.
+    const Plane dispRecut = doc.m_pWorkImage->dispPixels.clone();
+    const Plane overRecut = doc.m_pWorkImage->overPixels.clone();
+    doc.OnCutOut();
+    const CFwImage& full = *doc.m_pWorkImage;
+    int changedInBox = 0;
+    for (int r = 0; r < 60; ++r)
+        for (int x = 0; x < 80; ++x) {
+            const bool inBox = x >= box.left && x < box.right && r >= box.top && r < box.bottom;
+            const Plane& wantDisp = inBox ? full.dispPixels : dispBefore;
+            const Plane& wantOver = inBox ? full.overPixels : overBefore;
+            ASSERT_EQ(std::memcmp(dispRecut.row(r) + 3 * x, wantDisp.row(r) + 3 * x, 3), 0) << x << "," << r;
+            ASSERT_EQ(std::memcmp(overRecut.row(r) + 3 * x, wantOver.row(r) + 3 * x, 3), 0) << x << "," << r;
+            changedInBox += inBox && std::memcmp(dispRecut.row(r) + 3 * x, dispBefore.row(r) + 3 * x, 3) != 0;
+        }
+    EXPECT_GT(changedInBox, 0);
+
+    // Refused: busy, or an index outside the outline.
+    doc.m_bBusy = 1;
+    EXPECT_EQ(doc.RecutAroundPoint(1, 2, 3, 0, 0), Rect{});
+    doc.m_bBusy = 0;
+    EXPECT_EQ(doc.RecutAroundPoint(4, 5, 0, 0, 0), Rect{});
+    // After a delete: the box of the four points given.
+    EXPECT_EQ(doc.RecutAfterDelete(1, 2, 3, 4, 5, 6, 7, 8), (Rect{1, 51, 7, 57}));
+}
+
+TEST_F(CutoutDocTest, BoxToClientRect)
+{
+    CCutoutDoc doc;
+    givePhoto(doc, 10, 100);
+    EXPECT_EQ(doc.ImageBoxToClientRect({10, 79, 20, 89}, 0.5, {2, 3}), (Rect{2, 1, 9, 8}));
+}
+
+TEST_F(CutoutDocTest, CropPartlyOutsideThePhotoFillsWithTheColour)
+{
+    CCutoutDoc doc;
+    doc.m_bBusy = 1;  // the caller holds the busy flag while the crop polls it
+    CFwImage img;
+    setDisplay(img, 10, 8, [](int x, int r, int c) { return x * 10 + r + c; });
+    img.CopyDispToBack();
+    const std::vector<Point> square{{-3, -2}, {12, -2}, {12, 9}, {-3, 9}};
+    const platform::PolygonRegion region{std::span<const Point>(square)};
+    const Rect box{-3, -2, 7, 6};  // 10 x 8, overhanging left and below
+    ASSERT_TRUE(img.CropToOutline(&region, &box, 1, 2, 3));
+    EXPECT_EQ(img.width, 10);
+    EXPECT_EQ(img.height, 8);
+    EXPECT_TRUE(img.backPixels.fits(10, 8));  // kept for the caller to free
+    EXPECT_TRUE(img.IsOverEmpty());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const int sx = x - 3, sy = y - 2;
+            const bool inPhoto = sx >= 0 && sy >= 0;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(px(img.maskPixels, x, y, c), inPhoto ? 0 : 255) << x << "," << y;
+                EXPECT_EQ(px(img.dispPixels, x, y, c), inPhoto ? sx * 10 + sy + c : 3 - c) << x << "," << y;
+            }
+        }
+    // A cancel stops the crop after the rows done so far.
+    DocRowHost& cancelling = host;
+    CFwImage again;
+    setDisplay(again, 10, 8, [](int, int, int) { return 7; });
+    again.CopyDispToBack();
+    cancelling.cancelAfterPumps = cancelling.pumps + 2;
+    EXPECT_FALSE(again.CropToOutline(&region, &box, 1, 2, 3));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kCancelled});
+}
+
+TEST_F(CutoutDocTest, DestroyedDocumentLeavesTheWorkFolderRemoved)
+{
+    {
+        CCutoutDoc doc;
+        ASSERT_TRUE(fs::is_directory(work));
+        givePhoto(doc, 4, 4);
+        for (const char* name : {"wux_image.tmp", "wux_pts.tmp", "wux_mask.tmp", "wux_background.tmp"})
+            writeBytes(doc.WorkFilePath(name), {1});
+        writeBytes(doc.MakeUndoFileName(0), {1});
+        writeBytes(doc.MakeUndoFileName(1), {1});
+    }
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_EQ(g_pDoc, nullptr);
+}
+
+TEST_F(CutoutDocTest, ScalmarkBuildOfTheImageClass)
+{
+    // The solid-colour picture has a background only.
+    CFwImage solid(3, 2, 1, 2, 3);
+    EXPECT_TRUE(solid.IsDispEmpty());
+    EXPECT_EQ(px(solid.backPixels, 2, 1, 0), 3);
+    // Raw writes deliver events before each row and leave frame and progress alone.
+    CFwImage img;
+    setDisplay(img, 3, 4, [](int x, int r, int c) { return x + r + c; });
+    img.CopyDispToMask();
+    host.frameEnabled = false;
+    const int pumps = host.pumps;
+    ASSERT_TRUE(img.WriteRawMaskFile(dir.file("mask.tmp").c_str()));
+    ASSERT_TRUE(img.WriteRawImageFile(dir.file("disp.tmp").c_str()));
+    EXPECT_EQ(host.pumps - pumps, 8);
+    EXPECT_FALSE(host.frameEnabled);
+    EXPECT_EQ(host.pos, 0);
+    EXPECT_EQ(host.beginProgressCalls, 0);
+    EXPECT_EQ(readBytes(dir.file("mask.tmp")), readBytes(dir.file("disp.tmp")));
+    CFwImage back;
+    ASSERT_TRUE(back.ReadRawImageFile(dir.file("mask.tmp").c_str()));
+    EXPECT_TRUE(samePlane(back.dispPixels, img.maskPixels));
+    img.FreeMask();
+    EXPECT_FALSE(img.WriteRawMaskFile(dir.file("none.tmp").c_str()));
+    EXPECT_FALSE(fs::exists(dir.file("none.tmp")));
+}
