@@ -8,6 +8,7 @@
 #include "CFwImage.h"
 
 #include "Numeric.h"
+#include "RankFinder.h"
 #include "RowHost.h"
 
 #include <algorithm>
@@ -132,32 +133,13 @@ void CFwImage::RemoveNoise()
         platform::forEachRow(std::max(0, height - 2), [](int) {});
         return;
     }
-    // Each column's three values sorted (low, middle, high); the median of the
-    // nine is the median of the highest low, the middle middle and the lowest high.
     const std::size_t bytes = 3 * static_cast<std::size_t>(w);
-    std::vector<BYTE> low(bytes), mid(bytes), high(bytes);
+    std::vector<BYTE> medians(bytes), scratch(9 * (static_cast<std::size_t>(w) + 2));
     platform::forEachRow(height - 2, [&](int i) {
         const int y = i + 1;
-        const BYTE* below = backPixels.row(y - 1);
-        const BYTE* own = backPixels.row(y);
-        const BYTE* above = backPixels.row(y + 1);
-        for (std::size_t j = 0; j < bytes; ++j) {
-            const BYTE a = below[j], b = own[j], c = above[j];
-            const BYTE lo = std::min(a, b), hi = std::max(a, b);
-            low[j] = std::min(lo, c);
-            high[j] = std::max(hi, c);
-            mid[j] = std::max(lo, std::min(hi, c));
-        }
-        BYTE* out = dispPixels.row(y);
-        for (std::size_t j = 3; j < bytes - 3; ++j) {
-            const BYTE l = std::max(std::max(low[j - 3], low[j]), low[j + 3]);
-            const BYTE h = std::min(std::min(high[j - 3], high[j]), high[j + 3]);
-            const BYTE m0 = mid[j - 3], m1 = mid[j], m2 = mid[j + 3];
-            const BYTE mlo = std::min(m0, m1), mhi = std::max(m0, m1);
-            const BYTE m = std::max(mlo, std::min(mhi, m2));
-            const BYTE lo2 = std::min(l, m), hi2 = std::max(l, m);
-            out[j] = std::max(lo2, std::min(hi2, h));
-        }
+        rank_windows::median3x3Row(backPixels.row(y - 1), backPixels.row(y), backPixels.row(y + 1), w, medians.data(),
+                                   scratch.data());
+        std::memcpy(dispPixels.row(y) + 3, medians.data() + 3, bytes - 6);
     });
 }
 

@@ -23,6 +23,18 @@ bool forEachMedianRow(CFwImage& img, int r, Body&& body)
     const long long side = 2LL * r + 1;
     const int rank = static_cast<int>((side * side - 1) / 2);
     std::vector<BYTE> medians(3 * static_cast<std::size_t>(img.width));
+    const int w = img.width, h = img.height;
+    if (r == 1 && w >= 2 && h >= 2) {
+        // Every window position then has a mirror inside: the plain 3 x 3 median
+        // of the picture mirrored about its edge pixels.
+        std::vector<BYTE> scratch(9 * (static_cast<std::size_t>(w) + 2));
+        return CFwImage::pollRows(h, [&](int y) {
+            const Plane& b = img.backPixels;
+            rank_windows::median3x3Row(b.row(y == 0 ? 1 : y - 1), b.row(y), b.row(y == h - 1 ? h - 2 : y + 1), w,
+                                       medians.data(), scratch.data());
+            body(y, medians.data());
+        });
+    }
     if (r <= rank_windows::kLargestHistogramRadius) {
         rank_windows::RankFinder finder(img.backPixels, img.width, img.height, r, rank);
         return CFwImage::pollRows(img.height, [&](int y) {
