@@ -3,7 +3,8 @@
 //
 // The carry makes every line serial, but the lines themselves are independent.
 // The passes therefore work on strips of 16 lines side by side: a strip is
-// gathered into a buffer of positions x 48 lanes (16 pixels of 3 bytes), each
+// gathered into a buffer of positions x 48 lanes (16 pixels of 3 bytes, each
+// converted to a double once), each
 // lane carries its own sums, and every tap is one multiply and one add across
 // the 48 lanes. Each lane performs exactly the operations of its line in their
 // order (taps from -R upward, the carried sum first), so the bytes are those of
@@ -56,10 +57,11 @@ struct Taps {
     }
 };
 
-// One strip: n positions of kLanes source bytes; out receives n x kLanes bytes.
-// over (the unsharp mask only) holds the over plane's bytes in the same layout.
+// One strip: n positions of kLanes source values (the bytes as doubles); out
+// receives n x kLanes bytes. over (the unsharp mask only) holds the over
+// plane's bytes in the same layout.
 struct Strip {
-    const BYTE* src;
+    const double* src;
     BYTE* out;
     const BYTE* over;
     int n;
@@ -68,38 +70,50 @@ struct Strip {
     double A;  // 1 + k as a float
 };
 
+// Eight lanes; element-wise IEEE operations, so each lane computes exactly the
+// doubles of its line.
+typedef double Lanes8 __attribute__((vector_size(64)));
+constexpr int kVectors = kLanes / 8;
+
 // The blur: S := (S + sum of w * byte) / T, stored clamped, carried unclamped.
 // The unsharp mask: v := trunc(over * A - k * (S + sum) / T), stored clamped,
 // carried as the integer.
 template <bool Unsharp>
 __attribute__((always_inline)) inline void runStrip(const Strip& s)
 {
-    alignas(64) double S[kLanes] = {};
+    Lanes8 S[kVectors] = {};
     const int R = s.taps->R;
     const double* w = s.taps->weights.data() + R;
     const double* totals = s.taps->totals.data();
     for (int p = 0; p < s.n; ++p) {
         const int lo = std::max(-R, -p), hi = std::min(R, s.n - 1 - p);
-        const BYTE* in = s.src + static_cast<std::ptrdiff_t>(p + lo) * kLanes;
+        const double* in = s.src + static_cast<std::ptrdiff_t>(p + lo) * kLanes;
         for (int t = lo; t <= hi; ++t, in += kLanes) {
             const double wt = w[t];
-            for (int l = 0; l < kLanes; ++l)
-                S[l] += wt * in[l];
+            for (int i = 0; i < kVectors; ++i) {
+                Lanes8 v;
+                std::memcpy(&v, in + 8 * i, sizeof v);
+                S[i] = S[i] + wt * v;
+            }
         }
         const double T = totals[p];
         BYTE* o = s.out + static_cast<std::ptrdiff_t>(p) * kLanes;
+        alignas(64) double sums[kLanes];
         if constexpr (Unsharp) {
+            std::memcpy(sums, S, sizeof sums);
             const BYTE* ov = s.over + static_cast<std::ptrdiff_t>(p) * kLanes;
             for (int l = 0; l < kLanes; ++l) {
-                const int v = platform::truncToInt(ov[l] * s.A - s.k * S[l] / T);
+                const int v = platform::truncToInt(ov[l] * s.A - s.k * sums[l] / T);
                 o[l] = platform::clampByte(v);
-                S[l] = v;
+                sums[l] = v;
             }
+            std::memcpy(S, sums, sizeof sums);
         } else {
-            for (int l = 0; l < kLanes; ++l) {
-                S[l] /= T;
-                o[l] = platform::toByte(S[l]);
-            }
+            for (int i = 0; i < kVectors; ++i)
+                S[i] = S[i] / T;
+            std::memcpy(sums, S, sizeof sums);
+            for (int l = 0; l < kLanes; ++l)
+                o[l] = platform::toByte(sums[l]);
         }
     }
 }
@@ -112,11 +126,11 @@ void unsharpStripPlain(const Strip& s) { runStrip<true>(s); }
 // (no contraction), so each lane computes the same doubles.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,prefer-vector-width=512"))) void blurStripWide(const Strip& s)
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void blurStripWide(const Strip& s)
 {
     runStrip<false>(s);
 }
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,prefer-vector-width=512"))) void unsharpStripWide(
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void unsharpStripWide(
     const Strip& s)
 {
     runStrip<true>(s);
@@ -169,13 +183,14 @@ int enterLines(Frame frame, int count)
 bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps)
 {
     const int w = img.width, h = img.height;
-    std::vector<BYTE> in(static_cast<std::size_t>(w) * kLanes), out(in.size());
+    std::vector<double> in(static_cast<std::size_t>(w) * kLanes);
+    std::vector<BYTE> out(in.size());
     for (int y0 = 0; y0 < h; y0 += kLinesPerStrip) {
         const int lines = std::min(kLinesPerStrip, h - y0);
         const int ready = enterLines(frame, lines);
         for (int j = 0; j < ready; ++j) {
             const BYTE* row = img.backPixels.row(y0 + j);
-            BYTE* lane = in.data() + 3 * j;
+            double* lane = in.data() + 3 * j;
             for (int x = 0; x < w; ++x, lane += kLanes, row += 3) {
                 lane[0] = row[0];
                 lane[1] = row[1];
@@ -198,12 +213,22 @@ bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps)
     return true;
 }
 
-// Copies a block of columns (3 * columns bytes from byte offset `at`) of every
-// row into a strip buffer.
+// Copies a block of columns (`bytes` bytes from byte offset `at`) of every row
+// into a strip buffer.
 void gatherColumns(const Plane& p, int h, std::size_t at, int bytes, BYTE* strip)
 {
     for (int y = 0; y < h; ++y)
         std::memcpy(strip + static_cast<std::ptrdiff_t>(y) * kLanes, p.row(y) + at, static_cast<std::size_t>(bytes));
+}
+
+void gatherColumns(const Plane& p, int h, std::size_t at, int bytes, double* strip)
+{
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = p.row(y) + at;
+        double* lane = strip + static_cast<std::ptrdiff_t>(y) * kLanes;
+        for (int i = 0; i < bytes; ++i)
+            lane[i] = row[i];
+    }
 }
 
 // Vertical pass: background columns into display columns; with over, the
@@ -211,8 +236,8 @@ void gatherColumns(const Plane& p, int h, std::size_t at, int bytes, BYTE* strip
 bool verticalPass(CFwImage& img, Frame frame, const Taps& taps, const Plane* over, float k)
 {
     const int w = img.width, h = img.height;
-    std::vector<BYTE> in(static_cast<std::size_t>(h) * kLanes), out(in.size());
-    std::vector<BYTE> overIn(over ? in.size() : 0);
+    std::vector<double> in(static_cast<std::size_t>(h) * kLanes);
+    std::vector<BYTE> out(in.size()), overIn(over ? in.size() : 0);
     const float A = 1 + k;
     for (int x0 = 0; x0 < w; x0 += kLinesPerStrip) {
         const int columns = std::min(kLinesPerStrip, w - x0);
