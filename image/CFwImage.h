@@ -597,6 +597,66 @@ public:
     enum class RowFrame { Progress, BusyPoll };
     bool unsharpMaskIn(RowFrame frame, const short* kernel, int n, int divisor, float k);
 
+    // ---- Glass cells, hue gradients, shape mosaics, discs, random polygons --
+    // Cells are polygons in stored coordinates (row 0 at the bottom) holding
+    // the pixels of platform::PolygonRegion's rule (even-odd, the edge at the
+    // lower row and the left edge in). The progress advances once per band of
+    // cells by the amount each family states; pixels in no cell keep the
+    // display's content. A side or length below the stated minimum leaves the
+    // picture as it is.
+    //
+    // Glass cells a x b (a, b >= 1; hexagons b >= 2): per cell two polygons
+    // refilled from the sorted channels gathered round the cell (positions
+    // outside the picture mirrored through the cell origin, then left-right,
+    // then up-down; with none inside, the nearest picture pixel), one in
+    // rising, the other in falling order. Later cells overwrite earlier ones.
+    // Progress + b per band.
+    void GlassTriangles(int cellWidth, int cellLength);
+    void GlassDiamonds(int cellWidth, int cellLength);
+    void GlassHexagons(int cellWidth, int cellLength);
+    // Diamond blocks (width >= 1, length >= 2) split into four faces at the
+    // apex (apexX, apexY) of the block, each face brightening toward the apex.
+    // Progress + length / 2 per band.
+    void SquarePyramid(int blockWidth, int blockLength, int apexX, int apexY);
+
+    // Hue gradients: each pixel keeps its grey value and colour strength and
+    // is turned to the hue trunc(t * interval * 0.1 + base) degrees (0 blue,
+    // 90 red), t running with the stored row, the column, x + y, x - y, the
+    // distance from the centre (W / 2, H / 2) or the angle round it.
+    void HueGradientHorizontal(int interval, int base);
+    void HueGradientVertical(int interval, int base);
+    void HueGradientLeftDiagonal(int interval, int base);
+    void HueGradientRightDiagonal(int interval, int base);
+    void HueGradientConcentric(int interval, int base);
+    void HueGradientRotation(int interval, int base);
+    // The rotation round the centre of each cell of the hexagon mosaic's
+    // lattice (side >= 2), in that mosaic's bands and progress.
+    void HueGradientHexagonRotation(int side, int interval, int base);
+    // The COLORREF of (R, G, B) turned to the hue of the angle of (x, y) round
+    // (cx, cy); reads no plane.
+    static std::uint32_t HueRotatedColor(int interval, int base, int R, int G, int B, int cx, int cy, int x, int y);
+
+    // Shape mosaics: cells of the triangular lattice of the side (>= 2) in
+    // their mean colour; progress + trunc(0.87 * side) per band. The hexagon
+    // lattice can leave pixels at the right edge in no cell.
+    void TriangleMosaic(int side);
+    void DiamondMosaic(int side);
+    void HexagonMosaic(int side);
+    // Discs and spheres in the hexagon cells (lattice one column wider),
+    // radius side * ratio from each cell's centre. Discs and Spheres read the
+    // background mean; the other three work on the display in place.
+    void Discs(int side, double ratio, BYTE red, BYTE green, BYTE blue);
+    void Spheres(int side, int shading, int brightness, double ratio, BYTE red, BYTE green, BYTE blue, int light);
+    void RaisedDiscs(int side, int shading, int brightness, double ratio);
+    void PatternedSpheres(int side, int shading, int brightness, double ratio, BYTE red, BYTE green, BYTE blue,
+                          int light);
+    void PatternedDiscs(int side, double ratio, BYTE red, BYTE green, BYTE blue);
+
+    // Tiles between randomly jittered grid points of n x m cells (counts
+    // below 1 count as 1), each in its mean colour; one progress step per
+    // grid cell.
+    void RandomTriangles(int n, int m);
+    void RandomRectangles(int n, int m);
     // ---- Gaussian blurs, noise, medians, extremes, window filters, edges ---
     // Gaussian family (effects/GaussianBlur.cpp): a horizontal pass along each
     // stored row, the display copied into the background, then a vertical pass

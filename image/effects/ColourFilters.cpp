@@ -1,6 +1,7 @@
 // Colour filters: the two-colour and single-hue recolourings and the colour
 // patterns (stripes and dot densities).
 #include "CFwImage.h"
+#include "HueTurn.h"
 
 #include "Numeric.h"
 
@@ -46,30 +47,13 @@ void CFwImage::SingleHueFilter(short hue)
 {
     if (!beginEffect())
         return;
-    const double phi = hue * platform::kPi * (1.0 / 180);
-    const double s = std::sin(phi);
-    const double c = std::cos(phi);
-    // The green that keeps the grey value: the same factor for every pixel.
-    const double greenFactor = -0.3 * s - 0.11 * c;
+    const effects::HueTurn turn(hue);
     const int w = width;
     platform::forEachRow(height, [&](int y) {
         const BYTE* src = backPixels.row(y);
         BYTE* dst = dispPixels.row(y);
-        for (int x = 0; x < w; ++x, src += 3, dst += 3) {
-            const double b = src[0], g = src[1], r = src[2];
-            const double redGreen = 0.30 * r + 0.59 * g;
-            double grey = 0.11 * b + redGreen;
-            grey = grey > 255 ? 255 : (grey < 0 ? 0 : grey);
-            const double u = 0.89 * b - redGreen;
-            const double v = 0.70 * r - 0.59 * g - 0.11 * b;
-            double strength = std::sqrt(u * u + v * v);
-            if (strength > 255)
-                strength = 255;
-            // Truncated, then clamped as integers.
-            dst[0] = platform::clampByte(platform::truncToInt(grey + strength * c));
-            dst[1] = platform::clampByte(platform::truncToInt(grey + (greenFactor * strength) * 1.6949152542372883));
-            dst[2] = platform::clampByte(platform::truncToInt(grey + strength * s));
-        }
+        for (int x = 0; x < w; ++x, src += 3, dst += 3)
+            turn.apply(src[0], src[1], src[2], dst);
     });
 }
 
