@@ -666,6 +666,71 @@ public:
     // grid cell.
     void RandomTriangles(int n, int m);
     void RandomRectangles(int n, int m);
+    // ---- Gaussian blurs, noise, medians, extremes, window filters, edges ---
+    // Gaussian family (effects/GaussianBlur.cpp): a horizontal pass along each
+    // stored row, the display copied into the background, then a vertical pass
+    // along each column, both over the taps t = -R .. R (R = trunc(3 sigma)) of
+    // weight exp(-t^2 / (2 sigma^2)) that lie inside the picture. The running
+    // sums are not cleared between pixels: each pixel's sums start from the
+    // previous pixel's unclamped quotient (0 at the start of a row or column),
+    // so flat areas come out brighter. Afterwards the background holds the
+    // horizontal result. A sigma not above 0 (or NaN) changes nothing.
+    // GaussianBlur steps the progress once per row and once per column.
+    void GaussianBlur(double sigma);
+    // The same in the busy-poll frame, one poll per row and per column.
+    bool GaussianBlurCancelable(double sigma);
+    // Over plane := the background when absent; the vertical pass stores
+    // trunc(over * (1 + k as float) - k * S / T), clamped, and carries that
+    // integer; then every byte is moved by the difference between the
+    // display's and the background's mean per channel. Busy-poll frame in each
+    // of its five passes.
+    bool GaussianUnsharpMask(double sigma, float k);
+
+    // Noise dots, median, shake, extremes (effects/NoiseMedian.cpp). Steps,
+    // dot sizes or roughness below 1, a negative radius or a shape outside
+    // 0 .. 8 change nothing.
+    void AddNoiseUniform(int red, int green, int blue, int stepX, int stepY, int dotWidth, int dotHeight);
+    void AddNoiseRandom(int red, int green, int blue, int dotWidth, int dotHeight, int roughness);
+    // 3 x 3 median per channel; the outermost rows and columns are not written.
+    void RemoveNoise();
+    // (pixel + the pixel at (x - dx, y + dy)) / 2; rows whose partner row lies
+    // outside the picture are not written.
+    void Shake(int dx, int dy);
+    // Per-channel maximum (minimum) over the shape's offsets inside the
+    // picture: 0 circle, 1 square, 2 diamond, 3 horizontal, 4 vertical,
+    // 5 rising right, 6 rising left, 7 cross, 8 diagonal cross.
+    void MaxBrightness(int r, int shape);
+    void MinBrightness(int r, int shape);
+
+    // Window filters with cancel (effects/WindowFilters.cpp), busy-poll frame.
+    // Window entries outside the picture take the position mirrored through
+    // the pixel, else in the column, else in the row, else the pixel itself.
+    // A negative radius, a softness not above 0 (or NaN) change nothing and
+    // report true.
+    bool AdaptiveMedian(int r, double L);
+    bool RemoveImpulseNoise(int r, double T);
+    // ChangeHSB's arithmetic.
+    bool ChangeHSBCancelable(short hue, short sat, short bri);
+
+    // Whole-picture noise and diagonal edges (effects/EdgesNoise.cpp). The
+    // noise moves every channel by exactly the amount, the sign flipped when
+    // rand() mod |s| is odd (amount below 1 changes nothing). The edges compare
+    // each pixel with the one a column right and a stored row up; the top row
+    // and right column are not written.
+    void NoiseColor(int amount);
+    void NoiseGray(int amount);
+    void EdgesBlackBase();
+    void EdgesWhiteBase();
+    // Edge grey 0.11 B + 0.59 G + 0.33 R; an edge where the greys differ by at
+    // least the threshold.
+    void EdgesShaded(int threshold, int offset);
+    void EdgesInColor(int threshold, std::uint32_t colour);
+
+    // Spray outline, own-colour edges, white spray (effects/SprayOutline.cpp),
+    // on white. Offsets as the sprays; a radius below 1 changes nothing.
+    void SprayOutline(int R, int c);
+    void EdgesInOwnColor(int t);
+    void SprayWhite(int R);
 
     // ---- Cut-out program: re-cut, crop to the outline, raw mask file ------
     // (effects/Cutout.cpp.) Region and box in plane coordinates as the region

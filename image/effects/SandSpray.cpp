@@ -8,6 +8,7 @@
 
 #include "Numeric.h"
 #include "RowHost.h"
+#include "SprayCandidates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,15 +53,7 @@ struct Sampler {
     // The first candidate of (dy, dx) inside the picture; null when none is.
     const BYTE* twoD(int x, int y, long long dx, long long dy) const
     {
-        if (inside(x + dx, y + dy, w, h))
-            return at(x + dx, y + dy);
-        if (inside(x + dx, y - dy, w, h))
-            return at(x + dx, y - dy);
-        if (inside(x - dx, y + dy, w, h))
-            return at(x - dx, y + dy);
-        if (inside(x - dx, y - dy, w, h))
-            return at(x - dx, y - dy);
-        return nullptr;
+        return spray_candidates::firstInside(back, w, h, x, y, dx, dy);
     }
     const BYTE* horizontal(int x, int y, long long dx) const
     {
