@@ -14,7 +14,15 @@
 
 class HsbMap {
 public:
-    HsbMap(short hue, short sat, short bri) : hue_(hue), sat_(sat), bri_(bri), cache_(kCacheSize, 0) {}
+    // The blue colour difference is 0.89 B - (0.3 R + 0.59 G) in the colour
+    // adjustment, and (0.89 B - 0.3 R) - 0.59 G in the cancellable window
+    // filter; the two differ by one level for many near-grey colours.
+    enum class BlueDifference { Grouped, LeftToRight };
+
+    HsbMap(short hue, short sat, short bri, BlueDifference order = BlueDifference::Grouped)
+        : hue_(hue), sat_(sat), bri_(bri), order_(order), cache_(kCacheSize, 0)
+    {
+    }
 
     // in and out are blue, green, red; they may be the same pixel.
     void apply(const BYTE* in, BYTE* out)
@@ -44,7 +52,8 @@ private:
         const double Y = (0.3 * R + 0.59 * G) + 0.11 * B;
         const double Yp = std::clamp(Y + bri_, 0.0, 255.0);
         const double cr = (0.7 * R - 0.59 * G) - 0.11 * B;
-        const double cb = 0.89 * B - (0.3 * R + 0.59 * G);
+        const double cb = order_ == BlueDifference::Grouped ? 0.89 * B - (0.3 * R + 0.59 * G)
+                                                            : (0.89 * B - 0.3 * R) - 0.59 * G;
         const double S = std::sqrt(cb * cb + cr * cr);
         double Sp = S + sat_;
         if (!(Sp > 0.0))
@@ -65,5 +74,6 @@ private:
     }
 
     double hue_, sat_, bri_;
+    BlueDifference order_;
     std::vector<std::uint64_t> cache_;
 };

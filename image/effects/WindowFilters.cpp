@@ -99,7 +99,7 @@ bool CFwImage::ChangeHSBCancelable(short hue, short sat, short bri)
 {
     if (!beginEffect())
         return true;
-    HsbMap map(hue, sat, bri);
+    HsbMap map(hue, sat, bri, HsbMap::BlueDifference::LeftToRight);
     const int w = width;
     return pollRows(height, [&](int y) {
         const BYTE* in = backPixels.row(y);

@@ -126,7 +126,7 @@ TEST(RemoveImpulseNoise, ThresholdIsStrict)
     }
 }
 
-TEST(ChangeHSBCancelable, SameBytesAsTheColourAdjustment)
+TEST(ChangeHSBCancelable, ShiftsWithItsOwnBlueDifference)
 {
     InstalledFakes fakes;
     CFwImage img;
@@ -134,16 +134,22 @@ TEST(ChangeHSBCancelable, SameBytesAsTheColourAdjustment)
     EXPECT_TRUE(img.ChangeHSBCancelable(60, 0, 0));
     EXPECT_EQ(rgbAt(img.dispPixels, 0, 0), (Rgb{171, 112, 205}));
 
-    const short shifts[][3] = {{0, 0, 0}, {-170, 40, -20}, {300, -255, 10}, {-32768, 32767, 5}};
-    for (const auto& s : shifts) {
+    // The blue difference is summed left to right, (0.89 B - 0.3 R) - 0.59 G,
+    // where the colour adjustment groups the grey part: some greys then come
+    // out one level apart (7 -> red 6 here, 7 in ChangeHSB).
+    const struct {
+        int grey;
+        Rgb own, adjustment;
+    } greys[] = {{7, {6, 7, 7}, {7, 7, 7}}, {31, {30, 30, 30}, {30, 30, 31}}, {100, {100, 100, 100}, {100, 100, 100}}};
+    for (const auto& g : greys) {
+        SCOPED_TRACE(g.grey);
         CFwImage a, b;
-        setNoisy(a, 17, 5, 2);
-        setNoisy(b, 17, 5, 2);
-        EXPECT_TRUE(a.ChangeHSBCancelable(s[0], s[1], s[2]));
-        b.ChangeHSB(s[0], s[1], s[2]);
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 17; ++x)
-                ASSERT_EQ(rgbAt(a.dispPixels, x, y), rgbAt(b.dispPixels, x, y));
+        setGreyBackground(a, 1, 1, g.grey);
+        setGreyBackground(b, 1, 1, g.grey);
+        EXPECT_TRUE(a.ChangeHSBCancelable(0, 0, 0));
+        b.ChangeHSB(0, 0, 0);
+        EXPECT_EQ(rgbAt(a.dispPixels, 0, 0), g.own);
+        EXPECT_EQ(rgbAt(b.dispPixels, 0, 0), g.adjustment);
     }
     // A saturation shift of -255 leaves the grey.
     setGreyBackground(img, 3, 3, 1);
