@@ -218,7 +218,8 @@ void CCutoutFrame::moveFocus(int step)
     int current = 0;
     for (int i = 0; i < 3; ++i)
         if (panes[static_cast<std::size_t>(i)] &&
-            panes[static_cast<std::size_t>(i)]->isAncestorOf(QApplication::focusWidget()))
+            (panes[static_cast<std::size_t>(i)] == focusWidget() ||
+             panes[static_cast<std::size_t>(i)]->isAncestorOf(focusWidget())))
             current = i;
     for (int k = 1; k <= 3; ++k) {
         CPaneView* next = panes[static_cast<std::size_t>(((current + step * k) % 3 + 3) % 3)];
