@@ -120,10 +120,12 @@ TEST_F(PaneView, EachPaneShowsItsPictureAtActualSizeAndAtFit)
         EXPECT_EQ(qBlue(at(fit, 0, 0)), p.blue);
         EXPECT_EQ(qRed(at(fit, 0, 0)), 0);
         EXPECT_EQ(qBlue(at(fit, right - 1, bottom - 1)), p.blue);
-        if (right < fit.width())
+        if (right < fit.width()) {
             EXPECT_EQ(at(fit, right, 2), kGround);
-        if (bottom < fit.height())
+        }
+        if (bottom < fit.height()) {
             EXPECT_EQ(at(fit, 2, bottom), kGround);
+        }
         // Back at actual size: zoom 1, scrollable again from the start.
         ASSERT_TRUE(frame->commands().execute(p.pane->spec().actualId));
         EXPECT_EQ(p.pane->m_fZoom, 1.0f);
