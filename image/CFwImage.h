@@ -758,6 +758,33 @@ public:
     // cannot be written (no partial file is left).
     bool WriteRawMaskFile(const char* path);
 
+    // ---- Shape renderers of the layout program (ShapeRenderers.cpp) --------
+    // The current shape between the compositor's layers: per pixel of the box
+    // the over plane where `above` holds it, else the shape's colour where
+    // `shape` holds it, else the background. Box and regions are in plane rows;
+    // the box is (left, top, right, bottom) with top the smallest row. `below`
+    // is not read. `paint` is the shape's colour rule (ShapePaint.h; null: a
+    // plain fill). A plain fill covers the box with both ends included; a
+    // gradient covers left <= x < right, top <= y < bottom; both are cut to the
+    // picture. A gradient that paints nothing writes nothing at all, and a
+    // gradient pixel the rule leaves alone keeps the display's value. Needs
+    // background, over plane and display of the current size; no pump, no
+    // busy test; always true.
+    struct ShapePaint;
+    // The plain fill is blended: background * (1 - opacity) + fill * opacity.
+    bool FillShapeRegion(const platform::PolygonRegion* below, const platform::PolygonRegion* above,
+                         const platform::PolygonRegion* shape, const platform::Rect* box, BYTE red, BYTE green,
+                         BYTE blue, const ShapePaint* paint = nullptr);
+    // The plain fill is written as it is, whatever the opacity.
+    bool FillShapeRegionInRect(const platform::PolygonRegion* below, const platform::PolygonRegion* above,
+                               const platform::PolygonRegion* shape, const platform::Rect* box, BYTE red,
+                               BYTE green, BYTE blue, const ShapePaint* paint = nullptr);
+    // Inside the box (both ends included, cut to the picture): the over plane
+    // where `above` holds, else the background. Reads nothing else.
+    bool ComposeRegionFromOver(const platform::PolygonRegion* below, const platform::PolygonRegion* above,
+                               const platform::PolygonRegion* shape, const platform::Rect* box, BYTE red,
+                               BYTE green, BYTE blue);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current

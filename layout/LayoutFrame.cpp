@@ -89,6 +89,11 @@ int FrameShapeHost::handleHalf() const
     return g_pView ? g_pView->m_nHandleHalf : 5;
 }
 
+float FrameShapeHost::zoom() const
+{
+    return g_pView ? g_pView->m_fZoom : 1.0f;
+}
+
 void FrameShapeHost::setDisplayMode(int mode)
 {
     if (g_pView)

@@ -33,6 +33,7 @@ public:
     platform::Rect clientRect() const override;
     platform::Point scrollPosition() const override;
     int handleHalf() const override;
+    float zoom() const override;
     void setDisplayMode(int mode) override;
     void setOutlineClosed(int closed) override;
     void setGradientBarLengths(double len01, double len12) override;

@@ -37,6 +37,8 @@ public:
     virtual platform::Rect clientRect() const { return {}; }
     virtual platform::Point scrollPosition() const { return {}; }
     virtual int handleHalf() const { return 5; }
+    // The view's zoom (m_fZoom).
+    virtual float zoom() const { return 1.0f; }
     virtual void setDisplayMode(int mode) { (void)mode; }
     virtual void setOutlineClosed(int closed) { (void)closed; }
     // The lengths of the gradient bar's segments 0-1 and 1-2.

@@ -162,10 +162,41 @@ public:
     bool OnUpdateLoadPointSet() const;   // 33151: a current image
 
     // ---- The compositor's entries (the rendering of the shapes) ------------------
+    // The canvas as a three-layer cache for editing shape `index`: the
+    // visible shapes below it painted into the back plane (m_rgnBelow their
+    // union), those above it into the over plane (m_rgnAbove). With a
+    // background image shape 0 shows it centred and is always painted, and
+    // the back plane is then copied into the mask. Neither pass touches the
+    // display; both leave the working copy's outline and gradient points
+    // empty when they painted a shape (the caller reloads the current shape).
+    // A visible shape whose file is missing, damaged or holds no outline is
+    // skipped.
     void CompositeShapes(int index);
     void CompositeShapesAbove(int index);
-    void RenderBaseShape();
+    // The rendering of the current shape into the display between the layers
+    // (ShapeRendering.cpp). Each entry sets m_bShowingBefore 0, m_nEditPending
+    // 1 and m_bBusy 0 and has the view repaint what changed.
+    // The shape set was reset, or a picture opened as the background: shape
+    // 0's fill, or the picture (rows bottom first, its own stride) centred.
+    void RenderBaseShape(bool withPicture = false, const std::uint8_t* pictureRows = nullptr, int pictureWidth = 0,
+                         int pictureHeight = 0);
+    // The current shape changed in any way; nothing while busy.
     void RenderCurrentShape();
+    void RedrawCurrentShape() { RenderCurrentShape(); }
+    // The whole shape moved: the old box (plane rows, taken before the move)
+    // shows the layers again, then the shape is rendered at its new place.
+    // oldRegion is not read. Runs also while busy.
+    void RenderAfterTransform(const platform::PolygonRegion* oldRegion, const platform::Rect* oldBox);
+    // One outline point was dragged from (oldX, oldY) (picture coordinates):
+    // the box of the point, its two neighbours and the old place is rendered.
+    // Returns that box in plane rows; (0, 0, 0, 0) when busy, without a canvas
+    // or when an index names no outline point.
+    platform::Rect RenderAfterPointDrag(int prevIndex, int index, int nextIndex, int oldX, int oldY);
+    // One outline point was deleted: the box of the four points is rendered.
+    platform::Rect RenderAfterPointDelete(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    // A box in plane rows as a client rectangle of the view, one pixel larger
+    // on every side (canvas height from the current canvas).
+    platform::Rect ImageBoxToClientRect(const platform::Rect& box, double zoom, int scrollX, int scrollY) const;
 
 private:
     void setWorkingCopy(ShapeGeometry&& g);

@@ -86,6 +86,7 @@ TEST_F(ShapeModelTest, OddCanvasWidthTruncatesTheMiddleGradientPoint)
 TEST_F(ShapeModelTest, AddNewShapeMakesACentredSquareOnTopAndIgnoresAStaleFile)
 {
     model->OnResetShapeSet();
+    host.invalidatedRects.clear();  // the reset repaints the base shape
     // A file left by an earlier shape of index 1 must not be read as the new shape.
     testing_support::writeBytes(pointFile(1), {'I', 'J', 'I', 'E', 1, 0, 0, 0, 5, 0, 0, 0, 5, 0, 0, 0, 1, 2, 3, 0,
                                                0, 0, 0, 0, 0, 0, 0, 0});

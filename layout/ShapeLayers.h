@@ -1,0 +1,37 @@
+// What the compositor and the rendering of the current shape share: picture
+// points turned into plane rows, the polygon region and box of an outline,
+// and the colour rule prepared for one shape.
+#pragma once
+
+#include "CFwImage.h"
+#include "Geometry.h"
+#include "PolygonRegion.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class ShapeModel;
+
+namespace shape_layers {
+
+// The plane row of picture row y on a canvas of the given height
+// (height - 1 - y), saturated to the int range.
+int planeRow(int canvasHeight, int y);
+platform::Point toPlane(int canvasHeight, platform::Point p);
+
+// The outline in plane rows.
+std::vector<platform::Point> planePolygon(const std::vector<platform::Point>& outline, int canvasHeight);
+// The bounding box of points with inclusive bounds (left = smallest column,
+// top = smallest plane row, right and bottom the largest); none when empty.
+std::optional<platform::Rect> boundsOf(const std::vector<platform::Point>& points);
+
+// The colour rule of a shape with the given gradient type from the working
+// copy's gradient points (picture coordinates) and colours.
+CFwImage::ShapePaint paintFor(int gradientType, const std::vector<platform::Point>& gradientPoints,
+                              const std::vector<std::uint8_t>& red, const std::vector<std::uint8_t>& green,
+                              const std::vector<std::uint8_t>& blue, int canvasHeight);
+// The same for shape k of the model from its working copy.
+CFwImage::ShapePaint paintOfWorkingCopy(const ShapeModel& model, int k, int canvasHeight);
+
+} // namespace shape_layers
