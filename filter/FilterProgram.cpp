@@ -1,6 +1,8 @@
 #include "FilterProgram.h"
 
+#include "CFilterDoc.h"
 #include "CFwImage.h"
+#include "FilterFrame.h"
 #include "FilterPainting.h"
 #include "Profile.h"
 #include "StringTable.h"
@@ -26,6 +28,19 @@ void FilterProgram::install() const
     imageTraits().resetBytesPerPixel = 3;
     imageTraits().paintingRow = filterPaintingRow;
     installVelloqEffects();
+}
+
+std::unique_ptr<CDextrelDoc> FilterProgram::createDocument() const
+{
+    return std::make_unique<CFilterDoc>();
+}
+
+std::unique_ptr<CMainFrame> FilterProgram::createFrame() const
+{
+    auto frame = std::make_unique<CFilterFrame>(frameTraits());
+    if (!frame->Create())
+        return nullptr;
+    return frame;
 }
 
 namespace {

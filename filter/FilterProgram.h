@@ -20,6 +20,10 @@ public:
     FrameTraits frameTraits() const override;
     // Also: the filter program's images keep 3 bytes per pixel even when empty.
     void install() const override;
+    // Velloq's document (CFilterDoc): refused without a valid placement record.
+    std::unique_ptr<CDextrelDoc> createDocument() const override;
+    // Velloq's frame (CFilterFrame): the clickable history list.
+    std::unique_ptr<CMainFrame> createFrame() const override;
 
 private:
     platform::StringTable strings_;

@@ -785,6 +785,16 @@ public:
                                const platform::PolygonRegion* shape, const platform::Rect* box, BYTE red,
                                BYTE green, BYTE blue);
 
+    // ---- Filter program: work planes of the photo-edit effects --------------
+    // Five further planes of the picture's size, used only by the filter
+    // program's photo edits (the first as their work buffer, the second as the
+    // backup restored after a cancelled dialog). Empty in every other program.
+    Plane workPixels1;
+    Plane workPixels2;
+    Plane workPixels3;
+    Plane workPixels4;
+    Plane workPixels5;
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current

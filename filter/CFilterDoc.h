@@ -1,0 +1,76 @@
+// Velloq's document: the placement of the fish read from the layout program's
+// record, the cut-out image, its mask and the canvas, and the edit history
+// with its clickable list.
+//
+// The placement record is read once, when the document is made; without a
+// valid one the document cannot be made (the constructor throws
+// PlacementRecordRefused and the start-up shows "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。").
+// Leftover step files of an earlier run are deleted first, and the clean-up at
+// destruction, by the program's DocumentVariant (FilterDocument).
+#pragma once
+
+#include "CDextrelDoc.h"
+#include "PlacementRecord.h"
+
+#include <stdexcept>
+#include <string>
+
+class PlacementRecordRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CFilterDoc : public CDextrelDoc {
+public:
+    CFilterDoc();
+    ~CFilterDoc() override;
+
+    // The document of the running filter program, or null.
+    static CFilterDoc* of(CDextrelDoc* doc) { return dynamic_cast<CFilterDoc*>(doc); }
+
+    // ---- Work-folder paths ----------------------------------------------------
+    std::string GetImageTempPath() const { return WorkFilePath("wux_image.tmp"); }
+    std::string GetMaskTempPath() const { return WorkFilePath("wux_mask.tmp"); }
+    std::string GetBackgroundTempPath() const { return WorkFilePath("wux_background.tmp"); }
+    std::string GetMask2TempPath() const { return WorkFilePath("wux_mask2.tmp"); }
+    std::string GetPlacementTempPath() const { return WorkFilePath("wbx_size.tmp"); }
+
+    // ---- History ------------------------------------------------------------
+    // A click on history row `step`: in composite mode (or while a command
+    // runs, or for a row that is not a step) the current row is selected
+    // again and nothing else happens. Otherwise that step file is read into
+    // the picture (made when there is none) and becomes the current step; the
+    // steps above it stay until the next edit cuts them. A file that cannot be
+    // read shows "ファイルを開けませんでした。" and changes nothing.
+    void OnJumpToStep(int step);
+
+    // Update handlers of the filter program's own commands.
+    // 32886, 33094, 33095: at least two history rows, composite mode off.
+    bool CanComposeSteps() const;
+    // 32899 open a picture file: composite mode off.
+    bool CanOpenImageFile() const { return !m_bComposite; }
+    // The effect commands: a picture, composite mode off.
+    bool CanRunEffect() const { return m_pImage && !m_bComposite; }
+
+    // ---- Hand-over --------------------------------------------------------------
+    // The view's initial update (start-up, New, Open) calls this: the import
+    // of the hand-over files and the fit of the fish belong here. Until then
+    // it does nothing.
+    void OnViewInitialUpdate();
+
+    // ---- Placement (from the record, fixed for the run) -------------------------
+    double m_dOpacity = 1.0;
+    int m_nRefIndexA = 0, m_nRefIndexB = 0;  // kept, used by nothing
+    double m_dImportDistance = 0.0;          // divisor of the fit's scale
+    double m_dCurrentDistance = 0.0;         // dividend of the fit's scale
+    double m_dRestAngle = 0.0;               // work value of the fit
+    double m_dTotalRotation = 0.0;           // radians, positive turns clockwise
+    int m_nCanvasHeight = 0, m_nCanvasWidth = 0;
+    platform::Point m_ptOutlineCentre;       // y downwards on the canvas
+    // m_pImage, m_pMaskImage, m_pBackgroundImage, m_bComposite,
+    // m_pCompositePanel, the flips, the work folder and the step indices are
+    // the shared document's members.
+
+    // Sets the placement members from a record.
+    void ApplyPlacement(const PlacementRecord& record);
+};

@@ -1,0 +1,167 @@
+#include "VelloqSteps.h"
+
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CommandScope.h"
+#include "DocumentUi.h"
+#include "MessageSink.h"
+#include "Profile.h"
+#include "RowHost.h"
+#include "StringTable.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeFully(int fd, const unsigned char* p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+void putLe32(unsigned char* b, std::int32_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
+// Rows reach the file in blocks of about this size; each row is still handed
+// over after its own row step.
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+bool writeStepRows(int fd, const CFwImage& image)
+{
+    const Plane& plane = image.dispPixels;
+    const std::size_t stride = plane.stride();
+    const std::size_t capacity = std::max(kBlock, stride + 8);
+    auto buf = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    std::size_t used = 8;
+    putLe32(buf.get(), image.width);
+    putLe32(buf.get() + 4, image.height);
+    platform::RowHost& host = platform::rowHost();
+    for (int r = 0; r < image.height; ++r) {
+        platform::RowStep step(host);
+        if (used + stride > capacity) {
+            if (!writeFully(fd, buf.get(), used))
+                return false;
+            used = 0;
+        }
+        std::memcpy(buf.get() + used, plane.row(r), stride);
+        used += stride;
+    }
+    return writeFully(fd, buf.get(), used);
+}
+
+void showString(int id)
+{
+    platform::messageSink().message(platform::loadString(id));
+}
+
+// Puts the picture back to the current step after an edit that is not kept.
+void restoreCurrentStep(CDextrelDoc& doc)
+{
+    if (doc.m_nCurStep < 0 || !doc.m_pImage)
+        return;
+    if (doc.m_pImage->ReadRawImageFile(doc.MakeUndoFileName(doc.m_nCurStep).c_str()))
+        documentUi().pictureReplaced();
+}
+
+// The guard of one step: wait cursor and disabled frame for its lifetime; the
+// progress display ends with it unless the step was recorded (then the view's
+// next repaint hides it).
+class StepScope {
+public:
+    ~StepScope()
+    {
+        if (!keepProgress)
+            platform::rowHost().endProgress();
+    }
+    void enableFrame() { command_.enableFrame(); }
+    bool keepProgress = false;
+
+private:
+    CommandScope command_;
+};
+
+} // namespace
+
+bool velloqWriteStepFile(CFwImage& image, const char* path)
+{
+    if (!path || !image.hasPlane(image.dispPixels))
+        return false;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeStepRows(fd, image);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(path);
+    return ok;
+}
+
+bool velloqRecordStep(CDextrelDoc& doc, const std::string& name)
+{
+    // A caller that has not cut the redo branch yet: the new step replaces it.
+    doc.DiscardRedoSteps();
+    DocumentUi& ui = documentUi();
+    const int next = doc.m_nCurStep + 1;
+    if (!doc.m_pImage || !velloqWriteStepFile(*doc.m_pImage, doc.MakeUndoFileName(next).c_str())) {
+        platform::RowHost& host = platform::rowHost();
+        host.endProgress();
+        host.enableFrame(true);  // the message must be answerable
+        showString(61461);
+        restoreCurrentStep(doc);
+        ui.selectListRow(doc.m_nCurStep);
+        return false;
+    }
+    doc.m_nLastStep += 1;
+    doc.m_nCurStep = next;
+    platform::profile().writeInt("counter", "temp_file", doc.m_nLastStep);
+    ui.insertListRow(name, doc.m_nCurStep);
+    ui.selectListRow(doc.m_nCurStep);
+    ui.pictureChanged();
+    return true;
+}
+
+bool runVelloqStep(CDextrelDoc& doc, const VelloqStep& step)
+{
+    if (!doc.m_pImage || CommandScope::running())
+        return false;
+    StepScope scope;
+    doc.DiscardRedoSteps();
+    platform::RowHost& host = platform::rowHost();
+    host.beginProgress();
+    CFwImage& image = *doc.m_pImage;
+    host.setProgressRange(0, step.progressFactor * image.height);
+    if (step.copyDispToBack)
+        image.CopyDispToBack();
+    host.setOperationName(step.name);
+    const bool edited = !step.method || step.method(image);
+    // The method may have replaced the picture (m_pImage is read again).
+    if (doc.m_pImage)
+        doc.m_pImage->FreeBack();
+    if (!edited) {
+        restoreCurrentStep(doc);
+        return false;
+    }
+    const bool recorded = velloqRecordStep(doc, step.name);
+    scope.keepProgress = recorded;
+    scope.enableFrame();
+    if (recorded && step.afterFrameEnabled)
+        step.afterFrameEnabled();
+    return recorded;
+}
