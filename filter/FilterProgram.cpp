@@ -5,6 +5,7 @@
 #include "Profile.h"
 #include "StringTable.h"
 #include "VelloqEffects.h"
+#include "VelloqEffectCommands.h"
 #include "WorkFolder.h"
 
 FilterProgram::FilterProgram() : strings_(sharedStrings())
@@ -26,6 +27,7 @@ void FilterProgram::install() const
     imageTraits().resetBytesPerPixel = 3;
     imageTraits().paintingRow = filterPaintingRow;
     installVelloqEffects();
+    installVelloqEffectCommands();
 }
 
 namespace {
