@@ -1,6 +1,7 @@
 #include "CutoutProgram.h"
 
 #include "CCutoutDoc.h"
+#include "CCutoutFrame.h"
 #include "CFwImage.h"
 
 #include "Profile.h"
@@ -11,6 +12,7 @@ CutoutProgram::CutoutProgram() : strings_(sharedStrings())
     strings_[57344] = "Scalmark";
     strings_[128] = "Dextrel\n\nDexl\nDexl ﾌｧｲﾙ (*.dxl)\n.dxl\nDextrel.Document\nDexl Document";
     strings_[61451] = "tusar_temp_";
+    strings_[61467] = "https://quenvale.example/video/scalmark";
 }
 
 AboutTexts CutoutProgram::aboutTexts() const
@@ -79,8 +81,30 @@ FrameTraits CutoutProgram::frameTraits() const
     t.commandTexts = {{57665, QStringLiteral("終了")},
                       {33177, QStringLiteral("レイアウト画面に進む")},
                       {33181, QStringLiteral("図形リストを表示")},
-                      {33098, QStringLiteral("開く")},
+                      {33098, QStringLiteral("釣果写真を開く")},
+                      {33183, QStringLiteral("サンプル画像を開く")},
                       {33145, QStringLiteral("切り抜く")},
-                      {33072, QStringLiteral("使い方")}};
+                      {33150, QStringLiteral("ポイントの保存")},
+                      {33151, QStringLiteral("ポイントの読み込み")},
+                      {33128, QStringLiteral("全削除")},
+                      {33133, QStringLiteral("ポイント色")},
+                      {33163, QStringLiteral("左1、右２")},
+                      {33164, QStringLiteral("横３分割")},
+                      {33184, QStringLiteral("Scalmark完全解説")},
+                      {33173, QStringLiteral("ドローを起動")},
+                      {33072, QStringLiteral("使い方")},
+                      {57664, QStringLiteral("バージョン情報")},
+                      {57680, QStringLiteral("次のペイン")},
+                      {57681, QStringLiteral("前のペイン")}};
+    // F6 and Shift+F6 move between the panes.
+    t.accelerators = {{57680, QKeySequence(Qt::Key_F6)}, {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6)}};
     return t;
+}
+
+std::unique_ptr<CMainFrame> CutoutProgram::createFrame() const
+{
+    auto frame = std::make_unique<CCutoutFrame>(frameTraits());
+    if (!frame->Create())
+        return nullptr;
+    return frame;
 }

@@ -24,6 +24,8 @@ public:
     void install() const override;
     // Scalmark's document (CCutoutDoc).
     std::unique_ptr<CDextrelDoc> createDocument() const override;
+    // The frame split into the three panes (CCutoutFrame).
+    std::unique_ptr<CMainFrame> createFrame() const override;
 
 private:
     platform::StringTable strings_;

@@ -68,6 +68,15 @@ CDextrelView::CDextrelView(const ViewTraits& traits, QWidget* parent) : QAbstrac
     g_pView = this;
 }
 
+CDextrelView::CDextrelView(PaneTag, const ViewTraits& traits, QWidget* parent)
+    : QAbstractScrollArea(parent), traits_(traits)
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setAutoFillBackground(false);
+}
+
 CDextrelView::~CDextrelView()
 {
     delete m_pCaptureRangeDlg;

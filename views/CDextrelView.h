@@ -163,6 +163,13 @@ public:
     virtual void CancelEdit() {}
 
 protected:
+    // ---- Further panes ---------------------------------------------------------
+    // A further scrolling pane over the same document (a program that splits
+    // its window): the drawing, scrolling and commands of a view, but neither
+    // the global view pointer nor the view's dialogs.
+    struct PaneTag {};
+    CDextrelView(PaneTag, const ViewTraits& traits, QWidget* parent);
+
     // The program's content steps of an initial update (loading, imports);
     // firstCall once per view.
     virtual void InitialUpdateContent(bool firstCall) { (void)firstCall; }

@@ -1,0 +1,595 @@
+#include "CPaneView.h"
+
+#include "CCutoutDoc.h"
+#include "CFwImage.h"
+#include "CMainFrame.h"
+#include "CommandTable.h"
+#include "Numeric.h"
+#include "OutlineGeometry.h"
+#include "PolygonRegion.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
+
+CCenterView* g_pCenterView = nullptr;
+CDKPView* g_pDKPView = nullptr;
+
+namespace {
+
+constexpr int kHandleHalf = 5;
+
+int trunc(float v)
+{
+    return platform::truncToInt(static_cast<double>(v));
+}
+
+platform::Rect intersect(const platform::Rect& a, const platform::Rect& b)
+{
+    platform::Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom)};
+    return r.isEmpty() ? platform::Rect{} : r;
+}
+
+bool overlaps(const platform::Rect& a, const platform::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+CCutoutDoc* doc()
+{
+    return cutoutDoc();
+}
+
+// The pane's texts: the same in all three panes.
+struct PaneText {
+    int PaneSpec::*id;
+    const char* text;
+};
+const PaneText kPaneTexts[] = {
+    {&PaneSpec::fitId, "画面にフィット"},
+    {&PaneSpec::actualId, "等倍で表示"},
+    {&PaneSpec::showPointsId, "ポイントを表示する"},
+    {&PaneSpec::hidePointsId, "ポイントを表示しない"},
+    {&PaneSpec::refreshId, "表示の更新"},
+    {&PaneSpec::deleteId, "削除"},
+    {&PaneSpec::colourId, "色変更"},
+};
+
+// A handle's four corner circles of the selected point, in this order.
+struct Corner {
+    float l, t, r, b;
+};
+
+} // namespace
+
+// ---- Pane table ---------------------------------------------------------------------
+
+const PaneSpec& PaneSpec::photo()
+{
+    static const PaneSpec s{Kind::Photo, 32880, 32881, 33167, 33168, 33155, 170, 215, 33125, 33126, true};
+    return s;
+}
+
+const PaneSpec& PaneSpec::cut()
+{
+    static const PaneSpec s{Kind::Cut, 33146, 33147, 33169, 33170, 33157, 216, 218, 33158, 33159, false};
+    return s;
+}
+
+const PaneSpec& PaneSpec::remainder()
+{
+    static const PaneSpec s{Kind::Remainder, 33095, 33096, 33165, 33166, 33156, 207, 217, 33161, 33160, false};
+    return s;
+}
+
+std::array<CPaneView*, 3> cutoutPanes()
+{
+    return {dynamic_cast<CPaneView*>(g_pView), g_pCenterView, g_pDKPView};
+}
+
+// ---- XOR segment ----------------------------------------------------------------------
+
+void XorSegment(ViewDC& dc, platform::Point a, platform::Point b)
+{
+    const platform::Rect clip = dc.clipBox();
+    if (std::max(a.x, b.x) < clip.left || std::min(a.x, b.x) >= clip.right || std::max(a.y, b.y) < clip.top ||
+        std::min(a.y, b.y) >= clip.bottom)
+        return;
+    QImage& target = dc.target();
+    uchar* bits = target.bits();
+    const qsizetype bpl = target.bytesPerLine();
+    const QPoint o = dc.origin();
+    // Bresenham from a towards b; b itself is not drawn, so the segments of a
+    // closed outline meet without inverting a corner twice.
+    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
+    const long long dy = -std::llabs(static_cast<long long>(b.y) - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    long long err = dx + dy;
+    int x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
+            auto* px = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y - o.y()) * bpl) + (x - o.x());
+            *px ^= 0x00FFFFFFu;
+        }
+        const long long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+// ---- Construction -------------------------------------------------------------------
+
+CPaneView::CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent)
+    : CDextrelView(traits, parent), spec_(spec)
+{
+    init();
+}
+
+CPaneView::CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent, PaneTag tag)
+    : CDextrelView(tag, traits, parent), spec_(spec)
+{
+    init();
+}
+
+void CPaneView::init()
+{
+    m_bFit = 0;
+    setFocusPolicy(Qt::StrongFocus);
+    connect(horizontalScrollBar(), &QScrollBar::sliderMoved, this, [this](int pos) { OnHScroll(pos); });
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int pos) { OnVScroll(pos); });
+}
+
+CCutoutView::CCutoutView(QWidget* parent) : CPaneView(PaneSpec::photo(), ViewTraits(), parent)
+{
+    setObjectName(QStringLiteral("CDextrelView"));
+}
+
+CCutoutView::~CCutoutView() = default;
+
+CCenterView::CCenterView(QWidget* parent) : CPaneView(PaneSpec::cut(), ViewTraits(), parent, PaneTag{})
+{
+    setObjectName(QStringLiteral("CCenterView"));
+    g_pCenterView = this;
+}
+
+CCenterView::~CCenterView()
+{
+    if (g_pCenterView == this)
+        g_pCenterView = nullptr;
+}
+
+CDKPView::CDKPView(QWidget* parent) : CPaneView(PaneSpec::remainder(), ViewTraits(), parent, PaneTag{})
+{
+    setObjectName(QStringLiteral("CDKPView"));
+    g_pDKPView = this;
+}
+
+CDKPView::~CDKPView()
+{
+    if (g_pDKPView == this)
+        g_pDKPView = nullptr;
+}
+
+void CDKPView::OnInitialUpdate()
+{
+    CPaneView::OnInitialUpdate();
+    m_nMosaicCell = -1;
+}
+
+// ---- Pictures -----------------------------------------------------------------------
+
+CFwImage* CPaneView::zoomImage() const
+{
+    if (!g_pDoc)
+        return nullptr;
+    return spec_.kind == PaneSpec::Kind::Photo ? g_pDoc->m_pImage : g_pDoc->m_pWorkImage;
+}
+
+CFwImage* CPaneView::scrollImage() const
+{
+    if (!g_pDoc)
+        return nullptr;
+    return spec_.kind == PaneSpec::Kind::Remainder ? g_pDoc->m_pWorkImage : g_pDoc->m_pImage;
+}
+
+bool CPaneView::hasPicture() const
+{
+    return zoomImage() != nullptr;
+}
+
+// ---- Coordinates --------------------------------------------------------------------
+
+platform::Rect CPaneView::HandleRect(platform::Point p, bool fit, float zoom, QPoint scroll)
+{
+    platform::Point c;
+    if (fit)
+        c = {trunc(static_cast<float>(p.x) * zoom), trunc(static_cast<float>(p.y) * zoom)};
+    else
+        c = {p.x - scroll.x(), p.y - scroll.y()};
+    return {c.x - kHandleHalf, c.y - kHandleHalf, c.x + kHandleHalf, c.y + kHandleHalf};
+}
+
+platform::Point CPaneView::ClientToImage(QPoint client, float zoom, QPoint scroll)
+{
+    return {trunc(static_cast<float>(client.x()) / zoom + static_cast<float>(scroll.x())),
+            trunc(static_cast<float>(client.y()) / zoom + static_cast<float>(scroll.y()))};
+}
+
+QPoint CPaneView::ImageToClient(platform::Point p, float zoom, QPoint scroll)
+{
+    return {trunc(static_cast<float>(p.x) * zoom - static_cast<float>(scroll.x())),
+            trunc(static_cast<float>(p.y) * zoom - static_cast<float>(scroll.y()))};
+}
+
+platform::Rect CPaneView::GetPointHandleRect(int index) const
+{
+    const CCutoutDoc* d = doc();
+    if (!d || index < 0 || static_cast<std::size_t>(index) >= d->m_outline.size())
+        return {};
+    return HandleRect(d->m_outline[static_cast<std::size_t>(index)], m_bFit != 0, m_fZoom, GetScrollPosition());
+}
+
+void CPaneView::SetEdgeRegion(int edge, int halfWidth)
+{
+    CCutoutDoc* d = doc();
+    if (!d || edge < 0 || static_cast<std::size_t>(edge) >= d->m_outline.size())
+        return;
+    const EdgeHexagon hexagon = EdgeHexagonVertices(d->m_outline, edge, halfWidth);
+    std::copy(hexagon.begin(), hexagon.end(), d->m_ptEdge);
+    d->m_rgnEdge = platform::PolygonRegion(std::span<const platform::Point>(hexagon));
+    const QPoint scroll = GetScrollPosition();
+    for (std::size_t k = 0; k < 6; ++k) {
+        const QPoint c = ImageToClient(hexagon[k], m_fZoom, scroll);
+        m_ptEdgeClient[k] = {c.x(), c.y()};
+    }
+    m_rgnEdgeClient = platform::PolygonRegion(std::span<const platform::Point>(m_ptEdgeClient));
+}
+
+bool CPaneView::HitSelectedPoint(int x, int y, int selected) const
+{
+    if (selected == -1)
+        return false;
+    const platform::Rect r = GetPointHandleRect(selected);
+    return !r.isEmpty() && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+platform::Rect CPaneView::GetVisibleImageRect() const
+{
+    const CFwImage* photo = g_pDoc ? g_pDoc->m_pImage : nullptr;
+    if (!photo)
+        return {};
+    return intersect({0, 0, platform::truncToInt(photo->width * static_cast<double>(m_fZoom)),
+                      platform::truncToInt(photo->height * static_cast<double>(m_fZoom))},
+                     GetClientRect());
+}
+
+// ---- Zoom and scrolling -------------------------------------------------------------
+
+void CPaneView::UpdateFitZoom()
+{
+    if (!m_bFit) {
+        m_fZoom = 1.0f;
+        return;
+    }
+    const CFwImage* image = zoomImage();
+    if (!image || image->width <= 0 || image->height <= 0)
+        return;
+    m_fZoom = fitZoom(viewport()->width(), viewport()->height(), image->width, image->height);
+}
+
+void CPaneView::UpdateScrollSizes()
+{
+    const CFwImage* image = scrollImage();
+    if (m_bFit || !image) {
+        SetScrollSizes(0, 0);
+        return;
+    }
+    SetScrollSizes(image->width - 1, image->height - 1);
+}
+
+void CPaneView::OnInitialUpdate()
+{
+    if (spec_.kind == PaneSpec::Kind::Photo) {
+        // Capture defaults and the clock; Scalmark loads nothing here.
+        CDextrelView::OnInitialUpdate();
+        SetScrollSizes(10, 10);
+        return;
+    }
+    SetScrollSizes(100, 100);
+    m_fZoom = 1.0f;
+    Invalidate();
+}
+
+void CPaneView::OnSize()
+{
+    if (!hasPicture())
+        return;
+    sleeper()(100);
+    UpdateFitZoom();
+    UpdateScrollSizes();
+}
+
+void CPaneView::OnHScroll(int position)
+{
+    syncScroll(Qt::Horizontal, position);
+}
+
+void CPaneView::OnVScroll(int position)
+{
+    syncScroll(Qt::Vertical, position);
+}
+
+void CPaneView::syncScroll(Qt::Orientation bar, int position)
+{
+    if (position == 0)
+        return;
+    for (CPaneView* pane : cutoutPanes()) {
+        if (!pane || pane == this || pane->m_bFit)
+            continue;
+        QScrollBar* other = bar == Qt::Horizontal ? pane->horizontalScrollBar() : pane->verticalScrollBar();
+        other->setValue(position);
+        pane->Invalidate(true);
+    }
+}
+
+// ---- Drawing --------------------------------------------------------------------------
+
+void CPaneView::OnDraw(ViewDC& dc)
+{
+    if (spec_.kind == PaneSpec::Kind::Photo) {
+        // The photo as the shared view draws it (display mode 4), then the
+        // overlays of this pane.
+        CDextrelView::OnDraw(dc);
+        if (zoomImage()) {
+            for (std::size_t i = 0, n = doc() ? doc()->m_outline.size() : 0; i < n; ++i)
+                DrawPointHandle(dc, static_cast<int>(i));
+            DrawOutline(dc);
+        }
+        return;
+    }
+    const QPoint o = dc.origin();
+    const platform::Rect client = GetClientRect();
+    // The ground of the visible client area; the picture's ground beyond it
+    // is the same grey and never seen.
+    dc.FillSolidRect({client.left + o.x(), client.top + o.y(), client.right + o.x(), client.bottom + o.y()},
+                     traits().ground);
+    CFwImage* work = zoomImage();
+    if (!work)
+        return;
+    if (spec_.kind == PaneSpec::Kind::Cut && work->IsOverEmpty())
+        return;
+    if (spec_.kind == PaneSpec::Kind::Remainder && work->IsDispEmpty())
+        return;
+    const QPoint s = GetScrollPosition();
+    const platform::Rect visible{client.left + s.x(), client.top + s.y(), client.right + s.x(), client.bottom + s.y()};
+    if (spec_.kind == PaneSpec::Kind::Cut) {
+        if (m_bFit)
+            work->DrawOver(dc, m_fZoom);
+        else
+            work->DrawOverVisiblePart(dc, visible);
+    } else {
+        if (m_bFit)
+            work->Draw(dc, m_fZoom);
+        else
+            work->DrawVisiblePart(dc, visible, m_fZoom);
+    }
+    for (std::size_t i = 0, n = doc() ? doc()->m_outline.size() : 0; i < n; ++i)
+        DrawPointHandle(dc, static_cast<int>(i));
+    DrawOutline(dc);
+}
+
+void CPaneView::DrawPointHandle(ViewDC& dc, int index)
+{
+    const CCutoutDoc* d = doc();
+    if (!m_bShowPoints || !d || index < 0 || static_cast<std::size_t>(index) >= d->m_outline.size())
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    const float px = static_cast<float>(d->m_outline[i].x) * m_fZoom;
+    const float py = static_cast<float>(d->m_outline[i].y) * m_fZoom;
+    const platform::Rect box{trunc(px - 5), trunc(py - 5), trunc(px + 5), trunc(py + 5)};
+    if (!overlaps(box, dc.clipBox()))
+        return;
+    QPainter painter(&dc.target());
+    dc.preparePainter(painter);
+    // The circles stay inside their end-exclusive box, as the system draws
+    // them: Qt's outline covers one pixel more to the right and below.
+    painter.setClipRect(QRect(box.left, box.top, box.width(), box.height()), Qt::IntersectClip);
+    painter.setPen(QPen(QColor(d->m_outlineRed[i], d->m_outlineGreen[i], d->m_outlineBlue[i]), 1));
+    painter.setBrush(Qt::NoBrush);
+    auto ellipse = [&painter](int l, int t, int r, int b) { painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1)); };
+    ellipse(box.left, box.top, box.right, box.bottom);
+    if (index != d->m_nSelPoint)
+        return;
+    const Corner corners[] = {{px - 5, py - 5, px - 1, py - 1},
+                              {px + 1, py - 5, px + 5, py - 1},
+                              {px - 5, py + 1, px - 1, py + 5},
+                              {px + 1, py + 1, px + 5, py + 5}};
+    for (const Corner& c : corners)
+        ellipse(trunc(c.l), trunc(c.t), trunc(c.r), trunc(c.b));
+}
+
+void CPaneView::DrawOutline(ViewDC& dc)
+{
+    const CCutoutDoc* d = doc();
+    if (!d)
+        return;
+    const std::vector<platform::Point>& outline = d->m_outline;
+    const std::size_t n = outline.size();
+    if (n < 2)
+        return;
+    auto at = [this, &outline](std::size_t i) {
+        return platform::Point{trunc(static_cast<float>(outline[i].x) * m_fZoom),
+                               trunc(static_cast<float>(outline[i].y) * m_fZoom)};
+    };
+    platform::Point prev = at(0);
+    for (std::size_t i = 1; i < n; ++i) {
+        const platform::Point cur = at(i);
+        XorSegment(dc, prev, cur);
+        prev = cur;
+    }
+    // Two points make one segment, not a segment drawn there and back.
+    if (n > 2)
+        XorSegment(dc, prev, at(0));
+}
+
+// ---- Commands -------------------------------------------------------------------------
+
+void CPaneView::invalidateAllHandles()
+{
+    const CCutoutDoc* d = doc();
+    for (std::size_t i = 0, n = d ? d->m_outline.size() : 0; i < n; ++i)
+        InvalidateRect(GetPointHandleRect(static_cast<int>(i)), true);
+}
+
+void CPaneView::OnViewFit()
+{
+    if (m_bFit)
+        return;
+    m_bFit = 1;
+    UpdateFitZoom();
+    UpdateScrollSizes();
+    Invalidate(true);
+    if (spec_.kind == PaneSpec::Kind::Photo)
+        SaveFitSetting();
+}
+
+void CPaneView::OnViewActualSize()
+{
+    if (!m_bFit)
+        return;
+    m_bFit = 0;
+    UpdateFitZoom();
+    UpdateScrollSizes();
+    Invalidate(true);
+    if (spec_.kind == PaneSpec::Kind::Photo)
+        SaveFitSetting();
+}
+
+void CPaneView::OnShowPoints()
+{
+    m_bShowPoints = 1;
+    invalidateAllHandles();
+}
+
+void CPaneView::OnHidePoints()
+{
+    m_bShowPoints = 0;
+    invalidateAllHandles();
+}
+
+void CPaneView::OnRefreshDisplay()
+{
+    Invalidate(true);
+}
+
+void CPaneView::registerCommands(platform::CommandTable& commands)
+{
+    using platform::CmdUI;
+    if (spec_.kind == PaneSpec::Kind::Photo)
+        CDextrelView::registerCommands(commands);
+    for (const PaneText& t : kPaneTexts) {
+        commands.add(spec_.*t.id);
+        commands.setText(spec_.*t.id, QString::fromUtf8(t.text));
+    }
+    commands.setHandler(spec_.fitId, [this] { OnViewFit(); });
+    commands.setUpdate(spec_.fitId, [this](CmdUI& ui) {
+        ui.SetCheck(m_bFit != 0);
+        ui.Enable(hasPicture());
+    });
+    commands.setHandler(spec_.actualId, [this] { OnViewActualSize(); });
+    commands.setUpdate(spec_.actualId, [this](CmdUI& ui) {
+        ui.SetCheck(m_bFit == 0);
+        ui.Enable(hasPicture());
+    });
+    commands.setHandler(spec_.showPointsId, [this] { OnShowPoints(); });
+    commands.setUpdate(spec_.showPointsId, [this](CmdUI& ui) { ui.SetCheck(m_bShowPoints == 1); });
+    commands.setHandler(spec_.hidePointsId, [this] { OnHidePoints(); });
+    commands.setUpdate(spec_.hidePointsId, [this](CmdUI& ui) { ui.SetCheck(m_bShowPoints == 0); });
+    commands.setHandler(spec_.refreshId, [this] { OnRefreshDisplay(); });
+    commands.setHandler(spec_.colourId, [id = spec_.colourId] {
+        if (CCutoutDoc* d = doc())
+            d->OnCommand(id);
+    });
+}
+
+int CPaneView::ContextMenuAt(QPoint c) const
+{
+    const CCutoutDoc* d = doc();
+    if (!d || d->m_bBusy || !d->m_pImage)
+        return 0;
+    return HitSelectedPoint(c.x(), c.y(), d->m_nSelPoint) ? spec_.pointMenuId : spec_.viewMenuId;
+}
+
+QMenu* CPaneView::MakePaneMenu(int menuId, QWidget* parent) const
+{
+    if (!g_pMainFrame)
+        return nullptr;
+    platform::CommandTable& commands = g_pMainFrame->commands();
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QString::number(menuId));
+    if (menuId == spec_.pointMenuId) {
+        const int first = spec_.deleteFirst ? spec_.deleteId : spec_.colourId;
+        const int second = spec_.deleteFirst ? spec_.colourId : spec_.deleteId;
+        menu->addAction(commands.add(first));
+        menu->addAction(commands.add(second));
+    } else if (menuId == spec_.viewMenuId) {
+        menu->addAction(commands.add(spec_.fitId));
+        menu->addAction(commands.add(spec_.actualId));
+        menu->addSeparator();
+        QMenu* points = menu->addMenu(QStringLiteral("ポイント"));
+        points->addAction(commands.add(spec_.showPointsId));
+        points->addAction(commands.add(spec_.hidePointsId));
+        points->addSeparator();
+        points->addAction(commands.add(33150));
+        points->addAction(commands.add(33151));
+        points->addSeparator();
+        points->addAction(commands.add(33128));
+        commands.watchMenu(points);
+        menu->addAction(commands.add(spec_.refreshId));
+    } else {
+        delete menu;
+        return nullptr;
+    }
+    commands.watchMenu(menu);
+    return menu;
+}
+
+void CPaneView::OnRButtonDown(QPoint c)
+{
+    const int id = ContextMenuAt(c);
+    if (id == 0)
+        return;
+    QMenu* menu = MakePaneMenu(id, this);
+    if (!menu)
+        return;
+    menu->exec(viewport()->mapToGlobal(c));
+    delete menu;
+}
+
+void CPaneView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        OnRButtonDown(event->position().toPoint());
+        event->accept();
+        return;
+    }
+    CDextrelView::mousePressEvent(event);
+}
+
+void CPaneView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menus open on the button-down; the context-menu message does nothing.
+    event->accept();
+}
