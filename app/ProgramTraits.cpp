@@ -2,6 +2,7 @@
 
 #include "CDextrelDoc.h"
 #include "CMainFrame.h"
+#include "EffectRunner.h"
 
 #include <QStringList>
 
@@ -16,6 +17,7 @@ void ProgramTraits::install() const
 {
     platform::setStringTable(&strings());
     setDocumentVariant(&documentVariant());
+    setEffectProgram(nullptr);  // the shared effect commands unless the program installs its own
 }
 
 FrameTraits ProgramTraits::frameTraits() const

@@ -76,6 +76,9 @@ CDextrelDoc::CDextrelDoc() : variant_(documentVariant())
 
 CDextrelDoc::~CDextrelDoc()
 {
+    // The effect commands' scratch step file -1, before the program's clean-up
+    // removes the work folder (which must be empty by then).
+    CFwImage::RemoveFile(MakeUndoFileName(-1).c_str());
     variant_.destroy(*this);
     DeleteImages();
     g_pDoc = nullptr;

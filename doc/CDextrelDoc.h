@@ -133,6 +133,15 @@ public:
     // "jpg" 0, "bmp" 1, "png" 2, "tif" 3, compared exactly; -1 otherwise.
     static int SaveTypeForPath(const std::string& path);
 
+    // ---- Effect commands (doc/EffectRunner.cpp) ------------------------------
+    // The update handler of the effect commands: a current image and
+    // composite mode off.
+    bool OnUpdateEffectCommand() const;
+    // In fit mode below actual size: the message "等倍表示に切り替えます。",
+    // then actual size (fit off, zoom 1.0). Otherwise nothing.
+    void SwitchToActualSize();
+    // ---- end of effect commands block ----------------------------------------
+
     int m_bStepFile0 = 0, m_bStepFile1 = 0;  // step file 0 / 1 holds a photo-mosaic picture
     FillDialogValues m_dlgFill;              // the fill / new-canvas dialog's values
     // ---- end of edit history block ----------------------------------------

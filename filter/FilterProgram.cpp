@@ -7,6 +7,7 @@
 #include "Profile.h"
 #include "StringTable.h"
 #include "VelloqEffects.h"
+#include "VelloqEffectCommands.h"
 #include "WorkFolder.h"
 
 FilterProgram::FilterProgram() : strings_(sharedStrings())
@@ -28,6 +29,7 @@ void FilterProgram::install() const
     imageTraits().resetBytesPerPixel = 3;
     imageTraits().paintingRow = filterPaintingRow;
     installVelloqEffects();
+    installVelloqEffectCommands();
 }
 
 std::unique_ptr<CDextrelDoc> FilterProgram::createDocument() const

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
 #include "CommandScope.h"
+#include "EffectCommandsFrame.h"
 #include "FrameDocumentUi.h"
 #include "MessageSink.h"
 #include "Profile.h"
@@ -556,6 +557,7 @@ void CMainFrame::registerCommands()
         });
     }
     registerDocumentCommands();
+    registerEffectCommands(commands_);
     if (m_pView)
         m_pView->registerCommands(commands_);
 }

@@ -1,0 +1,329 @@
+// The shared rows of the effect command table: every program builds these
+// commands; a program's own table starts from them.
+#include "EffectRunner.h"
+
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CommandScope.h"
+#include "DocumentUi.h"
+#include "MessageSink.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// ---- Ranges and tests -----------------------------------------------------------
+
+int widthPlusHeight(const CFwImage& image, const DialogValues&)
+{
+    return image.width + image.height;
+}
+
+bool hasOver(const CFwImage& image)
+{
+    return !image.IsOverEmpty();
+}
+
+// ---- Kernels ----------------------------------------------------------------------
+
+// 11 x 11, 1 on both diagonals: the diagonal neighbours averaged.
+const std::array<short, 121>& meshKernel()
+{
+    static const std::array<short, 121> k = [] {
+        std::array<short, 121> m{};
+        for (int r = 0; r < 11; ++r) {
+            m[static_cast<std::size_t>(r * 11 + r)] = 1;
+            m[static_cast<std::size_t>(r * 11 + 10 - r)] = 1;
+        }
+        return m;
+    }();
+    return k;
+}
+
+// ---- Bespoke commands of the image and plane family --------------------------------
+
+constexpr const char* kNoBackground = "背景画像が存在しません。\nまず背景画像を読み込んでください。";
+constexpr const char* kCannotOpen = "画像ファイルを開くことができませんでした。";
+constexpr const char* kLoadFilter = "bmpファイル(*.bmp)|*.bmp|jpgファイル(*.jpg)|*.jpg||";
+
+void message(const char* text)
+{
+    platform::messageSink().message(text);
+}
+
+bool startsLikeJpeg(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char head[3] = {};
+    const bool read = std::fread(head, 1, 3, f) == 3;
+    std::fclose(f);
+    return read && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+// The planes a BMP file gives an added image, built from a JPEG photo: the
+// picture as background (and display), over plane 255, mask 128.
+bool readJpegAsAddedImage(CFwImage& image, const std::string& path)
+{
+    if (!image.OpenImageFile(path.c_str()) || image.IsDispEmpty())
+        return false;
+    image.CopyDispToBack();
+    image.overPixels = Plane::allocate(image.width, image.height, true);
+    for (int r = 0; r < image.height; ++r)
+        std::memset(image.overPixels.row(r), 255, 3 * static_cast<std::size_t>(image.width));
+    image.FillMask(128);
+    return true;
+}
+
+// Add image (32771): the file is read into a new image, which replaces the
+// current one only when the read succeeded; a JPEG file is read as JPEG.
+void OnAddImage(CDextrelDoc& doc)
+{
+    const std::string path = documentUi().openFileName(kLoadFilter);
+    if (path.empty())
+        return;
+    CommandScope scope;
+    auto image = std::make_unique<CFwImage>();
+    bool ok = false;
+    try {
+        if (startsLikeJpeg(path)) {
+            ok = readJpegAsAddedImage(*image, path);
+            if (!ok) {
+                scope.enableFrame();
+                message(kCannotOpen);
+            }
+        } else {
+            image->OpenBmp(path.c_str());  // reports a refused file itself
+            ok = !image->IsBackEmpty();
+        }
+    } catch (const FileException&) {
+        scope.enableFrame();
+        message(kCannotOpen);
+        return;
+    }
+    if (!ok)
+        return;
+    delete doc.m_pImage;
+    doc.m_pImage = image.release();
+    documentUi().pictureReplaced();
+}
+
+// Load mask (32780) / over plane (32782): a BMP file of the picture's size.
+void loadPlaneFile(CDextrelDoc& doc, bool mask)
+{
+    if (!doc.m_pImage || doc.m_pImage->IsBackEmpty()) {
+        message(kNoBackground);
+        return;
+    }
+    const std::string path = documentUi().openFileName(kLoadFilter);
+    if (path.empty())
+        return;
+    CommandScope scope;
+    try {
+        if (mask)
+            doc.m_pImage->LoadMaskBmp(path.c_str());
+        else
+            doc.m_pImage->LoadOverBmp(path.c_str());
+    } catch (const FileException&) {
+        scope.enableFrame();
+        message(kCannotOpen);
+        return;
+    }
+    effectUi().showDisplayMode(mask ? 3 : 2);
+}
+
+void OnLoadMask(CDextrelDoc& doc)
+{
+    loadPlaneFile(doc, true);
+}
+
+void OnLoadOverLayer(CDextrelDoc& doc)
+{
+    loadPlaneFile(doc, false);
+}
+
+// New solid image (32797): the fill dialog first; only OK replaces the picture,
+// so Cancel keeps the document's picture.
+void OnNewSolidImage(CDextrelDoc& doc)
+{
+    FillDialogValues& values = doc.m_dlgFill;
+    values.sizeEnabled = true;
+    if (!documentUi().runFillDialog(values))
+        return;
+    const DocColor colour = DocColor::fromColorRef(values.m_color);
+    auto image = std::make_unique<CFwImage>(values.m_nWidth, values.m_nHeight, colour.red, colour.green, colour.blue);
+    delete doc.m_pImage;
+    doc.m_pImage = image.release();
+    effectUi().refit(1);
+}
+
+// ---- Rows ---------------------------------------------------------------------------
+
+EffectCommand templateRow(int id, const char* name, EffectMethod run)
+{
+    EffectCommand row;
+    row.id = id;
+    row.name = name;
+    row.guard = true;
+    row.run = run;
+    return row;
+}
+
+EffectCommand planesRow(int id, EffectMethod run, int displayMode, ImageTest applies = nullptr)
+{
+    EffectCommand row;
+    row.id = id;
+    row.kind = EffectKind::Planes;
+    row.guard = true;
+    row.run = run;
+    row.displayMode = displayMode;
+    row.applies = applies;
+    return row;
+}
+
+EffectCommand specialRow(int id, SpecialHandler handler)
+{
+    EffectCommand row;
+    row.id = id;
+    row.kind = EffectKind::Special;
+    row.special = handler;
+    return row;
+}
+
+std::vector<EffectCommand> buildSharedRows()
+{
+    std::vector<EffectCommand> rows;
+
+    // Colour and tone commands without a settings dialog.
+    EffectCommand invert = templateRow(32832, "反転", [](CFwImage& i, const DialogValues&) { i.Invert(); });
+    invert.velloqName = "色の反転";
+    rows.push_back(invert);
+    EffectCommand grey = templateRow(32833, "グレースケール", [](CFwImage& i, const DialogValues&) { i.Grayscale(); });
+    grey.velloqName = "白黒にする";
+    rows.push_back(grey);
+
+    // Over-plane colour commands: the adjusted copy goes to the over plane
+    // under a mask of 255 and is composed into the display before the step
+    // is written, so the step shows what the command made.
+    for (const auto& [id, name, mode, method] :
+         {std::tuple<int, const char*, int, EffectMethod>{
+              32806, "シアン・マゼンダ・イエロー　カラー調整", 2,
+              [](CFwImage& i, const DialogValues& v) { i.ChangeCMY(v.at(0), v.at(1), v.at(2)); }},
+          std::tuple<int, const char*, int, EffectMethod>{
+              32808, "平均色調整", 4, [](CFwImage& i, const DialogValues& v) {
+                  i.ColorAverage(static_cast<BYTE>(v.at(0, 128)), static_cast<BYTE>(v.at(1, 128)),
+                                 static_cast<BYTE>(v.at(2, 128)));
+              }}}) {
+        EffectCommand row = templateRow(id, name, method);
+        row.kind = EffectKind::Scratch;
+        row.dialog = {"CColorAdjustDlg", mode};
+        row.progressRange = nullptr;
+        row.recomposeOver = true;
+        rows.push_back(row);
+    }
+
+    // Mesh: staged with divisor 21; the scratch form with divisor 10 (2.1
+    // times as bright before clamping).
+    EffectCommand mesh = templateRow(32840, "網目", [](CFwImage& i, const DialogValues&) {
+        i.Convolve(meshKernel().data(), 11, 21);
+    });
+    mesh.kind = EffectKind::Staged;
+    rows.push_back(mesh);
+    EffectCommand brightMesh = templateRow(32839, "網目", [](CFwImage& i, const DialogValues&) {
+        i.Convolve(meshKernel().data(), 11, 10);
+    });
+    brightMesh.kind = EffectKind::Scratch;
+    brightMesh.progressRange = nullptr;
+    rows.push_back(brightMesh);
+
+    // Flips, turns and mirror halves.
+    const struct {
+        int id;
+        const char* name;
+        EffectMethod run;
+        bool quarterTurn;
+    } geometry[] = {
+        {32873, "垂直方向に反転", [](CFwImage& i, const DialogValues&) { i.FlipVertical(); }, false},
+        {32874, "水平方向に反転", [](CFwImage& i, const DialogValues&) { i.FlipHorizontal(); }, false},
+        {32875, "水平・垂直に反転", [](CFwImage& i, const DialogValues&) { i.FlipBoth(); }, false},
+        {32967, "時計回りに90度回転", [](CFwImage& i, const DialogValues&) { i.RotateRight(); }, true},
+        {32968, "反時計回りに90度回転", [](CFwImage& i, const DialogValues&) { i.RotateLeft(); }, true},
+        {32969, "180度回転", [](CFwImage& i, const DialogValues&) { i.Rotate180(); }, false},
+        {33043, "水平に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfH(); }, false},
+        {33044, "垂直に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfV(); }, false},
+        {33045, "水平・垂直に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfBoth(); }, false},
+    };
+    for (const auto& g : geometry) {
+        EffectCommand row = templateRow(g.id, g.name, g.run);
+        if (g.quarterTurn) {
+            row.progressRange = widthPlusHeight;
+            row.redraw = RedrawKind::Refit;
+        }
+        rows.push_back(row);
+    }
+
+    // Layer, mask and image commands: planes changed and redrawn, no step.
+    rows.push_back(specialRow(32771, OnAddImage));
+    rows.push_back(specialRow(32780, OnLoadMask));
+    rows.push_back(specialRow(32782, OnLoadOverLayer));
+    rows.push_back(specialRow(32797, OnNewSolidImage));
+    rows.push_back(planesRow(32798, [](CFwImage& i, const DialogValues&) { i.CopyBackToOver(); }, 2));
+    rows.push_back(planesRow(32810, [](CFwImage& i, const DialogValues&) { i.ChangeOverRGB(100, 50, 200); }, 2,
+                             hasOver));
+    rows.push_back(planesRow(32811, [](CFwImage& i, const DialogValues&) { i.ChangeOverCMY(0, 0, 200); }, 2,
+                             hasOver));
+    rows.push_back(planesRow(32813, [](CFwImage& i, const DialogValues&) { i.ChangeOverHSB(100, 50, 30); }, 2,
+                             hasOver));
+    rows.push_back(planesRow(32814, [](CFwImage& i, const DialogValues&) { i.ColorOverAverage(100, 200, 250); }, 2,
+                             hasOver));
+    rows.push_back(planesRow(
+        32799, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 0, 255); }, 4));
+    rows.push_back(planesRow(
+        32800, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 255, 0); }, 4));
+    rows.push_back(planesRow(
+        32801, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 0, 255); }, 4));
+    rows.push_back(planesRow(
+        32802, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 255, 0); }, 4));
+    rows.push_back(planesRow(1, [](CFwImage& i, const DialogValues&) {
+        i.CopyBackToOver();
+        i.FillMask(255);
+    }, 4));
+    EffectCommand brighter = planesRow(32857, [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, 4);
+    brighter.redraw = RedrawKind::None;
+    rows.push_back(brighter);
+    return rows;
+}
+
+// Expands "a-b" ranges.
+std::vector<int> expand(std::initializer_list<std::pair<int, int>> ranges)
+{
+    std::vector<int> ids;
+    for (const auto& [first, last] : ranges)
+        for (int id = first; id <= last; ++id)
+            ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+const std::vector<EffectCommand>& sharedEffectCommands()
+{
+    static const std::vector<EffectCommand> rows = buildSharedRows();
+    return rows;
+}
+
+const std::vector<int>& effectUpdateIds()
+{
+    static const std::vector<int> ids = expand({
+        {32803, 32803}, {32805, 32805}, {32807, 32807}, {32809, 32809}, {32818, 32820}, {32822, 32823},
+        {32830, 32837}, {32842, 32842}, {32844, 32844}, {32853, 32853}, {32855, 32856}, {32858, 32864},
+        {32866, 32875}, {32879, 32879}, {32909, 32914}, {32917, 32938}, {32940, 32948}, {32957, 32969},
+        {32972, 32972}, {32981, 32994}, {32996, 32998}, {33000, 33022}, {33025, 33065}, {33067, 33069},
+        {33071, 33071}, {33073, 33077},
+    });
+    return ids;
+}

@@ -1,0 +1,174 @@
+// The effect command runner: one routine that turns a row of the program's
+// effect command table into one edit step.
+//
+// The template, in this order: image guard; settings dialog (Cancel changes
+// nothing); wait cursor and disabled frame; redo cut; progress shown with the
+// row's range; backup (display copied to the background); operation name;
+// the row's image method(s); background released; the step recorded (indices,
+// "counter"/"temp_file", step file, history row selected, display mode 4 and
+// the image rectangle redrawn); frame enabled; actual size where the row asks;
+// wait cursor ended. A row that departs from the template says so in its
+// fields; the runner has no per-command branches.
+//
+// Recording always goes through the program's step writer
+// (EffectProgram::recordStep, the shared CDextrelDoc::RecordStep by default),
+// so a step that cannot be written rolls back the same way for every command:
+// message, indices and "temp_file" unchanged, no row, frame enabled, cursor
+// restored. Every recorded command adds exactly one history row.
+//
+// The runner reaches the settings dialogs and the view through EffectUi: the
+// frame installs the Qt side, tests install a recording fake, and without one
+// a silent stand-in cancels every dialog.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CDextrelDoc;
+class CFwImage;
+
+// A settings dialog by its class name and mode; no class: the command has no
+// settings dialog.
+struct EffectDialogSpec {
+    const char* className = nullptr;
+    int mode = 0;
+};
+
+// The public members of a settings dialog after OK, in the order the dialog's
+// row documents (first, second, third slider, ...). The dialog sees the mode
+// it runs in and may read start values from here.
+struct DialogValues {
+    int mode = 0;
+    std::vector<int> values;
+    int at(std::size_t i, int fallback = 0) const { return i < values.size() ? values[i] : fallback; }
+};
+
+// How a row departs from the template.
+enum class EffectKind {
+    Template,  // the template above
+    // Redo cut; scratch save of the picture's rows to step file -1; backup;
+    // mask := 255; the method; scratch restore; background released; step
+    // recorded; the operation name then reads name + "　：　表示を更新しています。".
+    // Intermediate operation names carry the staged suffixes.
+    Staged,
+    // As Staged without progress range and operation names; with
+    // recomposeOver the display is recomposed from background, over plane and
+    // mask before the background is released (the over-plane commands).
+    Scratch,
+    // Changes planes and redraws only: no cursor, no progress, no step.
+    Planes,
+    // A bespoke handler (EffectCommand::special) does everything.
+    Special,
+};
+
+// Settings dialog before the cursor and frame change, or inside them.
+enum class DialogOrder { DialogFirst, FrameFirst };
+
+enum class BackupKind { DispToBack, None };
+
+enum class RedrawKind {
+    ImageRect,  // display mode := displayMode, image rectangle invalidated
+    Refit,      // the size changed: fit zoom, display mode, whole view, scroll sizes
+    None,
+};
+
+using EffectMethod = void (*)(CFwImage& image, const DialogValues& values);
+using ProgressRange = int (*)(const CFwImage& image, const DialogValues& values);
+using ImageTest = bool (*)(const CFwImage& image);
+using SpecialHandler = void (*)(CDextrelDoc& doc);
+
+// 2 x the image height: one step per row of the method and one per row of
+// the step writer.
+int twiceHeight(const CFwImage& image, const DialogValues& values);
+
+// One row of a program's effect command table.
+struct EffectCommand {
+    int id = 0;
+    // The progress caption and the history row's text.
+    const char* name = "";
+    // The filter program's own literal, where it has one.
+    const char* velloqName = nullptr;
+    // Without a current image the command returns at once. Rows without it
+    // rely on the update handler; the runner still never works on no image.
+    bool guard = false;
+    EffectDialogSpec dialog;
+    DialogOrder order = DialogOrder::DialogFirst;
+    // Null: the progress is left as it is (Scratch rows).
+    ProgressRange progressRange = twiceHeight;
+    EffectMethod run = nullptr;
+    BackupKind backup = BackupKind::DispToBack;
+    RedrawKind redraw = RedrawKind::ImageRect;
+    int displayMode = 4;
+    EffectKind kind = EffectKind::Template;
+    bool recomposeOver = false;
+    // Planes rows: the command does nothing unless the image passes.
+    ImageTest applies = nullptr;
+    bool switchToActualSize = false;
+    // Progress factor of the staged rows (x image height).
+    int stagedFactor = 10;
+    SpecialHandler special = nullptr;
+};
+
+// The effect commands as one program builds them: its table and its step
+// writer. Programs that differ install a subclass from their own folder.
+class EffectProgram {
+public:
+    virtual ~EffectProgram();
+    // The program's table; the shared rows by default.
+    virtual const std::vector<EffectCommand>& commands() const;
+    // The row's literal in this program.
+    virtual std::string nameOf(const EffectCommand& row) const;
+    // Records the display as the next step named name: the shared
+    // CDextrelDoc::RecordStep by default. A program with its own step-file
+    // writer overrides this; it must keep RecordStep's contract (on failure:
+    // indices and "temp_file" as before, no row, the message, false).
+    virtual bool recordStep(CDextrelDoc& doc, const std::string& name) const;
+    // Ids of the program's own commands that the effect update handler
+    // serves besides the shared ones.
+    virtual std::vector<int> ownUpdateIds() const;
+
+    // The row of id, or null.
+    const EffectCommand* find(int id) const;
+};
+
+// The program's effect commands (nullptr: the shared ones). The caller keeps
+// it alive.
+void setEffectProgram(const EffectProgram* program);
+const EffectProgram& effectProgram();
+
+// The shared table (doc/EffectCommands.cpp) and the ids the effect update
+// handler serves in every program.
+const std::vector<EffectCommand>& sharedEffectCommands();
+const std::vector<int>& effectUpdateIds();
+
+// What the runner needs of the windows besides DocumentUi.
+class EffectUi {
+public:
+    virtual ~EffectUi();
+    // Runs the settings dialog modally with values.mode set; true after OK
+    // with the dialog's members in values.
+    virtual bool runSettingsDialog(const EffectDialogSpec& dialog, DialogValues& values) = 0;
+    // Display mode := mode, the image rectangle invalidated with erasing.
+    virtual void showDisplayMode(int mode) = 0;
+    // The picture's size changed: fit zoom recomputed, display mode := mode,
+    // the whole client area invalidated, scroll sizes recomputed.
+    virtual void refit(int mode) = 0;
+    virtual bool fitMode() = 0;
+    virtual float zoom() = 0;
+    // Fit off, zoom 1.0, scroll sizes for it, all views updated.
+    virtual void setActualSize() = 0;
+};
+
+EffectUi& effectUi();
+// nullptr: the silent stand-in. The caller keeps ownership.
+void setEffectUi(EffectUi* ui);
+
+// Runs the row of id from the program's table on doc; false when the program
+// has no such row. Refused (true, nothing done) while another command runs.
+bool runEffectCommand(CDextrelDoc& doc, int id);
+// Runs one row.
+void runEffectCommand(CDextrelDoc& doc, const EffectCommand& row);
+
+// The scratch step file -1 of the staged and scratch rows.
+std::string scratchStepFile(const CDextrelDoc& doc);

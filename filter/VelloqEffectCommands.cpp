@@ -1,0 +1,66 @@
+#include "VelloqEffectCommands.h"
+
+#include "RowHost.h"
+#include "VelloqSteps.h"
+
+#include <tuple>
+
+std::string VelloqEffectProgram::nameOf(const EffectCommand& row) const
+{
+    return row.velloqName ? row.velloqName : row.name;
+}
+
+std::vector<int> VelloqEffectProgram::ownUpdateIds() const
+{
+    std::vector<int> ids;
+    for (const auto& [first, last] : {std::pair{33080, 33083}, std::pair{33090, 33093}, std::pair{33096, 33102},
+                                      std::pair{33104, 33111}, std::pair{33113, 33125}, std::pair{33127, 33139}})
+        for (int id = first; id <= last; ++id)
+            ids.push_back(id);
+    return ids;
+}
+
+void installVelloqEffectCommands()
+{
+    static const VelloqEffectProgram program;
+    setEffectProgram(&program);
+}
+
+const std::vector<VelloqMenuItem>& velloqEffectMenuItems()
+{
+    static const std::vector<VelloqMenuItem> items = [] {
+        std::vector<VelloqMenuItem> v;
+        auto add = [&v](std::vector<std::string> path, std::vector<std::pair<int, std::string>> entries) {
+            for (auto& [id, text] : entries)
+                v.push_back({path, id, text});
+        };
+        const std::string filters = "画像処理フィルター";
+        add({"魚拓画像処理（オリジナル）"}, {{32833, "白黒にする"}});
+        add({filters, "色補正"},
+            {{32835, "明るさ"}, {32834, "コントラスト"}, {1, ""}, {32836, "ポスタリゼーション"}, {32832, "色の反転"}});
+        add({filters, "モザイク"}, {{32858, "板チョコ"}});
+        add({filters, "アート"}, {{32919, "イラスト"}, {32989, "砂絵"}, {32866, "絵画"}});
+        add({filters, "質感"}, {{32914, "金属"}, {33062, "パール"}});
+        add({filters, "輪郭"}, {{33065, "ほんのり光る"}});
+        add({filters, "カラーフィルター"}, {{32972, "2色指定"}, {33041, "高濃度"}, {33046, "中濃度"}, {33042, "低濃度"}});
+        for (const auto& [submenu, first, second, third] :
+             {std::tuple{"カラーの印刷物", 32925, 32927, 32928}, std::tuple{"モノクロの印刷物", 32924, 32926, 32929},
+              std::tuple{"単一色の印刷物", 33049, 33050, 33051}, std::tuple{"2色の印刷物", 33059, 33060, 33061}})
+            add({filters, submenu}, {{first, "組織的"}, {second, "誤差拡散"}, {third, "3値化"}});
+        add({"グラデーション"},
+            {{33025, "左から右へ"}, {33026, "上から下へ"}, {33038, "中心から上下左右へ"}, {33030, "中心から左右へ"},
+             {33031, "中心から上下へ"}, {33027, "中心から円周へ"}, {33028, "右下中心の円"}, {33029, "左下中心の円"},
+             {33032, "右上中心の円"}, {33033, "左上中心の円"}, {33034, "右下から上と左へ"},
+             {33035, "右上から下と左へ"}, {33037, "左下から上と右へ"}, {33036, "左上から下と右へ"}});
+        return v;
+    }();
+    return items;
+}
+
+bool VelloqEffectProgram::recordStep(CDextrelDoc& doc, const std::string& name) const
+{
+    const bool ok = velloqRecordStep(doc, name);
+    if (!ok)
+        platform::rowHost().endProgress();
+    return ok;
+}

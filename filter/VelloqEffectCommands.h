@@ -1,0 +1,33 @@
+// Velloq's build of the shared effect commands: its own literals for invert
+// and greyscale, the update handler also serving Velloq's own commands, and
+// the place where Velloq's step-file writer plugs in.
+#pragma once
+
+#include "EffectRunner.h"
+
+#include <string>
+#include <vector>
+
+class VelloqEffectProgram : public EffectProgram {
+public:
+    std::string nameOf(const EffectCommand& row) const override;
+    // Velloq's gyotaku and photo-edit commands.
+    std::vector<int> ownUpdateIds() const override;
+    // Velloq's own step writer (velloqRecordStep): the same file written
+    // without deleting an older one first; the progress bar stays for the
+    // view's next repaint to hide, and is ended here when the step failed.
+    bool recordStep(CDextrelDoc& doc, const std::string& name) const override;
+};
+
+// Installs Velloq's effect program (start-up).
+void installVelloqEffectCommands();
+
+// The document's effect commands on Velloq's main menu: the submenu path
+// under 編集, the command id and the item text, in menu order (id 1 has an
+// empty caption).
+struct VelloqMenuItem {
+    std::vector<std::string> path;
+    int id = 0;
+    std::string text;
+};
+const std::vector<VelloqMenuItem>& velloqEffectMenuItems();

@@ -1,0 +1,28 @@
+// Velloq's build of the effect commands: its literals and its update ids.
+#include "EffectRunnerTestSupport.h"
+
+#include "VelloqEffectCommands.h"
+
+using namespace effect_testing;
+
+TEST_F(EffectFixture, InvertAndGreyscaleCarryEachProgramsNames)
+{
+    doc->m_pImage = patternPicture(3, 2);
+    run(32832);
+    run(32833);
+    expectRecorded({"反転", "グレースケール"});
+    EXPECT_TRUE(effectProgram().ownUpdateIds().empty());
+
+    installVelloqEffectCommands();
+    run(32832);
+    run(32833);
+    expectRecorded({"反転", "グレースケール", "色の反転", "白黒にする"});
+    EXPECT_EQ(effectProgram().ownUpdateIds().size(), 49u);
+
+    // Velloq's menu reaches invert and greyscale under their own texts.
+    int found = 0;
+    for (const VelloqMenuItem& item : velloqEffectMenuItems())
+        if ((item.id == 32832 && item.text == "色の反転") || (item.id == 32833 && item.text == "白黒にする"))
+            ++found;
+    EXPECT_EQ(found, 2);
+}

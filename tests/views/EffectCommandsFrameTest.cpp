@@ -1,0 +1,100 @@
+// The effect commands on Velloq's real frame: reachable by id, greyed by the
+// shared update handler, recorded into the list box, and the view's side of
+// the quarter turns and of the switch to actual size.
+#include "CMainFrame.h"
+#include "CommandTable.h"
+#include "EffectRunner.h"
+#include "FilterProgram.h"
+#include "TempDir.h"
+#include "ViewFixtures.h"
+
+#include <QListWidget>
+
+#include <cstdlib>
+
+using namespace views_testing;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class EffectFrame : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    testing_support::InstalledFakes fakes;
+    platform::MemoryProfile profile;
+    std::unique_ptr<CDextrelDoc> doc;
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override
+    {
+        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
+        platform::setProfile(&profile);
+        static const FilterProgram program;
+        program.install();
+        doc = std::make_unique<CDextrelDoc>();
+        frame = std::make_unique<CMainFrame>(program.frameTraits());
+        ASSERT_TRUE(frame->Create());
+        frame->resize(600, 400);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        doc.reset();
+        setEffectProgram(nullptr);
+        setEffectUi(nullptr);
+        platform::setProfile(nullptr);
+        platform::setStringTable(nullptr);
+        setDocumentVariant(nullptr);
+        ::unsetenv("DEXTREL_WORK_DIR");
+    }
+    CDextrelView& view() { return *frame->GetActiveView(); }
+};
+
+} // namespace
+
+TEST_F(EffectFrame, CommandsRunByIdWhileThereIsAPictureOutsideCompositeMode)
+{
+    platform::CommandTable& commands = frame->commands();
+    EXPECT_FALSE(commands.update(32832).enabled);
+    EXPECT_FALSE(commands.execute(32832));
+    EXPECT_FALSE(commands.update(33080).enabled);  // one of Velloq's own ids
+
+    doc->m_pImage = makePicture(40, 20);
+    EXPECT_TRUE(commands.update(32832).enabled);
+    EXPECT_TRUE(commands.update(33080).enabled);
+    EXPECT_TRUE(commands.execute(32833));
+    ASSERT_EQ(frame->GetListItemCount(), 1);
+    EXPECT_EQ(frame->GetListItemText(0).toStdString(), "白黒にする");
+    EXPECT_TRUE(frame->IsListItemSelected(0));
+    EXPECT_TRUE(frame->isEnabled());
+
+    doc->m_bComposite = 1;
+    EXPECT_FALSE(commands.update(32833).enabled);
+    EXPECT_TRUE(commands.update(32806).enabled);  // no update handler: always enabled
+}
+
+TEST_F(EffectFrame, QuarterTurnRefitsAndActualSizeLeavesAReducedFit)
+{
+    doc->m_pImage = makePicture(1200, 300);
+    view().OnViewFit();
+    const float wide = view().m_fZoom;
+    EXPECT_LT(wide, 1.0f);
+    ASSERT_TRUE(frame->commands().execute(32967));
+    EXPECT_EQ(doc->m_pImage->width, 300);
+    EXPECT_EQ(view().m_fZoom,
+              CDextrelView::fitZoom(view().viewport()->width(), view().viewport()->height(), 300, 1200));
+    EXPECT_EQ(view().m_nDisplayMode, 4);
+
+    doc->SwitchToActualSize();
+    EXPECT_EQ(fakes.sink.messages, Texts{"等倍表示に切り替えます。"});
+    EXPECT_EQ(view().m_bFit, 0);
+    EXPECT_EQ(view().m_fZoom, 1.0f);
+    EXPECT_EQ(view().GetTotalSize(), QSize(299, 1199));
+    EXPECT_EQ(profile.getString("view", "sFit", "-"), "TRUE");  // not written by the switch
+
+    // At actual size nothing happens.
+    doc->SwitchToActualSize();
+    EXPECT_EQ(fakes.sink.messages.size(), 1u);
+}

@@ -1,0 +1,90 @@
+#include "EffectCommandsFrame.h"
+
+#include "CDextrelDoc.h"
+#include "CDextrelView.h"
+#include "CommandTable.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::string, SettingsDialogRun>& dialogs()
+{
+    static std::map<std::string, SettingsDialogRun> registered;
+    return registered;
+}
+
+FrameEffectUi g_frameUi;
+
+} // namespace
+
+void registerSettingsDialog(const std::string& className, SettingsDialogRun run)
+{
+    dialogs()[className] = std::move(run);
+}
+
+bool FrameEffectUi::runSettingsDialog(const EffectDialogSpec& dialog, DialogValues& values)
+{
+    if (!dialog.className)
+        return false;
+    const auto it = dialogs().find(dialog.className);
+    return it != dialogs().end() && it->second && it->second(values);
+}
+
+void FrameEffectUi::showDisplayMode(int mode)
+{
+    if (!g_pView)
+        return;
+    g_pView->m_nDisplayMode = mode;
+    g_pView->InvalidateRect(g_pView->GetImageRect(), true);
+}
+
+void FrameEffectUi::refit(int mode)
+{
+    if (!g_pView)
+        return;
+    g_pView->UpdateFitZoom();
+    g_pView->m_nDisplayMode = mode;
+    g_pView->Invalidate(true);
+    g_pView->UpdateScrollSizes();
+}
+
+bool FrameEffectUi::fitMode()
+{
+    return g_pView && g_pView->m_bFit;
+}
+
+float FrameEffectUi::zoom()
+{
+    return g_pView ? g_pView->m_fZoom : 1.0f;
+}
+
+void FrameEffectUi::setActualSize()
+{
+    if (!g_pView)
+        return;
+    // The fit setting is not written to the profile here.
+    g_pView->m_bFit = 0;
+    g_pView->m_fZoom = 1.0f;
+    g_pView->UpdateScrollSizes();
+    g_pView->Invalidate(true);
+}
+
+void registerEffectCommands(platform::CommandTable& commands)
+{
+    setEffectUi(&g_frameUi);
+    const EffectProgram& program = effectProgram();
+    for (const EffectCommand& row : program.commands()) {
+        if (!commands.action(row.id) && *row.name)
+            commands.add(row.id, QString::fromStdString(program.nameOf(row)));
+        commands.setHandler(row.id, [id = row.id] {
+            if (g_pDoc)
+                runEffectCommand(*g_pDoc, id);
+        });
+    }
+    auto update = [](platform::CmdUI& ui) { ui.Enable(g_pDoc && g_pDoc->OnUpdateEffectCommand()); };
+    for (int id : effectUpdateIds())
+        commands.setUpdate(id, update);
+    for (int id : program.ownUpdateIds())
+        commands.setUpdate(id, update);
+}
