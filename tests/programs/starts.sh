@@ -6,6 +6,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data DEXTREL_WORK_DIR=$work/work
 cd "$work"
+# The filter program needs the layout program's placement record: a neutral
+# one for a 640 x 480 canvas, opacity 1.0.
+if [ "$(basename "$program")" = Velloq ]; then
+  mkdir -p -m 700 "$DEXTREL_WORK_DIR"
+  { head -c 64 /dev/zero; printf '\200\002\000\000\340\001\000\000'; printf '\000\000\000\000\000\000\360\077'; } \
+    > "$DEXTREL_WORK_DIR/wbx_size.tmp"
+fi
 "$program" > "$work/out.log" 2>&1 &
 pid=$!
 sleep 2
