@@ -28,9 +28,9 @@ namespace {
 const char kNotOneFixedPoint[] = "固定ポイントの数が１ではありません。";
 const char kBadFixedPoints[] = "固定ポイントの数が不正です。";
 
-void xorPixel(QImage& img, int x, int y)
+void xorPixel(QImage& img, const QRect& clip, int x, int y)
 {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+    if (!clip.contains(x, y))
         return;
     auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     row[x] ^= 0x00FFFFFFu;
@@ -38,13 +38,13 @@ void xorPixel(QImage& img, int x, int y)
 
 // The window system's line: every pixel from the start up to, not including,
 // the end point, each once.
-void xorLine(QImage& img, int x0, int y0, int x1, int y1)
+void xorLine(QImage& img, const QRect& clip, int x0, int y0, int x1, int y1)
 {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     while (!(x0 == x1 && y0 == y1)) {
-        xorPixel(img, x0, y0);
+        xorPixel(img, clip, x0, y0);
         const int e2 = 2 * err;
         if (e2 >= dy)
             err += dy, x0 += sx;
@@ -54,41 +54,43 @@ void xorLine(QImage& img, int x0, int y0, int x1, int y1)
 }
 
 // The outline of box (right column and bottom row left out), each pixel once.
-void xorRectOutline(QImage& img, const Rect& r)
+void xorRectOutline(QImage& img, const QRect& clip, const Rect& r)
 {
     const int right = r.right - 1, bottom = r.bottom - 1;
     if (right < r.left || bottom < r.top)
         return;
     for (int x = r.left; x <= right; ++x) {
-        xorPixel(img, x, r.top);
+        xorPixel(img, clip, x, r.top);
         if (bottom != r.top)
-            xorPixel(img, x, bottom);
+            xorPixel(img, clip, x, bottom);
     }
     for (int y = r.top + 1; y < bottom; ++y) {
-        xorPixel(img, r.left, y);
+        xorPixel(img, clip, r.left, y);
         if (right != r.left)
-            xorPixel(img, right, y);
+            xorPixel(img, clip, right, y);
     }
 }
 
 } // namespace
 
-void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox, int oy)
+void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox, int oy, QRect clip)
 {
+    clip = clip.isNull() ? target.rect() : clip.intersected(target.rect());
     for (const OverlayFigure& f : figures) {
         const Rect b{f.box.left - ox, f.box.top - oy, f.box.right - ox, f.box.bottom - oy};
         switch (f.kind) {
         case OverlayFigure::Kind::Line:
-            xorLine(target, b.left, b.top, b.right, b.bottom);
+            xorLine(target, clip, b.left, b.top, b.right, b.bottom);
             break;
         case OverlayFigure::Kind::HollowRect:
-            xorRectOutline(target, b);
+            xorRectOutline(target, clip, b);
             break;
         case OverlayFigure::Kind::HollowEllipse:
         case OverlayFigure::Kind::FilledEllipse: {
             if (b.right - b.left < 2 || b.bottom - b.top < 2)
                 break;
             QPainter p(&target);
+            p.setClipRect(clip);
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             if (f.kind == OverlayFigure::Kind::HollowEllipse) {
                 // Qt's ellipse outline covers one pixel more than the box.
@@ -104,9 +106,9 @@ void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox, 
         }
         case OverlayFigure::Kind::SolidRect: {
             const QRgb c = qRgb(f.red, f.green, f.blue);
-            for (int y = std::max(b.top, 0); y < std::min(b.bottom, target.height()); ++y) {
+            for (int y = std::max(b.top, clip.top()); y < std::min(b.bottom, clip.bottom() + 1); ++y) {
                 auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-                for (int x = std::max(b.left, 0); x < std::min(b.right, target.width()); ++x)
+                for (int x = std::max(b.left, clip.left()); x < std::min(b.right, clip.right() + 1); ++x)
                     row[x] = c;
             }
             break;
@@ -356,7 +358,10 @@ void CLayoutView::DrawOverlays(ViewDC& dc)
         return;
     OverlayFigures figures;
     overlays::currentShape(figures, *m, m_fZoom, m_nHandleHalf);
-    paintOverlayFigures(dc.target(), figures, dc.origin().x(), dc.origin().y());
+    // A repaint renews only its clip box: figures outside it stay as drawn.
+    const platform::Rect c = dc.clipBox();
+    const QRect clip(c.left - dc.origin().x(), c.top - dc.origin().y(), c.right - c.left, c.bottom - c.top);
+    paintOverlayFigures(dc.target(), figures, dc.origin().x(), dc.origin().y(), clip);
 }
 
 void CLayoutView::drawOnSurface(const OverlayFigures& figures)

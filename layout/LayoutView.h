@@ -9,6 +9,7 @@
 #include "LayoutViewOverlays.h"
 
 #include <QImage>
+#include <QRect>
 
 class QMenu;
 class ShapeModel;
@@ -16,8 +17,9 @@ class ShapeModel;
 // Context menu 229 (its first pop-up): 33191 "編集の確定", 33208 "編集のキャンセル".
 MenuSpec layoutContextMenu();
 
-// Puts a figure list on an image whose pixel (0, 0) is the figures' (ox, oy).
-void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox = 0, int oy = 0);
+// Puts a figure list on an image whose pixel (0, 0) is the figures' (ox, oy),
+// changing only pixels inside clip (target pixels; null: the whole image).
+void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox = 0, int oy = 0, QRect clip = QRect());
 
 class CLayoutView : public CDextrelView {
     Q_OBJECT

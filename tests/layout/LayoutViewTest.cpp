@@ -213,6 +213,16 @@ TEST_F(LayoutViewTest, XorFiguresDrawnTwiceLeaveThePictureUnchanged)
     EXPECT_EQ(black.pixel(19, 19) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(black.pixel(20, 19) & 0xFFFFFF, 0u);
     EXPECT_EQ(black.pixel(10, 20) & 0xFFFFFF, 0u);
+
+    // A repaint's clip box bounds what the figures change.
+    QImage clipped(30, 30, QImage::Format_RGB32);
+    clipped.fill(Qt::black);
+    OverlayFigure longLine;
+    longLine.box = {0, 3, 20, 3};
+    paintOverlayFigures(clipped, {longLine, rect}, 0, 0, QRect(0, 0, 5, 5));
+    EXPECT_EQ(clipped.pixel(4, 3) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(clipped.pixel(5, 3) & 0xFFFFFF, 0u);
+    EXPECT_EQ(clipped.pixel(10, 10) & 0xFFFFFF, 0u);
 }
 
 } // namespace
