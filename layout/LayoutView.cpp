@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 using platform::Point;
 using platform::Rect;
@@ -76,6 +77,9 @@ void xorRectOutline(QImage& img, const QRect& clip, const Rect& r)
 void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox, int oy, QRect clip)
 {
     clip = clip.isNull() ? target.rect() : clip.intersected(target.rect());
+    // One painter for the ellipses of the list; the other figures are
+    // written straight into the pixels, each pixel once.
+    std::optional<QPainter> painter;
     for (const OverlayFigure& f : figures) {
         const Rect b{f.box.left - ox, f.box.top - oy, f.box.right - ox, f.box.bottom - oy};
         switch (f.kind) {
@@ -89,18 +93,20 @@ void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox, 
         case OverlayFigure::Kind::FilledEllipse: {
             if (b.right - b.left < 2 || b.bottom - b.top < 2)
                 break;
-            QPainter p(&target);
-            p.setClipRect(clip);
-            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            if (!painter) {
+                painter.emplace(&target);
+                painter->setClipRect(clip);
+                painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            }
             if (f.kind == OverlayFigure::Kind::HollowEllipse) {
                 // Qt's ellipse outline covers one pixel more than the box.
-                p.setPen(QPen(Qt::white, 0));
-                p.setBrush(Qt::NoBrush);
-                p.drawEllipse(QRect(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1));
+                painter->setPen(QPen(Qt::white, 0));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawEllipse(QRect(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1));
             } else {
-                p.setPen(Qt::NoPen);
-                p.setBrush(Qt::white);
-                p.drawEllipse(QRect(b.left, b.top, b.right - b.left, b.bottom - b.top));
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(Qt::white);
+                painter->drawEllipse(QRect(b.left, b.top, b.right - b.left, b.bottom - b.top));
             }
             break;
         }
