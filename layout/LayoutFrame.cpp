@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
 #include "CustomFileDialog.h"
+#include "LayoutView.h"
 #include "ShapeModel.h"
 
 #include <QColorDialog>
@@ -180,4 +181,17 @@ std::optional<std::string> FrameShapeHost::askOpenFileName(const std::string& de
                                                            const std::string& filter)
 {
     return runFileDialog(true, defaultExtension, std::string(), filter, false);
+}
+
+bool CLayoutFrame::OnCreateClient()
+{
+    m_pView = new CLayoutView(traits().view, this);
+    setCentralWidget(m_pView);
+    return true;
+}
+
+void FrameShapeHost::confirmPendingWheelEdit()
+{
+    if (auto* view = dynamic_cast<CLayoutView*>(g_pView))
+        view->ConfirmEdit();
 }

@@ -14,6 +14,8 @@ public:
 
 protected:
     void OnSelchangeList() override;
+    // The main view is Plakett's editing view.
+    bool OnCreateClient() override;
 };
 
 // The shape model's host in the running program: the frame's list box, the
@@ -40,6 +42,7 @@ public:
     void canvasSizeChanged() override;
     void InvalidateRect(const platform::Rect& rect, bool erase) override;
     void Invalidate(bool erase) override;
+    void confirmPendingWheelEdit() override;
 
     std::optional<DocColor> chooseColor(const DocColor& initial) override;
     std::optional<std::string> askSaveFileName(const std::string& defaultExtension, const std::string& initialName,

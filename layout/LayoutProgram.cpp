@@ -1,6 +1,7 @@
 #include "LayoutProgram.h"
 
 #include "LayoutFrame.h"
+#include "LayoutView.h"
 #include "Profile.h"
 #include "ShapeModel.h"
 #include "WorkFolder.h"
@@ -96,10 +97,19 @@ FrameTraits LayoutProgram::frameTraits() const
                       {33190, QStringLiteral("マウスホイールで拡大縮小")},
                       {33179, QStringLiteral("水平に反転")},
                       {33180, QStringLiteral("垂直に反転")},
+                      {33191, QStringLiteral("編集の確定")},
+                      {33208, QStringLiteral("編集のキャンセル")},
                       {33072, QStringLiteral("合成の方法")},
                       {57607, QStringLiteral("印刷")}};
     t.accelerators = {{57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
+}
+
+// Context menu 229: the view shows its first pop-up while a wheel edit is
+// pending.
+MenuSpec layoutContextMenu()
+{
+    return {QString(), {33191, 33208}};
 }
 
 std::unique_ptr<CMainFrame> LayoutProgram::createFrame() const

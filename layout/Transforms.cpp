@@ -1,0 +1,564 @@
+#include "Transforms.h"
+
+#include "CFwImage.h"
+#include "MessageSink.h"
+#include "Numeric.h"
+#include "PolygonRegion.h"
+#include "ShapeHost.h"
+#include "ShapeLayers.h"
+#include "ShapeModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace shape_transform {
+
+using platform::Point;
+using platform::PolygonRegion;
+using platform::Rect;
+
+namespace {
+
+const char kNotOneFixedPoint[] = "固定ポイントの数が１ではありません。";
+
+int canvasHeightOf(const ShapeModel& model)
+{
+    const CDextrelDoc& d = const_cast<ShapeModel&>(model).doc();
+    if (d.m_pImage && d.m_pImage->height > 0)
+        return d.m_pImage->height;
+    return shapeHost().canvasHeight();
+}
+
+bool hasCurrentShape(const ShapeModel& model)
+{
+    return model.isShape(const_cast<ShapeModel&>(model).doc().m_nCurShape);
+}
+
+bool isFixed(const ShapeModel& model, std::size_t k)
+{
+    return k < model.m_outlineFixed.size() && model.m_outlineFixed[k] != 0;
+}
+
+// The gradient points follow a whole-shape transform only for a shape drawn
+// with a gradient over its three points.
+bool gradientFollows(const ShapeModel& model)
+{
+    const int cur = const_cast<ShapeModel&>(model).doc().m_nCurShape;
+    return model.m_gradientPoints.size() == 3 && model.isShape(cur) &&
+           model.m_shapeGradientType[static_cast<std::size_t>(cur)] > 0;
+}
+
+// A picture-coordinate box (inclusive bounds) of the points.
+std::optional<Rect> pictureBox(const std::vector<Point>& points)
+{
+    if (points.empty())
+        return std::nullopt;
+    Rect r{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points) {
+        r.left = std::min(r.left, p.x), r.right = std::max(r.right, p.x);
+        r.top = std::min(r.top, p.y), r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+// A picture box as the client rectangle the view repaints: grown by the
+// handle half + 1 and moved by minus the scroll position (zoom 1.0).
+void invalidatePictureBox(const Rect& box)
+{
+    ShapeHost& host = shapeHost();
+    const int g = host.handleHalf() + 1;
+    const Point s = host.scrollPosition();
+    host.InvalidateRect({box.left - g - s.x, box.top - g - s.y, box.right + g - s.x, box.bottom + g - s.y}, true);
+}
+
+// The old place of the shape, taken before its points move.
+struct OldPlace {
+    PolygonRegion region;
+    std::optional<Rect> planeBox;
+    std::optional<Rect> pictureBox;
+};
+
+OldPlace takeOldPlace(const ShapeModel& model)
+{
+    const std::vector<Point> plane = shape_layers::planePolygon(model.m_outline, canvasHeightOf(model));
+    return {PolygonRegion(plane), shape_layers::boundsOf(plane), pictureBox(model.m_outline)};
+}
+
+// Steps 2 (before) and 2 (after) of the common frame for the gradient points.
+struct GradientRepaint {
+    std::optional<Rect> oldBox;
+    bool active = false;
+};
+
+GradientRepaint beginGradientMove(const ShapeModel& model, bool follows)
+{
+    GradientRepaint g;
+    g.active = follows;
+    if (follows)
+        g.oldBox = pictureBox(model.m_gradientPoints);
+    return g;
+}
+
+void endGradientMove(const GradientRepaint& g)
+{
+    if (!g.active)
+        return;
+    // The old handles and the old bar all lie inside the box of the old
+    // gradient points grown by a handle.
+    if (g.oldBox)
+        invalidatePictureBox(*g.oldBox);
+    shapeHost().InvalidateGradientBar();
+}
+
+// Steps 4 to 6 of the common frame.
+void saveRenderInvalidate(ShapeModel& model, const OldPlace& old, bool newBoxToo)
+{
+    model.WritePointSetFile(model.doc().m_nCurShape);
+    const Rect* planeBox = old.planeBox ? &*old.planeBox : nullptr;
+    model.RenderAfterTransform(&old.region, planeBox);
+    if (old.pictureBox)
+        invalidatePictureBox(*old.pictureBox);
+    if (newBoxToo)
+        if (const std::optional<Rect> box = pictureBox(model.m_outline))
+            invalidatePictureBox(*box);
+}
+
+// The snapshot for a transform: taken now when due, or when none of the
+// outline's length exists (a stale snapshot would be read out of range).
+void ensureSnapshot(ShapeModel& model, int& snapshotDue)
+{
+    if (snapshotDue || model.m_previewOutline.size() != model.m_outline.size()) {
+        model.m_previewOutline = model.m_outline;
+        snapshotDue = 0;
+    }
+}
+
+// The pivot of a rotation: the centre of the free points of the snapshot, or
+// outline point pivotIndex; none for an index that names no point.
+std::optional<Point> pivotOf(const ShapeModel& model, int pivotIndex)
+{
+    if (pivotIndex == -1)
+        return freeCentre(model.m_previewOutline, model.m_outlineFixed, canvasHeightOf(model));
+    if (!model.isOutlinePoint(pivotIndex))
+        return std::nullopt;
+    return model.m_outline[static_cast<std::size_t>(pivotIndex)];
+}
+
+// Outline points from the snapshot, free ones turned about the pivot.
+void turnFromSnapshot(ShapeModel& model, double angle, Point pivot)
+{
+    for (std::size_t k = 0; k < model.m_outline.size(); ++k) {
+        if (isFixed(model, k) || model.m_outline[k] == pivot)
+            continue;
+        model.m_outline[k] = turnPoint(model.m_previewOutline[k], pivot, angle);
+    }
+}
+
+void scaleFromSnapshot(ShapeModel& model, double fx, double fy, Point c)
+{
+    for (std::size_t k = 0; k < model.m_outline.size(); ++k) {
+        if (isFixed(model, k))
+            continue;
+        const Point p = model.m_previewOutline[k];
+        model.m_outline[k] = {platform::truncToInt(static_cast<double>(p.x - c.x) * fx + p.x),
+                              platform::truncToInt(p.y + fy * static_cast<double>(p.y - c.y))};
+    }
+}
+
+// The mirror axis over all outline points: middle column, or middle row on
+// rows counted from the bottom.
+int middleColumn(const std::vector<Point>& pts)
+{
+    const Rect b = *pictureBox(pts);
+    return (b.left + b.right) / 2;
+}
+
+int middleRow(const std::vector<Point>& pts, int canvasHeight)
+{
+    const Rect b = *pictureBox(pts);
+    const int h1 = canvasHeight - 1;
+    return h1 - ((h1 - b.bottom) + (h1 - b.top)) / 2;
+}
+
+template <typename Move>
+void moveAll(ShapeModel& model, bool withGradient, bool newBoxToo, Move move)
+{
+    const OldPlace old = takeOldPlace(model);
+    const GradientRepaint g = beginGradientMove(model, withGradient && gradientFollows(model));
+    if (g.active)
+        for (Point& p : model.m_gradientPoints)
+            p = move(p);
+    endGradientMove(g);
+    for (Point& p : model.m_outline)
+        p = move(p);
+    saveRenderInvalidate(model, old, newBoxToo);
+}
+
+void flipAboutColumn(ShapeModel& model, int ax, bool withGradient)
+{
+    moveAll(model, withGradient, false, [ax](Point p) { return Point{2 * ax - p.x, p.y}; });
+}
+
+void flipAboutRow(ShapeModel& model, int ay, bool withGradient)
+{
+    moveAll(model, withGradient, false, [ay](Point p) { return Point{p.x, 2 * ay - p.y}; });
+}
+
+void quarterTurn(ShapeModel& model, Point c, bool clockwise, bool withGradient)
+{
+    moveAll(model, withGradient, true, [c, clockwise](Point p) {
+        return clockwise ? Point{c.x - (p.y - c.y), c.y + (p.x - c.x)} : Point{c.x + (p.y - c.y), c.y - (p.x - c.x)};
+    });
+}
+
+// The shape of the selected list row when a command may act on it.
+bool selectedShapeAllows(ShapeModel& model, bool needVisible)
+{
+    ShapeHost& host = shapeHost();
+    const int row = host.GetListSel();
+    if (row < 0)
+        return false;
+    const int index = host.GetListItemCount() - row - 1;
+    if (index == 0 || !model.isShape(index))
+        return false;
+    if (needVisible && !model.m_shapeVisible[static_cast<std::size_t>(index)])
+        return false;
+    return hasCurrentShape(model);
+}
+
+} // namespace
+
+Point turnPoint(Point p, Point c, double angle)
+{
+    const int dx = p.x - c.x;
+    const int dy = p.y - c.y;
+    if (dx == 0 && dy == 0)
+        return p;
+    double theta, r;
+    if (std::abs(dx) < std::abs(dy)) {
+        theta = 3.14159265358979 * 0.5 - std::atan(static_cast<double>(dx) / dy);
+        r = dy / std::sin(theta);
+    } else {
+        theta = std::atan(static_cast<double>(dy) / dx);
+        r = dx / std::cos(theta);
+    }
+    return {platform::truncToInt(r * std::cos(theta + angle) + c.x),
+            platform::truncToInt(r * std::sin(theta + angle) + c.y)};
+}
+
+Point freeCentre(const std::vector<Point>& points, const std::vector<int>& fixed, int canvasHeight)
+{
+    bool any = false;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const int h1 = canvasHeight - 1;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (k < fixed.size() && fixed[k] != 0)
+            continue;
+        const int x = points[k].x, y = h1 - points[k].y;
+        if (!any)
+            minX = maxX = x, minY = maxY = y, any = true;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    if (!any)
+        return {};
+    return {(minX + maxX) / 2, h1 - (minY + maxY) / 2};
+}
+
+Point middleGradientPoint(Point g0, Point g2, double len01, double len12)
+{
+    const double sum = len01 + len12;
+    if (!(sum > 0.0))
+        return g0;
+    return {platform::truncToInt((g0.x * len12 + g2.x * len01) / sum),
+            platform::truncToInt((g0.y * len12 + g2.y * len01) / sum)};
+}
+
+Point slideMiddleGradientPoint(Point g0, Point g2, int px, int py, double zoom)
+{
+    const bool hasA = g0.x != g2.x, hasC = g0.y != g2.y;
+    if (!hasC)
+        return {platform::truncToInt(px / zoom), g0.y};
+    if (!hasA)
+        return {g0.x, platform::truncToInt(py / zoom)};
+    const double a = static_cast<double>(g2.y - g0.y) / (g2.x - g0.x);
+    const double b = g2.y - g2.x * a;
+    const double c = static_cast<double>(g2.x - g0.x) / (g2.y - g0.y);
+    const double d = g2.x - g2.y * c;
+    if (std::abs(platform::truncToInt(a)) > std::abs(platform::truncToInt(c)))
+        return {platform::truncToInt(py * c / zoom + d), platform::truncToInt(py / zoom)};
+    return {platform::truncToInt(px / zoom), platform::truncToInt(px * a / zoom + b)};
+}
+
+int freePointCount(const ShapeModel& model)
+{
+    int n = 0;
+    for (std::size_t k = 0; k < model.m_outline.size(); ++k)
+        n += isFixed(model, k) ? 0 : 1;
+    return n;
+}
+
+int singleFixedPoint(const ShapeModel& model)
+{
+    int last = -1, count = 0;
+    for (std::size_t k = 0; k < model.m_outline.size(); ++k)
+        if (isFixed(model, k))
+            last = static_cast<int>(k), ++count;
+    return count == 1 ? last : -1;
+}
+
+void OffsetCurrentShape(ShapeModel& model, int dx, int dy, bool render)
+{
+    if (!hasCurrentShape(model))
+        return;
+    ShapeHost& host = shapeHost();
+    if (gradientFollows(model))
+        host.InvalidateGradientBar();
+    const OldPlace old = takeOldPlace(model);
+    for (std::size_t k = 0; k < model.m_outline.size(); ++k)
+        if (!isFixed(model, k))
+            model.m_outline[k] = {model.m_outline[k].x + dx, model.m_outline[k].y + dy};
+    for (Point& g : model.m_gradientPoints)
+        g = {g.x + dx, g.y + dy};
+    model.WritePointSetFile(model.doc().m_nCurShape);
+    if (render) {
+        model.RenderAfterTransform(&old.region, old.planeBox ? &*old.planeBox : nullptr);
+        if (old.pictureBox)
+            invalidatePictureBox(*old.pictureBox);
+    }
+    host.InvalidateGradientBar();
+}
+
+void PreviewRotateOutline(ShapeModel& model, double angle, int pivotIndex, int& snapshotDue)
+{
+    if (!hasCurrentShape(model))
+        return;
+    if (snapshotDue)
+        model.m_previewOutline.clear();
+    if (freePointCount(model) < 2)
+        return;
+    ensureSnapshot(model, snapshotDue);
+    const std::optional<Point> pivot = pivotOf(model, pivotIndex);
+    if (!pivot)
+        return;
+    turnFromSnapshot(model, angle, *pivot);
+    model.WritePointSetFile(model.doc().m_nCurShape);
+}
+
+void PreviewScaleOutline(ShapeModel& model, double fx, double fy, int& snapshotDue)
+{
+    if (!hasCurrentShape(model))
+        return;
+    if (snapshotDue)
+        model.m_previewOutline.clear();
+    if (freePointCount(model) < 2)
+        return;
+    ensureSnapshot(model, snapshotDue);
+    model.m_outline = model.m_previewOutline;
+    const Point c = freeCentre(model.m_outline, model.m_outlineFixed, canvasHeightOf(model));
+    scaleFromSnapshot(model, fx, fy, c);
+    model.WritePointSetFile(model.doc().m_nCurShape);
+}
+
+void RotateCurrentShape(ShapeModel& model, double angle, int pivotIndex, bool skipWhenZero, bool withGradient)
+{
+    if (!hasCurrentShape(model) || (skipWhenZero && angle == 0.0) || freePointCount(model) < 2)
+        return;
+    int due = 0;
+    ensureSnapshot(model, due);
+    model.m_outline = model.m_previewOutline;
+    const OldPlace old = takeOldPlace(model);
+    const std::optional<Point> pivot = pivotOf(model, pivotIndex);
+    // Turning by 0 would still move points whose turned coordinates come out
+    // just below a whole number: the cancel puts the snapshot back as it was.
+    if (pivot && angle != 0.0) {
+        const GradientRepaint g = beginGradientMove(model, withGradient && gradientFollows(model));
+        if (g.active)
+            for (Point& p : model.m_gradientPoints)
+                if (!(p == *pivot))
+                    p = turnPoint(p, *pivot, angle);
+        endGradientMove(g);
+        turnFromSnapshot(model, angle, *pivot);
+    }
+    saveRenderInvalidate(model, old, false);
+}
+
+void ScaleCurrentShape(ShapeModel& model, double fx, double fy, bool skipWhenZero, bool withGradient)
+{
+    if (!hasCurrentShape(model) || (skipWhenZero && fx == 0.0 && fy == 0.0) || freePointCount(model) < 2)
+        return;
+    int due = 0;
+    ensureSnapshot(model, due);
+    model.m_outline = model.m_previewOutline;
+    const OldPlace old = takeOldPlace(model);
+    const Point c = freeCentre(model.m_outline, model.m_outlineFixed, canvasHeightOf(model));
+    if (fx != 0.0 || fy != 0.0) {
+        const GradientRepaint g = beginGradientMove(model, withGradient && gradientFollows(model));
+        if (g.active)
+            for (Point& p : model.m_gradientPoints)
+                p = {platform::truncToInt(p.x + fx * static_cast<double>(p.x - c.x)),
+                     platform::truncToInt(p.y + fy * static_cast<double>(p.y - c.y))};
+        endGradientMove(g);
+        scaleFromSnapshot(model, fx, fy, c);
+    }
+    saveRenderInvalidate(model, old, false);
+}
+
+void FlipShapeHorizontal(ShapeModel& model, bool withGradient)
+{
+    if (!hasCurrentShape(model) || model.m_outline.empty())
+        return;
+    flipAboutColumn(model, middleColumn(model.m_outline), withGradient);
+}
+
+void FlipShapeVertical(ShapeModel& model, bool withGradient)
+{
+    if (!hasCurrentShape(model) || model.m_outline.empty())
+        return;
+    flipAboutRow(model, middleRow(model.m_outline, canvasHeightOf(model)), withGradient);
+}
+
+bool FlipShapeHorizontalAtFixedPoint(ShapeModel& model, bool withGradient)
+{
+    const int k = singleFixedPoint(model);
+    if (k < 0 || !hasCurrentShape(model)) {
+        platform::messageSink().message(kNotOneFixedPoint);
+        return false;
+    }
+    flipAboutColumn(model, model.m_outline[static_cast<std::size_t>(k)].x, withGradient);
+    return true;
+}
+
+bool FlipShapeVerticalAtFixedPoint(ShapeModel& model, bool withGradient)
+{
+    const int k = singleFixedPoint(model);
+    if (k < 0 || !hasCurrentShape(model)) {
+        platform::messageSink().message(kNotOneFixedPoint);
+        return false;
+    }
+    flipAboutRow(model, model.m_outline[static_cast<std::size_t>(k)].y, withGradient);
+    return true;
+}
+
+void RotateShape90(ShapeModel& model, bool clockwise, bool withGradient)
+{
+    if (!hasCurrentShape(model) || model.m_outline.empty())
+        return;
+    const Rect b = *pictureBox(model.m_outline);
+    const Point c{b.left + (b.right - b.left) / 2, b.top + (b.bottom - b.top) / 2};
+    quarterTurn(model, c, clockwise, withGradient);
+}
+
+bool RotateShape90AtFixedPoint(ShapeModel& model, bool clockwise, bool withGradient)
+{
+    const int k = singleFixedPoint(model);
+    if (k < 0 || !hasCurrentShape(model)) {
+        platform::messageSink().message(kNotOneFixedPoint);
+        return false;
+    }
+    quarterTurn(model, model.m_outline[static_cast<std::size_t>(k)], clockwise, withGradient);
+    return true;
+}
+
+void SetAllPointsFixed(ShapeModel& model, int flag)
+{
+    for (int& f : model.m_outlineFixed)
+        f = flag;
+    model.WritePointSetFile(model.doc().m_nCurShape);
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+void OnFlipShapeHorizontal(ShapeModel& model)
+{
+    if (!selectedShapeAllows(model, true))
+        return;
+    FlipShapeHorizontal(model, true);
+    model.doc().m_bFlipHorizontal = !model.doc().m_bFlipHorizontal;
+}
+
+void OnFlipShapeVertical(ShapeModel& model)
+{
+    if (!selectedShapeAllows(model, true))
+        return;
+    FlipShapeVertical(model, true);
+    model.doc().m_bFlipVertical = !model.doc().m_bFlipVertical;
+}
+
+void OnRotate90(ShapeModel& model)
+{
+    if (selectedShapeAllows(model, true))
+        RotateShape90(model, true, true);
+}
+
+void OnRotateMinus90(ShapeModel& model)
+{
+    if (selectedShapeAllows(model, true))
+        RotateShape90(model, false, true);
+}
+
+void OnRotate90AtFixedPoint(ShapeModel& model)
+{
+    if (selectedShapeAllows(model, true))
+        RotateShape90AtFixedPoint(model, true, true);
+}
+
+void OnRotateMinus90AtFixedPoint(ShapeModel& model)
+{
+    if (selectedShapeAllows(model, true))
+        RotateShape90AtFixedPoint(model, false, true);
+}
+
+// A refused mirror leaves the flip flag alone: the placement record reports
+// the flags, and it must not claim a mirror that never happened.
+void OnFlipHorizontalAtFixedPoint(ShapeModel& model)
+{
+    if (selectedShapeAllows(model, true) && FlipShapeHorizontalAtFixedPoint(model, true))
+        model.doc().m_bFlipHorizontal = !model.doc().m_bFlipHorizontal;
+}
+
+void OnFlipVerticalAtFixedPoint(ShapeModel& model)
+{
+    if (selectedShapeAllows(model, true) && FlipShapeVerticalAtFixedPoint(model, true))
+        model.doc().m_bFlipVertical = !model.doc().m_bFlipVertical;
+}
+
+void OnFixAllPoints(ShapeModel& model)
+{
+    if (!selectedShapeAllows(model, false))
+        return;
+    SetAllPointsFixed(model, 1);
+    shapeHost().InvalidatePointHandles();
+}
+
+void OnUnfixAllPoints(ShapeModel& model)
+{
+    if (!selectedShapeAllows(model, false))
+        return;
+    SetAllPointsFixed(model, 0);
+    shapeHost().InvalidatePointHandles();
+}
+
+// No wheel transform stands behind this turn, so it turns the outline as it
+// is now rather than an older snapshot.
+void OnRotateMinus30(ShapeModel& model)
+{
+    int due = 1;
+    ensureSnapshot(model, due);
+    RotateCurrentShape(model, -(3.14159265358979 * 0.16666666666666666), -1, true, true);
+}
+
+bool OnUpdateShapeTransform(const ShapeModel& model)
+{
+    const int cur = const_cast<ShapeModel&>(model).doc().m_nCurShape;
+    return cur != 0 && model.isShape(cur);
+}
+
+bool OnUpdateFixedPointCommand(const ShapeModel& model)
+{
+    return OnUpdateShapeTransform(model) && model.CountFixedPoints() == 1;
+}
+
+} // namespace shape_transform

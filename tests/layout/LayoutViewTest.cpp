@@ -1,0 +1,228 @@
+#include "CommandTable.h"
+#include "LayoutFixture.h"
+#include "LayoutView.h"
+#include "Transforms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace testing_support;
+using platform::Point;
+using Points = std::vector<Point>;
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979 * (1.0 / 180);
+
+// A shown layout view over a 200 x 150 canvas with shape 1 current and
+// selected: the square (40, 40)-(80, 80).
+class LayoutViewTest : public LayoutFixture {
+protected:
+    platform::CommandTable table;
+    std::unique_ptr<CLayoutView> view;
+    const Points square{{40, 40}, {40, 80}, {80, 80}, {80, 40}};
+
+    void SetUp() override
+    {
+        host.width = 200;
+        host.height = 150;
+        LayoutFixture::SetUp();
+        model->OnResetShapeSet();
+        model->AddNewShape();
+        model->ClearCurrentOutline();
+        for (const Point& p : square)
+            model->AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
+        model->WritePointSetFile(1);
+        host.SetListSel(0);
+        view = std::make_unique<CLayoutView>();
+        view->registerCommands(table);
+        view->m_bModeSelect = 0;
+        view->resize(260, 200);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        LayoutFixture::TearDown();
+    }
+    QWindow* window() { return view->windowHandle(); }
+    // A viewport position in the window's coordinates.
+    QPoint at(int x, int y) { return view->viewport()->mapTo(view.get(), QPoint(x, y)); }
+    void wheel(int delta)
+    {
+        const QPointF pos(10, 10);
+        QWheelEvent e(pos, view->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+    Points stored()
+    {
+        Points keep = model->m_outline;
+        model->LoadShapeGeometry(1);
+        Points out = model->m_outline;
+        model->m_outline = keep;
+        return out;
+    }
+};
+
+TEST_F(LayoutViewTest, DragMovesTheShapeByTheMouseMovement)
+{
+    ASSERT_TRUE(table.execute(33188));
+    EXPECT_EQ(view->m_bModeDrag, 1);
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at(60, 60));
+    QTest::mouseMove(window(), at(65, 58));
+    QTest::mouseMove(window(), at(70, 57));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at(70, 57));
+    EXPECT_EQ(model->m_outline, (Points{{50, 37}, {50, 77}, {90, 77}, {90, 37}}));
+    EXPECT_EQ(stored(), model->m_outline);
+}
+
+TEST_F(LayoutViewTest, ThreeWheelStepsThenConfirmThroughTheContextMenu)
+{
+    // No menu without a pending transform.
+    ASSERT_TRUE(table.execute(33187));
+    QTest::mouseClick(window(), Qt::RightButton, Qt::NoModifier, at(60, 60));
+    EXPECT_EQ(view->contextMenu(), nullptr);
+
+    doc->m_bFlipHorizontal = 1;  // one flip: confirming subtracts the angle
+    for (int i = 0; i < 3; ++i)
+        wheel(120 * (i + 1));  // one step per message whatever the delta
+    EXPECT_DOUBLE_EQ(view->m_dPendingAngle, -3 * 3.14159265358979 * (1.0 / 180));
+    EXPECT_EQ(model->m_previewOutline, square);
+    QTest::mouseClick(window(), Qt::RightButton, Qt::NoModifier, at(60, 60));
+    ASSERT_NE(view->contextMenu(), nullptr);
+    const QList<QAction*> actions = view->contextMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    actions[0]->trigger();  // 33191
+    view->contextMenu()->hide();
+
+    const Point c = shape_transform::freeCentre(square, {0, 0, 0, 0}, 150);
+    Points expected;
+    for (const Point& p : square)
+        expected.push_back(shape_transform::turnPoint(p, c, -3 * kDegree));
+    EXPECT_EQ(model->m_outline, expected);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_NEAR(view->m_dTotalRotation, 3 * kDegree, 1e-12);
+    EXPECT_EQ(view->m_dPendingAngle, 0.0);
+    EXPECT_EQ(view->m_bWheelSnapshotDue, 1);
+}
+
+TEST_F(LayoutViewTest, WheelZoomConfirmAndCancel)
+{
+    ASSERT_TRUE(table.execute(33190));
+    wheel(-120);
+    wheel(-120);
+    EXPECT_NEAR(view->m_dPendingScale, 1.0201, 1e-12);
+    table.execute(33208);  // cancel: the outline from before the first step
+    EXPECT_EQ(model->m_outline, square);
+    EXPECT_EQ(view->m_dPendingScale, 1.0);
+
+    wheel(-120);
+    wheel(120);
+    EXPECT_NEAR(view->m_dPendingScale, 1.0, 1e-12);
+    for (int i = 0; i < 10; ++i)
+        wheel(-120);
+    table.execute(33191);
+    const double f = std::pow(1.01, 10) - 1;
+    EXPECT_NEAR(model->m_outline[2].x - model->m_outline[0].x, 40 * (1 + f), 1.0);
+    EXPECT_EQ(stored(), model->m_outline);
+}
+
+TEST_F(LayoutViewTest, ResizeDropsAPendingRotationAndConfirmedOnesStay)
+{
+    ASSERT_TRUE(table.execute(33187));
+    wheel(120);
+    table.execute(33191);
+    const Points confirmed = model->m_outline;
+    ASSERT_NE(confirmed, square);
+    wheel(120);
+    wheel(120);
+    ASSERT_NE(model->m_outline, confirmed);
+    view->ClearEditModes();  // the frame's size message
+    EXPECT_EQ(model->m_outline, confirmed);
+    EXPECT_EQ(view->m_bModeRotate, 0);
+    EXPECT_EQ(view->m_dPendingAngle, 0.0);
+    // A second size message with nothing pending keeps the confirmed place.
+    view->m_bModeRotate = 1;
+    view->ClearEditModes();
+    EXPECT_EQ(model->m_outline, confirmed);
+}
+
+TEST_F(LayoutViewTest, ModeChangeConfirmsAndTheWheelGateBlocksTheMouse)
+{
+    ASSERT_TRUE(table.execute(33187));
+    wheel(-120);
+    // The left button does nothing in a wheel mode.
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at(60, 60));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at(70, 70));
+    const Points turned = model->m_outline;
+    ASSERT_TRUE(table.execute(33188));  // applies the rotation
+    EXPECT_EQ(view->m_bModeRotate, 0);
+    EXPECT_NEAR(view->m_dTotalRotation, kDegree, 1e-12);
+    EXPECT_EQ(model->m_outline, turned);
+    // On the base shape's row the mode commands do nothing.
+    host.SetListSel(1);
+    table.execute(33190);
+    EXPECT_EQ(view->m_bModeZoom, 0);
+    EXPECT_EQ(view->m_bModeDrag, 1);
+}
+
+TEST_F(LayoutViewTest, XorFiguresDrawnTwiceLeaveThePictureUnchanged)
+{
+    QImage img(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 4, y * 6, (x * y) & 255));
+    const QImage before = img.copy();
+    OverlayFigures figs;
+    const platform::Rect box{10, 10, 20, 20};
+    for (auto kind : {OverlayFigure::Kind::Line, OverlayFigure::Kind::HollowRect, OverlayFigure::Kind::HollowEllipse,
+                      OverlayFigure::Kind::FilledEllipse}) {
+        OverlayFigure f;
+        f.kind = kind;
+        f.box = box;
+        figs.push_back(f);
+    }
+    paintOverlayFigures(img, figs);
+    EXPECT_NE(img, before);
+    paintOverlayFigures(img, figs);
+    EXPECT_EQ(img, before);
+
+    // The window system's extents: a line leaves out its end, a rectangle its
+    // right column and bottom row.
+    QImage black(30, 30, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    OverlayFigure line;
+    line.box = {2, 5, 8, 5};
+    OverlayFigure rect;
+    rect.kind = OverlayFigure::Kind::HollowRect;
+    rect.box = {10, 10, 20, 20};
+    paintOverlayFigures(black, {line, rect});
+    EXPECT_EQ(black.pixel(2, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(black.pixel(7, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(black.pixel(8, 5) & 0xFFFFFF, 0u);
+    EXPECT_EQ(black.pixel(19, 19) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(black.pixel(20, 19) & 0xFFFFFF, 0u);
+    EXPECT_EQ(black.pixel(10, 20) & 0xFFFFFF, 0u);
+
+    // A repaint's clip box bounds what the figures change.
+    QImage clipped(30, 30, QImage::Format_RGB32);
+    clipped.fill(Qt::black);
+    OverlayFigure longLine;
+    longLine.box = {0, 3, 20, 3};
+    paintOverlayFigures(clipped, {longLine, rect}, 0, 0, QRect(0, 0, 5, 5));
+    EXPECT_EQ(clipped.pixel(4, 3) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(clipped.pixel(5, 3) & 0xFFFFFF, 0u);
+    EXPECT_EQ(clipped.pixel(10, 10) & 0xFFFFFF, 0u);
+}
+
+} // namespace
