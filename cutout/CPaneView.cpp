@@ -192,6 +192,13 @@ private:
     CPaneView& v_;
 };
 
+// The drag state while there is no main view (panes made on their own).
+struct SpareEditState {
+    platform::Point oldPoint;
+    int afterDblClk = 0, outlineClosed = 0;
+    EditPane* capture = nullptr;
+} g_spareEditState;
+
 // The editor over the three panes with the main view's drag state; nothing
 // without Scalmark's document.
 template <class F> void edit(F f)
@@ -199,12 +206,10 @@ template <class F> void edit(F f)
     CCutoutDoc* d = doc();
     if (!d)
         return;
-    static platform::Point spareOld;
-    static int spareAfter = 0, spareClosed = 0;
-    static EditPane* spareCapture = nullptr;
     auto* main = dynamic_cast<CPaneView*>(g_pView);
-    OutlineEditState state{main ? main->m_ptOldPoint : spareOld, main ? main->m_bAfterDblClk : spareAfter,
-                           main ? main->m_bOutlineClosed : spareClosed, main ? main->m_pCapture : spareCapture};
+    SpareEditState& spare = g_spareEditState;
+    OutlineEditState state{main ? main->m_ptOldPoint : spare.oldPoint, main ? main->m_bAfterDblClk : spare.afterDblClk,
+                           main ? main->m_bOutlineClosed : spare.outlineClosed, main ? main->m_pCapture : spare.capture};
     std::array<EditPane*, 3> panes{};
     const std::array<CPaneView*, 3> views = cutoutPanes();
     for (std::size_t k = 0; k < 3; ++k)
@@ -233,6 +238,8 @@ CPaneView::~CPaneView()
 {
     if (auto* main = dynamic_cast<CPaneView*>(g_pView); main && main->m_pCapture == editPane_.get())
         main->m_pCapture = nullptr;
+    if (g_spareEditState.capture == editPane_.get())
+        g_spareEditState.capture = nullptr;
 }
 
 void CPaneView::init()

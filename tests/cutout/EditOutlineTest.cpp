@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -84,6 +85,13 @@ public:
 class RecutCounter : public CutoutUi {
 public:
     std::vector<Rect> boxes;
+    std::optional<DocColor> colour;
+    std::vector<DocColor> asked;
+    std::optional<DocColor> askColor(DocColor initial) override
+    {
+        asked.push_back(initial);
+        return colour;
+    }
     void invalidateRecutBox(const Rect& b) override { boxes.push_back(b); }
 };
 
@@ -500,6 +508,26 @@ TEST_F(EditOutlineTest, ClearPointsCopiesPhotoOnlyBetweenPlanesOfItsSize)
     const Plane& photo = doc->m_pImage->dispPixels;
     for (const Plane* p : {&doc->m_pWorkImage->dispPixels, &doc->m_pWorkImage->overPixels})
         EXPECT_TRUE(std::equal(photo.data(), photo.data() + photo.size(), p->data()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditOutlineTest, PointColourRecoloursEveryPointFromTheProfileStart)
+{
+    outline({{1, 1}, {2, 2}, {3, 3}});
+    profile.writeInt("color", "point_base", 0x00112233);
+    EXPECT_FALSE(doc->OnPointBaseColor());  // Cancel
+    EXPECT_EQ(ui.asked.back(), (DocColor{0x33, 0x22, 0x11}));
+    EXPECT_EQ(doc->m_outlineRed[2], 1);
+
+    ui.colour = DocColor{9, 8, 7};
+    EXPECT_TRUE(doc->OnPointBaseColor());
+    EXPECT_EQ(profile.getInt("color", "point_base", 0), 0x00070809);
+    EXPECT_EQ(doc->m_pointBaseColor, (DocColor{9, 8, 7}));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(doc->m_outlineRed[i] == 9 && doc->m_outlineGreen[i] == 8 && doc->m_outlineBlue[i] == 7);
 }
 
 } // namespace
