@@ -4,6 +4,7 @@
 
 #include "CFwImage.h"
 #include "Numeric.h"
+#include "Profile.h"
 #include "RowHost.h"
 
 #include <algorithm>
@@ -163,6 +164,60 @@ void CCutoutDoc::ClearCurrentOutline()
     const std::size_t n = m_outline.size();
     for (std::size_t i = 0; i < n; ++i)
         RemoveOutlinePoint(static_cast<unsigned>(i));
+}
+
+int CCutoutDoc::InsertOutlinePoint(int x, int y, BYTE red, BYTE green, BYTE blue, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) > m_outline.size())
+        return static_cast<int>(m_outline.size());
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    m_outline.insert(m_outline.begin() + at, platform::Point{x, y});
+    m_outlineRed.insert(m_outlineRed.begin() + at, red);
+    m_outlineGreen.insert(m_outlineGreen.begin() + at, green);
+    m_outlineBlue.insert(m_outlineBlue.begin() + at, blue);
+    m_nSelPoint = index;
+    return static_cast<int>(m_outline.size());
+}
+
+void CCutoutDoc::OnAddPoint()
+{
+    if (m_nSelPoint < 0 || static_cast<std::size_t>(m_nSelPoint) >= m_outline.size())
+        return;
+    const auto i = static_cast<std::size_t>(m_nSelPoint);
+    InsertOutlinePoint(m_outline[i].x, m_outline[i].y, m_outlineRed[i], m_outlineGreen[i], m_outlineBlue[i],
+                       m_nSelPoint);
+}
+
+void CCutoutDoc::OnClearPoints()
+{
+    m_outline.clear();
+    m_outlineRed.clear();
+    m_outlineGreen.clear();
+    m_outlineBlue.clear();
+    m_nSelPoint = -1;
+    // Points can be laid before any photo is open: copy only between planes
+    // that exist at the photo's size.
+    if (m_pImage && m_pWorkImage && m_pImage->hasPlane(m_pImage->dispPixels) &&
+        m_pWorkImage->width == m_pImage->width && m_pWorkImage->height == m_pImage->height) {
+        const Plane& photo = m_pImage->dispPixels;
+        for (Plane* target : {&m_pWorkImage->overPixels, &m_pWorkImage->dispPixels})
+            if (m_pWorkImage->hasPlane(*target) && target->size() == photo.size())
+                std::memcpy(target->data(), photo.data(), photo.size());
+    }
+    m_bAutoRender = 0;
+    ui().clearOutlineClosed();
+}
+
+bool CCutoutDoc::OnPointBaseColor()
+{
+    const std::optional<DocColor> chosen = ui().askColor(profileColor("point_base", 0xFFFFFF));
+    if (!chosen)
+        return false;
+    platform::profile().writeInt("color", "point_base", chosen->red | (chosen->green << 8) | (chosen->blue << 16));
+    m_pointBaseColor = *chosen;
+    for (std::size_t i = 0; i < m_outline.size(); ++i)
+        SetOutlinePointColor(static_cast<int>(i), m_pointBaseColor.red, m_pointBaseColor.green, m_pointBaseColor.blue);
+    return true;
 }
 
 // ---- Photo ----------------------------------------------------------------------

@@ -91,6 +91,20 @@ public:
     void SetOutlinePointColor(int index, BYTE red, BYTE green, BYTE blue);
     // Removes every point; the selection ends at -1.
     void ClearCurrentOutline();
+    // Inserts the point and its colour at `index` (0 to the count), moving
+    // the points from there up by one; the new point is selected. Returns
+    // the new count (an index outside 0..count inserts nothing).
+    int InsertOutlinePoint(int x, int y, BYTE red, BYTE green, BYTE blue, int index);
+    // 33124: a copy of the selected point inserted just before it, and
+    // selected; nothing without a selected point.
+    void OnAddPoint();
+    // 33128 (the document's part): every point removed, fine-tune mode left,
+    // and the work image's over and display planes := the photo's display,
+    // each only where both exist at the photo's size. Works with no photo.
+    void OnClearPoints();
+    // 33133: the colour dialog from "color"/"point_base"; on OK the profile,
+    // m_pointBaseColor and every point's colour. Returns false on Cancel.
+    bool OnPointBaseColor();
 
     // ---- Photo ---------------------------------------------------------------
     // 33098: the file dialog, then the photo (see LoadCatchPhoto).

@@ -9,6 +9,7 @@
 #include "PolygonRegion.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -129,6 +130,96 @@ void XorSegment(ViewDC& dc, platform::Point a, platform::Point b)
     }
 }
 
+// ---- The pane as the editing sees it ----------------------------------------------------
+
+namespace {
+
+class PaneEditAdapter final : public EditPane {
+public:
+    explicit PaneEditAdapter(CPaneView& view) : v_(view) {}
+
+    platform::Rect GetPointHandleRect(int index) const override { return v_.GetPointHandleRect(index); }
+    void SetEdgeRegion(int edge, int halfWidth) override { v_.SetEdgeRegion(edge, halfWidth); }
+    platform::PolygonRegion edgeRegion() const override { return v_.m_rgnEdgeClient; }
+    void invalidateRect(const platform::Rect& rect) override { v_.InvalidateRect(rect, true); }
+    void invalidateRegion(const platform::PolygonRegion& region) override
+    {
+        // Strips of a few rows, each as wide as its widest span: a long band
+        // becomes a few hundred rectangles instead of one per row.
+        constexpr int kStrip = 8;
+        for (int y = region.firstRow(); y < region.endRow(); y += kStrip) {
+            int x0 = 0, x1 = 0;
+            bool any = false;
+            const int end = std::min(y + kStrip, region.endRow());
+            for (int row = y; row < end; ++row)
+                for (const platform::Span& span : region.rowSpans(row)) {
+                    x0 = any ? std::min(x0, span.x0) : span.x0;
+                    x1 = any ? std::max(x1, span.x1) : span.x1;
+                    any = true;
+                }
+            if (any)
+                v_.InvalidateRect({x0, y, x1, end}, true);
+        }
+    }
+    void invalidateAll() override { v_.Invalidate(true); }
+    bool isFit() const override { return v_.m_bFit != 0; }
+    float zoom() const override { return v_.m_fZoom; }
+    platform::Point scrollPosition() const override
+    {
+        const QPoint s = v_.GetScrollPosition();
+        return {s.x(), s.y()};
+    }
+    void xorLine(platform::Point a, platform::Point b) override
+    {
+        // Only where the outline itself is drawn, and in the same logical
+        // coordinates, so that the lines cancel the outline's segments.
+        if (!v_.drawsOutline())
+            return;
+        auto at = [this](platform::Point p) {
+            return platform::Point{trunc(static_cast<float>(p.x) * v_.m_fZoom), trunc(static_cast<float>(p.y) * v_.m_fZoom)};
+        };
+        ViewDC dc = v_.surfaceDC();
+        const platform::Point pa = at(a), pb = at(b);
+        XorSegment(dc, pa, pb);
+        const QPoint o = dc.origin();
+        v_.flushSurface(QRect(QPoint(std::min(pa.x, pb.x) - o.x(), std::min(pa.y, pb.y) - o.y()),
+                              QPoint(std::max(pa.x, pb.x) - o.x(), std::max(pa.y, pb.y) - o.y())));
+    }
+    void viewActualSize() override { v_.OnViewActualSize(); }
+    int& keyMove() override { return v_.m_bKeyMove; }
+
+private:
+    CPaneView& v_;
+};
+
+// The drag state while there is no main view (panes made on their own).
+struct SpareEditState {
+    platform::Point oldPoint;
+    int afterDblClk = 0, outlineClosed = 0;
+    EditPane* capture = nullptr;
+} g_spareEditState;
+
+// The editor over the three panes with the main view's drag state; nothing
+// without Scalmark's document.
+template <class F> void edit(F f)
+{
+    CCutoutDoc* d = doc();
+    if (!d)
+        return;
+    auto* main = dynamic_cast<CPaneView*>(g_pView);
+    SpareEditState& spare = g_spareEditState;
+    OutlineEditState state{main ? main->m_ptOldPoint : spare.oldPoint, main ? main->m_bAfterDblClk : spare.afterDblClk,
+                           main ? main->m_bOutlineClosed : spare.outlineClosed, main ? main->m_pCapture : spare.capture};
+    std::array<EditPane*, 3> panes{};
+    const std::array<CPaneView*, 3> views = cutoutPanes();
+    for (std::size_t k = 0; k < 3; ++k)
+        panes[k] = views[k] ? &views[k]->editPane() : nullptr;
+    OutlineEditor editor(*d, state, panes);
+    f(editor);
+}
+
+} // namespace
+
 // ---- Construction -------------------------------------------------------------------
 
 CPaneView::CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent)
@@ -143,8 +234,17 @@ CPaneView::CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* pa
     init();
 }
 
+CPaneView::~CPaneView()
+{
+    if (auto* main = dynamic_cast<CPaneView*>(g_pView); main && main->m_pCapture == editPane_.get())
+        main->m_pCapture = nullptr;
+    if (g_spareEditState.capture == editPane_.get())
+        g_spareEditState.capture = nullptr;
+}
+
 void CPaneView::init()
 {
+    editPane_ = std::make_unique<PaneEditAdapter>(*this);
     m_bFit = 0;
     setFocusPolicy(Qt::StrongFocus);
     connect(horizontalScrollBar(), &QScrollBar::sliderMoved, this, [this](int pos) { OnHScroll(pos); });
@@ -518,6 +618,24 @@ void CPaneView::registerCommands(platform::CommandTable& commands)
     commands.setHandler(spec_.hidePointsId, [this] { OnHidePoints(); });
     commands.setUpdate(spec_.hidePointsId, [this](CmdUI& ui) { ui.SetCheck(m_bShowPoints == 0); });
     commands.setHandler(spec_.refreshId, [this] { OnRefreshDisplay(); });
+    commands.setHandler(spec_.deleteId, [this] { OnDeletePoint(); });
+    if (spec_.kind == PaneSpec::Kind::Photo) {
+        // The outline commands of the main menu and the pane menus.
+        commands.add(33124);
+        commands.setHandler(33124, [] {
+            if (CCutoutDoc* d = doc())
+                d->OnAddPoint();
+        });
+        commands.setHandler(33128, [] { edit([](OutlineEditor& e) { e.OnClearPoints(); }); });
+        commands.setHandler(33133, [] {
+            CCutoutDoc* d = doc();
+            if (!d || !d->OnPointBaseColor())
+                return;
+            for (CPaneView* pane : cutoutPanes())
+                if (pane)
+                    pane->Invalidate(true);
+        });
+    }
     commands.setHandler(spec_.colourId, [id = spec_.colourId] {
         if (CCutoutDoc* d = doc())
             d->OnCommand(id);
@@ -578,6 +696,80 @@ void CPaneView::OnRButtonDown(QPoint c)
     delete menu;
 }
 
+bool CPaneView::drawsOutline() const
+{
+    CFwImage* image = zoomImage();
+    if (!image)
+        return false;
+    if (spec_.kind == PaneSpec::Kind::Cut)
+        return !image->IsOverEmpty();
+    if (spec_.kind == PaneSpec::Kind::Remainder)
+        return !image->IsDispEmpty();
+    return true;
+}
+
+// ---- Point editing ---------------------------------------------------------------------
+
+namespace {
+
+platform::Point toPoint(QPoint c)
+{
+    return {c.x(), c.y()};
+}
+
+int virtualKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void CPaneView::OnLButtonDblClk(QPoint c)
+{
+    edit([&](OutlineEditor& e) { e.OnLButtonDblClk(editPane(), toPoint(c)); });
+}
+
+void CPaneView::OnLButtonDown(QPoint c)
+{
+    edit([&](OutlineEditor& e) { e.OnLButtonDown(editPane(), toPoint(c)); });
+}
+
+void CPaneView::OnMouseMove(QPoint c)
+{
+    edit([&](OutlineEditor& e) { e.OnMouseMove(editPane(), toPoint(c)); });
+}
+
+void CPaneView::DragSelectedPoint(QPoint c)
+{
+    edit([&](OutlineEditor& e) { e.DragSelectedPoint(editPane(), toPoint(c)); });
+}
+
+void CPaneView::OnLButtonUp()
+{
+    edit([&](OutlineEditor& e) { e.OnLButtonUp(editPane()); });
+}
+
+void CPaneView::OnKeyDown(int key)
+{
+    edit([&](OutlineEditor& e) { e.OnKeyDown(editPane(), key); });
+}
+
+void CPaneView::OnKeyUp(int key)
+{
+    edit([&](OutlineEditor& e) { e.OnKeyUp(editPane(), key); });
+}
+
+void CPaneView::OnDeletePoint()
+{
+    edit([](OutlineEditor& e) { e.OnDeletePoint(); });
+}
+
 void CPaneView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
@@ -585,7 +777,64 @@ void CPaneView::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(event->position().toPoint());
+        event->accept();
+        return;
+    }
     CDextrelView::mousePressEvent(event);
+}
+
+void CPaneView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDblClk(event->position().toPoint());
+        event->accept();
+        return;
+    }
+    CDextrelView::mouseDoubleClickEvent(event);
+}
+
+void CPaneView::mouseMoveEvent(QMouseEvent* event)
+{
+    OnMouseMove(event->position().toPoint());
+    event->accept();
+}
+
+void CPaneView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonUp();
+        event->accept();
+        return;
+    }
+    CDextrelView::mouseReleaseEvent(event);
+}
+
+void CPaneView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = virtualKey(event->key());
+    if (key == 0) {
+        CDextrelView::keyPressEvent(event);
+        return;
+    }
+    // Arrow keys move the selected point; they never scroll the pane.
+    OnKeyDown(key);
+    event->accept();
+}
+
+void CPaneView::keyReleaseEvent(QKeyEvent* event)
+{
+    const int key = virtualKey(event->key());
+    if (key == 0) {
+        CDextrelView::keyReleaseEvent(event);
+        return;
+    }
+    // A held key repeats as press/release pairs; only the real release ends
+    // the move.
+    if (!event->isAutoRepeat())
+        OnKeyUp(key);
+    event->accept();
 }
 
 void CPaneView::contextMenuEvent(QContextMenuEvent* event)

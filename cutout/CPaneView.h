@@ -13,10 +13,12 @@
 
 #include "CDextrelView.h"
 #include "Geometry.h"
+#include "OutlineEditor.h"
 
 #include <QPoint>
 
 #include <array>
+#include <memory>
 
 class CFwImage;
 class CCutoutDoc;
@@ -45,6 +47,7 @@ public:
     CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent);
     // A further pane: panes made this way set their own global pointer.
     CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent, PaneTag tag);
+    ~CPaneView() override;
 
     const PaneSpec& spec() const { return spec_; }
 
@@ -100,8 +103,25 @@ public:
     CFwImage* zoomImage() const;
     CFwImage* scrollImage() const;
 
+    // ---- Point editing (OutlineEditor on this pane) ----------------------------
+    void OnLButtonDblClk(QPoint c);
+    void OnLButtonDown(QPoint c);
+    void OnMouseMove(QPoint c);
+    void DragSelectedPoint(QPoint c);
+    void OnLButtonUp();
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+    void OnDeletePoint();
+    // This pane as the editing sees it.
+    EditPane& editPane() { return *editPane_; }
+    // Whether this pane draws the outline over a picture now.
+    bool drawsOutline() const;
+
     int m_bShowPoints = 1;
     int m_bKeyMove = 0;
+    // The drag state shared by the panes; only the main view's is used.
+    platform::Point m_ptOldPoint{};
+    EditPane* m_pCapture = nullptr;
     // The last edge band in this pane's client coordinates (m_rgnEdgeClient
     // holds its region).
     std::array<platform::Point, 6> m_ptEdgeClient{};
@@ -109,6 +129,11 @@ public:
 protected:
     void OnSize() override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -118,6 +143,7 @@ private:
     void invalidateAllHandles();
 
     PaneSpec spec_;
+    std::unique_ptr<EditPane> editPane_;
 };
 
 // Scalmark's main view: the photo in display mode 4.
