@@ -4,9 +4,16 @@
 #include "CDextrelView.h"
 #include "CustomFileDialog.h"
 #include "LayoutView.h"
+
+#include "Placement.h"
+#include "ProgramStarter.h"
 #include "ShapeModel.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QListWidget>
 
@@ -14,6 +21,90 @@ void CLayoutFrame::OnSelchangeList()
 {
     if (ShapeModel* model = ShapeModel::of(g_pDoc))
         model->OnSelchangeList();
+}
+
+namespace {
+
+// Lets the window manager finish maximising: events are delivered until the
+// window is shown and exposed and its size has held still for a moment (at
+// most about a second, for platforms that never report a change).
+void settleWindow(QWidget* window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QSize last = window->size();
+    qint64 stableSince = 0;
+    while (clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (window->size() != last) {
+            last = window->size();
+            stableSince = clock.elapsed();
+            continue;
+        }
+        const QWindow* handle = window->windowHandle();
+        const bool exposed = window->isVisible() && handle && handle->isExposed();
+        if (exposed && clock.elapsed() - stableSince >= 100)
+            return;
+    }
+}
+
+} // namespace
+
+void CLayoutFrame::OnInitialUpdate()
+{
+    registerScreenCommands();
+    const bool first = firstInitialUpdate_;
+    if (first)
+        settleWindow(this);
+    CMainFrame::OnInitialUpdate();
+    firstInitialUpdate_ = false;
+    ShapeModel* model = ShapeModel::of(g_pDoc);
+    if (!model)
+        return;
+    CDextrelDoc& doc = model->doc();
+    if (first || doc.m_bLoadedFromFile == 0) {
+        for (int i = 0; i <= doc.m_nPointFileCount; ++i)
+            model->DeletePointSetFile(i);
+        doc.m_nPointFileCount = 0;
+        model->ResetShapeSet();
+    }
+    doc.m_bLoadedFromFile = 0;
+    model->ImportFish();
+}
+
+void CLayoutFrame::registerScreenCommands()
+{
+    if (screenCommandsRegistered_)
+        return;
+    screenCommandsRegistered_ = true;
+    platform::CommandTable& table = commands();
+    table.setHandler(33230, [this] {
+        ShapeModel* model = ShapeModel::of(g_pDoc);
+        if (!model)
+            return;
+        PlacementView view;
+        if (g_pView) {
+            view.totalRotation = g_pView->m_dTotalRotation;
+            view.canvasWidth = g_pView->m_nCanvasWidth;
+            view.canvasHeight = g_pView->m_nCanvasHeight;
+        }
+        const QString startDir = m_strStartDir;
+        OnGoToEditScreen(*model, view, [startDir] {
+            QDir::setCurrent(startDir);
+            return platform::startProgram(startDir, QStringLiteral("Velloq"));
+        });
+    });
+    table.setUpdate(33230, [](platform::CmdUI& ui) { ui.Enable(g_pDoc && OnUpdateGoToEditScreen(*g_pDoc)); });
+    table.setHandler(33233, [this] {
+        const QString startDir = m_strStartDir;
+        OnBackToCutOutScreen(
+            [startDir] {
+                QDir::setCurrent(startDir);
+                return platform::startProgram(startDir, QStringLiteral("Scalmark"));
+            },
+            [this] { close(); });
+    });
 }
 
 // ---- List box 1199 ----------------------------------------------------------------

@@ -12,10 +12,23 @@ class CLayoutFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
 
+    // The view's initial update, then the shape set's reset (the first time,
+    // and whenever no document file was just loaded) and the fish import.
+    // The first one waits until the maximised window has its final size, so
+    // that the canvas, the reset and the import share one client rectangle.
+    void OnInitialUpdate() override;
+
 protected:
     void OnSelchangeList() override;
     // The main view is Plakett's editing view.
     bool OnCreateClient() override;
+
+
+private:
+    // Registers the screen-change commands 33230 and 33233.
+    void registerScreenCommands();
+    bool screenCommandsRegistered_ = false;
+    bool firstInitialUpdate_ = true;
 };
 
 // The shape model's host in the running program: the frame's list box, the

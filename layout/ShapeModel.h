@@ -198,6 +198,28 @@ public:
     // on every side (canvas height from the current canvas).
     platform::Rect ImageBoxToClientRect(const platform::Rect& box, double zoom, int scrollX, int scrollY) const;
 
+    // ---- Import of the fish's outline and the placement record -----------------
+    // (ImportFish.cpp, Placement.cpp.) The reference pair: A is the inner
+    // index j, B the outer index i of the farthest-apart pair at import.
+    int m_nRefIndexA = 0, m_nRefIndexB = 0;
+    double m_dImportDistance = 0.0, m_dImportAngle = 0.0;
+    // Kept from the last placement record.
+    double m_dCurrentAngle = 0.0;
+    platform::Point m_ptOutlineCentre;
+    // The hand-over files in the work folder.
+    std::string GetBackgroundTempPath() const;
+    std::string GetPointsTempPath() const;
+    std::string GetPlacementTempPath() const;
+    // Every initial update: the white background (first time only), then the
+    // fish shape from the points file, rendered; m_bFishImported = 1.
+    void OnImportFish();
+    void ImportFish() { OnImportFish(); }
+    // Builds the fish shape "魚影 - <n>" from a cut-out point set file. A file
+    // that cannot be read, or whose counts the bytes do not hold, gives the
+    // four "do not start alone" messages; a wrong magic says
+    // "ファイル形式が無効です。"; either way the shape is made without file points.
+    void ImportFishOutline(const std::string& path);
+
 private:
     void setWorkingCopy(ShapeGeometry&& g);
     void appendShapeAttributes(const std::string& name, const DocColor& fill, int visible, int drawPoints,

@@ -8,8 +8,19 @@
 
 namespace platform {
 
+namespace {
+ProgramStartHook g_startHook = nullptr;
+}
+
+void setProgramStartHook(ProgramStartHook hook)
+{
+    g_startHook = hook;
+}
+
 bool startProgram(const QString& startFolder, const QString& executable)
 {
+    if (g_startHook)
+        return g_startHook(startFolder, executable);
     const QString path = QDir(startFolder).filePath(executable);
     if (!QFileInfo(path).isExecutable())
         return false;

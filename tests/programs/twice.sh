@@ -39,9 +39,16 @@ wait "$second"; rc=$?
 [ "$rc" -eq 0 ] || fail "the second Scalmark ended with status $rc"
 kill -0 "$first" 2>/dev/null || fail "the first Scalmark ended"
 
+# Plakett gets hand-over points (a three-point fish): without them it waits in
+# its "do not start alone" message boxes.
+{ printf 'IJIE\003\000\000\000'
+  printf 'd\000\000\000d\000\000\000\054\001\000\000d\000\000\000\310\000\000\000\372\000\000\000'
+  head -c 9 /dev/zero; } > "$DEXTREL_WORK_DIR/wux_pts.tmp"
 "$plakett" > "$work/plakett.log" 2>&1 &
 other=$!; pids+=("$other")
 wait_for_file "$DEXTREL_WORK_DIR/Plakett.sock" 300 || fail "Plakett did not start beside Scalmark"
+# Its start-up ends with the fish import, whose shape file comes last.
+wait_for_file "$DEXTREL_WORK_DIR/point_1.pts" 300 || fail "Plakett did not import the fish"
 sleep 0.5
 kill -0 "$other" 2>/dev/null || fail "Plakett ended"
 kill -0 "$first" 2>/dev/null || fail "the first Scalmark ended after Plakett started"

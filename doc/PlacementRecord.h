@@ -1,5 +1,5 @@
-// The placement record "wbx_size.tmp" that the layout program writes for the
-// filter program: 80 bytes, little-endian, fields in file order.
+// The placement record "wbx_size.tmp" that the layout program writes and the
+// filter program reads: 80 bytes, little-endian, fields in file order.
 #pragma once
 
 #include "Geometry.h"

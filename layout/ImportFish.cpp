@@ -1,0 +1,200 @@
+#include "ImportFish.h"
+
+#include "CFwImage.h"
+#include "MessageSink.h"
+#include "Numeric.h"
+#include "Profile.h"
+#include "ShapeHost.h"
+#include "ShapeModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+double PointDistance(int x1, int y1, int x2, int y2)
+{
+    const std::int64_t dx = static_cast<std::int64_t>(x1) - x2;
+    const std::int64_t dy = static_cast<std::int64_t>(y1) - y2;
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+}
+
+double PointAngle(int x1, int y1, int x2, int y2)
+{
+    const std::int64_t dx = static_cast<std::int64_t>(x1) - x2;
+    const std::int64_t dy = static_cast<std::int64_t>(y1) - y2;
+    if (dx == 0 && dy == 0)
+        return 0.0;
+    const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+    if (dx > dy)
+        return std::atan(fy / fx);
+    return platform::kPi / 2 - std::atan(fx / fy);
+}
+
+std::string ShapeModel::GetBackgroundTempPath() const
+{
+    return doc_.m_strWorkFolder + "/wux_background.tmp";
+}
+
+std::string ShapeModel::GetPointsTempPath() const
+{
+    return doc_.m_strWorkFolder + "/wux_pts.tmp";
+}
+
+std::string ShapeModel::GetPlacementTempPath() const
+{
+    return doc_.m_strWorkFolder + "/wbx_size.tmp";
+}
+
+void ShapeModel::OnImportFish()
+{
+    if (!doc_.m_pBackgroundImage) {
+        const int w = doc_.m_pImage ? doc_.m_pImage->width : shapeHost().canvasWidth();
+        const int h = doc_.m_pImage ? doc_.m_pImage->height : shapeHost().canvasHeight();
+        doc_.m_pBackgroundImage = new CFwImage(w, h, 255, 255, 255);
+        doc_.m_pBackgroundImage->WriteRawImageFile(GetBackgroundTempPath().c_str());
+    }
+    doc_.m_bAutoRender = 1;
+    ImportFishOutline(GetPointsTempPath());
+    RenderCurrentShape();
+    shapeHost().InvalidatePointHandles();
+    shapeHost().setOutlineClosed(1);
+    doc_.m_bFishImported = 1;
+}
+
+namespace {
+
+// The outline's box grown by `by` on every side (the area its handles cover).
+std::optional<platform::Rect> grownOutlineBox(const std::vector<platform::Point>& pts, int by)
+{
+    if (pts.empty())
+        return std::nullopt;
+    platform::Rect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const platform::Point& p : pts) {
+        r.left = std::min(r.left, p.x), r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x), r.bottom = std::max(r.bottom, p.y);
+    }
+    return platform::Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+} // namespace
+
+void ShapeModel::ImportFishOutline(const std::string& path)
+{
+    ShapeHost& host = shapeHost();
+    host.InvalidateGradientBar();
+    const int oldShape = doc_.m_nCurShape;
+    const std::optional<platform::Rect> oldBox = grownOutlineBox(m_outline, host.handleHalf() + 1);
+    ClearCurrentOutline();
+    ClearGradientPoints();
+
+    doc_.m_nPointFileCount += 1;
+    platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
+    appendShapeAttributes("魚影 - " + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, 0, 0);
+    // No file an earlier shape left at the new index may come back as its points.
+    DeletePointSetFile(shapeCount() - 1);
+    AddShapeRow(host.GetListItemCount());
+    host.SetListSel(0);
+    host.SelectShapeFromList();
+    doc_.m_nCurShape = shapeCount() - 1;
+    // The selection loaded whatever the index's file held: the fish starts empty.
+    ClearCurrentOutline();
+    ClearGradientPoints();
+
+    const platform::Rect client = host.clientRect();
+    const platform::Point scroll = host.scrollPosition();
+    const platform::Point c{(client.left + client.right) / 2 + scroll.x, (client.top + client.bottom) / 2 + scroll.y};
+    const int W = client.right - client.left, H = client.bottom - client.top;
+
+    // The hand-over points, taken as they stand.
+    std::string bytes;
+    ShapeGeometry file;
+    const bool readable = readWholeFile(path, bytes);
+    // Fewer than four bytes: the first read failed, as for a missing file.
+    const ParseResult parsed =
+        readable && bytes.size() >= 4 ? parseOutlinePointSet(bytes, file) : ParseResult::Corrupt;
+    if (parsed == ParseResult::Ok) {
+        for (std::size_t i = 0; i < file.outline.size(); ++i)
+            AppendOutlinePoint(file.outline[i].x, file.outline[i].y, file.outlineRed[i], file.outlineGreen[i],
+                               file.outlineBlue[i], 0);
+        host.Invalidate(true);
+    } else if (parsed == ParseResult::WrongMagic) {
+        platform::messageSink().message("ファイル形式が無効です。");
+    } else {
+        const char* again = "画面右上の「切り抜き画面に戻る」ボタン、あるいはファイルメニューの「切り抜き画面に戻る」を"
+                            "実行してアプリケーションを終了してください。";
+        platform::messageSink().message("このアプリケーションを単独で起動しないでください。");
+        platform::messageSink().message(again);
+        platform::messageSink().message("繰り返します。次のメッセージをよく読んでください。");
+        platform::messageSink().message(again);
+    }
+
+    // Eight box points, from the last file point out to each corner and back.
+    // Without file points the box has no corners: the eight points lie on the
+    // window centre, where the empty fish then stays.
+    int minX = 1000000, minY = 1000000, maxX = -1000000, maxY = -1000000;
+    for (const platform::Point& p : m_outline) {
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    if (m_outline.empty()) {
+        minX = maxX = c.x;
+        minY = maxY = c.y;
+    }
+    const platform::Point last = m_outline.empty() ? c : m_outline.back();
+    for (platform::Point p : {platform::Point{minX, minY}, last, {minX, maxY}, last, {maxX, maxY}, last,
+                              {maxX, minY}, last})
+        AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
+
+    // Centred on the window centre (every point is free here).
+    const int dx = c.x - (minX + maxX) / 2, dy = c.y - (minY + maxY) / 2;
+    for (std::size_t i = 0; i < m_outline.size(); ++i)
+        if (m_outlineFixed[i] == 0)
+            m_outline[i] = {m_outline[i].x + dx, m_outline[i].y + dy};
+
+    // The farthest-apart pair, first in (outer i, inner j) order, before the fit.
+    const int n = static_cast<int>(m_outline.size());
+    m_nRefIndexA = m_nRefIndexB = -1;
+    m_dImportDistance = -1.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double d = PointDistance(m_outline[j].x, m_outline[j].y, m_outline[i].x, m_outline[i].y);
+            if (d > m_dImportDistance) {
+                m_dImportDistance = d;
+                m_nRefIndexA = j;
+                m_nRefIndexB = i;
+            }
+        }
+    const platform::Point& pA = m_outline[static_cast<std::size_t>(m_nRefIndexA)];
+    const platform::Point& pB = m_outline[static_cast<std::size_t>(m_nRefIndexB)];
+    m_dImportAngle = PointAngle(pA.x, pA.y, pB.x, pB.y);
+
+    // Fit into 95 % of the window, scaling about its centre.
+    int kx = 0, ky = 0;
+    double dxMax = 0.0, dyMax = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (m_outline[i].x - c.x > dxMax)
+            dxMax = m_outline[i].x - c.x, kx = i;
+        if (m_outline[i].y - c.y > dyMax)
+            dyMax = m_outline[i].y - c.y, ky = i;
+    }
+    if (!(2 * dxMax < 0.95 * W && 2 * dyMax < 0.95 * H)) {
+        const double px = m_outline[kx].x, py = m_outline[ky].y;
+        const double fx = (0.95 * W - px) / (px - 0.475 * W);
+        const double fy = (0.95 * H - py) / (py - 0.475 * H);
+        const double f = fx < fy ? fx : fy;
+        for (platform::Point& p : m_outline)
+            p = {platform::truncToInt(p.x + (p.x - c.x) * f), platform::truncToInt(p.y + (p.y - c.y) * f)};
+        host.Invalidate(true);
+    }
+
+    const DocColor& o = doc_.m_objectColor;
+    for (int d : {-40, 0, 40})
+        AppendGradientPoint(c.x + d, c.y + d, o.red, o.green, o.blue);
+    UpdateGradientBarLengths();
+    WritePointSetFile(doc_.m_nCurShape);
+    if (oldShape != 0 && oldBox)
+        host.InvalidateRect({oldBox->left - scroll.x, oldBox->top - scroll.y, oldBox->right - scroll.x,
+                             oldBox->bottom - scroll.y},
+                            true);
+    doc_.m_nSelPoint = -1;
+}

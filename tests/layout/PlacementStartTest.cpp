@@ -1,0 +1,162 @@
+// Plakett's real program object in this process: its start-up imports the
+// hand-over points, and its screen-change commands write the record and ask
+// for the sibling programs (the start itself is replaced).
+#include "CDextrelApp.h"
+#include "CDextrelDoc.h"
+#include "CDextrelView.h"
+#include "CMainFrame.h"
+#include "Fakes.h"
+#include "CFwImage.h"
+#include "LayoutProgram.h"
+#include "PlacementRecord.h"
+#include "ProgramStarter.h"
+#include "ShapeModel.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::pair<QString, QString>> g_starts;
+bool g_startResult = true;
+
+bool fakeStart(const QString& folder, const QString& executable)
+{
+    g_starts.emplace_back(folder, executable);
+    return g_startResult;
+}
+
+class PlakettStart : public ::testing::Test {
+protected:
+    TempDir dir;
+    testing_support::InstalledFakes fakes;
+    QString savedCwd = QDir::currentPath();
+    LayoutProgram layout;
+    fs::path work = dir.path() / "work";
+
+    void SetUp() override
+    {
+        fs::create_directories(dir.path() / "start");
+        fs::create_directory(work);
+        fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+        QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
+        g_starts.clear();
+        g_startResult = true;
+        platform::setProgramStartHook(fakeStart);
+    }
+    void TearDown() override
+    {
+        platform::setProgramStartHook(nullptr);
+        QDir::setCurrent(savedCwd);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
+            ::unsetenv(name);
+    }
+    // The cut-out program's points: a fish of three points.
+    void handOver()
+    {
+        std::vector<unsigned char> b{'I', 'J', 'I', 'E', 3, 0, 0, 0};
+        for (int v : {100, 100, 300, 100, 200, 250}) {
+            b.push_back(static_cast<unsigned char>(v & 0xFF));
+            b.push_back(static_cast<unsigned char>(v >> 8));
+            b.push_back(0);
+            b.push_back(0);
+        }
+        b.resize(b.size() + 9, 0x40);
+        testing_support::writeBytes((work / "wux_pts.tmp").string(), b);
+    }
+    QString startFolder() const { return QString::fromStdString((dir.path() / "start").string()); }
+};
+
+} // namespace
+
+TEST_F(PlakettStart, HandOverThenEditScreenWritesTheRecordAndAsksForTheFilter)
+{
+    handOver();
+    CDextrelApp app(layout);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainWindow();
+    ShapeModel* model = ShapeModel::of(app.document());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(fakes.sink.messages.empty());
+    EXPECT_EQ(app.document()->m_shapeNames, (std::vector<std::string>{"背景", "魚影 - 1"}));
+    // One client rectangle for the canvas, the reset and the import.
+    CDextrelView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    const platform::Rect client = view->GetClientRect();
+    EXPECT_EQ(view->m_nCanvasWidth, client.width());
+    EXPECT_EQ(view->m_nCanvasHeight, client.height());
+    ASSERT_NE(app.document()->m_pImage, nullptr);
+    EXPECT_EQ(app.document()->m_pImage->width, client.width());
+    EXPECT_EQ(model->m_gradientPoints[1], (platform::Point{client.width() / 2, client.height() / 2}));
+    EXPECT_TRUE(fs::exists(work / "wux_background.tmp"));
+
+    EXPECT_TRUE(frame->commands().update(33230).enabled);
+    EXPECT_TRUE(frame->commands().execute(33230));
+    ASSERT_TRUE(fs::exists(work / "wbx_size.tmp"));
+    const auto record = PlacementRecord::read((work / "wbx_size.tmp").string());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->canvasWidth, client.width());
+    EXPECT_EQ(record->canvasHeight, client.height());
+    EXPECT_EQ(record->refIndexA, 7);
+    EXPECT_EQ(record->currentDistance, 250.0);
+    ASSERT_EQ(g_starts.size(), 1u);
+    EXPECT_EQ(g_starts[0].first, startFolder());
+    EXPECT_EQ(g_starts[0].second, QStringLiteral("Velloq"));
+    EXPECT_TRUE(frame->isVisible()) << "the layout program stays open";
+    EXPECT_TRUE(fakes.sink.messages.empty());
+
+    // The real start: a stand-in filter program in the start folder runs.
+    platform::setProgramStartHook(nullptr);
+    const fs::path marker = dir.path() / "velloq-ran";
+    const fs::path fake = dir.path() / "start" / "Velloq";
+    {
+        std::ofstream script(fake);
+        script << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    }
+    fs::permissions(fake, fs::perms::owner_all);
+    EXPECT_TRUE(frame->commands().execute(33230));
+    for (int i = 0; i < 200 && !fs::exists(marker); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_TRUE(fakes.sink.messages.empty());
+
+    app.CloseDocument();
+    app.ExitInstance();
+}
+
+TEST_F(PlakettStart, AloneItSaysFourTimesAndBackToCutOutCloses)
+{
+    CDextrelApp app(layout);
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_EQ(fakes.sink.messages.size(), 4u);
+    EXPECT_EQ(fakes.sink.messages[0], "このアプリケーションを単独で起動しないでください。");
+    EXPECT_EQ(fakes.sink.messages[1], fakes.sink.messages[3]);
+    CMainFrame* frame = app.mainWindow();
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(frame->commands().update(33230).enabled);
+
+    fakes.sink.messages.clear();
+    g_startResult = false;
+    EXPECT_TRUE(frame->commands().execute(33233));
+    EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"切抜き画面に戻れません。"});
+    ASSERT_EQ(g_starts.size(), 1u);
+    EXPECT_EQ(g_starts[0].second, QStringLiteral("Scalmark"));
+    EXPECT_FALSE(frame->isVisible()) << "closes even when the start failed";
+    EXPECT_FALSE(fs::exists(work / "wbx_size.tmp"));
+
+    app.CloseDocument();
+    app.ExitInstance();
+}
