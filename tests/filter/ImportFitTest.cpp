@@ -7,6 +7,7 @@
 #include "FilterProgram.h"
 #include "HistoryDocTestSupport.h"
 #include "ImportFit.h"
+#include "Numeric.h"
 #include "PlacementRecord.h"
 #include "VelloqSteps.h"
 
@@ -54,7 +55,7 @@ int fishValue(int x, int r, int c)
 }
 
 class ImportFixture : public ::testing::Test {
-protected:
+public:
     testing_support::TempDir dir;
     fs::path work = dir.path() / "work";
     testing_support::InstalledFakes fakes;
@@ -231,6 +232,7 @@ TEST_F(ImportFixture, ScaleTurnsAndFlipsInTheirOrder)
         doc->m_pMaskImage = picture(7, 4, [](int x, int, int) { return x == 0 ? 255 : 0; }).release();
         doc->m_pBackgroundImage = picture(40, 30, [](int, int, int) { return 255; }).release();
         doc->FitToLayout();
+        expectFrameRestored();
         if (k.rest >= 0)
             EXPECT_EQ(doc->m_dRestAngle, k.rest);
         else
@@ -258,7 +260,6 @@ TEST_F(ImportFixture, ScaleTurnsAndFlipsInTheirOrder)
                 ASSERT_EQ(at(*doc->m_pMaskImage, x, y), at(*mask, x, y)) << x << "," << y;
             }
     }
-    expectFrameRestored();
 }
 
 TEST(ImportBlend, OpacityWeighsTheFishOverTheCanvas)
