@@ -66,4 +66,7 @@ bool CFilterDoc::CanComposeSteps() const
     return documentUi().listCount() >= 2 && !m_bComposite;
 }
 
-void CFilterDoc::OnViewInitialUpdate() {}
+void CFilterDoc::OnViewInitialUpdate()
+{
+    LoadHandOverImages();
+}

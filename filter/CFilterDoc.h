@@ -54,9 +54,20 @@ public:
 
     // ---- Hand-over --------------------------------------------------------------
     // The view's initial update (start-up, New, Open) calls this: the import
-    // of the hand-over files and the fit of the fish belong here. Until then
-    // it does nothing.
+    // of the hand-over files and the fit of the fish (LoadHandOverImages).
     void OnViewInitialUpdate();
+    // Reads the fish, its mask and the canvas from the work folder, fits them
+    // (FitToLayout) and records the result as the step "画像を開く" after the
+    // current one. All three are read and checked (a fish of at least one
+    // pixel, a mask of its size) before anything changes: otherwise
+    // "ファイルを開けませんでした。", the frame enabled, picture and history as
+    // they were.
+    void LoadHandOverImages();
+    // Repeats the placement on m_pImage and m_pMaskImage (scale, turn, flips,
+    // place on the canvas, centre in the desktop's client size), writes the
+    // fitted mask to wux_mask2.tmp and blends the fish over the canvas with
+    // m_dOpacity. Nothing without a picture and a mask.
+    void FitToLayout();
 
     // ---- Placement (from the record, fixed for the run) -------------------------
     double m_dOpacity = 1.0;

@@ -795,6 +795,24 @@ public:
     Plane workPixels4;
     Plane workPixels5;
 
+    // ---- Filter program: canvas geometry of the hand-over fit --------------
+    // Background -> display with a new size, one row step per display row;
+    // nothing without a background or when the new size would be below 1.
+    // Turned clockwise (as seen) by angle radians, 0 <= angle < pi/2, onto
+    // trunc(W cos + H sin) x trunc(H cos + W sin): bilinear, white where the
+    // source pixel lacks a right or upper neighbour or lies outside.
+    void RotateWithFill(double angle);
+    // The same turn and size, nearest neighbour (source rounded half up),
+    // white outside.
+    void RotateNearest(double angle);
+    // A width x height canvas in the colour with the background's pixel (0, 0)
+    // at (x, y).
+    void PlaceOnCanvas(int x, int y, int width, int height, BYTE red, BYTE green, BYTE blue);
+    // A width x height canvas in the colour with the background centred on it
+    // (offsets (width - W) / 2 and (height - H) / 2, truncated; cropped when
+    // smaller).
+    void ResizeCanvasCentred(int width, int height, BYTE red, BYTE green, BYTE blue);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current

@@ -526,7 +526,8 @@ TEST_F(FilterStart, WithoutARecordTheProgramDoesNotStart)
     ASSERT_TRUE(app.InitInstance({}));
     EXPECT_NE(CFilterDoc::of(app.document()), nullptr);
     EXPECT_NE(dynamic_cast<CFilterFrame*>(app.mainWindow()), nullptr);
-    EXPECT_TRUE(fakes.sink.messages.empty());
+    // The record alone: the hand-over pictures are missing, the import says so.
+    EXPECT_EQ(fakes.sink.messages, Texts{"ファイルを開けませんでした。"});
     app.CloseDocument();
 }
 

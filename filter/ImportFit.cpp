@@ -1,0 +1,210 @@
+#include "ImportFit.h"
+
+#include "CFilterDoc.h"
+#include "CFwImage.h"
+#include "CommandScope.h"
+#include "DocumentUi.h"
+#include "MessageSink.h"
+#include "Numeric.h"
+#include "StringTable.h"
+#include "VelloqSteps.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+ScreenInfo::~ScreenInfo() = default;
+
+namespace {
+
+class PrimaryScreen : public ScreenInfo {
+public:
+    DesktopSize desktopClientSize() override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return {};
+        const QSize size = screen->availableGeometry().size();
+        return {size.width(), size.height()};
+    }
+};
+
+ScreenInfo* g_screenInfo = nullptr;
+
+// Fish and mask go through every step together: both displays become their
+// backgrounds, the operation runs on each, both backgrounds are freed.
+template <class Op>
+void onBoth(CFwImage& image, CFwImage& mask, Op&& op)
+{
+    image.CopyDispToBack();
+    mask.CopyDispToBack();
+    op(image);
+    op(mask);
+    image.FreeBack();
+    mask.FreeBack();
+}
+
+// The largest side a picture file may have; a scale beyond it is cut to it.
+constexpr int kMaxSide = 30000;
+
+// Whether all three hand-over pictures can be fitted: a fish of at least one
+// pixel, a mask of its size, a canvas picture.
+bool usable(const CFwImage& image, const CFwImage& mask, const CFwImage& background)
+{
+    return image.width >= 1 && image.height >= 1 && image.hasPlane(image.dispPixels) && mask.width == image.width &&
+           mask.height == image.height && mask.hasPlane(mask.dispPixels) && background.width >= 1 &&
+           background.height >= 1 && background.hasPlane(background.dispPixels);
+}
+
+} // namespace
+
+ScreenInfo& screenInfo()
+{
+    static PrimaryScreen primary;
+    return g_screenInfo ? *g_screenInfo : primary;
+}
+
+void setScreenInfo(ScreenInfo* info)
+{
+    g_screenInfo = info;
+}
+
+bool blendOverCanvas(CFwImage& picture, const CFwImage& mask, const CFwImage& background, int dx, int dy,
+                     double opacity)
+{
+    if (!picture.hasPlane(picture.dispPixels) || !mask.dispPixels.fits(picture.width, picture.height) ||
+        !background.hasPlane(background.dispPixels))
+        return false;
+    constexpr double kByteScale = 0.00392156862745098;
+    const double t = opacity;
+    const double keep = 1 - t;
+    // Background columns [x0, x1) and rows [y0, y1) land inside the picture.
+    const long long x0 = std::max<long long>(0, -static_cast<long long>(dx));
+    const long long x1 = std::min<long long>(background.width, static_cast<long long>(picture.width) - dx);
+    const long long y0 = std::max<long long>(0, -static_cast<long long>(dy));
+    const long long y1 = std::min<long long>(background.height, static_cast<long long>(picture.height) - dy);
+    for (long long y = y0; y < y1; ++y) {
+        const BYTE* b = background.dispPixels.row(static_cast<int>(y)) + 3 * x0;
+        const BYTE* m = mask.dispPixels.row(static_cast<int>(y + dy)) + 3 * (x0 + dx);
+        BYTE* p = picture.dispPixels.row(static_cast<int>(y + dy)) + 3 * (x0 + dx);
+        for (long long n = 3 * (x1 - x0); n > 0; --n, ++b, ++m, ++p) {
+            const int M = *m, B = *b;
+            const double v = ((255 - M) * *p + M * B) * kByteScale * t + keep * B;
+            *p = platform::toByte(v);
+        }
+    }
+    return true;
+}
+
+void CFilterDoc::LoadHandOverImages()
+{
+    CommandScope scope;  // wait cursor and disabled frame, restored on every path
+    // All three pictures are read and checked before anything of the document
+    // changes: a missing or unreadable hand-over leaves the picture and the
+    // history as they were (or the document empty at the first start).
+    auto image = std::make_unique<CFwImage>();
+    auto mask = std::make_unique<CFwImage>();
+    auto background = std::make_unique<CFwImage>();
+    const bool read = image->ReadRawImageFile(GetImageTempPath().c_str()) &&
+                      mask->ReadRawImageFile(GetMaskTempPath().c_str()) &&
+                      background->ReadRawImageFile(GetBackgroundTempPath().c_str()) &&
+                      usable(*image, *mask, *background);
+    if (!read) {
+        scope.enableFrame();
+        platform::messageSink().message(platform::loadString(61458));
+        return;
+    }
+    DiscardRedoSteps();
+    delete m_pImage;
+    delete m_pMaskImage;
+    delete m_pBackgroundImage;
+    m_pImage = image.release();
+    m_pMaskImage = mask.release();
+    m_pBackgroundImage = background.release();
+    FitToLayout();
+    velloqRecordStep(*this, "画像を開く");
+    documentUi().pictureReplaced();
+}
+
+void CFilterDoc::FitToLayout()
+{
+    if (!m_pImage || !m_pMaskImage)
+        return;
+    CommandScope scope;
+    CFwImage& image = *m_pImage;
+    CFwImage& mask = *m_pMaskImage;
+
+    // Scale by the ratio of the distances, only when they differ; distances
+    // of 0 or below (no reference points) leave the size alone.
+    if (m_dCurrentDistance != m_dImportDistance && m_dCurrentDistance > 0 && m_dImportDistance > 0) {
+        const int w = std::clamp(platform::truncToInt(image.width * m_dCurrentDistance / m_dImportDistance), 1, kMaxSide);
+        const int h = std::clamp(platform::truncToInt(image.height * m_dCurrentDistance / m_dImportDistance), 1, kMaxSide);
+        onBoth(image, mask, [&](CFwImage& img) { img.ResizeBilinear(w, h); });
+    }
+
+    // The angle into [0, 2 pi). A rotation so large that adding 2 pi no longer
+    // changes it is reduced by a remainder first, so the loops end.
+    const double pi = platform::kPi;
+    const double twoPi = pi + pi;
+    m_dRestAngle = m_dTotalRotation;
+    if (std::fabs(m_dRestAngle) > 1e6)
+        m_dRestAngle = std::fmod(m_dRestAngle, twoPi);
+    while (m_dRestAngle < 0)
+        m_dRestAngle = m_dRestAngle + twoPi;
+    while (m_dRestAngle >= twoPi)
+        m_dRestAngle = m_dRestAngle - twoPi;
+
+    // A quarter or half turn first, then the rest by RotateWithFill (which runs
+    // after a quarter turn even for a rest of 0); no turn at all for 0.
+    if (m_dRestAngle != 0) {
+        const double a = m_dRestAngle;
+        if (a < pi / 2) {
+            // the whole angle is the rest
+        } else if (a < pi) {
+            onBoth(image, mask, [](CFwImage& img) { img.RotateRight(); });
+            m_dRestAngle = a - pi / 2;
+        } else if (a < 1.5 * pi) {
+            onBoth(image, mask, [](CFwImage& img) { img.Rotate180(); });
+            m_dRestAngle = a - pi;
+        } else {
+            onBoth(image, mask, [](CFwImage& img) { img.RotateLeft(); });
+            m_dRestAngle = a - 1.5 * pi;
+        }
+        const double rest = m_dRestAngle;
+        onBoth(image, mask, [rest](CFwImage& img) { img.RotateWithFill(rest); });
+    }
+
+    if (m_bFlipHorizontal && m_bFlipVertical)
+        onBoth(image, mask, [](CFwImage& img) { img.FlipBoth(); });
+    else if (m_bFlipHorizontal)
+        onBoth(image, mask, [](CFwImage& img) { img.FlipHorizontal(); });
+    else if (m_bFlipVertical)
+        onBoth(image, mask, [](CFwImage& img) { img.FlipVertical(); });
+
+    // The outline centre counts y downwards from the canvas's top; planes
+    // count rows from the bottom.
+    {
+        const int w = image.width, h = image.height;
+        const int x0 = m_ptOutlineCentre.x - w / 2;
+        const int y0 = m_nCanvasHeight - m_ptOutlineCentre.y - h + h / 2;
+        onBoth(image, mask,
+               [&](CFwImage& img) { img.PlaceOnCanvas(x0, y0, m_nCanvasWidth, m_nCanvasHeight, 255, 255, 255); });
+    }
+
+    // Without a screen size the canvas stays as it is.
+    DesktopSize desk = screenInfo().desktopClientSize();
+    if (desk.width < 1 || desk.height < 1)
+        desk = {m_nCanvasWidth, m_nCanvasHeight};
+    onBoth(image, mask, [&](CFwImage& img) { img.ResizeCanvasCentred(desk.width, desk.height, 255, 255, 255); });
+    const int dx = (desk.width - m_nCanvasWidth) / 2;
+    const int dy = (desk.height - m_nCanvasHeight) / 2;
+
+    mask.WriteRawImageFile(GetMask2TempPath().c_str());
+    if (m_pBackgroundImage)
+        blendOverCanvas(image, mask, *m_pBackgroundImage, dx, dy, m_dOpacity);
+
+    documentUi().pictureReplaced();
+}

@@ -1,0 +1,34 @@
+// The hand-over import of the filter program: the fish, its mask and the
+// layout canvas read from the work folder, the user's placement repeated on
+// fish and mask, the canvas centred in a picture of the desktop's size and the
+// fish blended over it (CFilterDoc::LoadHandOverImages / FitToLayout).
+#pragma once
+
+class CFwImage;
+
+// The client size of the desktop window, as the fit centres the canvas in it.
+struct DesktopSize {
+    int width = 0;
+    int height = 0;
+};
+
+class ScreenInfo {
+public:
+    virtual ~ScreenInfo();
+    virtual DesktopSize desktopClientSize() = 0;
+};
+
+// The installed screen information, or the primary screen's available
+// geometry (0 x 0 without a screen). Tests install a fixed size.
+ScreenInfo& screenInfo();
+// Installs one (nullptr: the primary screen's). The caller keeps ownership.
+void setScreenInfo(ScreenInfo* info);
+
+// The fit's blend: for every pixel (x, y) of the background's display, the
+// point (x + dx, y + dy) of the picture (skipped outside it) becomes, per
+// channel with I the picture's, M the mask's and B the background's byte,
+// ((255 - M) I + M B) / 255 * opacity + (1 - opacity) B, clamped and
+// truncated. In one go, without row steps. False (nothing changed) when the
+// mask's display does not have the picture's size or a display is missing.
+bool blendOverCanvas(CFwImage& picture, const CFwImage& mask, const CFwImage& background, int dx, int dy,
+                     double opacity);

@@ -1,0 +1,370 @@
+// The filter program's hand-over import: the worked placement on a screen,
+// the order of scale, turns and flips, distances that must not scale, the
+// blend, refused hand-overs that keep picture and history, and a re-import as
+// one more step.
+#include "CFilterDoc.h"
+#include "CFwImage.h"
+#include "FilterProgram.h"
+#include "HistoryDocTestSupport.h"
+#include "ImportFit.h"
+#include "Numeric.h"
+#include "PlacementRecord.h"
+#include "VelloqSteps.h"
+
+#include <cstring>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FixedScreen : public ScreenInfo {
+public:
+    DesktopSize size{1280, 1024};
+    DesktopSize desktopClientSize() override { return size; }
+};
+
+struct Rgb {
+    int b, g, r;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+Rgb at(const CFwImage& img, int x, int row)
+{
+    const BYTE* p = img.dispPixels.row(row) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
+// A display of w x h with bytes from value(x, row, channel).
+std::unique_ptr<CFwImage> picture(int w, int h, const std::function<int(int, int, int)>& value)
+{
+    auto img = std::make_unique<CFwImage>();
+    std::vector<BYTE> rows(strideFor(w) * static_cast<std::size_t>(h), 0);
+    for (int r = 0; r < h; ++r)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                rows[strideFor(w) * r + 3 * x + c] = static_cast<BYTE>(value(x, r, c));
+    img->SetDisp(w, h, rows.data());
+    img->bytesPerPixel = 3;
+    return img;
+}
+
+int fishValue(int x, int r, int c)
+{
+    return (5 * x + 11 * r + 40 * c) % 200 + 20;
+}
+
+class ImportFixture : public ::testing::Test {
+public:
+    testing_support::TempDir dir;
+    fs::path work = dir.path() / "work";
+    testing_support::InstalledFakes fakes;
+    platform::MemoryProfile profile;
+    history_testing::RecordingDocumentUi ui;
+    FilterProgram program;
+    FixedScreen screen;
+    std::unique_ptr<CFilterDoc> doc;
+    PlacementRecord record;
+
+    void SetUp() override
+    {
+        fs::create_directories(work);
+        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+        platform::setProfile(&profile);
+        program.install();
+        setDocumentUi(&ui);
+        setScreenInfo(&screen);
+        record.importDistance = record.currentDistance = 120.5;
+        record.outlineCentre = {400, 300};
+        record.canvasWidth = 800;
+        record.canvasHeight = 600;
+        record.opacity = 1.0;
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        setScreenInfo(nullptr);
+        setDocumentUi(nullptr);
+        setDocumentVariant(nullptr);
+        platform::setStringTable(nullptr);
+        imageTraits() = ImageTraits{};
+        platform::setProfile(nullptr);
+        ::unsetenv("DEXTREL_WORK_DIR");
+    }
+    void makeDoc()
+    {
+        testing_support::writeBytes((work / "wbx_size.tmp").string(), record.encode());
+        doc = std::make_unique<CFilterDoc>();
+    }
+    void write(const std::string& name, CFwImage& img)
+    {
+        ASSERT_TRUE(img.WriteRawImageFile((work / name).string().c_str()));
+    }
+    // The fish (mask 0 inside), and a canvas of the record's size in grey 200.
+    void writeHandOver(int w, int h)
+    {
+        write("wux_image.tmp", *picture(w, h, fishValue));
+        write("wux_mask.tmp", *picture(w, h, [](int, int, int) { return 0; }));
+        write("wux_background.tmp",
+              *picture(record.canvasWidth, record.canvasHeight, [](int, int, int) { return 200; }));
+    }
+    void expectFrameRestored() const
+    {
+        EXPECT_TRUE(fakes.host.frameEnabled);
+        EXPECT_EQ(fakes.host.waitDepth, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(ImportFixture, TheWorkedPlacementOnTheScreen)
+{
+    makeDoc();
+    writeHandOver(101, 51);
+    doc->OnViewInitialUpdate();
+
+    ASSERT_NE(doc->m_pImage, nullptr);
+    const CFwImage& img = *doc->m_pImage;
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 1024);
+    // Canvas at (240, 212); the fish's stored origin (350, 274) on the canvas.
+    const int fx = 240 + 350, fy = 212 + 274;
+    const Rgb grey{200, 200, 200}, white{255, 255, 255};
+    auto fish = [](int x, int r) { return Rgb{fishValue(x, r, 0), fishValue(x, r, 1), fishValue(x, r, 2)}; };
+    EXPECT_EQ(at(img, fx, fy), fish(0, 0));
+    EXPECT_EQ(at(img, fx + 100, fy + 50), fish(100, 50));
+    EXPECT_EQ(at(img, fx - 1, fy), grey);
+    EXPECT_EQ(at(img, fx + 101, fy + 50), grey);
+    EXPECT_EQ(at(img, fx, fy + 51), grey);
+    EXPECT_EQ(at(img, 240, 212), grey);
+    EXPECT_EQ(at(img, 240 + 799, 212 + 599), grey);
+    EXPECT_EQ(at(img, 239, 212), white);
+    EXPECT_EQ(at(img, 240, 212 + 600), white);
+
+    // The fitted mask: 0 on the fish, white elsewhere, also in wux_mask2.tmp.
+    ASSERT_EQ(doc->m_pMaskImage->width, 1280);
+    EXPECT_EQ(at(*doc->m_pMaskImage, fx, fy), (Rgb{0, 0, 0}));
+    EXPECT_EQ(at(*doc->m_pMaskImage, fx - 1, fy), white);
+    EXPECT_EQ(CFwImage::ReadRawImageFileWidth(doc->GetMask2TempPath().c_str()), 1280);
+    EXPECT_EQ(CFwImage::ReadRawImageFileHeight(doc->GetMask2TempPath().c_str()), 1024);
+    EXPECT_EQ(doc->m_pBackgroundImage->width, 800);
+
+    // Recorded as step 0.
+    EXPECT_EQ(ui.rows, (std::vector<std::string>{"画像を開く"}));
+    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(doc->m_nCurStep, 0);
+    EXPECT_EQ(doc->m_nLastStep, 0);
+    EXPECT_EQ(profile.getInt("counter", "temp_file", -1), 0);
+    EXPECT_EQ(CFwImage::ReadRawImageFileWidth(doc->MakeUndoFileName(0).c_str()), 1280);
+    EXPECT_GT(ui.replaced, 0);
+    EXPECT_TRUE(fakes.sink.messages.empty());
+    expectFrameRestored();
+}
+
+// Each row: the placement, and the same steps done by hand on fish and mask.
+TEST_F(ImportFixture, ScaleTurnsAndFlipsInTheirOrder)
+{
+    const double pi = platform::kPi;
+    using Ops = std::function<void(CFwImage&)>;
+    auto turn = [](void (CFwImage::*quarter)(), double rest) {
+        return [=](CFwImage& img) {
+            if (quarter) {
+                img.CopyDispToBack();
+                (img.*quarter)();
+            }
+            img.CopyDispToBack();
+            img.RotateWithFill(rest);
+        };
+    };
+    auto resize = [](int w, int h) {
+        return [=](CFwImage& img) {
+            img.CopyDispToBack();
+            img.ResizeBilinear(w, h);
+        };
+    };
+    auto flip = [](void (CFwImage::*f)()) {
+        return [=](CFwImage& img) {
+            img.CopyDispToBack();
+            (img.*f)();
+        };
+    };
+    struct Case {
+        const char* what;
+        double importDistance, currentDistance, totalRotation;
+        int flipH, flipV;
+        double rest;
+        std::vector<Ops> ops;
+    } cases[] = {
+        {"nothing to do", 2, 2, 0, 0, 0, 0, {}},
+        {"scaled, multiplied first", 100, 150, 0, 0, 0, 0, {resize(10, 6)}},
+        {"import distance 0", 0, 150, 0, 0, 0, 0, {}},
+        {"current distance below 0", 100, -3, 0, 0, 0, 0, {}},
+        {"shrunk to at least one pixel", 1e9, 1, 0, 0, 0, 0, {resize(1, 1)}},
+        {"0.3", 1, 1, 0.3, 0, 0, 0.3, {turn(nullptr, 0.3)}},
+        {"-pi/2 turns left, rest 0", 1, 1, -pi / 2, 0, 0, 0, {turn(&CFwImage::RotateLeft, 0)}},
+        {"pi/2 turns right, rest 0", 1, 1, pi / 2, 0, 0, 0, {turn(&CFwImage::RotateRight, 0)}},
+        {"pi + 0.25 turns half", 1, 1, pi + 0.25, 0, 0, (pi + 0.25) - pi, {turn(&CFwImage::Rotate180, (pi + 0.25) - pi)}},
+        {"4 pi + 2 turns right", 1, 1, 4 * pi + 2, 0, 0, (4 * pi + 2 - (pi + pi) - (pi + pi)) - pi / 2,
+         {turn(&CFwImage::RotateRight, (4 * pi + 2 - (pi + pi) - (pi + pi)) - pi / 2)}},
+        {"huge rotation ends", 1, 1, 1e300, 0, 0, -1, {}},
+        {"mirror", 1, 1, 0, 1, 0, 0, {flip(&CFwImage::FlipHorizontal)}},
+        {"upside down", 1, 1, 0, 0, 1, 0, {flip(&CFwImage::FlipVertical)}},
+        {"scale, turn, both flips", 100, 50, 0.5, 1, 1, 0.5,
+         {resize(3, 2), turn(nullptr, 0.5), flip(&CFwImage::FlipBoth)}},
+    };
+    makeDoc();
+    doc->m_nCanvasWidth = 40;
+    doc->m_nCanvasHeight = 30;
+    doc->m_ptOutlineCentre = {17, 12};
+    screen.size = {44, 31};
+    const auto canvas = picture(40, 30, [](int, int, int) { return 255; });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc->m_dImportDistance = k.importDistance;
+        doc->m_dCurrentDistance = k.currentDistance;
+        doc->m_dTotalRotation = k.totalRotation;
+        doc->m_bFlipHorizontal = k.flipH;
+        doc->m_bFlipVertical = k.flipV;
+        delete doc->m_pImage;
+        delete doc->m_pMaskImage;
+        delete doc->m_pBackgroundImage;
+        doc->m_pImage = picture(7, 4, fishValue).release();
+        doc->m_pMaskImage = picture(7, 4, [](int x, int, int) { return x == 0 ? 255 : 0; }).release();
+        doc->m_pBackgroundImage = picture(40, 30, [](int, int, int) { return 255; }).release();
+        doc->FitToLayout();
+        expectFrameRestored();
+        if (k.rest >= 0)
+            EXPECT_EQ(doc->m_dRestAngle, k.rest);
+        else
+            EXPECT_TRUE(doc->m_dRestAngle >= 0 && doc->m_dRestAngle < pi / 2 * 4);
+
+        auto fish = picture(7, 4, fishValue);
+        auto mask = picture(7, 4, [](int x, int, int) { return x == 0 ? 255 : 0; });
+        for (CFwImage* img : {fish.get(), mask.get()}) {
+            for (const Ops& op : k.ops)
+                op(*img);
+            const int w = img->width, h = img->height;
+            img->CopyDispToBack();
+            img->PlaceOnCanvas(17 - w / 2, 30 - 12 - h + h / 2, 40, 30, 255, 255, 255);
+            img->CopyDispToBack();
+            img->ResizeCanvasCentred(44, 31, 255, 255, 255);
+        }
+        ASSERT_TRUE(blendOverCanvas(*fish, *mask, *canvas, 2, 0, 1.0));
+        ASSERT_EQ(doc->m_pImage->width, 44);
+        ASSERT_EQ(doc->m_pImage->height, 31);
+        if (k.rest < 0)
+            continue;
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 44; ++x) {
+                ASSERT_EQ(at(*doc->m_pImage, x, y), at(*fish, x, y)) << x << "," << y;
+                ASSERT_EQ(at(*doc->m_pMaskImage, x, y), at(*mask, x, y)) << x << "," << y;
+            }
+    }
+}
+
+TEST(ImportBlend, OpacityWeighsTheFishOverTheCanvas)
+{
+    // Picture 4 x 2 over a canvas of 3 x 2 at offset (2, 1): only the canvas's
+    // column 0..1 and row 0 land inside; the rest of the picture is untouched.
+    auto pic = picture(4, 2, [](int x, int, int) { return x == 2 ? 0 : 100; });
+    auto mask = picture(4, 2, [](int x, int r, int) { return x == 3 && r == 1 ? 255 : 0; });
+    auto canvas = picture(3, 2, [](int, int, int) { return 255; });
+    ASSERT_TRUE(blendOverCanvas(*pic, *mask, *canvas, 2, 1, 0.5));
+    EXPECT_EQ(at(*pic, 2, 1), (Rgb{127, 127, 127}));  // I = 0 over B = 255
+    EXPECT_EQ(at(*pic, 3, 1), (Rgb{255, 255, 255}));  // M = 255: the canvas
+    EXPECT_EQ(at(*pic, 2, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(at(*pic, 1, 1), (Rgb{100, 100, 100}));
+
+    auto pic2 = picture(1, 1, [](int, int, int) { return 100; });
+    auto mask2 = picture(1, 1, [](int, int, int) { return 0; });
+    ASSERT_TRUE(blendOverCanvas(*pic2, *mask2, *canvas, 0, 0, 0.5));
+    EXPECT_EQ(at(*pic2, 0, 0), (Rgb{177, 177, 177}));
+
+    // A mask of another size is refused.
+    auto small = picture(1, 1, [](int, int, int) { return 0; });
+    EXPECT_FALSE(blendOverCanvas(*pic, *small, *canvas, 0, 0, 0.5));
+}
+
+TEST_F(ImportFixture, ARefusedHandOverKeepsPictureAndHistory)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ImportFixture&)> spoil;
+    } cases[] = {
+        {"fish missing", [](ImportFixture& f) { fs::remove(f.work / "wux_image.tmp"); }},
+        {"mask missing", [](ImportFixture& f) { fs::remove(f.work / "wux_mask.tmp"); }},
+        {"canvas missing", [](ImportFixture& f) { fs::remove(f.work / "wux_background.tmp"); }},
+        {"canvas cut short", [](ImportFixture& f) { fs::resize_file(f.work / "wux_background.tmp", 100); }},
+        {"mask of another size",
+         [](ImportFixture& f) { f.write("wux_mask.tmp", *picture(5, 5, [](int, int, int) { return 0; })); }},
+        {"fish without rows",
+         [](ImportFixture& f) { testing_support::writeBytes((f.work / "wux_image.tmp").string(), {8, 0, 0, 0, 0, 0, 0, 0}); }},
+    };
+    record.canvasWidth = 60;
+    record.canvasHeight = 40;
+    record.outlineCentre = {30, 20};
+    screen.size = {64, 48};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // At the first start: an empty document, the frame enabled.
+        doc.reset();
+        ui.rows.clear();
+        fakes.sink.messages.clear();
+        writeHandOver(9, 5);
+        makeDoc();
+        k.spoil(*this);
+        doc->OnViewInitialUpdate();
+        EXPECT_EQ(doc->m_pImage, nullptr);
+        EXPECT_EQ(doc->m_nCurStep, -1);
+        EXPECT_TRUE(ui.rows.empty());
+        EXPECT_EQ(fakes.sink.messages, (std::vector<std::string>{"ファイルを開けませんでした。"}));
+        expectFrameRestored();
+
+        // Later: the picture and the history stay.
+        fakes.sink.messages.clear();
+        writeHandOver(9, 5);
+        doc->LoadHandOverImages();
+        ASSERT_EQ(ui.rows.size(), 1u);
+        CFwImage* before = doc->m_pImage;
+        const std::vector<BYTE> bytes(before->dispPixels.data(), before->dispPixels.data() + before->dispPixels.size());
+        k.spoil(*this);
+        doc->LoadHandOverImages();
+        EXPECT_EQ(doc->m_pImage, before);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), doc->m_pImage->dispPixels.data()));
+        EXPECT_EQ(ui.rows, (std::vector<std::string>{"画像を開く"}));
+        EXPECT_EQ(doc->m_nCurStep, 0);
+        EXPECT_EQ(doc->m_nLastStep, 0);
+        EXPECT_EQ(fakes.sink.messages.size(), 1u);
+        expectFrameRestored();
+    }
+}
+
+TEST_F(ImportFixture, NewOrOpenImportsOneMoreStepAfterTheCurrent)
+{
+    record.canvasWidth = 60;
+    record.canvasHeight = 40;
+    record.outlineCentre = {30, 20};
+    screen.size = {64, 48};
+    makeDoc();
+    writeHandOver(9, 5);
+    doc->OnViewInitialUpdate();
+    VelloqStep edit;
+    edit.name = "edit";
+    edit.method = [](CFwImage& img) {
+        std::memset(img.dispPixels.data(), 7, img.dispPixels.size());
+        return true;
+    };
+    ASSERT_TRUE(runVelloqStep(*doc, edit));
+    ASSERT_TRUE(runVelloqStep(*doc, edit));
+    doc->OnJumpToStep(1);
+    ASSERT_EQ(doc->m_nCurStep, 1);
+
+    doc->OnViewInitialUpdate();  // New or Open
+    EXPECT_EQ(ui.rows, (std::vector<std::string>{"画像を開く", "edit", "画像を開く"}));
+    EXPECT_EQ(doc->m_nCurStep, 2);
+    EXPECT_EQ(doc->m_nLastStep, 2);
+    EXPECT_EQ(ui.selected, 2);
+    EXPECT_EQ(profile.getInt("counter", "temp_file", -1), 2);
+    EXPECT_EQ(at(*doc->m_pImage, 2 + 26, 4 + 17), (Rgb{fishValue(0, 0, 0), fishValue(0, 0, 1), fishValue(0, 0, 2)}));
+    expectFrameRestored();
+}
