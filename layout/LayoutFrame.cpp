@@ -4,7 +4,6 @@
 #include "CDextrelView.h"
 #include "CustomFileDialog.h"
 #include "LayoutView.h"
-
 #include "Placement.h"
 #include "ProgramStarter.h"
 #include "ShapeModel.h"
@@ -13,9 +12,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QWindow>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QWindow>
 
 void CLayoutFrame::OnSelchangeList()
 {

@@ -23,7 +23,6 @@ protected:
     // The main view is Plakett's editing view.
     bool OnCreateClient() override;
 
-
 private:
     // Registers the screen-change commands 33230 and 33233.
     void registerScreenCommands();
