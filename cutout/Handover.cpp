@@ -156,7 +156,7 @@ void CCutoutDoc::OnGoToLayoutScreen()
 
 void CCutoutDoc::SavePointSet()
 {
-    if (m_outline.empty())
+    if (m_bBusy || m_outline.empty())
         return;
     const CutoutUi::FileAsk ask{true, ".pts", "切り抜き範囲", kPointSetFilter, false};
     // Declining the overwrite prompt asks for a name again.
@@ -180,6 +180,8 @@ bool CCutoutDoc::OnUpdateLoadPointSet() const
 
 void CCutoutDoc::LoadPointSet()
 {
+    if (m_bBusy)
+        return;
     const std::optional<std::string> path = ui().askFileName({false, ".pts", "", kPointSetFilter, false});
     if (!path)
         return;
