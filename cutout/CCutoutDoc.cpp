@@ -107,6 +107,35 @@ bool CCutoutDoc::OnCommand(int id)
     case 33160:
         OnChangePointColor();
         return true;
+    // Hand-over, point set files and picture saves (Handover.cpp).
+    case 33177:
+        if (OnUpdateGoToLayoutScreen())
+            OnGoToLayoutScreen();
+        return true;
+    case 33150:
+        SavePointSet();
+        return true;
+    case 33151:
+        if (OnUpdateLoadPointSet())
+            LoadPointSet();
+        return true;
+    case 33149:
+        OnBackgroundColor();
+        return true;
+    case 33148:
+        OnFineTuneMode();
+        return true;
+    case 33153: case 33152: case 33172: case 33171:
+        if (OnUpdateGoToLayoutScreen())
+            OnSaveWorkPicture(id == 33152 || id == 33171, id == 33172 || id == 33171, id == 33172);
+        return true;
+    case 33175: case 33176:
+        if (OnUpdateGoToLayoutScreen())
+            OnSaveCroppedPicture(id == 33176, false);
+        return true;
+    case 33174:
+        OnSaveCroppedPicture(true, true);
+        return true;
     default:
         return false;
     }
@@ -114,7 +143,18 @@ bool CCutoutDoc::OnCommand(int id)
 
 bool CCutoutDoc::IsCommandEnabled(int id) const
 {
-    return id == 33145 ? OnUpdateCutOut() : true;
+    switch (id) {
+    case 33145:
+        return OnUpdateCutOut();
+    case 33150:
+        return !m_outline.empty();
+    case 33151:
+        return OnUpdateLoadPointSet();
+    case 33177: case 33153: case 33152: case 33172: case 33171: case 33175: case 33176:
+        return OnUpdateGoToLayoutScreen();
+    default:
+        return true;
+    }
 }
 
 // ---- Outline --------------------------------------------------------------------

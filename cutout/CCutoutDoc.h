@@ -55,6 +55,23 @@ public:
     virtual void invalidateRecutBox(const platform::Rect& box);
     // The handle rectangle of point `index` in the three panes.
     virtual void invalidatePointHandle(int index);
+
+    // ---- Hand-over, point set files and picture saves ---------------------------
+    // A file dialog; nothing on Cancel. `filter` in the "desc|pattern||" form.
+    struct FileAsk {
+        bool save = true;
+        std::string defaultExtension;  // with its dot: ".pts"
+        std::string initialName;
+        std::string filter;
+        bool overwritePrompt = false;
+    };
+    virtual std::optional<std::string> askFileName(const FileAsk& ask);
+    // Starts `program` of `folder` with no arguments; false when it cannot.
+    virtual bool startProgram(const std::string& folder, const std::string& program);
+    // The main frame shown minimised and updated at once.
+    virtual void minimiseFrame();
+    // The three panes repainted whole.
+    virtual void repaintPanes();
 };
 
 // The processing dialog of the main view ("処理中" with "中止"). Wired to the
@@ -156,6 +173,34 @@ public:
     // 33126, 33159, 33160: the colour dialog for the selected point.
     void OnChangePointColor();
 
+    // ---- Hand-over and files (Handover.cpp) -------------------------------------
+    // 33177: the photo cropped to the outline written as "wux_image.tmp" and
+    // "wux_mask.tmp", the outline as "wux_pts.tmp", then the layout program
+    // started from the start folder and the frame minimised. A crop that is
+    // cancelled writes and starts nothing; a file that cannot be written (or a
+    // crop too large to allocate) ends with "ファイルを保存できませんでした。"
+    // and starts nothing. Ignored while busy or without a crop image.
+    void OnGoToLayoutScreen();
+    // 33177 and the cut-image saves: after a cut-out or 33148.
+    bool OnUpdateGoToLayoutScreen() const;
+    std::string GetImageTempPath() const;
+    std::string GetMaskTempPath() const;
+    std::string GetPointsTempPath() const;
+    // 33150 / 33151: the outline to and from a ".pts" file. A load replaces
+    // the outline and its colours and clears the selection; an invalid file
+    // ("ファイル形式が無効です。") changes nothing.
+    void SavePointSet();
+    void LoadPointSet();
+    bool OnUpdateLoadPointSet() const;
+    // 33149 (background colour for the next cut) and 33148 (fine-tune mode).
+    void OnBackgroundColor();
+    void OnFineTuneMode();
+    // 33153 / 33172 the remainder, 33152 / 33171 the cut-out, as JPEG or PNG.
+    void OnSaveWorkPicture(bool cutout, bool png, bool upperCaseExtension);
+    // 33175 / 33176 the fish cropped to the outline as JPEG or PNG; 33174 the
+    // test variant (PNG, no processing dialog, saves whatever the crop left).
+    void OnSaveCroppedPicture(bool png, bool testVariant);
+
     std::vector<platform::Point> m_outline;  // photo pixels, y down
     std::vector<BYTE> m_outlineRed, m_outlineGreen, m_outlineBlue;
     int m_bStepFile0 = 0, m_bStepFile1 = 0;  // step file 0 / 1 holds a photo-mosaic picture
@@ -165,6 +210,10 @@ private:
     // Deletes the three images; the panes refit when `refitPanes`.
     bool failLoad(bool refitPanes);
     platform::Rect recut(platform::Rect box);
+    // m_pCropImage cropped to the outline's box (Handover.cpp); Failed when
+    // the box cannot be allocated (nothing changed then).
+    enum class CropResult { Done, Cancelled, Failed };
+    CropResult cropToOutline();
 
     CutoutUi* m_pUi = nullptr;
 };

@@ -143,8 +143,11 @@ void CCutoutFrame::registerCommands()
         if (pane)
             pane->registerCommands(table);
 
-    // The document's commands: open the catch photo, the sample photo, cut out.
-    for (int id : {33098, 33183, 33145}) {
+    // The document's commands: open the catch photo, the sample photo, cut out;
+    // the hand-over, the point set files, background colour, fine-tune mode
+    // and the picture saves.
+    for (int id : {33098, 33183, 33145, 33177, 33150, 33151, 33149, 33148, 33153, 33152, 33172, 33171, 33175,
+                   33176, 33174}) {
         table.setHandler(id, [id] {
             if (CCutoutDoc* doc = cutoutDoc())
                 doc->OnCommand(id);
@@ -336,4 +339,55 @@ void CutoutQtUi::invalidatePointHandle(int index)
     for (CPaneView* pane : cutoutPanes())
         if (pane)
             pane->InvalidateRect(pane->GetPointHandleRect(index), true);
+}
+
+// ---- Hand-over and files ------------------------------------------------------------
+
+namespace {
+
+// "desc|pattern|desc|pattern||" as Qt's "desc (pattern);;desc (pattern)".
+QString qtFilter(const std::string& filter)
+{
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out.append(parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+std::optional<std::string> CutoutQtUi::askFileName(const FileAsk& ask)
+{
+    QFileDialog dialog(g_pMainFrame, QString(), QString(), qtFilter(ask.filter));
+    dialog.setAcceptMode(ask.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(ask.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(ask.defaultExtension).mid(1));
+    if (!ask.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!ask.initialName.empty())
+        dialog.selectFile(QString::fromStdString(ask.initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+bool CutoutQtUi::startProgram(const std::string& folder, const std::string& program)
+{
+    return platform::startProgram(QString::fromStdString(folder), QString::fromStdString(program));
+}
+
+void CutoutQtUi::minimiseFrame()
+{
+    if (g_pMainFrame) {
+        g_pMainFrame->showMinimized();
+        g_pMainFrame->update();
+    }
+}
+
+void CutoutQtUi::repaintPanes()
+{
+    for (CPaneView* pane : cutoutPanes())
+        if (pane)
+            pane->Invalidate(true);
 }

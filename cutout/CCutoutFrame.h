@@ -104,4 +104,8 @@ public:
     void invalidateCut() override;
     void invalidateRecutBox(const platform::Rect& box) override;
     void invalidatePointHandle(int index) override;
+    std::optional<std::string> askFileName(const FileAsk& ask) override;
+    bool startProgram(const std::string& folder, const std::string& program) override;
+    void minimiseFrame() override;
+    void repaintPanes() override;
 };

@@ -1,0 +1,80 @@
+#include "PointSetFile.h"
+
+#include "ShapeFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace {
+
+void putInt32(std::string& out, std::int32_t value)
+{
+    const auto u = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((u >> shift) & 0xFF));
+}
+
+} // namespace
+
+std::string encodePointSet(const OutlinePointSet& set)
+{
+    const std::size_t n = set.points.size();
+    std::string out;
+    out.reserve(8 + 11 * n);
+    out.append(kPointSetMagic, 4);
+    putInt32(out, static_cast<std::int32_t>(n));
+    for (const platform::Point& p : set.points) {
+        putInt32(out, p.x);
+        putInt32(out, p.y);
+    }
+    for (const std::vector<std::uint8_t>* colour : {&set.red, &set.green, &set.blue})
+        out.append(reinterpret_cast<const char*>(colour->data()), n);
+    return out;
+}
+
+PointSetRead readPointSetFile(const std::string& path, OutlinePointSet& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return PointSetRead::CannotOpen;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return PointSetRead::CannotOpen;
+    // The layout program's outline parser checks the count against the bytes
+    // left before it reserves, and takes the three-colour form as it is.
+    ShapeGeometry g;
+    if (parseOutlinePointSet(bytes, g) != ParseResult::Ok)
+        return PointSetRead::Invalid;
+    out.points = std::move(g.outline);
+    out.red = std::move(g.outlineRed);
+    out.green = std::move(g.outlineGreen);
+    out.blue = std::move(g.outlineBlue);
+    return PointSetRead::Ok;
+}
+
+bool writePointSetFile(const std::string& path, const OutlinePointSet& set)
+{
+    const std::string bytes = encodePointSet(set);
+    const std::string temp = path + ".part";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return false;
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}

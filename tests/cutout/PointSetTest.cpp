@@ -1,0 +1,172 @@
+#include "HandoverTestSupport.h"
+
+#include "PointSetFile.h"
+
+#include <cstring>
+
+using namespace handover_test;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+using platform::Point;
+
+namespace {
+
+constexpr const char* kInvalid = "ファイル形式が無効です。";
+
+std::vector<unsigned char> le32(std::int64_t v)
+{
+    std::vector<unsigned char> out;
+    for (int s = 0; s < 32; s += 8)
+        out.push_back(static_cast<unsigned char>((static_cast<std::uint64_t>(v) >> s) & 0xFF));
+    return out;
+}
+
+std::vector<unsigned char> cat(std::initializer_list<std::vector<unsigned char>> parts)
+{
+    std::vector<unsigned char> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const std::vector<unsigned char> kMagic{'I', 'J', 'I', 'E'};
+
+} // namespace
+
+TEST(PointSetFile, ThreePointsGiveFortyOneBytes)
+{
+    const OutlinePointSet set{{{1, -2}, {300, 4}, {5, 70000}}, {10, 11, 12}, {20, 21, 22}, {30, 31, 32}};
+    const std::string bytes = encodePointSet(set);
+    const std::vector<unsigned char> expected =
+        cat({kMagic, le32(3), le32(1), le32(-2), le32(300), le32(4), le32(5), le32(70000), {10, 11, 12},
+             {20, 21, 22}, {30, 31, 32}});
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), expected);
+}
+
+TEST_F(HandoverFixture, SaveAndLoadRoundTripAndClearTheSelection)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    const std::vector<Point> outline{{1, 1}, {8, 1}, {8, 12}, {1, 12}, {0, 5}};
+    givePhoto(doc, 10, 16, outline);
+    ASSERT_TRUE(doc.IsCommandEnabled(33150));
+    const std::string path = dir.file("range.pts");
+    ui.answers = {path};
+    doc.OnCommand(33150);
+    ASSERT_EQ(ui.asks.size(), 1u);
+    EXPECT_EQ(ui.asks[0].defaultExtension, ".pts");
+    EXPECT_EQ(ui.asks[0].initialName, "切り抜き範囲");
+    EXPECT_EQ(ui.asks[0].filter, "ポイントセットファイル(*.pts)|*.pts||");
+    EXPECT_FALSE(ui.asks[0].overwritePrompt);  // the command asks itself
+    EXPECT_EQ(readBytes(path).size(), 8u + 11u * 5u);
+
+    // A shorter outline is read back over a longer one; the selection (the
+    // last point of five) would lie past its end.
+    CCutoutDoc other;
+    other.SetUi(&ui);
+    givePhoto(other, 10, 16, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}});
+    writeBytes(dir.file("short.pts"), cat({kMagic, le32(2), le32(7), le32(8), le32(9), le32(10), {1, 2}, {3, 4}, {5, 6}}));
+    ui.answers = {dir.file("short.pts")};
+    other.OnCommand(33151);
+    EXPECT_EQ(other.m_outline, (std::vector<Point>{{7, 8}, {9, 10}}));
+    EXPECT_EQ(other.m_outlineRed, (std::vector<BYTE>{1, 2}));
+    EXPECT_EQ(other.m_outlineBlue, (std::vector<BYTE>{5, 6}));
+    EXPECT_EQ(other.m_nSelPoint, -1);
+    EXPECT_EQ(ui.repaints, 1);
+
+    ui.answers = {path};
+    other.OnCommand(33151);
+    EXPECT_EQ(other.m_outline, outline);
+    EXPECT_EQ(other.m_outlineRed, doc.m_outlineRed);
+    EXPECT_EQ(other.m_outlineGreen, doc.m_outlineGreen);
+    EXPECT_EQ(other.m_outlineBlue, doc.m_outlineBlue);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(HandoverFixture, DecliningTheOverwriteAsksForANameAgain)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    givePhoto(doc, 10, 16, {{1, 1}, {8, 1}, {4, 9}});
+    const std::string path = dir.file("old.pts");
+    writeBytes(path, {1, 2, 3});
+    sink.answer = false;
+    ui.answers = {path, std::nullopt};
+    doc.OnCommand(33150);
+    EXPECT_EQ(ui.asks.size(), 2u);
+    EXPECT_EQ(sink.questions, std::vector<std::string>{"ファイルが既に存在します。\n上書きしますか？"});
+    EXPECT_EQ(readBytes(path), (std::vector<unsigned char>{1, 2, 3}));
+
+    sink.answer = true;
+    ui.answers = {path};
+    doc.OnCommand(33150);
+    EXPECT_EQ(readBytes(path).size(), 8u + 11u * 3u);
+}
+
+TEST_F(HandoverFixture, HostileFilesAreRefusedAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", {}, kInvalid},
+        {"short magic", {'I', 'J', 'I'}, kInvalid},
+        {"wrong magic", cat({{'I', 'J', 'I', 'F'}, le32(0)}), kInvalid},
+        {"no count", kMagic, kInvalid},
+        {"negative count", cat({kMagic, le32(-1), le32(1), le32(2), {1, 2, 3}}), kInvalid},
+        {"huge count", cat({kMagic, le32(0x7FFFFFFF)}), kInvalid},
+        {"one byte short", cat({kMagic, le32(2), le32(1), le32(2), le32(3), le32(4), {1, 2}, {3, 4}, {5}}), kInvalid},
+        {"points but no colours", cat({kMagic, le32(1), le32(1), le32(2)}), kInvalid},
+    };
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    const std::vector<Point> outline{{1, 1}, {8, 1}, {4, 9}};
+    givePhoto(doc, 10, 16, outline);
+    doc.m_nSelPoint = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.messages.clear();
+        writeBytes(dir.file("bad.pts"), c.bytes);
+        ui.answers = {dir.file("bad.pts")};
+        doc.OnCommand(33151);
+        EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(doc.m_outline, outline);
+        EXPECT_EQ(doc.m_outlineRed.size(), 3u);
+        EXPECT_EQ(doc.m_nSelPoint, 1);
+    }
+    sink.messages.clear();
+    ui.answers = {dir.file("absent.pts")};
+    doc.OnCommand(33151);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"ファイルを開けませんでした。"});
+    EXPECT_EQ(doc.m_outline, outline);
+}
+
+TEST_F(HandoverFixture, PlakettsFormIsReadWithoutItsFixedFlags)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    givePhoto(doc, 10, 16, {});
+    writeBytes(dir.file("plakett.pts"),
+               cat({kMagic, le32(2), le32(3), le32(4), le32(5), le32(6), {1, 2}, {3, 4}, {5, 6}, {0xFF, 0}}));
+    ui.answers = {dir.file("plakett.pts")};
+    doc.OnCommand(33151);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(doc.m_outline, (std::vector<Point>{{3, 4}, {5, 6}}));
+    EXPECT_EQ(doc.m_outlineGreen, (std::vector<BYTE>{3, 4}));
+}
+
+TEST_F(HandoverFixture, PointSetCommandsAreEnabledByOutlineAndPhoto)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    EXPECT_FALSE(doc.IsCommandEnabled(33150));
+    EXPECT_FALSE(doc.IsCommandEnabled(33151));
+    EXPECT_FALSE(doc.IsCommandEnabled(33145));
+    givePhoto(doc, 10, 16, {{1, 1}, {2, 2}});
+    EXPECT_TRUE(doc.IsCommandEnabled(33150));
+    EXPECT_TRUE(doc.IsCommandEnabled(33151));
+    EXPECT_FALSE(doc.IsCommandEnabled(33145));
+    doc.AppendOutlinePoint(3, 1, 0, 0, 0);
+    EXPECT_TRUE(doc.IsCommandEnabled(33145));
+}
