@@ -2,6 +2,7 @@
 
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "CommandScope.h"
 #include "CommandTable.h"
 #include "EffectRunner.h"
 #include "RowHost.h"
@@ -35,6 +36,13 @@ bool ready(const CDextrelDoc& doc)
     return doc.m_pImage && !doc.m_bComposite;
 }
 
+// A command that arrives through the row pump of a running one does not
+// start: not even its dialog opens.
+bool canStart(const CDextrelDoc& doc)
+{
+    return ready(doc) && !CommandScope::running();
+}
+
 } // namespace
 
 std::vector<short> gyotakuSharpenKernel(int g)
@@ -51,7 +59,7 @@ std::vector<short> gyotakuSharpenKernel(int g)
 void OnTransparentGyotaku(CDextrelDoc& doc)
 {
     SliderValues v;
-    if (!ready(doc) || !askSettings(2, v))
+    if (!canStart(doc) || !askSettings(2, v))
         return;
     VelloqStep step;
     step.name = "透明感のある魚拓";
@@ -68,7 +76,7 @@ void OnTransparentGyotaku(CDextrelDoc& doc)
 void OnPaintedGyotaku(CDextrelDoc& doc)
 {
     SliderValues v;
-    if (!ready(doc) || !askSettings(1, v))
+    if (!canStart(doc) || !askSettings(1, v))
         return;
     VelloqStep step;
     step.name = "絵画風の魚拓";
@@ -94,7 +102,7 @@ void OnPaintedGyotaku(CDextrelDoc& doc)
 void OnCrystalGyotaku(CDextrelDoc& doc)
 {
     SliderValues v;
-    if (!ready(doc) || !askSettings(4, v))
+    if (!canStart(doc) || !askSettings(4, v))
         return;
     VelloqStep step;
     step.name = "クリスタル";
@@ -110,7 +118,7 @@ void OnCrystalGyotaku(CDextrelDoc& doc)
 void OnBlackLightGyotaku(CDextrelDoc& doc)
 {
     SliderValues v;
-    if (!ready(doc) || !askSettings(3, v))
+    if (!canStart(doc) || !askSettings(3, v))
         return;
     VelloqStep step;
     step.name = "ブラックライト";
@@ -126,7 +134,7 @@ void OnBlackLightGyotaku(CDextrelDoc& doc)
 void OnMetallicGyotaku(CDextrelDoc& doc)
 {
     SliderValues v;
-    if (!ready(doc) || !askSettings(5, v))
+    if (!canStart(doc) || !askSettings(5, v))
         return;
     VelloqStep step;
     step.name = "金属（グレー）";

@@ -2,6 +2,7 @@
 // through it: history names, progress ranges, the values the methods get.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "CommandScope.h"
 #include "CommandTable.h"
 #include "EffectRunnerTestSupport.h"
 #include "FilterProgram.h"
@@ -281,6 +282,16 @@ TEST_F(GyotakuCommand, CancelChangesNothing)
                                 doc->m_pImage->dispPixels.data() + doc->m_pImage->dispPixels.size()),
               before);
     EXPECT_EQ(fakes.host.beginProgressCalls, 0);
+}
+
+TEST_F(GyotakuCommand, NoSecondCommandStartsInsideARunningOne)
+{
+    answer = {1, 1};
+    CommandScope running;  // as inside the row pump of another command
+    for (auto run : {OnTransparentGyotaku, OnPaintedGyotaku, OnMetallicGyotaku})
+        run(*doc);
+    EXPECT_EQ(effects.dialogs, 0);
+    EXPECT_TRUE(ui.rows.empty());
 }
 
 TEST_F(GyotakuCommand, TransparentAtZeroIsTheColourHalftone)
