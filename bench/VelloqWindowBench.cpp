@@ -3,6 +3,7 @@
 // JPEG saves of a 1920 x 1080 picture.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "CMainFrame.h"
 #include "FilterProgram.h"
 #include "FilterView.h"
 #include "Ik5.h"

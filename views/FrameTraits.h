@@ -35,7 +35,7 @@ struct MenuSpec {
     std::vector<int> commands;
     // Nested pop-ups: each kSubmenu entry of commands takes the next one, in order.
     static constexpr int kSubmenu = -1;
-    std::vector<MenuSpec> submenus;
+    std::vector<MenuSpec> submenus = {};
 };
 
 struct ViewTraits {

@@ -91,8 +91,9 @@ TEST_F(GyotakuDialog, EveryModeSetsCaptionRangesPositionsTextsAndHiddenGroups)
         EXPECT_EQ(d.slider1067()->value(), c.upPos);
         auto* upGroup = child<QGroupBox>(d, "1048");
         EXPECT_EQ(upGroup->isHidden(), c.upGroup == nullptr);
-        if (c.upGroup)
+        if (c.upGroup) {
             EXPECT_EQ(upGroup->title().toStdString(), c.upGroup);
+        }
         if (c.lowGroup || c.mode <= 5) {  // the illustration modes leave the lower slider as it was
             EXPECT_EQ(d.slider1066()->minimum(), c.lowLow);
             EXPECT_EQ(d.slider1066()->maximum(), c.lowHigh);
@@ -102,8 +103,9 @@ TEST_F(GyotakuDialog, EveryModeSetsCaptionRangesPositionsTextsAndHiddenGroups)
         EXPECT_EQ(lowGroup->isHidden(), c.lowGroup == nullptr);
         EXPECT_EQ(d.slider1066()->isHidden(), c.lowGroup == nullptr);
         EXPECT_EQ(d.slider1066()->isEnabled(), c.lowEnabled);
-        if (c.lowGroup)
+        if (c.lowGroup) {
             EXPECT_EQ(lowGroup->title().toStdString(), c.lowGroup);
+        }
     }
     // Mode 3's end labels, the resource's texts outside 1 to 12.
     CGyotakuSettingsDialog three;
@@ -157,8 +159,9 @@ TEST_F(GyotakuDialog, WhereEachModeRemembersItsValues)
         d.slider1067()->repaint();
         d.slider1066()->setValue(d.slider1066()->minimum() + 1);
         d.slider1066()->repaint();
-        if (c.key)
+        if (c.key) {
             EXPECT_EQ(profile.getInt("setteiti", c.key, -1), d.slider1067()->value()) << c.mode;
+        }
         EXPECT_EQ(profile.getInt("setteiti", c.unwritten, -1), -1) << c.mode;
     }
 }
