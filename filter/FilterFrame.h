@@ -1,17 +1,25 @@
-// Velloq's main frame: a click on a row of the history list jumps to that
-// step, and the view's initial update also runs the document's hand-over
-// import.
+// Velloq's main frame: its own view (CFilterView), a click on a row of the
+// history list jumps to that step, the main menu with the gyotaku and filter
+// submenus, and Velloq's own save (32900) and open (32899).
 #pragma once
 
 #include "CMainFrame.h"
+
+class CFilterView;
 
 class CFilterFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
 
-    // The shared initial update of the view, then CFilterDoc::OnViewInitialUpdate.
-    void OnInitialUpdate() override;
+    CFilterView* filterView() const;
 
 protected:
+    bool OnCreateClient() override;
+    void registerCommands() override;
     void OnSelchangeList() override;
 };
+
+// Velloq's main menu 128: ファイル and 編集, the gyotaku and filter submenus
+// under 編集; the texts of the commands it carries.
+std::vector<MenuSpec> velloqMainMenu();
+std::vector<CommandText> velloqMenuTexts();

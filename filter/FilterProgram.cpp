@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "FilterFrame.h"
 #include "FilterPainting.h"
+#include "GyotakuSettingsDialog.h"
 #include "Profile.h"
 #include "StringTable.h"
 #include "VelloqEffects.h"
@@ -30,6 +31,7 @@ void FilterProgram::install() const
     imageTraits().paintingRow = filterPaintingRow;
     installVelloqEffects();
     installVelloqEffectCommands();
+    registerGyotakuSettingsDialog();
 }
 
 std::unique_ptr<CDextrelDoc> FilterProgram::createDocument() const
@@ -89,5 +91,8 @@ FrameTraits FilterProgram::frameTraits() const
                       {32884, QStringLiteral("元に戻す")},
                       {32885, QStringLiteral("やり直す")}};
     t.view.ground = qRgb(128, 128, 128);
+    t.menus = velloqMainMenu();
+    for (CommandText& text : velloqMenuTexts())
+        t.commandTexts.push_back(std::move(text));
     return t;
 }

@@ -129,10 +129,13 @@ bool CMainFrame::Create()
 QMenu* CMainFrame::addMenu(const MenuSpec& spec, QMenu* parent)
 {
     QMenu* menu = parent ? parent->addMenu(spec.title) : menuBar()->addMenu(spec.title);
+    std::size_t nextSubmenu = 0;
     for (int id : spec.commands) {
         if (id == 0)
             menu->addSeparator();
-        else
+        else if (id == MenuSpec::kSubmenu && nextSubmenu < spec.submenus.size())
+            addMenu(spec.submenus[nextSubmenu++], menu);
+        else if (id > 0)
             menu->addAction(commands_.add(id));
     }
     commands_.watchMenu(menu);

@@ -33,6 +33,9 @@ struct AcceleratorSpec {
 struct MenuSpec {
     QString title;
     std::vector<int> commands;
+    // Nested pop-ups: each kSubmenu entry of commands takes the next one, in order.
+    static constexpr int kSubmenu = -1;
+    std::vector<MenuSpec> submenus = {};
 };
 
 struct ViewTraits {

@@ -1,0 +1,35 @@
+// Velloq's picture files: its save command (32900) with the PNG or JPEG
+// options, and its open command (32899), which no loaded menu carries.
+#pragma once
+
+#include <string>
+
+class CDextrelDoc;
+class CFwImage;
+
+// The save type of a chosen file name by its extension, compared exactly:
+// "jpg" 0 (JPEG), "png" 2 (PNG); anything else (also "JPG", "bmp") -1.
+int velloqSaveType(const std::string& path);
+
+// Velloq's build of the picture save: the display plane as JPEG (0), BMP (1),
+// PNG (2) or TIFF (3), asking the options of JPEG, PNG and TIFF. The
+// operation name "保存　：　”path”", progress 0 to height with one row step per
+// row. False, with the target untouched, for an options dialog cancelled, a
+// type outside 0 to 3, no display or a failed write (the file is written
+// beside the target and renamed over it only when complete).
+bool velloqSaveFile(CFwImage& image, const char* path, int type);
+
+// Velloq's build of the picture open: as the shared one, with the operation
+// name "ファイルを開く　：　”path”" and progress range 2 x height for a 24-bit
+// picture too.
+bool velloqOpenImageFile(CFwImage& image, const char* path);
+
+// 32900 "保存": asks the file ("名称未設定", ".png"), saves the display; any
+// failure shows "ファイルを保存できませんでした。". No history step.
+void velloqOnFileSaveImage(CDextrelDoc& doc);
+
+// 32899 "ファイルを開く": the picture file becomes the next step, history row
+// "ファイルを開く（name.ext）". The file is read before anything else changes: a
+// failure shows "ファイルを開けませんでした。" and keeps the picture, the history
+// and the steps above the current one.
+void velloqOnFileOpenImage(CDextrelDoc& doc);
