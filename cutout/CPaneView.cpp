@@ -222,14 +222,14 @@ template <class F> void edit(F f)
 
 // ---- Construction -------------------------------------------------------------------
 
-CPaneView::CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent)
-    : CDextrelView(traits, parent), spec_(spec)
+CPaneView::CPaneView(const PaneSpec& desc, const ViewTraits& traits, QWidget* parent)
+    : CDextrelView(traits, parent), desc_(desc)
 {
     init();
 }
 
-CPaneView::CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent, PaneTag tag)
-    : CDextrelView(tag, traits, parent), spec_(spec)
+CPaneView::CPaneView(const PaneSpec& desc, const ViewTraits& traits, QWidget* parent, PaneTag tag)
+    : CDextrelView(tag, traits, parent), desc_(desc)
 {
     init();
 }
@@ -294,14 +294,14 @@ CFwImage* CPaneView::zoomImage() const
 {
     if (!g_pDoc)
         return nullptr;
-    return spec_.kind == PaneSpec::Kind::Photo ? g_pDoc->m_pImage : g_pDoc->m_pWorkImage;
+    return desc_.kind == PaneSpec::Kind::Photo ? g_pDoc->m_pImage : g_pDoc->m_pWorkImage;
 }
 
 CFwImage* CPaneView::scrollImage() const
 {
     if (!g_pDoc)
         return nullptr;
-    return spec_.kind == PaneSpec::Kind::Remainder ? g_pDoc->m_pWorkImage : g_pDoc->m_pImage;
+    return desc_.kind == PaneSpec::Kind::Remainder ? g_pDoc->m_pWorkImage : g_pDoc->m_pImage;
 }
 
 bool CPaneView::hasPicture() const
@@ -401,7 +401,7 @@ void CPaneView::UpdateScrollSizes()
 
 void CPaneView::OnInitialUpdate()
 {
-    if (spec_.kind == PaneSpec::Kind::Photo) {
+    if (desc_.kind == PaneSpec::Kind::Photo) {
         // Capture defaults and the clock; Scalmark loads nothing here.
         CDextrelView::OnInitialUpdate();
         SetScrollSizes(10, 10);
@@ -448,7 +448,7 @@ void CPaneView::syncScroll(Qt::Orientation bar, int position)
 
 void CPaneView::OnDraw(ViewDC& dc)
 {
-    if (spec_.kind == PaneSpec::Kind::Photo) {
+    if (desc_.kind == PaneSpec::Kind::Photo) {
         // The photo as the shared view draws it (display mode 4), then the
         // overlays of this pane.
         CDextrelView::OnDraw(dc);
@@ -468,13 +468,13 @@ void CPaneView::OnDraw(ViewDC& dc)
     CFwImage* work = zoomImage();
     if (!work)
         return;
-    if (spec_.kind == PaneSpec::Kind::Cut && work->IsOverEmpty())
+    if (desc_.kind == PaneSpec::Kind::Cut && work->IsOverEmpty())
         return;
-    if (spec_.kind == PaneSpec::Kind::Remainder && work->IsDispEmpty())
+    if (desc_.kind == PaneSpec::Kind::Remainder && work->IsDispEmpty())
         return;
     const QPoint s = GetScrollPosition();
     const platform::Rect visible{client.left + s.x(), client.top + s.y(), client.right + s.x(), client.bottom + s.y()};
-    if (spec_.kind == PaneSpec::Kind::Cut) {
+    if (desc_.kind == PaneSpec::Kind::Cut) {
         if (m_bFit)
             work->DrawOver(dc, m_fZoom);
         else
@@ -561,7 +561,7 @@ void CPaneView::OnViewFit()
     UpdateFitZoom();
     UpdateScrollSizes();
     Invalidate(true);
-    if (spec_.kind == PaneSpec::Kind::Photo)
+    if (desc_.kind == PaneSpec::Kind::Photo)
         SaveFitSetting();
 }
 
@@ -573,7 +573,7 @@ void CPaneView::OnViewActualSize()
     UpdateFitZoom();
     UpdateScrollSizes();
     Invalidate(true);
-    if (spec_.kind == PaneSpec::Kind::Photo)
+    if (desc_.kind == PaneSpec::Kind::Photo)
         SaveFitSetting();
 }
 
@@ -597,29 +597,29 @@ void CPaneView::OnRefreshDisplay()
 void CPaneView::registerCommands(platform::CommandTable& commands)
 {
     using platform::CmdUI;
-    if (spec_.kind == PaneSpec::Kind::Photo)
+    if (desc_.kind == PaneSpec::Kind::Photo)
         CDextrelView::registerCommands(commands);
     for (const PaneText& t : kPaneTexts) {
-        commands.add(spec_.*t.id);
-        commands.setText(spec_.*t.id, QString::fromUtf8(t.text));
+        commands.add(desc_.*t.id);
+        commands.setText(desc_.*t.id, QString::fromUtf8(t.text));
     }
-    commands.setHandler(spec_.fitId, [this] { OnViewFit(); });
-    commands.setUpdate(spec_.fitId, [this](CmdUI& ui) {
+    commands.setHandler(desc_.fitId, [this] { OnViewFit(); });
+    commands.setUpdate(desc_.fitId, [this](CmdUI& ui) {
         ui.SetCheck(m_bFit != 0);
         ui.Enable(hasPicture());
     });
-    commands.setHandler(spec_.actualId, [this] { OnViewActualSize(); });
-    commands.setUpdate(spec_.actualId, [this](CmdUI& ui) {
+    commands.setHandler(desc_.actualId, [this] { OnViewActualSize(); });
+    commands.setUpdate(desc_.actualId, [this](CmdUI& ui) {
         ui.SetCheck(m_bFit == 0);
         ui.Enable(hasPicture());
     });
-    commands.setHandler(spec_.showPointsId, [this] { OnShowPoints(); });
-    commands.setUpdate(spec_.showPointsId, [this](CmdUI& ui) { ui.SetCheck(m_bShowPoints == 1); });
-    commands.setHandler(spec_.hidePointsId, [this] { OnHidePoints(); });
-    commands.setUpdate(spec_.hidePointsId, [this](CmdUI& ui) { ui.SetCheck(m_bShowPoints == 0); });
-    commands.setHandler(spec_.refreshId, [this] { OnRefreshDisplay(); });
-    commands.setHandler(spec_.deleteId, [this] { OnDeletePoint(); });
-    if (spec_.kind == PaneSpec::Kind::Photo) {
+    commands.setHandler(desc_.showPointsId, [this] { OnShowPoints(); });
+    commands.setUpdate(desc_.showPointsId, [this](CmdUI& ui) { ui.SetCheck(m_bShowPoints == 1); });
+    commands.setHandler(desc_.hidePointsId, [this] { OnHidePoints(); });
+    commands.setUpdate(desc_.hidePointsId, [this](CmdUI& ui) { ui.SetCheck(m_bShowPoints == 0); });
+    commands.setHandler(desc_.refreshId, [this] { OnRefreshDisplay(); });
+    commands.setHandler(desc_.deleteId, [this] { OnDeletePoint(); });
+    if (desc_.kind == PaneSpec::Kind::Photo) {
         // The outline commands of the main menu and the pane menus.
         commands.add(33124);
         commands.setHandler(33124, [] {
@@ -636,7 +636,7 @@ void CPaneView::registerCommands(platform::CommandTable& commands)
                     pane->Invalidate(true);
         });
     }
-    commands.setHandler(spec_.colourId, [id = spec_.colourId] {
+    commands.setHandler(desc_.colourId, [id = desc_.colourId] {
         if (CCutoutDoc* d = doc())
             d->OnCommand(id);
     });
@@ -647,7 +647,7 @@ int CPaneView::ContextMenuAt(QPoint c) const
     const CCutoutDoc* d = doc();
     if (!d || d->m_bBusy || !d->m_pImage)
         return 0;
-    return HitSelectedPoint(c.x(), c.y(), d->m_nSelPoint) ? spec_.pointMenuId : spec_.viewMenuId;
+    return HitSelectedPoint(c.x(), c.y(), d->m_nSelPoint) ? desc_.pointMenuId : desc_.viewMenuId;
 }
 
 QMenu* CPaneView::MakePaneMenu(int menuId, QWidget* parent) const
@@ -657,25 +657,25 @@ QMenu* CPaneView::MakePaneMenu(int menuId, QWidget* parent) const
     platform::CommandTable& commands = g_pMainFrame->commands();
     auto* menu = new QMenu(parent);
     menu->setObjectName(QString::number(menuId));
-    if (menuId == spec_.pointMenuId) {
-        const int first = spec_.deleteFirst ? spec_.deleteId : spec_.colourId;
-        const int second = spec_.deleteFirst ? spec_.colourId : spec_.deleteId;
+    if (menuId == desc_.pointMenuId) {
+        const int first = desc_.deleteFirst ? desc_.deleteId : desc_.colourId;
+        const int second = desc_.deleteFirst ? desc_.colourId : desc_.deleteId;
         menu->addAction(commands.add(first));
         menu->addAction(commands.add(second));
-    } else if (menuId == spec_.viewMenuId) {
-        menu->addAction(commands.add(spec_.fitId));
-        menu->addAction(commands.add(spec_.actualId));
+    } else if (menuId == desc_.viewMenuId) {
+        menu->addAction(commands.add(desc_.fitId));
+        menu->addAction(commands.add(desc_.actualId));
         menu->addSeparator();
         QMenu* points = menu->addMenu(QStringLiteral("ポイント"));
-        points->addAction(commands.add(spec_.showPointsId));
-        points->addAction(commands.add(spec_.hidePointsId));
+        points->addAction(commands.add(desc_.showPointsId));
+        points->addAction(commands.add(desc_.hidePointsId));
         points->addSeparator();
         points->addAction(commands.add(33150));
         points->addAction(commands.add(33151));
         points->addSeparator();
         points->addAction(commands.add(33128));
         commands.watchMenu(points);
-        menu->addAction(commands.add(spec_.refreshId));
+        menu->addAction(commands.add(desc_.refreshId));
     } else {
         delete menu;
         return nullptr;
@@ -701,9 +701,9 @@ bool CPaneView::drawsOutline() const
     CFwImage* image = zoomImage();
     if (!image)
         return false;
-    if (spec_.kind == PaneSpec::Kind::Cut)
+    if (desc_.kind == PaneSpec::Kind::Cut)
         return !image->IsOverEmpty();
-    if (spec_.kind == PaneSpec::Kind::Remainder)
+    if (desc_.kind == PaneSpec::Kind::Remainder)
         return !image->IsDispEmpty();
     return true;
 }

@@ -44,12 +44,12 @@ class CPaneView : public CDextrelView {
     Q_OBJECT
 public:
     // The main view of the program (g_pView, the view's dialogs).
-    CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent);
+    CPaneView(const PaneSpec& desc, const ViewTraits& traits, QWidget* parent);
     // A further pane: panes made this way set their own global pointer.
-    CPaneView(const PaneSpec& spec, const ViewTraits& traits, QWidget* parent, PaneTag tag);
+    CPaneView(const PaneSpec& desc, const ViewTraits& traits, QWidget* parent, PaneTag tag);
     ~CPaneView() override;
 
-    const PaneSpec& spec() const { return spec_; }
+    const PaneSpec& desc() const { return desc_; }
 
     // ---- Coordinates ----------------------------------------------------------
     // The handle rectangle of a point in client coordinates: 10 x 10 around
@@ -142,7 +142,7 @@ private:
     void syncScroll(Qt::Orientation bar, int position);
     void invalidateAllHandles();
 
-    PaneSpec spec_;
+    PaneSpec desc_;
     std::unique_ptr<EditPane> editPane_;
 };
 

@@ -175,10 +175,10 @@ void CGyotakuSettingsDialog::OnInitDialog()
     m_remain_pos[1] = profile.getInt(kSection, "m_remain_pos1", 2);
     m_remain_pos[2] = profile.getInt(kSection, "m_remain_pos2", 2);
     initialised_ = true;
-    const GyotakuModeSpec* spec = gyotakuMode(m_nMode);
-    if (!spec)
+    const GyotakuModeSpec* desc = gyotakuMode(m_nMode);
+    if (!desc)
         return;
-    setWindowTitle(QString::fromUtf8(spec->caption));
+    setWindowTitle(QString::fromUtf8(desc->caption));
     auto setUp = [&](const GyotakuSliderSpec& s, QSlider* slider, QGroupBox* group, QLabel* left, QLabel* right,
                      QLineEdit* edit) {
         if (s.key) {
@@ -198,18 +198,18 @@ void CGyotakuSettingsDialog::OnInitDialog()
                                static_cast<QWidget*>(left), static_cast<QWidget*>(right)})
                 w->hide();
     };
-    setUp(spec->upper, slider1067_, group1048_, static1063_, static1064_, edit1056_);
-    setUp(spec->lower, slider1066_, group1065_, static1229_, static1230_, edit1055_);
+    setUp(desc->upper, slider1067_, group1048_, static1063_, static1064_, edit1056_);
+    setUp(desc->lower, slider1066_, group1065_, static1229_, static1230_, edit1055_);
 }
 
 void CGyotakuSettingsDialog::customDraw(QSlider* slider, QLineEdit* edit, bool upperSlider)
 {
     const int pos = slider->value();
     edit->setText(QString::number(pos));
-    const GyotakuModeSpec* spec = gyotakuMode(m_nMode);
-    if (!spec)
+    const GyotakuModeSpec* desc = gyotakuMode(m_nMode);
+    if (!desc)
         return;
-    const char* key = upperSlider ? spec->upper.writeKey : spec->lower.writeKey;
+    const char* key = upperSlider ? desc->upper.writeKey : desc->lower.writeKey;
     if (!key)
         return;
     m_remain_pos[static_cast<std::size_t>(keyIndex(key))] = pos;

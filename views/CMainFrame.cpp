@@ -112,8 +112,8 @@ bool CMainFrame::Create()
     if (!OnCreate() || !OnCreateClient())
         return false;
     registerCommands();
-    for (const MenuSpec& spec : traits_.menus)
-        addMenu(spec);
+    for (const MenuSpec& desc : traits_.menus)
+        addMenu(desc);
     for (const AcceleratorSpec& a : traits_.accelerators) {
         commands_.setShortcut(a.id, a.keys);
         addAction(commands_.action(a.id));
@@ -126,15 +126,15 @@ bool CMainFrame::Create()
     return true;
 }
 
-QMenu* CMainFrame::addMenu(const MenuSpec& spec, QMenu* parent)
+QMenu* CMainFrame::addMenu(const MenuSpec& desc, QMenu* parent)
 {
-    QMenu* menu = parent ? parent->addMenu(spec.title) : menuBar()->addMenu(spec.title);
+    QMenu* menu = parent ? parent->addMenu(desc.title) : menuBar()->addMenu(desc.title);
     std::size_t nextSubmenu = 0;
-    for (int id : spec.commands) {
+    for (int id : desc.commands) {
         if (id == 0)
             menu->addSeparator();
-        else if (id == MenuSpec::kSubmenu && nextSubmenu < spec.submenus.size())
-            addMenu(spec.submenus[nextSubmenu++], menu);
+        else if (id == MenuSpec::kSubmenu && nextSubmenu < desc.submenus.size())
+            addMenu(desc.submenus[nextSubmenu++], menu);
         else if (id > 0)
             menu->addAction(commands_.add(id));
     }
@@ -158,8 +158,8 @@ bool CMainFrame::OnCreate()
     }
     if (!traits_.bottomBarBetweenSideBars)
         createBottomBar();
-    for (const ToolBarSpec& spec : traits_.toolBars)
-        toolBars_[spec.resourceId] = createToolBar(spec);
+    for (const ToolBarSpec& desc : traits_.toolBars)
+        toolBars_[desc.resourceId] = createToolBar(desc);
     if (traits_.bottomBarBetweenSideBars)
         createBottomBar();
     createListBar();
@@ -167,16 +167,16 @@ bool CMainFrame::OnCreate()
     return true;
 }
 
-QToolBar* CMainFrame::createToolBar(const ToolBarSpec& spec)
+QToolBar* CMainFrame::createToolBar(const ToolBarSpec& desc)
 {
-    auto* bar = new QToolBar(QString::number(spec.resourceId), this);
-    bar->setObjectName(QStringLiteral("toolbar%1").arg(spec.resourceId));
+    auto* bar = new QToolBar(QString::number(desc.resourceId), this);
+    bar->setObjectName(QStringLiteral("toolbar%1").arg(desc.resourceId));
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (spec.edge != ToolBarSpec::Edge::Top)
+    if (desc.edge != ToolBarSpec::Edge::Top)
         bar->setOrientation(Qt::Vertical);
-    for (int id : spec.buttons) {
+    for (int id : desc.buttons) {
         if (id == 0)
             bar->addSeparator();
         else if (!bar->actions().contains(commands_.add(id)))
@@ -184,7 +184,7 @@ QToolBar* CMainFrame::createToolBar(const ToolBarSpec& spec)
         else
             bar->addAction(mirrorAction(commands_.add(id), bar));
     }
-    addToolBar(areaOf(spec.edge), bar);
+    addToolBar(areaOf(desc.edge), bar);
     return bar;
 }
 

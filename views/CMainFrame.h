@@ -71,7 +71,7 @@ public:
     platform::CommandTable& commands() { return commands_; }
     // A pop-up of the menu bar (or of parent) whose commands are updated
     // whenever it is about to show.
-    QMenu* addMenu(const MenuSpec& spec, QMenu* parent = nullptr);
+    QMenu* addMenu(const MenuSpec& desc, QMenu* parent = nullptr);
     void OnToggleRightBar();
     void OnToggleBottomBar();
     void OnToggleReBar();
@@ -125,7 +125,7 @@ protected:
     CDextrelView* m_pView = nullptr;
 
 private:
-    QToolBar* createToolBar(const ToolBarSpec& spec);
+    QToolBar* createToolBar(const ToolBarSpec& desc);
     void createBottomBar();
     void createListBar();
     void applyProfileVisibility();

@@ -107,7 +107,7 @@ TEST_F(PaneView, EachPaneShowsItsPictureAtActualSizeAndAtFit)
         EXPECT_EQ(at(img, 17, 9), patternRgb(s.x() + 17, s.y() + 9, p.blue));
 
         // Fit: zoomed, never scrolled.
-        ASSERT_TRUE(frame->commands().execute(p.pane->spec().fitId));
+        ASSERT_TRUE(frame->commands().execute(p.pane->desc().fitId));
         const float zoom = CDextrelView::fitZoom(p.pane->viewport()->width(), p.pane->viewport()->height(), 900, 700);
         EXPECT_EQ(p.pane->m_fZoom, zoom);
         EXPECT_LT(zoom, 1.0f);
@@ -127,7 +127,7 @@ TEST_F(PaneView, EachPaneShowsItsPictureAtActualSizeAndAtFit)
             EXPECT_EQ(at(fit, 2, bottom), kGround);
         }
         // Back at actual size: zoom 1, scrollable again from the start.
-        ASSERT_TRUE(frame->commands().execute(p.pane->spec().actualId));
+        ASSERT_TRUE(frame->commands().execute(p.pane->desc().actualId));
         EXPECT_EQ(p.pane->m_fZoom, 1.0f);
         EXPECT_EQ(p.pane->GetScrollPosition(), QPoint(0, 0));
         EXPECT_GT(p.pane->horizontalScrollBar()->maximum(), 0);

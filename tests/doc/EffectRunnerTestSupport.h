@@ -50,12 +50,12 @@ public:
     float zoomValue = 1.0f;
     int actualSizes = 0;
 
-    bool runSettingsDialog(const EffectDialogSpec& spec, DialogValues& values) override
+    bool runSettingsDialog(const EffectDialogSpec& desc, DialogValues& values) override
     {
         ++dialogs;
-        lastDialog = spec.className ? spec.className : "";
+        lastDialog = desc.className ? desc.className : "";
         lastMode = values.mode;
-        return dialog(spec, values);
+        return dialog(desc, values);
     }
     void showDisplayMode(int mode) override { shownModes.push_back(mode); }
     void refit(int mode) override { refits.push_back(mode); }
