@@ -90,74 +90,70 @@ struct ColumnTerms {
 
 } // namespace
 
-void CFwImage::RotateWithFill(double angle)
+namespace {
+
+// A turn by angle into a fresh white display of the turned size: for every
+// display pixel the source position (sx, sy) is computed in the same order
+// for both turns, and sample(out, sx, sy, back) writes the pixel.
+template <class Sample>
+void turnPicture(CFwImage& img, double angle, Sample&& sample)
 {
-    if (!hasPlane(backPixels))
+    if (!img.hasPlane(img.backPixels))
         return;
-    const int W = width, H = height;
+    const int W = img.width, H = img.height;
     const double s = std::sin(angle), c = std::cos(angle);
     int newWidth = 0, newHeight = 0;
     if (!turnedSize(W, H, s, c, newWidth, newHeight))
         return;
-    Plane back = std::move(backPixels);
-    freshDisplay(*this, newWidth, newHeight);
+    Plane back = std::move(img.backPixels);
+    freshDisplay(img, newWidth, newHeight);
     const ColumnTerms cols(newWidth, s, c);
     const double ws = W * s;
     platform::forEachRow(newHeight, [&](int y) {
-        BYTE* out = dispPixels.row(y);
+        BYTE* out = img.dispPixels.row(y);
         const double t = ws - y;
         const double ts = t * s, tc = t * c;
-        for (int x = 0; x < newWidth; ++x, out += 3) {
-            const double sx = cols.xc[static_cast<std::size_t>(x)] + ts;
-            const double sy = cols.xs[static_cast<std::size_t>(x)] - tc;
-            const int ix = platform::truncToInt(sx);
-            const int iy = platform::truncToInt(sy);
-            if (ix < 0 || ix >= W - 1 || iy < 0 || iy >= H - 1) {
-                out[0] = out[1] = out[2] = 255;
-                continue;
-            }
-            const double fx = sx - ix, fy = sy - iy;
-            const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-            const BYTE* p0 = back.row(iy) + 3 * static_cast<std::size_t>(ix);
-            const BYTE* p1 = back.row(iy + 1) + 3 * static_cast<std::size_t>(ix);
-            for (int k = 0; k < 3; ++k)
-                out[k] = platform::toByte(w00 * p0[k] + w10 * p0[k + 3] + w01 * p1[k] + w11 * p1[k + 3]);
-        }
+        for (int x = 0; x < newWidth; ++x, out += 3)
+            sample(out, cols.xc[static_cast<std::size_t>(x)] + ts, cols.xs[static_cast<std::size_t>(x)] - tc, back,
+                   W, H);
     });
-    backPixels = std::move(back);
+    img.backPixels = std::move(back);
+}
+
+} // namespace
+
+void CFwImage::RotateWithFill(double angle)
+{
+    turnPicture(*this, angle, [](BYTE* out, double sx, double sy, const Plane& back, int W, int H) {
+        const int ix = platform::truncToInt(sx);
+        const int iy = platform::truncToInt(sy);
+        if (ix < 0 || ix >= W - 1 || iy < 0 || iy >= H - 1) {
+            out[0] = out[1] = out[2] = 255;
+            return;
+        }
+        const double fx = sx - ix, fy = sy - iy;
+        const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+        const BYTE* p0 = back.row(iy) + 3 * static_cast<std::size_t>(ix);
+        const BYTE* p1 = back.row(iy + 1) + 3 * static_cast<std::size_t>(ix);
+        for (int k = 0; k < 3; ++k)
+            out[k] = platform::toByte(w00 * p0[k] + w10 * p0[k + 3] + w01 * p1[k] + w11 * p1[k + 3]);
+    });
 }
 
 void CFwImage::RotateNearest(double angle)
 {
-    if (!hasPlane(backPixels))
-        return;
-    const int W = width, H = height;
-    const double s = std::sin(angle), c = std::cos(angle);
-    int newWidth = 0, newHeight = 0;
-    if (!turnedSize(W, H, s, c, newWidth, newHeight))
-        return;
-    Plane back = std::move(backPixels);
-    freshDisplay(*this, newWidth, newHeight);
-    const ColumnTerms cols(newWidth, s, c);
-    const double ws = W * s;
-    platform::forEachRow(newHeight, [&](int y) {
-        BYTE* out = dispPixels.row(y);
-        const double t = ws - y;
-        const double ts = t * s, tc = t * c;
-        for (int x = 0; x < newWidth; ++x, out += 3) {
-            const int ix = platform::truncToInt(cols.xc[static_cast<std::size_t>(x)] + ts + 0.5);
-            const int iy = platform::truncToInt(cols.xs[static_cast<std::size_t>(x)] - tc + 0.5);
-            if (ix < 0 || ix >= W || iy < 0 || iy >= H) {
-                out[0] = out[1] = out[2] = 255;
-                continue;
-            }
-            const BYTE* p = back.row(iy) + 3 * static_cast<std::size_t>(ix);
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
+    turnPicture(*this, angle, [](BYTE* out, double sx, double sy, const Plane& back, int W, int H) {
+        const int ix = platform::truncToInt(sx + 0.5);
+        const int iy = platform::truncToInt(sy + 0.5);
+        if (ix < 0 || ix >= W || iy < 0 || iy >= H) {
+            out[0] = out[1] = out[2] = 255;
+            return;
         }
+        const BYTE* p = back.row(iy) + 3 * static_cast<std::size_t>(ix);
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
     });
-    backPixels = std::move(back);
 }
 
 void CFwImage::PlaceOnCanvas(int x, int y, int newWidth, int newHeight, BYTE red, BYTE green, BYTE blue)
