@@ -3,6 +3,7 @@
 #include "CDextrelApp.h"
 #include "CDextrelDoc.h"
 #include "CMainFrame.h"
+#include "DriveScript.h"
 #include "QtRowHost.h"
 #include "SessionEnd.h"
 
@@ -34,6 +35,7 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits)
             if (app.mainWindow())
                 app.mainWindow()->close();
         });
+        startDriveScript(app);
         rc = QApplication::exec();
         app.CloseDocument();
         rc = app.ExitInstance() != 0 ? 1 : rc;

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The main road through the three real programs: Scalmark opens the sample
+# photo, takes an outline of 30 points by double-clicks, cuts out and hands
+# over; Plakett imports the fish, which is dragged, flipped and turned by two
+# wheel steps; Velloq fits it, applies two gyotaku effects, undoes one and
+# saves a PNG; then each goes back to the one before and all three end.
+# Each program follows its script (GYO_DRIVE); the checker then looks at the
+# hand-over files, the record, the history and the saved picture, and the work
+# folder must be empty.
+#
+# Arguments: the programs' folder (the three programs, the sample photo and
+# the manual), the checker, and optionally a folder that keeps the scripts,
+# snapshots and screenshots (otherwise a temporary one is removed).
+# Prints the wall time of each program's start and of the whole road.
+set -u
+bin=$(cd "$1" && pwd) check=$2 keep=${3:-}
+base=$(mktemp -d)
+cleanup() {
+  for pid in $(our_pids); do kill -KILL "$pid" 2>/dev/null; done
+  rm -rf "$base"
+}
+trap cleanup EXIT
+start=$base/start drive=${keep:-$base/drive}
+export XDG_CONFIG_HOME=$base/config XDG_DATA_HOME=$base/data XDG_RUNTIME_DIR=$base/run
+export DEXTREL_WORK_DIR=$base/work GYO_DRIVE=$drive
+mkdir -p "$start" "$drive" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+rm -f "$drive"/*.drive "$drive"/*.log "$drive"/*.failed "$drive"/saved.png
+for program in Scalmark Plakett Velloq; do ln -s "$bin/$program" "$start/$program"; done
+cp "$bin/sample_image.jpg" "$start/"
+ln -s "$bin/manual" "$start/manual"
+
+# Processes of this road: the programs that carry our work folder.
+our_pids() {
+  for pid in $(pgrep -x Scalmark; pgrep -x Plakett; pgrep -x Velloq); do
+    { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qx "DEXTREL_WORK_DIR=$DEXTREL_WORK_DIR" &&
+      echo "$pid"
+  done
+}
+
+# Thirty points around the fish of the sample photo, along the top from the
+# snout to the tail and back along the belly: round at the head, narrow at the
+# tail base, wide and square at the tail fin, so that a flip shows. Computed in
+# the photo's pixels (1800 x 1200; the body's axis through (985, 596), tilted
+# by -0.06 rad) and written in those of the picture Scalmark makes of it
+# (5000 x 3333).
+awk 'function half(x) {
+    if (x < -100) return 420 * sqrt(1 - ((x + 100) / 700) ^ 2)
+    if (x < 450) return 420 - 280 * (x + 100) / 550
+    return 140 + 190 * (x - 450) / 330
+  }
+  BEGIN {
+  cx = 985; cy = 596; t = -0.06; k = 5000 / 1800
+  for (i = 0; i < 30; i++) {
+    x = i < 15 ? -790 + 1570 * i / 14 : 780 - 1570 * (i - 15) / 14
+    y = i < 15 ? -half(x) : half(x)
+    printf "%d %d\n", k * (cx + x * cos(t) - y * sin(t)), k * (cy + x * sin(t) + y * cos(t))
+  }
+}' > "$drive/points.txt"
+
+{
+  echo "menu サンプル画像を開く"
+  echo "rclick 50% 50%"
+  echo "popup 画面にフィット"
+  while read -r x y; do echo "dblclick $x $y"; done < "$drive/points.txt"
+  echo "screenshot scalmark"
+  echo "menu 切り抜く"
+  echo "screenshot scalmark-cut"
+  echo "menu レイアウト画面に進む"
+  echo "await-minimised"
+  echo "await-restored"
+  echo "menu 終了"
+} > "$drive/Scalmark.drive"
+
+cat > "$drive/layout.txt" <<'EOF'
+drag 6% 4%
+flip h
+rotate 2
+EOF
+cat > "$drive/Plakett.drive" <<'EOF'
+snapshot after-import
+screenshot plakett-start
+menu マウスドラッグで移動
+drag 50% 50% 56% 54%
+menu 水平に反転
+menu マウスホイールで回転
+wheel 120 50% 50%
+wheel 120 50% 50%
+rclick 50% 50%
+popup 編集の確定
+screenshot plakett
+menu 編集画面に進む
+await-file after-undo.txt
+menu 切り抜き画面に戻る
+EOF
+cat > "$drive/Velloq.drive" <<'EOF'
+snapshot after-fit
+screenshot velloq-start
+menu 透明感のある魚拓
+accept
+menu 絵画風の魚拓
+accept
+menu 元に戻す
+screenshot velloq
+menu 保存
+file saved.png
+accept
+snapshot after-undo
+menu レイアウト画面に戻る
+EOF
+
+cd "$start"
+t0=$(date +%s%3N)
+./Scalmark > "$base/scalmark.out" 2>&1 &
+scalmark=$!
+# Every program of the road ends (at most 15 minutes under the sanitizers).
+for _ in $(seq 1 9000); do
+  [ -z "$(our_pids)" ] && break
+  ls "$drive"/*.failed > /dev/null 2>&1 && break
+  sleep 0.1
+done
+t1=$(date +%s%3N)
+wait "$scalmark"; rc=$?
+failed=0
+for f in "$drive"/*.failed; do [ -e "$f" ] && { cat "$f"; failed=1; }; done
+if [ -n "$(our_pids)" ]; then
+  echo "still running after the road:"; for pid in $(our_pids); do tr '\0' ' ' < "/proc/$pid/cmdline"; echo; done
+  failed=1
+fi
+[ $rc -eq 0 ] || { echo "Scalmark ended with $rc"; failed=1; }
+if [ $failed = 1 ]; then
+  cat "$base/scalmark.out"
+  for f in "$drive"/*.log; do echo "== $f"; cat "$f"; done
+  exit 1
+fi
+
+# Wall times: a program's start runs from the step that started it to its
+# script's first line (start-up, imports and fitting done).
+stamp() { awk -v w="$2" '$0 ~ w { print $1; exit }' "$drive/$1.log"; }
+echo "road: $((t1 - t0)) ms in all"
+echo "Scalmark start: $(( $(stamp Scalmark ready) - t0 )) ms"
+echo "Plakett start: $(( $(stamp Plakett ready) - $(stamp Scalmark 'レイアウト画面に進む') )) ms"
+echo "Velloq start: $(( $(stamp Velloq ready) - $(stamp Plakett '編集画面に進む') )) ms"
+
+"$check" "$drive" || exit 1
+if [ -d "$DEXTREL_WORK_DIR" ] && [ -n "$(ls -A "$DEXTREL_WORK_DIR")" ]; then
+  echo "the work folder is not empty:"; ls -l "$DEXTREL_WORK_DIR"; exit 1
+fi
+exit 0
