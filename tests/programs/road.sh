@@ -72,7 +72,7 @@ awk 'function half(x) {
 } > "$drive/Scalmark.drive"
 
 cat > "$drive/layout.txt" <<'EOF'
-drag 6% 4%
+drag 50% 50% 56% 54%
 flip h
 rotate 2
 EOF
