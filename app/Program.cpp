@@ -10,8 +10,31 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt would abort while making the application object; say
+// so plainly instead. A platform chosen explicitly (offscreen, say) is left to
+// Qt.
+bool displayAvailable(const char* program)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    std::fprintf(stderr,
+                 "%s: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Start it from a graphical desktop session.\n",
+                 program);
+    return false;
+}
+
+} // namespace
+
 int runProgram(int argc, char** argv, const ProgramTraits& traits)
 {
+    if (!displayAvailable(argc > 0 ? argv[0] : "program"))
+        return 1;
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(traits.applicationName());
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));

@@ -85,7 +85,7 @@ FrameTraits FilterProgram::frameTraits() const
     t.listFitWidth = 170;
     t.listFitToFrameHeight = true;
     t.commandTexts = {{57665, QStringLiteral("レイアウト画面に戻る")},
-                      {33086, QStringLiteral("33086")},
+                      {33086, QStringLiteral("設定")},
                       {32979, QStringLiteral("編集履歴")},
                       {32900, QStringLiteral("保存")},
                       {32884, QStringLiteral("元に戻す")},

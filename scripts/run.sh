@@ -8,8 +8,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGYO_TESTS=OFF -DGYO_BENCH=OFF
 cmake --build "$root/build-release"
 cd "$root/build-release/bin"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: starting under Xvfb"
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ./Scalmark "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "The programs are built in $root/build-release/bin, but there is no display to show them on"
+  echo "(neither DISPLAY nor WAYLAND_DISPLAY is set). Run this from a graphical desktop session;"
+  echo "scripts/screenshots.sh shows the three screens without one."
+  exit 1
 fi
 exec ./Scalmark "$@"

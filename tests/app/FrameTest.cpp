@@ -107,7 +107,7 @@ TEST_F(Frame, EachProgramsBarsAndCaption)
         EXPECT_TRUE(f->rightBar()->isVisible());
         // 57665 stands twice on tool bar 202: two buttons.
         EXPECT_EQ(buttonTexts(f->toolBar(202)),
-                  (QStringList{"レイアウト画面に戻る", "レイアウト画面に戻る", "33086", "編集履歴"}));
+                  (QStringList{"レイアウト画面に戻る", "レイアウト画面に戻る", "設定", "編集履歴"}));
         EXPECT_EQ(f->toolBar(202)->findChildren<QToolButton*>().size(), 4 + 1);  // + the extension button
         EXPECT_FALSE(f->commands().update(33086).enabled);  // no handler
         EXPECT_EQ(f->GetActiveView()->traits().ground, qRgb(128, 128, 128));

@@ -9,7 +9,7 @@
 # folder must be empty.
 #
 # Arguments: the programs' folder (the three programs, the sample photo and
-# the manual), the checker, and optionally a folder that keeps the scripts,
+# the manual), the checker ("-" for none), and optionally a folder that keeps the scripts,
 # snapshots and screenshots (otherwise a temporary one is removed).
 # Prints the wall time of each program's start and of the whole road.
 set -u
@@ -43,16 +43,16 @@ our_pids() {
 # the photo's pixels (1800 x 1200; the body's axis through (985, 596), tilted
 # by -0.06 rad) and written in those of the picture Scalmark makes of it
 # (5000 x 3333).
-awk 'function half(x) {
-    if (x < -100) return 420 * sqrt(1 - ((x + 100) / 700) ^ 2)
-    if (x < 450) return 420 - 280 * (x + 100) / 550
-    return 140 + 190 * (x - 450) / 330
+awk 'function half(x, m) {
+    if (x < -100) return m * sqrt(1 - ((x + 100) / 670) ^ 2)
+    if (x < 450) return m - (m - 120) * (x + 100) / 550
+    return 120 + 180 * (x - 450) / 300
   }
   BEGIN {
   cx = 985; cy = 596; t = -0.06; k = 5000 / 1800
   for (i = 0; i < 30; i++) {
-    x = i < 15 ? -790 + 1570 * i / 14 : 780 - 1570 * (i - 15) / 14
-    y = i < 15 ? -half(x) : half(x)
+    x = i < 15 ? -760 + 1510 * i / 14 : 750 - 1510 * (i - 15) / 14
+    y = i < 15 ? -half(x, 340) : half(x, 330)
     printf "%d %d\n", k * (cx + x * cos(t) - y * sin(t)), k * (cy + x * sin(t) + y * cos(t))
   }
 }' > "$drive/points.txt"
@@ -72,7 +72,7 @@ awk 'function half(x) {
 } > "$drive/Scalmark.drive"
 
 cat > "$drive/layout.txt" <<'EOF'
-drag 50% 50% 56% 54%
+drag 50% 50% 46% 53%
 flip h
 rotate 2
 EOF
@@ -80,7 +80,7 @@ cat > "$drive/Plakett.drive" <<'EOF'
 snapshot after-import
 screenshot plakett-start
 menu マウスドラッグで移動
-drag 50% 50% 56% 54%
+drag 50% 50% 46% 53%
 menu 水平に反転
 menu マウスホイールで回転
 wheel 120 50% 50%
@@ -127,6 +127,11 @@ if [ -n "$(our_pids)" ]; then
   failed=1
 fi
 [ $rc -eq 0 ] || { echo "Scalmark ended with $rc"; failed=1; }
+# The programs Scalmark and Plakett started write to the same output; a
+# sanitizer report from any of them fails the road.
+if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$base/scalmark.out"; then
+  echo "sanitizer report:"; failed=1
+fi
 if [ $failed = 1 ]; then
   cat "$base/scalmark.out"
   for f in "$drive"/*.log; do echo "== $f"; cat "$f"; done
@@ -141,7 +146,7 @@ echo "Scalmark start: $(( $(stamp Scalmark ready) - t0 )) ms"
 echo "Plakett start: $(( $(stamp Plakett ready) - $(stamp Scalmark 'レイアウト画面に進む') )) ms"
 echo "Velloq start: $(( $(stamp Velloq ready) - $(stamp Plakett '編集画面に進む') )) ms"
 
-"$check" "$drive" || exit 1
+if [ "$check" != - ]; then "$check" "$drive" || exit 1; fi
 if [ -d "$DEXTREL_WORK_DIR" ] && [ -n "$(ls -A "$DEXTREL_WORK_DIR")" ]; then
   echo "the work folder is not empty:"; ls -l "$DEXTREL_WORK_DIR"; exit 1
 fi
