@@ -154,7 +154,17 @@ struct Box {
 
 double distance(const Pt& a, const Pt& b)
 {
-    return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
+    return std::sqrt(static_cast<double>(a.x - b.x) * (a.x - b.x) + static_cast<double>(a.y - b.y) * (a.y - b.y));
+}
+
+// The layout's angle of the line from b to a: atan(dy / dx) when dx > dy,
+// otherwise pi / 2 - atan(dx / dy).
+double pointAngle(const Pt& a, const Pt& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    if (dx == 0 && dy == 0)
+        return 0.0;
+    return dx > dy ? std::atan(dy / dx) : kPi / 2 - std::atan(dx / dy);
 }
 
 // ---- Scalmark's hand-over -----------------------------------------------------------
@@ -336,11 +346,32 @@ std::optional<Layout> checkRecord(const fs::path& dir, const HandOver& h, const 
                       std::to_string(r.canvasWidth) + " x " + std::to_string(r.canvasHeight));
 
     // The distance at import is the box diagonal of the hand-over points in
-    // photo pixels (the box corners are the farthest pair).
+    // photo pixels (the box corners are the farthest pair). The import's
+    // outline in photo pixels: the points, then from the last point out to
+    // each box corner and back.
     const Box photoBox(h.points);
-    const double diagonal = std::hypot(photoBox.maxX - photoBox.minX, photoBox.maxY - photoBox.minY);
+    const double diagonal = std::sqrt(static_cast<double>(photoBox.maxX - photoBox.minX) * (photoBox.maxX - photoBox.minX) +
+                                      static_cast<double>(photoBox.maxY - photoBox.minY) * (photoBox.maxY - photoBox.minY));
     check(r.importDistance == diagonal, "importDistance is " + num(r.importDistance) +
                                             ", the hand-over box's diagonal " + num(diagonal));
+    std::vector<Pt> photoOutline = h.points;
+    const Pt last = h.points.back();
+    for (const Pt& corner : {Pt{photoBox.minX, photoBox.minY}, Pt{photoBox.minX, photoBox.maxY},
+                             Pt{photoBox.maxX, photoBox.maxY}, Pt{photoBox.maxX, photoBox.minY}}) {
+        photoOutline.push_back(corner);
+        photoOutline.push_back(last);
+    }
+    const int nAll = static_cast<int>(photoOutline.size());
+    const bool pairKnown = r.refA >= 0 && r.refA < nAll && r.refB >= 0 && r.refB < nAll;
+    if (pairKnown) {
+        const Pt& a = photoOutline[static_cast<std::size_t>(r.refA)];
+        const Pt& b = photoOutline[static_cast<std::size_t>(r.refB)];
+        check(distance(a, b) == r.importDistance, "the reference pair " + std::to_string(r.refA) + ", " +
+                                                      std::to_string(r.refB) + " is " + num(distance(a, b)) +
+                                                      " apart in the photo, importDistance " + num(r.importDistance));
+        check(std::fabs(pointAngle(a, b) - r.importAngle) < 1e-12,
+              "importAngle is " + num(r.importAngle, 9) + ", the pair's angle in the photo " + num(pointAngle(a, b), 9));
+    }
 
     std::string importName, fitName;
     const std::optional<std::vector<Pt>> imported = fishShapeOutline(dir / "after-import", h.points.size(), importName);
@@ -357,6 +388,11 @@ std::optional<Layout> checkRecord(const fs::path& dir, const HandOver& h, const 
         const double d = distance((*fitted)[static_cast<std::size_t>(r.refA)], (*fitted)[static_cast<std::size_t>(r.refB)]);
         check(std::fabs(d - r.currentDistance) < 1e-9,
               "currentDistance is " + num(r.currentDistance) + ", the pair in " + fitName + " is " + num(d) + " apart");
+        // A mirrored fish turns the other way: one flip negates the angle.
+        const double angle = pointAngle((*fitted)[static_cast<std::size_t>(r.refA)], (*fitted)[static_cast<std::size_t>(r.refB)]);
+        const double expectedAngle = (r.flipH != 0) != (r.flipV != 0) ? -angle : angle;
+        check(std::fabs(r.currentAngle - expectedAngle) < 1e-12,
+              "currentAngle is " + num(r.currentAngle, 9) + ", the pair in " + fitName + " gives " + num(expectedAngle, 9));
         if (imported) {
             // Drag, flip and wheel turn keep the size: the scale is the import's fit.
             const double atImport = distance((*imported)[static_cast<std::size_t>(r.refA)],
@@ -470,6 +506,9 @@ std::optional<Fit> checkFit(const fs::path& dir, const HandOver& h, const Layout
     check(iou >= 0.85, "IoU of the cut-out mask placed by the record and the fitted mask is " + num(iou));
     check(iouUnflipped <= iou - 0.1, "the placement with the other mirror state fits as well: IoU " +
                                          num(iouUnflipped) + " against " + num(iou));
+    if (r.totalRotation != 0)
+        check(iouTurnedBack <= iou - 0.05, "the placement turned the other way fits as well: IoU " +
+                                               num(iouTurnedBack) + " against " + num(iou));
     note("IoU record placement / fitted mask " + num(iou) + " (" + std::to_string(expected.count()) + " / " +
          std::to_string(f.fishOnCanvas.count()) + " fish pixels); other mirror state " + num(iouUnflipped) +
          "; turned the other way " + num(iouTurnedBack));
