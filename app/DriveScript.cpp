@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kTickMs = 50;
+constexpr int kTickMs = 10;
 
 struct Step {
     int line = 0;
@@ -121,9 +121,9 @@ private:
 
     // Marks the step done and lets the next one start; the action runs after,
     // so a step that opens a modal dialog leaves the next step free to answer it.
-    void advance(const Step& step)
+    void advance(const Step& step, const QString& note = QString())
     {
-        log(step.text);
+        log(note.isEmpty() ? step.text : step.text + QStringLiteral(" @ ") + note);
         ++next_;
         schedule();
     }
@@ -206,6 +206,8 @@ private:
         return p;
     }
 
+    static QString where(QPoint c) { return QStringLiteral("%1,%2").arg(c.x()).arg(c.y()); }
+
     static QWidget* viewport()
     {
         if (!g_pView)
@@ -229,32 +231,36 @@ private:
         return c;
     }
 
-    // A mouse message as the window system delivers it: to the top-level
-    // window, which finds the widget under the pointer and keeps the grab.
-    static void mouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button,
-                      Qt::MouseButtons buttons)
+    // Where the window system delivers input for a point of a widget: its
+    // top-level window, which finds the widget under the pointer and keeps
+    // the grab.
+    struct Delivery {
+        QWindow* window;
+        QPointF inWindow, global;
+    };
+    static Delivery delivery(QWidget* target, QPoint local)
     {
         QWidget* top = target->window();
         QWindow* window = top->windowHandle();
         if (!window)
             throw StepFailure{QStringLiteral("the window has no native window")};
-        const QPointF inWindow = QPointF(target->mapTo(top, local));
-        const QPointF global = QPointF(target->mapToGlobal(local));
-        QMouseEvent event(type, inWindow, inWindow, global, button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &event);
+        return {window, QPointF(target->mapTo(top, local)), QPointF(target->mapToGlobal(local))};
+    }
+
+    static void mouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button,
+                      Qt::MouseButtons buttons)
+    {
+        const Delivery d = delivery(target, local);
+        QMouseEvent event(type, d.inWindow, d.inWindow, d.global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(d.window, &event);
     }
 
     static void wheel(QWidget* target, QPoint local, int delta)
     {
-        QWidget* top = target->window();
-        QWindow* window = top->windowHandle();
-        if (!window)
-            throw StepFailure{QStringLiteral("the window has no native window")};
-        const QPointF inWindow = QPointF(target->mapTo(top, local));
-        const QPointF global = QPointF(target->mapToGlobal(local));
-        QWheelEvent event(inWindow, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+        const Delivery d = delivery(target, local);
+        QWheelEvent event(d.inWindow, d.global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &event);
+        QCoreApplication::sendEvent(d.window, &event);
     }
 
     Outcome run(const Step& step)
@@ -287,7 +293,7 @@ private:
             if (!idle())
                 return Outcome::Wait;
             QWidget* area = viewport();
-            advance(step);
+            advance(step, where(c));
             mouse(area, QEvent::MouseMove, c, Qt::NoButton, Qt::NoButton);
             if (v == QLatin1String("rclick")) {
                 mouse(area, QEvent::MouseButtonPress, c, Qt::RightButton, Qt::RightButton);
@@ -306,7 +312,7 @@ private:
             if (!idle())
                 return Outcome::Wait;
             QWidget* area = viewport();
-            advance(step);
+            advance(step, where(from) + QLatin1Char(' ') + where(to));
             mouse(area, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
             mouse(area, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
             constexpr int kMoves = 8;
@@ -324,7 +330,7 @@ private:
             if (!idle())
                 return Outcome::Wait;
             QWidget* area = viewport();
-            advance(step);
+            advance(step, where(c));
             mouse(area, QEvent::MouseMove, c, Qt::NoButton, Qt::NoButton);
             wheel(area, c, delta);
             return Outcome::Done;

@@ -31,7 +31,8 @@
 // expected, ends the program with exit code 3 after writing the reason to
 // standard error and to "<program name>.failed". "<program name>.log" gets a
 // line "<ms since the epoch> ready" when the script starts and one such line
-// with the step's text for every step done.
+// with the step's text for every step done (mouse steps add " @ x,y" with the
+// client points they used).
 #pragma once
 
 class CDextrelApp;

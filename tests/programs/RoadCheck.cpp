@@ -197,7 +197,9 @@ std::optional<HandOver> checkHandOver(const fs::path& dir, const std::vector<Pt>
         if (d > worst)
             worst = d, worstIndex = static_cast<int>(i);
     }
-    check(worst <= 2, "wux_pts.tmp point " + std::to_string(worstIndex) + " lies " + std::to_string(worst) +
+    // The clicks land on view pixels: at the fitted zoom of a 5000-pixel
+    // picture one view pixel covers a dozen picture pixels.
+    check(worst <= 20, "wux_pts.tmp point " + std::to_string(worstIndex) + " lies " + std::to_string(worst) +
                           " px from the clicked one");
     note("wux_pts.tmp: " + std::to_string(h.points.size()) + " points, at most " + std::to_string(worst) +
          " px from points.txt");

@@ -14,6 +14,8 @@
 # Prints the wall time of each program's start and of the whole road.
 set -u
 bin=$(cd "$1" && pwd) check=$2 keep=${3:-}
+[ "$check" = - ] || check=$(readlink -f "$check")
+[ -z "$keep" ] || keep=$(mkdir -p "$keep" && cd "$keep" && pwd)
 base=$(mktemp -d)
 cleanup() {
   for pid in $(our_pids); do kill -KILL "$pid" 2>/dev/null; done
@@ -71,11 +73,6 @@ awk 'function half(x, m) {
   echo "menu 終了"
 } > "$drive/Scalmark.drive"
 
-cat > "$drive/layout.txt" <<'EOF'
-drag 50% 50% 46% 53%
-flip h
-rotate 2
-EOF
 cat > "$drive/Plakett.drive" <<'EOF'
 snapshot after-import
 screenshot plakett-start
@@ -146,6 +143,11 @@ echo "Scalmark start: $(( $(stamp Scalmark ready) - t0 )) ms"
 echo "Plakett start: $(( $(stamp Plakett ready) - $(stamp Scalmark 'レイアウト画面に進む') )) ms"
 echo "Velloq start: $(( $(stamp Velloq ready) - $(stamp Plakett '編集画面に進む') )) ms"
 
+# What the layout did, for the checker: the drag in view pixels as Plakett's
+# script made it.
+awk '$2 == "drag" { split($(NF - 1), a, ","); split($NF, b, ","); print "drag", b[1] - a[1], b[2] - a[2] }' \
+  "$drive/Plakett.log" > "$drive/layout.txt"
+printf 'flip h\nrotate 2\n' >> "$drive/layout.txt"
 if [ "$check" != - ]; then "$check" "$drive" || exit 1; fi
 if [ -d "$DEXTREL_WORK_DIR" ] && [ -n "$(ls -A "$DEXTREL_WORK_DIR")" ]; then
   echo "the work folder is not empty:"; ls -l "$DEXTREL_WORK_DIR"; exit 1
