@@ -2,6 +2,8 @@
 // commands; a program's own table starts from them.
 #include "EffectRunner.h"
 
+#include "EffectCommandGroups.h"
+
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CommandScope.h"
@@ -163,7 +165,9 @@ void OnNewSolidImage(CDextrelDoc& doc)
 
 // ---- Rows ---------------------------------------------------------------------------
 
-EffectCommand templateRow(int id, const char* name, EffectMethod run)
+} // namespace
+
+EffectCommand templateEffectRow(int id, const char* name, EffectMethod run)
 {
     EffectCommand row;
     row.id = id;
@@ -171,6 +175,13 @@ EffectCommand templateRow(int id, const char* name, EffectMethod run)
     row.guard = true;
     row.run = run;
     return row;
+}
+
+namespace {
+
+EffectCommand templateRow(int id, const char* name, EffectMethod run)
+{
+    return templateEffectRow(id, name, run);
 }
 
 EffectCommand planesRow(int id, EffectMethod run, int displayMode, ImageTest applies = nullptr)
@@ -295,6 +306,12 @@ std::vector<EffectCommand> buildSharedRows()
     EffectCommand brighter = planesRow(32857, [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, 4);
     brighter.redraw = RedrawKind::None;
     rows.push_back(brighter);
+
+    appendColourCommands(rows);
+    appendKernelCommands(rows);
+    appendSprayCommands(rows);
+    appendFilterCommands(rows);
+    appendMosaicCommands(rows);
     return rows;
 }
 

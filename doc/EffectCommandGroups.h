@@ -1,0 +1,22 @@
+// The families of shared effect commands, each appending its rows to the
+// shared table (EffectCommands.cpp builds the table from them in this order).
+#pragma once
+
+#include "EffectRunner.h"
+
+#include <vector>
+
+// A row of the template: a picture needed, the method, one step.
+EffectCommand templateEffectRow(int id, const char* name, EffectMethod run);
+
+// Colour and tone, colour-dialog, hue, noise and neighbourhood commands.
+void appendColourCommands(std::vector<EffectCommand>& rows);
+// Kernel filters, resize and reduced-image, sketch and ink commands.
+void appendKernelCommands(std::vector<EffectCommand>& rows);
+// The spray-dialog commands.
+void appendSprayCommands(std::vector<EffectCommand>& rows);
+// Pile and roll, colour-filter-dialog and printed-matter commands.
+void appendFilterCommands(std::vector<EffectCommand>& rows);
+// Pattern, blinds, button, light-source, metal, liquid, painting, washi,
+// random-polygon, mosaic, cell and light-diffusion commands.
+void appendMosaicCommands(std::vector<EffectCommand>& rows);

@@ -1,0 +1,6 @@
+#include "EffectCommandGroups.h"
+
+void appendColourCommands(std::vector<EffectCommand>& rows)
+{
+    (void)rows;
+}

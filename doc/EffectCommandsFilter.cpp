@@ -1,0 +1,6 @@
+#include "EffectCommandGroups.h"
+
+void appendFilterCommands(std::vector<EffectCommand>& rows)
+{
+    (void)rows;
+}

@@ -1,0 +1,6 @@
+#include "EffectCommandGroups.h"
+
+void appendKernelCommands(std::vector<EffectCommand>& rows)
+{
+    (void)rows;
+}

@@ -1,0 +1,6 @@
+#include "EffectCommandGroups.h"
+
+void appendMosaicCommands(std::vector<EffectCommand>& rows)
+{
+    (void)rows;
+}

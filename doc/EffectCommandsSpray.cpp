@@ -1,0 +1,6 @@
+#include "EffectCommandGroups.h"
+
+void appendSprayCommands(std::vector<EffectCommand>& rows)
+{
+    (void)rows;
+}
