@@ -1,5 +1,7 @@
 #include "ProgramTraits.h"
 
+#include "SettingsDialogs.h"
+
 #include "CDextrelDoc.h"
 #include "CMainFrame.h"
 #include "EffectRunner.h"
@@ -18,6 +20,7 @@ void ProgramTraits::install() const
     platform::setStringTable(&strings());
     setDocumentVariant(&documentVariant());
     setEffectProgram(nullptr);  // the shared effect commands unless the program installs its own
+    registerSettingsDialogs();
 }
 
 FrameTraits ProgramTraits::frameTraits() const

@@ -1,0 +1,416 @@
+#include "CPreviewFilterDlg.h"
+
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "Numeric.h"
+#include "Profile.h"
+#include "QtDrawContext.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A plain static the dialog paints itself.
+class PlainStatic final : public QWidget {
+public:
+    PlainStatic(const char* id, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QString::fromLatin1(id));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+};
+
+} // namespace
+
+PreviewPixels previewPixelsFrom(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    PreviewPixels p(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        BYTE* out = p.row(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            out[3 * x] = static_cast<BYTE>(qBlue(in[x]));
+            out[3 * x + 1] = static_cast<BYTE>(qGreen(in[x]));
+            out[3 * x + 2] = static_cast<BYTE>(qRed(in[x]));
+        }
+    }
+    return p;
+}
+
+QImage imageFrom(const PreviewPixels& pixels)
+{
+    QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height; ++y) {
+        const BYTE* in = pixels.row(y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < pixels.width; ++x)
+            out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+    }
+    return image;
+}
+
+CPreviewFilterDlg::CPreviewFilterDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("ﾀﾞｲｱﾛｸﾞ"));
+}
+
+CPreviewFilterDlg::~CPreviewFilterDlg() = default;
+
+int CPreviewFilterDlg::exec()
+{
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CPreviewFilterDlg::OnInitDialog()
+{
+    m_nPreviewX = 0;
+    m_nPreviewY = 0;
+}
+
+bool CPreviewFilterDlg::RunPreview(const PreviewPixels&, PreviewPixels&)
+{
+    return false;
+}
+
+QString CPreviewFilterDlg::sliderEchoText(const QSlider*, int position) const
+{
+    return QString::number(position);
+}
+
+CFwImage* CPreviewFilterDlg::currentImage()
+{
+    return g_pDoc ? g_pDoc->m_pImage : nullptr;
+}
+
+std::function<long(long)>& CPreviewFilterDlg::colourChooser()
+{
+    static std::function<long(long)> chooser;
+    return chooser;
+}
+
+// ---- Set-up ---------------------------------------------------------------------------
+
+void CPreviewFilterDlg::setUpStatics(Variant variant, QRect overviewRect, QRect previewRect)
+{
+    variant_ = variant;
+    if (variant == Variant::None)
+        return;
+    overview_ = new PlainStatic("1064", this);
+    overview_->setGeometry(overviewRect);
+    overview_->installEventFilter(this);
+    if (variant == Variant::Area) {
+        preview_ = new PlainStatic("1063", this);
+        preview_->setGeometry(previewRect);
+        preview_->installEventFilter(this);
+    } else {
+        dragEnabled_ = false;
+    }
+}
+
+void CPreviewFilterDlg::moveOverview(QRect rect)
+{
+    if (overview_)
+        overview_->setGeometry(rect);
+}
+
+QCheckBox* CPreviewFilterDlg::addPreviewCheck(QRect rect, bool ticked)
+{
+    check_ = new QCheckBox(QStringLiteral("プレビュー"), this);
+    check_->setObjectName(QStringLiteral("1192"));
+    check_->setGeometry(rect);
+    check_->setChecked(ticked);
+    connect(check_, &QCheckBox::clicked, this, [this] { RedrawPreview(); });
+    return check_;
+}
+
+QProgressBar* CPreviewFilterDlg::addProgress(QRect rect)
+{
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("1186"));
+    progress_->setGeometry(rect);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    return progress_;
+}
+
+QSlider* CPreviewFilterDlg::addSlider(const char* id, QRect rect, QLineEdit* echo)
+{
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QString::fromLatin1(id));
+    slider->setGeometry(rect);
+    if (echo) {
+        connect(slider, &QSlider::valueChanged, this,
+                [this, slider, echo](int value) { echo->setText(sliderEchoText(slider, value)); });
+        echo->setText(sliderEchoText(slider, slider->value()));
+    }
+    connect(slider, &QSlider::sliderReleased, this, [this] { RedrawPreview(); });
+    return slider;
+}
+
+QLineEdit* CPreviewFilterDlg::addEdit(const char* id, QRect rect)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setGeometry(rect);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+void CPreviewFilterDlg::recomputeOnClick(QAbstractButton* button)
+{
+    connect(button, &QAbstractButton::clicked, this, [this] { RedrawPreview(); });
+}
+
+void CPreviewFilterDlg::addOkCancel(QRect ok, QRect cancel)
+{
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("1"));
+    okButton->setGeometry(ok);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancelButton->setObjectName(QStringLiteral("2"));
+    cancelButton->setGeometry(cancel);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CPreviewFilterDlg::EnableControls(bool enable)
+{
+    for (QWidget* w : enableList_)
+        if (w)
+            w->setEnabled(enable);
+    setEnabled(enable);
+}
+
+bool CPreviewFilterDlg::chooseColour(const char* key, BYTE& red, BYTE& green, BYTE& blue)
+{
+    const long initial = platform::profile().getInt("color", key, 0xFFFFFF);
+    long chosen = -1;
+    if (colourChooser()) {
+        chosen = colourChooser()(initial);
+    } else {
+        const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
+                           static_cast<int>((initial >> 16) & 0xFF));
+        QColorDialog dialog(start);
+        if (dialog.exec() == QDialog::Accepted) {
+            const QColor c = dialog.selectedColor();
+            chosen = c.red() | (c.green() << 8) | (c.blue() << 16);
+        }
+    }
+    if (chosen < 0)
+        return false;
+    platform::profile().writeInt("color", key, static_cast<int>(chosen));
+    red = static_cast<BYTE>(chosen & 0xFF);
+    green = static_cast<BYTE>((chosen >> 8) & 0xFF);
+    blue = static_cast<BYTE>((chosen >> 16) & 0xFF);
+    RedrawPreview();
+    return true;
+}
+
+void CPreviewFilterDlg::RedrawPreview()
+{
+    if (overview_)
+        overview_->update();
+    if (preview_)
+        preview_->update();
+}
+
+// ---- Geometry ---------------------------------------------------------------------------
+
+float CPreviewFilterDlg::overviewScale() const
+{
+    const CFwImage* image = currentImage();
+    if (!overview_ || !image || image->width < 1 || image->height < 1)
+        return 0.0f;
+    const float sx = static_cast<float>(overview_->width()) / static_cast<float>(image->width);
+    const float sy = static_cast<float>(overview_->height()) / static_cast<float>(image->height);
+    return sy < sx ? sy : sx;
+}
+
+QRect CPreviewFilterDlg::redFrame() const
+{
+    const CFwImage* image = currentImage();
+    const float s = overviewScale();
+    if (!image || !preview_ || s <= 0.0f)
+        return {};
+    const int W = image->width, H = image->height;
+    const int pvW = preview_->width(), pvH = preview_->height();
+    const double sd = static_cast<double>(s);
+    const int left = platform::truncToInt(m_nPreviewX * sd + 1);
+    const int right = platform::truncToInt((m_nPreviewX + pvW) * sd - 1);
+    const int bottom = platform::truncToInt((H - m_nPreviewY) * sd - 1);
+    const int top = platform::truncToInt(bottom - pvH * sd + 1);
+    const int thumbW = platform::truncToInt(W * sd), thumbH = platform::truncToInt(H * sd);
+    const int l = std::max(left, 0), t = std::max(top, 0), r = std::min(right, thumbW), b = std::min(bottom, thumbH);
+    if (r <= l || b <= t)
+        return {};
+    // QRect from corners: right and bottom as the frame's own lines.
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
+
+void CPreviewFilterDlg::moveArea(QPoint p)
+{
+    const CFwImage* image = currentImage();
+    const float s = overviewScale();
+    if (!image || s <= 0.0f || !preview_)
+        return;
+    const int W = image->width, H = image->height;
+    const double sd = static_cast<double>(s);
+    m_nPreviewX = platform::truncToInt(p.x() / sd);
+    m_nPreviewY = H - platform::truncToInt(p.y() / sd);
+    const int pvW = preview_->width(), pvH = preview_->height();
+    if (m_nPreviewX + pvW > W)
+        m_nPreviewX = W - pvW;
+    if (m_nPreviewY + pvH > H)
+        m_nPreviewY = H - pvH;
+    if (m_nPreviewX < 0)
+        m_nPreviewX = 0;
+    if (m_nPreviewY < 0)
+        m_nPreviewY = 0;
+    RedrawPreview();
+}
+
+// ---- Painting ---------------------------------------------------------------------------
+
+bool CPreviewFilterDlg::previewAllowed() const
+{
+    return !dragging_ && (!check_ || check_->isChecked());
+}
+
+bool CPreviewFilterDlg::compute(const PreviewPixels& src, PreviewPixels& dst)
+{
+    if (waitCursor_)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool disable = !enableList_.empty();
+    if (disable)
+        EnableControls(false);
+    dst = src;
+    const bool done = RunPreview(src, dst);
+    if (disable)
+        EnableControls(true);
+    if (waitCursor_)
+        QApplication::restoreOverrideCursor();
+    return done && dst.width == src.width && dst.height == src.height;
+}
+
+void CPreviewFilterDlg::paintOverview(QWidget* target)
+{
+    QPainter painter(target);
+    painter.fillRect(target->rect(), palette().window());
+    CFwImage* image = currentImage();
+    const float s = overviewScale();
+    if (!image || s <= 0.0f)
+        return;
+    QImage thumb(target->size(), QImage::Format_RGB32);
+    thumb.fill(palette().window().color());
+    platform::QImageDrawContext dc(thumb);
+    image->Draw(dc, s);
+    painter.drawImage(0, 0, thumb);
+    const QRect frame = redFrame();
+    if (frame.isNull())
+        return;
+    painter.setPen(QPen(QColor(255, 0, 0), 1));
+    painter.drawLine(frame.topLeft(), frame.bottomLeft());
+    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+    painter.drawLine(frame.bottomRight(), frame.topRight());
+    painter.drawLine(frame.topRight(), frame.topLeft());
+}
+
+void CPreviewFilterDlg::paintPreview(QWidget* target)
+{
+    QPainter painter(target);
+    painter.fillRect(target->rect(), palette().window());
+    CFwImage* image = currentImage();
+    if (!image)
+        return;
+    const int pvW = target->width(), pvH = target->height();
+    const platform::Rect wanted{m_nPreviewX, m_nPreviewY, m_nPreviewX + pvW, m_nPreviewY + pvH};
+    const platform::Rect area{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, image->width),
+                              std::min(wanted.bottom, image->height)};
+    if (area.isEmpty())
+        return;
+    QImage part(area.width(), area.height(), QImage::Format_RGB32);
+    platform::QImageDrawContext dc(part);
+    image->DrawPart(dc, area);
+    if (previewAllowed()) {
+        const PreviewPixels src = previewPixelsFrom(part);
+        PreviewPixels dst;
+        if (compute(src, dst))
+            part = imageFrom(dst);
+    }
+    painter.drawImage(0, 0, part);
+}
+
+void CPreviewFilterDlg::paintWholeOverview(QWidget* target)
+{
+    QPainter painter(target);
+    painter.fillRect(target->rect(), palette().window());
+    CFwImage* image = currentImage();
+    const float s = overviewScale();
+    if (!image || s <= 0.0f)
+        return;
+    QImage thumb(target->size(), QImage::Format_RGB32);
+    thumb.fill(Qt::black);
+    platform::QImageDrawContext dc(thumb);
+    image->Draw(dc, s);
+    QImage shown = variant_ == Variant::WholeOverviewOnly ? QImage() : thumb;
+    if (previewAllowed()) {
+        const PreviewPixels src = previewPixelsFrom(thumb);
+        PreviewPixels dst;
+        if (compute(src, dst))
+            shown = imageFrom(dst);
+    }
+    if (!shown.isNull())
+        painter.drawImage(0, 0, shown);
+}
+
+bool CPreviewFilterDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == preview_ && event->type() == QEvent::Paint) {
+        paintPreview(preview_);
+        return true;
+    }
+    if (watched == overview_ && event->type() == QEvent::Paint) {
+        if (variant_ == Variant::Area)
+            paintOverview(overview_);
+        else
+            paintWholeOverview(overview_);
+        return true;
+    }
+    if (watched == overview_ && dragEnabled_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton && overview_->rect().contains(e->position().toPoint()))
+                dragging_ = true;  // the press's implicit grab keeps the moves coming
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (dragging_)
+                moveArea(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (dragging_) {
+                dragging_ = false;
+                moveArea(static_cast<QMouseEvent*>(event)->position().toPoint());
+            }
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,28 @@
+// The shared effect settings dialogs as the effect commands reach them: each
+// is registered under its class name and run modally in the command's mode.
+#pragma once
+
+#include "EffectCommandsFrame.h"
+
+#include <QDialog>
+
+#include <vector>
+
+// Registers every shared settings dialog; each program calls it at start-up
+// (a program may then replace a dialog with its own variant).
+void registerSettingsDialogs();
+
+// Makes Dialog, sets the mode, runs it; after OK hands the result members
+// back in the order results gives them.
+template <class Dialog, class Results>
+void registerPreviewDialog(const char* className, Results results)
+{
+    registerSettingsDialog(className, [results](DialogValues& values) {
+        Dialog dialog;
+        dialog.m_nMode = values.mode;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        values.values = results(dialog);
+        return true;
+    });
+}
