@@ -1,4 +1,5 @@
 #include "FilterProgram.h"
+#include "VelloqSettingsDialogs.h"
 
 #include "CFilterDoc.h"
 #include "CFwImage.h"
@@ -32,6 +33,7 @@ void FilterProgram::install() const
     installVelloqEffects();
     installVelloqEffectCommands();
     registerGyotakuSettingsDialog();
+    registerVelloqSettingsDialogs();
 }
 
 std::unique_ptr<CDextrelDoc> FilterProgram::createDocument() const

@@ -2,4 +2,7 @@
 
 void registerSettingsDialogs()
 {
+    registerToneDialogs();
+    registerArtDialogs();
+    registerSprayDialogs();
 }

@@ -11,6 +11,10 @@
 // Registers every shared settings dialog; each program calls it at start-up
 // (a program may then replace a dialog with its own variant).
 void registerSettingsDialogs();
+// The families, each in its own file.
+void registerToneDialogs();    // tone, two-colour filter
+void registerArtDialogs();     // painting, liquid, metal
+void registerSprayDialogs();   // spray
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.

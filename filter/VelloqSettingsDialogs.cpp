@@ -1,0 +1,8 @@
+#include "VelloqSettingsDialogs.h"
+
+void registerVelloqSettingsDialogs()
+{
+    registerVelloqToneDialogs();
+    registerVelloqArtDialogs();
+    registerVelloqSprayDialogs();
+}

@@ -1,0 +1,9 @@
+// Velloq's own builds of shared settings dialogs, registered over the shared
+// ones under the same class names.
+#pragma once
+
+void registerVelloqSettingsDialogs();
+// The families, each in its own file.
+void registerVelloqToneDialogs();
+void registerVelloqArtDialogs();
+void registerVelloqSprayDialogs();

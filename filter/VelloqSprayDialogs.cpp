@@ -1,0 +1,5 @@
+#include "VelloqSettingsDialogs.h"
+
+void registerVelloqSprayDialogs()
+{
+}

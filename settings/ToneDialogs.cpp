@@ -1,0 +1,5 @@
+#include "SettingsDialogs.h"
+
+void registerToneDialogs()
+{
+}
