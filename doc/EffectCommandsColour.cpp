@@ -1,6 +1,256 @@
+// Colour and tone, colour-dialog, hue, noise and neighbourhood commands.
+//
+// Settings dialogs hand their public members over in DialogValues::values in
+// the order the dialog declares them; each row says which member is which.
 #include "EffectCommandGroups.h"
+
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CommandScope.h"
+#include "DocumentUi.h"
+#include "Profile.h"
+#include "RowHost.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using ColourMethod = void (CFwImage::*)(std::uint32_t colour);
+
+int threeTimesHeight(const CFwImage& image, const DialogValues&)
+{
+    return 3 * image.height;
+}
+
+EffectCommand dialogRow(int id, const char* name, const char* dialog, int mode, EffectMethod run, bool guard)
+{
+    EffectCommand row = templateEffectRow(id, name, run);
+    row.dialog = {dialog, mode};
+    row.guard = guard;
+    return row;
+}
+
+EffectCommand specialRow(int id, const char* name, SpecialHandler handler)
+{
+    EffectCommand row;
+    row.id = id;
+    row.name = name;
+    row.kind = EffectKind::Special;
+    row.special = handler;
+    return row;
+}
+
+// The literal of a command in the running program.
+std::string nameOf(int id)
+{
+    const EffectProgram& program = effectProgram();
+    const EffectCommand* row = program.find(id);
+    return row ? program.nameOf(*row) : std::string();
+}
+
+// Template steps 4 to 16 for the bespoke commands whose settings come from a
+// dialog the runner does not hold: redo cut, progress 0 to 2 x height, backup,
+// operation name, the method, background released, the step recorded (the
+// program's writer redraws), frame enabled. The caller's scope holds the wait
+// cursor and the disabled frame.
+template <typename Method>
+void runOwnTemplate(CDextrelDoc& doc, CommandScope& scope, const std::string& name, Method method)
+{
+    CFwImage& image = *doc.m_pImage;
+    doc.DiscardRedoSteps();
+    platform::RowHost& host = platform::rowHost();
+    host.beginProgress();
+    host.setProgressRange(0, 2 * image.height);
+    host.setProgressPos(0);
+    image.CopyDispToBack();
+    host.setOperationName(name);
+    method(image);
+    image.FreeBack();
+    effectProgram().recordStep(doc, name);
+    scope.enableFrame();
+}
+
+// ---- Fill with the document's fill dialog ------------------------------------------
+
+void OnColorFill(CDextrelDoc& doc)
+{
+    if (!doc.m_pImage)
+        return;
+    // The document's own dialog values: the colour is kept for the next use.
+    if (!documentUi().runFillDialog(doc.m_dlgFill))
+        return;
+    const DocColor colour = DocColor::fromColorRef(doc.m_dlgFill.m_color);
+    CommandScope scope;
+    runOwnTemplate(doc, scope, nameOf(32807),
+                   [&](CFwImage& i) { i.FillDisp(colour.red, colour.green, colour.blue); });
+}
+
+// ---- Colour-dialog commands -------------------------------------------------------
+
+// The framework's colour dialog, full open: values[0] is the COLORREF it opens
+// with, and after OK the one chosen.
+constexpr EffectDialogSpec kColourDialog{"CColorDialog", 0};
+
+struct ColourDialogCommand {
+    int id;
+    const char* key;  // section "color" of the profile
+    ColourMethod method;
+};
+
+constexpr ColourDialogCommand kColourDialogCommands[] = {
+    {33039, "stripe1", &CFwImage::ColorFilterStripeHorizontal},
+    {33040, "stripe2", &CFwImage::ColorFilterStripeVertical},
+    {33041, "stripe3", &CFwImage::ColorFilterHigh},
+    {33046, "stripe5", &CFwImage::ColorFilterMedium},
+    {33042, "stripe4", &CFwImage::ColorFilterLow},
+};
+
+// The colour is asked under the wait cursor and the disabled frame, stored
+// under the command's key as soon as it is confirmed, then painted.
+void runColourDialogCommand(CDextrelDoc& doc, const ColourDialogCommand& command)
+{
+    if (!doc.m_pImage)
+        return;
+    CommandScope scope;
+    platform::Profile& profile = platform::profile();
+    DialogValues values;
+    values.mode = kColourDialog.mode;
+    values.values = {profile.getInt("color", command.key, 0xFFFFFF)};
+    if (!effectUi().runSettingsDialog(kColourDialog, values))
+        return;
+    const int colour = values.at(0, 0xFFFFFF);
+    profile.writeInt("color", command.key, colour);
+    runOwnTemplate(doc, scope, nameOf(command.id),
+                   [&](CFwImage& i) { (i.*command.method)(static_cast<std::uint32_t>(colour)); });
+}
+
+template <std::size_t Index>
+void OnColourDialogCommand(CDextrelDoc& doc)
+{
+    runColourDialogCommand(doc, kColourDialogCommands[Index]);
+}
+
+// ---- Fixed random noise -----------------------------------------------------------
+
+// The noise dialog runs but neither its answer nor its values count; the
+// fixed yellow noise is painted from the background without backup, step or
+// redraw (no background: nothing changes).
+void OnFixedRandomNoise(CDextrelDoc& doc)
+{
+    if (!doc.m_pImage)
+        return;
+    DialogValues values;
+    (void)effectUi().runSettingsDialog({"CAddNoiseDlg", 0}, values);
+    if (doc.m_pImage)
+        doc.m_pImage->AddNoiseRandom(255, 255, 0, 3, 3, 100);
+}
+
+} // namespace
 
 void appendColourCommands(std::vector<EffectCommand>& rows)
 {
-    (void)rows;
+    // ---- Colour and tone -------------------------------------------------------------
+    // CToneDlg: values[0] = m_nValue.
+    rows.push_back(dialogRow(32835, "明るさ", "CToneDlg", 2,
+                             [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(v.at(0)); }, false));
+    // Contrast: the input range [v, 255 - v] stretched over 0 to 255.
+    rows.push_back(dialogRow(32834, "コントラスト", "CToneDlg", 1, [](CFwImage& i, const DialogValues& v) {
+        const int value = v.at(0);
+        i.Levels(0.0f, 255.0f, static_cast<float>(value), static_cast<float>(255 - value), 0);
+    }, false));
+    rows.push_back(dialogRow(32836, "ポスタリゼーション", "CToneDlg", 3,
+                             [](CFwImage& i, const DialogValues& v) { i.Posterize(v.at(0, 4)); }, false));
+    rows.push_back(dialogRow(32837, "二階調", "CToneDlg", 4,
+                             [](CFwImage& i, const DialogValues& v) { i.TwoTone(v.at(0, 128)); }, false));
+    // CColorAdjustDlg: values[0..2] = m_nValue1, m_nValue2, m_nValue3.
+    rows.push_back(dialogRow(32803, "色相・彩度", "CColorAdjustDlg", 3, [](CFwImage& i, const DialogValues& v) {
+        i.ChangeHSB(static_cast<short>(v.at(0)), static_cast<short>(v.at(1)), static_cast<short>(v.at(2)));
+    }, true));
+    rows.push_back(dialogRow(32805, "カラーバランス", "CColorAdjustDlg", 1, [](CFwImage& i, const DialogValues& v) {
+        i.ChangeRGB(v.at(0), v.at(1), v.at(2));
+    }, true));
+    // Tenths of a gamma: the sliders' start 10 is a gamma of 1.0.
+    rows.push_back(dialogRow(32831, "ガンマ補正", "CColorAdjustDlg", 5, [](CFwImage& i, const DialogValues& v) {
+        i.Gamma(0.1 * v.at(0, 10), 0.1 * v.at(1, 10), 0.1 * v.at(2, 10));
+    }, true));
+    // CHistogramDlg: values[0..2] = m_nMin, m_nMax, m_nChannel.
+    rows.push_back(dialogRow(32830, "ヒストグラム補正", "CHistogramDlg", 0, [](CFwImage& i, const DialogValues& v) {
+        i.Levels(0.0f, 255.0f, static_cast<float>(v.at(0)), static_cast<float>(v.at(1, 255)), v.at(2));
+    }, false));
+    rows.push_back(specialRow(32807, "塗りつぶし", OnColorFill));
+
+    // ---- Colour-dialog commands ------------------------------------------------------
+    rows.push_back(specialRow(33039, "ストライプ（水平）", OnColourDialogCommand<0>));
+    rows.push_back(specialRow(33040, "ストライプ（垂直）", OnColourDialogCommand<1>));
+    rows.push_back(specialRow(33041, "カラーフィルタ（高濃度）", OnColourDialogCommand<2>));
+    rows.push_back(specialRow(33046, "カラーフィルタ（中濃度）", OnColourDialogCommand<3>));
+    rows.push_back(specialRow(33042, "カラーフィルタ（低濃度）", OnColourDialogCommand<4>));
+
+    // ---- Hue commands ------------------------------------------------------------------
+    // CHueFilterDlg: values[0] = m_nHue.
+    EffectCommand singleHue = dialogRow(32981, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0,
+                                        [](CFwImage& i, const DialogValues& v) {
+                                            i.SingleHueFilter(static_cast<short>(v.at(0)));
+                                        }, false);
+    singleHue.velloqName = "単一色相";
+    rows.push_back(singleHue);
+    // CHueGradientDlg (m_nMode := the row's mode): values[0..2] = m_nBaseHue,
+    // m_nInterval, m_nSide. The turning kinds take 5 x the interval, so one
+    // turn round the centre turns the hue m_nInterval full circles.
+    const struct {
+        int id;
+        const char* name;
+        EffectMethod run;
+    } gradients[] = {
+        {32982, "色相グラデーション（水平）",
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientHorizontal(v.at(1, 10), v.at(0)); }},
+        {32983, "色相グラデーション（垂直）",
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientVertical(v.at(1, 10), v.at(0)); }},
+        {32984, "色相グラデーション（左斜め）",
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientLeftDiagonal(v.at(1, 10), v.at(0)); }},
+        {32985, "色相グラデーション（同心円）",
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientConcentric(v.at(1, 10), v.at(0)); }},
+        {32986, "色相グラデーション（回転）",
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientRotation(5 * v.at(1, 1), v.at(0)); }},
+        {32987, "色相グラデーション（右斜め）",
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientRightDiagonal(v.at(1, 10), v.at(0)); }},
+        {32988, "色相グラデーション（正六角形回転）",
+         [](CFwImage& i, const DialogValues& v) {
+             i.HueGradientHexagonRotation(v.at(2, 20), 5 * v.at(1, 1), v.at(0));
+         }},
+    };
+    int mode = 0;
+    for (const auto& g : gradients)
+        rows.push_back(dialogRow(g.id, g.name, "CHueGradientDlg", mode++, g.run, true));
+
+    // ---- Noise and neighbourhood -------------------------------------------------------
+    // CAddNoiseDlg: values[0..5] = m_byRed, m_byGreen, m_byBlue, m_nSize,
+    // m_nRoughness, m_nNoiseType (0 uniform, 1 random). The roughness is the
+    // grid step of the uniform noise and the divisor of the random one.
+    EffectCommand noise = dialogRow(32842, "ノイズを加える", "CAddNoiseDlg", 0, [](CFwImage& i, const DialogValues& v) {
+        const int size = v.at(3, 1);
+        const int roughness = v.at(4, 100);
+        if (v.at(5) == 1)
+            i.AddNoiseRandom(v.at(0, 255), v.at(1, 255), v.at(2, 255), size, size, roughness);
+        else
+            i.AddNoiseUniform(v.at(0, 255), v.at(1, 255), v.at(2, 255), roughness, roughness, size, size);
+    }, false);
+    noise.progressRange = threeTimesHeight;
+    rows.push_back(noise);
+    EffectCommand removeNoise = templateEffectRow(32844, "ノイズを除去",
+                                                  [](CFwImage& i, const DialogValues&) { i.RemoveNoise(); });
+    removeNoise.guard = false;
+    rows.push_back(removeNoise);
+    // CShakeDlg: values[0..1] = m_nShiftX, m_nShiftY.
+    rows.push_back(dialogRow(32853, "ぶれ", "CShakeDlg", 0,
+                             [](CFwImage& i, const DialogValues& v) { i.Shake(v.at(0), v.at(1)); }, false));
+    // CBrightnessMaxMinDlg: values[0..1] = m_nRadius, m_nShape.
+    rows.push_back(dialogRow(32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
+                             [](CFwImage& i, const DialogValues& v) { i.MaxBrightness(v.at(0, 10), v.at(1)); },
+                             false));
+    rows.push_back(dialogRow(32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1,
+                             [](CFwImage& i, const DialogValues& v) { i.MinBrightness(v.at(0, 10), v.at(1)); },
+                             false));
+    rows.push_back(specialRow(32843, "", OnFixedRandomNoise));
 }

@@ -1,0 +1,223 @@
+// The colour and tone, colour-dialog, hue and noise commands: each recorded
+// command shows what its image method makes with the dialog's members passed
+// in the right places; cancel changes nothing; the colour-dialog commands keep
+// one colour per command in the profile; the fixed noise records nothing.
+#include "EffectRunnerTestSupport.h"
+
+#include <functional>
+#include <iterator>
+
+using namespace effect_testing;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+using Direct = std::function<void(CFwImage&)>;
+
+constexpr int kW = 24, kH = 16;
+
+// The display that method makes from the picture's display as background.
+Bytes directly(const Direct& method, int w = kW, int h = kH)
+{
+    std::unique_ptr<CFwImage> copy(patternPicture(w, h));
+    copy->CopyDispToBack();
+    method(*copy);
+    return plane(copy->dispPixels);
+}
+
+class ColourCommands : public EffectFixture {
+protected:
+    void newPicture(int w = kW, int h = kH)
+    {
+        delete doc->m_pImage;
+        doc->m_pImage = patternPicture(w, h);
+    }
+    void answer(std::vector<int> values)
+    {
+        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
+            v.values = values;
+            return true;
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(ColourCommands, EachCommandRunsItsMethodWithTheDialogMembers)
+{
+    const struct {
+        int id;
+        const char* row;
+        const char* dialog;  // "" : no settings dialog
+        int mode;
+        std::vector<int> values;
+        int factor;  // progress range in image heights
+        Direct method;
+    } table[] = {
+        {32835, "明るさ", "CToneDlg", 2, {30}, 2, [](CFwImage& i) { i.ChangeBrightness(30); }},
+        {32834, "コントラスト", "CToneDlg", 1, {100}, 2, [](CFwImage& i) { i.Levels(0, 255, 100, 155, 0); }},
+        {32834, "コントラスト", "CToneDlg", 1, {-100}, 2, [](CFwImage& i) { i.Levels(0, 255, -100, 355, 0); }},
+        {32836, "ポスタリゼーション", "CToneDlg", 3, {3}, 2, [](CFwImage& i) { i.Posterize(3); }},
+        {32837, "二階調", "CToneDlg", 4, {100}, 2, [](CFwImage& i) { i.TwoTone(100); }},
+        {32803, "色相・彩度", "CColorAdjustDlg", 3, {30, -40, 20}, 2, [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
+        {32805, "カラーバランス", "CColorAdjustDlg", 1, {10, -20, 30}, 2,
+         [](CFwImage& i) { i.ChangeRGB(10, -20, 30); }},
+        {32831, "ガンマ補正", "CColorAdjustDlg", 5, {10, 20, 5}, 2, [](CFwImage& i) { i.Gamma(1.0, 2.0, 0.5); }},
+        {32830, "ヒストグラム補正", "CHistogramDlg", 0, {20, 200, 1}, 2,
+         [](CFwImage& i) { i.Levels(0, 255, 20, 200, 1); }},
+        {32981, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0, {45}, 2, [](CFwImage& i) { i.SingleHueFilter(45); }},
+        {32982, "色相グラデーション（水平）", "CHueGradientDlg", 0, {30, 10, 0}, 2,
+         [](CFwImage& i) { i.HueGradientHorizontal(10, 30); }},
+        {32985, "色相グラデーション（同心円）", "CHueGradientDlg", 3, {-60, 7, 0}, 2,
+         [](CFwImage& i) { i.HueGradientConcentric(7, -60); }},
+        {32986, "色相グラデーション（回転）", "CHueGradientDlg", 4, {0, 1, 0}, 2,
+         [](CFwImage& i) { i.HueGradientRotation(5, 0); }},
+        {32987, "色相グラデーション（右斜め）", "CHueGradientDlg", 5, {90, 3, 0}, 2,
+         [](CFwImage& i) { i.HueGradientRightDiagonal(3, 90); }},
+        {32988, "色相グラデーション（正六角形回転）", "CHueGradientDlg", 6, {0, 1, 20}, 2,
+         [](CFwImage& i) { i.HueGradientHexagonRotation(20, 5, 0); }},
+        {32842, "ノイズを加える", "CAddNoiseDlg", 0, {255, 0, 0, 1, 10, 0}, 3,
+         [](CFwImage& i) { i.AddNoiseUniform(255, 0, 0, 10, 10, 1, 1); }},
+        {32842, "ノイズを加える", "CAddNoiseDlg", 0, {0, 255, 0, 2, 10, 1}, 3,
+         [](CFwImage& i) { i.AddNoiseRandom(0, 255, 0, 2, 2, 10); }},
+        {32844, "ノイズを除去", "", 0, {}, 2, [](CFwImage& i) { i.RemoveNoise(); }},
+        {32853, "ぶれ", "CShakeDlg", 0, {3, -2}, 2, [](CFwImage& i) { i.Shake(3, -2); }},
+        {32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0, {2, 1}, 2, [](CFwImage& i) { i.MaxBrightness(2, 1); }},
+        {32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1, {20, 8}, 2, [](CFwImage& i) { i.MinBrightness(20, 8); }},
+    };
+    Rows expected;
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.row);
+        SCOPED_TRACE(c.id);
+        newPicture();
+        const Bytes before = display();
+        answer(c.values);
+        effects.lastDialog.clear();
+        effects.lastMode = -1;
+        run(c.id);
+        expected.push_back(c.row);
+        expectRecorded(expected);
+        EXPECT_EQ(effects.lastDialog, c.dialog);
+        if (*c.dialog) {
+            EXPECT_EQ(effects.lastMode, c.mode);
+        }
+        EXPECT_EQ(fakes.host.high, c.factor * kH);
+        EXPECT_NE(display(), before);
+        EXPECT_EQ(display(), directly(c.method));
+    }
+}
+
+TEST_F(ColourCommands, CancelledDialogsChangeNothing)
+{
+    newPicture();
+    const Bytes before = display();
+    for (int id : {32835, 32830, 32803, 32981, 32988, 32842, 32856, 33041, 33039})
+        run(id);
+    run(32807);  // the document's fill dialog
+    EXPECT_EQ(effects.dialogs, 9);
+    EXPECT_EQ(ui.fillDialogs, 1);
+    EXPECT_EQ(display(), before);
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_TRUE(ui.rows.empty());
+    EXPECT_EQ(profile.getInt("counter", "temp_file", -9), -9);
+    EXPECT_EQ(profile.getInt("color", "stripe3", -9), -9);
+    EXPECT_EQ(profile.getInt("color", "stripe1", -9), -9);
+    EXPECT_TRUE(fakes.host.frameEnabled);
+    EXPECT_EQ(fakes.host.waitDepth, 0);
+}
+
+TEST_F(ColourCommands, ColourDialogCommandsKeepOneColourEach)
+{
+    const struct {
+        int id;
+        const char* key;
+        const char* row;
+        void (CFwImage::*method)(std::uint32_t);
+    } table[] = {
+        {33039, "stripe1", "ストライプ（水平）", &CFwImage::ColorFilterStripeHorizontal},
+        {33040, "stripe2", "ストライプ（垂直）", &CFwImage::ColorFilterStripeVertical},
+        {33041, "stripe3", "カラーフィルタ（高濃度）", &CFwImage::ColorFilterHigh},
+        {33046, "stripe5", "カラーフィルタ（中濃度）", &CFwImage::ColorFilterMedium},
+        {33042, "stripe4", "カラーフィルタ（低濃度）", &CFwImage::ColorFilterLow},
+    };
+    Rows expected;
+    int offered = -1;
+    bool underWaitCursor = false;
+    int chosen = 0;
+    effects.dialog = [&](const EffectDialogSpec& spec, DialogValues& v) {
+        EXPECT_STREQ(spec.className, "CColorDialog");
+        offered = v.at(0, -1);
+        underWaitCursor = fakes.host.waitDepth > 0 && !fakes.host.frameEnabled;
+        v.values = {chosen};
+        return true;
+    };
+    for (std::size_t n = 0; n < std::size(table); ++n) {
+        const auto& c = table[n];
+        SCOPED_TRACE(c.row);
+        // First run: the dialog offers white; confirming it unchanged paints
+        // white and stores it.
+        newPicture();
+        chosen = 0xFFFFFF;
+        run(c.id);
+        EXPECT_EQ(offered, 0xFFFFFF);
+        EXPECT_TRUE(underWaitCursor);
+        EXPECT_EQ(profile.getInt("color", c.key, -9), 0xFFFFFF);
+        expected.push_back(c.row);
+        expectRecorded(expected);
+        EXPECT_EQ(display(), directly([&](CFwImage& i) { (i.*c.method)(0xFFFFFF); }));
+        EXPECT_EQ(fakes.host.high, 2 * kH);
+
+        // A colour of its own, offered again next time; the commands not yet
+        // run still offer white.
+        newPicture();
+        chosen = 0x00302010 + static_cast<int>(n);
+        run(c.id);
+        EXPECT_EQ(profile.getInt("color", c.key, -9), chosen);
+        expected.push_back(c.row);
+        expectRecorded(expected);
+        EXPECT_EQ(display(), directly([&](CFwImage& i) { (i.*c.method)(static_cast<std::uint32_t>(chosen)); }));
+        run(c.id);
+        EXPECT_EQ(offered, chosen);
+        expected.push_back(c.row);
+        for (std::size_t m = n + 1; m < std::size(table); ++m)
+            EXPECT_EQ(profile.getInt("color", table[m].key, -9), -9);
+    }
+}
+
+TEST_F(ColourCommands, FillPaintsTheDocumentDialogsColour)
+{
+    newPicture();
+    bool dialogBeforeCursor = false;
+    ui.fill = [&](FillDialogValues& v) {
+        dialogBeforeCursor = fakes.host.waitDepth == 0;
+        v.m_color = 0x00302010;  // red 0x10, green 0x20, blue 0x30
+        return true;
+    };
+    run(32807);
+    EXPECT_TRUE(dialogBeforeCursor);
+    expectRecorded(Rows{"塗りつぶし"});
+    EXPECT_EQ(display(), directly([](CFwImage& i) { i.FillDisp(0x10, 0x20, 0x30); }));
+    EXPECT_EQ(doc->m_dlgFill.m_color, 0x00302010);  // kept for the next use
+    EXPECT_EQ(effects.dialogs, 0);
+}
+
+TEST_F(ColourCommands, FixedNoisePaintsFromTheBackgroundWithoutAStep)
+{
+    // Without a background nothing changes, whatever the dialog answers.
+    newPicture(40, 30);
+    const Bytes before = display();
+    run(32843);
+    EXPECT_EQ(effects.lastDialog, "CAddNoiseDlg");
+    EXPECT_EQ(display(), before);
+
+    // With one, even a cancelled dialog paints the yellow dots; no step, no
+    // row, no redraw.
+    doc->m_pImage->CopyDispToBack();
+    run(32843);
+    EXPECT_EQ(effects.dialogs, 2);
+    EXPECT_NE(display(), before);
+    EXPECT_EQ(display(), directly([](CFwImage& i) { i.AddNoiseRandom(255, 255, 0, 3, 3, 100); }, 40, 30));
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_TRUE(ui.rows.empty());
+    EXPECT_TRUE(effects.shownModes.empty());
+}
