@@ -79,6 +79,9 @@ public:
     // Repaints the statics; the next paint recomputes the preview.
     void RedrawPreview();
 
+    // Test seam for the colour dialog: returns the chosen COLORREF or -1.
+    static std::function<long(long initial)>& colourChooser();
+
 protected:
     // Sets the preview area to the bottom-left corner; dialogs add their
     // mode-dependent set-up after calling it.
@@ -128,9 +131,6 @@ protected:
 
     // The current picture (g_pDoc->m_pImage), or null.
     static CFwImage* currentImage();
-
-    // Test seam for the colour dialog: returns the chosen COLORREF or -1.
-    static std::function<long(long initial)>& colourChooser();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CPreviewFilterDlg.h"
+#include "SettingsDialogs.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -177,6 +178,30 @@ TEST_F(PreviewFrame, TheEditFollowsTheSliderAndTheCaptionStartsAsAPlaceholder)
     d.slider->setValue(17);
     EXPECT_EQ(d.echo->text(), QStringLiteral("17"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("ﾀﾞｲｱﾛｸﾞ"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColourDialog, HandsTheChosenColourBackAndNothingWhenCancelled)
+{
+    registerSettingsDialogs();
+    FrameEffectUi ui;
+    long offered = -1;
+    for (const long answer : {0x123456L, -1L}) {
+        CPreviewFilterDlg::colourChooser() = [&](long initial) {
+            offered = initial;
+            return answer;
+        };
+        DialogValues values;
+        values.values = {0x00FF8040};
+        const bool ok = ui.runSettingsDialog({"CColorDialog", 0}, values);
+        EXPECT_EQ(offered, 0x00FF8040);
+        EXPECT_EQ(ok, answer >= 0);
+        EXPECT_EQ(values.at(0), answer >= 0 ? answer : 0x00FF8040);
+    }
+    CPreviewFilterDlg::colourChooser() = nullptr;
 }
 
 } // namespace
