@@ -57,6 +57,23 @@ const std::vector<VelloqMenuItem>& velloqEffectMenuItems()
     return items;
 }
 
+const std::vector<EffectCommand>& VelloqEffectProgram::commands() const
+{
+    static const std::vector<EffectCommand> rows = [] {
+        std::vector<EffectCommand> v = sharedEffectCommands();
+        for (EffectCommand& row : v)
+            if (row.id == 32807) {
+                row = EffectCommand{};
+                row.id = 32807;
+                row.name = "塗りつぶし";
+                row.kind = EffectKind::Special;
+                row.special = [](CDextrelDoc&) {};
+            }
+        return v;
+    }();
+    return rows;
+}
+
 bool VelloqEffectProgram::recordStep(CDextrelDoc& doc, const std::string& name) const
 {
     const bool ok = velloqRecordStep(doc, name);

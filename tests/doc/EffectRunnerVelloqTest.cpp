@@ -26,3 +26,14 @@ TEST_F(EffectFixture, InvertAndGreyscaleCarryEachProgramsNames)
             ++found;
     EXPECT_EQ(found, 2);
 }
+
+TEST_F(EffectFixture, VelloqsFillDoesNothing)
+{
+    doc->m_pImage = patternPicture(3, 2);
+    installVelloqEffectCommands();
+    const std::vector<BYTE> before(doc->m_pImage->dispPixels.row(0), doc->m_pImage->dispPixels.row(0) + 9);
+    EXPECT_TRUE(runEffectCommand(*doc, 32807));
+    EXPECT_EQ(doc->m_nLastStep, -1);
+    EXPECT_TRUE(ui.rows.empty());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), doc->m_pImage->dispPixels.row(0)));
+}
