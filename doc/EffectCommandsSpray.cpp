@@ -1,6 +1,227 @@
+// The spray-dialog commands: sprays, glass, lines, noise, edges, sand
+// pictures, oil painting and the pearl family. All but three open the spray
+// dialog in a mode of their own; the spray-move command opens its own dialog
+// and picks the method by direction; the two base edge commands open none.
 #include "EffectCommandGroups.h"
+
+#include "CFwImage.h"
+
+#include <cstdint>
+
+namespace {
+
+// ---- Dialog values --------------------------------------------------------------------
+//
+// "CSprayDlg" after OK: values[0] = m_nRadius (the first slider),
+// values[1] = m_nAngle (the second slider), values[2] = m_crColor (COLORREF).
+// A value the dialog leaves out counts as the one the dialog opens with in
+// that mode, so an unpicked colour draws in white.
+
+constexpr int kWhite = 0xFFFFFF;
+
+int firstStart(int mode)
+{
+    switch (mode) {
+    case 3:
+    case 20:
+    case 21:
+        return 100;
+    case 11:
+    case 18:
+    case 19:
+        return 1;
+    case 16:
+    case 17:
+        return 50;
+    default:
+        return 10;
+    }
+}
+
+int secondStart(int mode)
+{
+    switch (mode) {
+    case 18:
+        return -50;
+    case 11:
+    case 12:
+    case 13:
+    case 26:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+int first(const DialogValues& v)
+{
+    return v.at(0, firstStart(v.mode));
+}
+
+int second(const DialogValues& v)
+{
+    return v.at(1, secondStart(v.mode));
+}
+
+std::uint32_t colour(const DialogValues& v)
+{
+    return static_cast<std::uint32_t>(v.at(2, kWhite));
+}
+
+// ---- Progress ranges --------------------------------------------------------------------
+
+// The vertical line mosaics step once per column, the step writer once per row.
+int widthPlusHeight(const CFwImage& image, const DialogValues&)
+{
+    return image.width + image.height;
+}
+
+// The pearl family steps through eight passes of the rows, the writer a ninth.
+int nineTimesHeight(const CFwImage& image, const DialogValues&)
+{
+    return 9 * image.height;
+}
+
+// ---- The spray dialog's commands ---------------------------------------------------------
+
+enum class Departure {
+    None,
+    ColumnProgress,  // progress 0 to width + height
+    Pearl,           // image guard, 9 x height, the method makes its own backup
+};
+
+struct SprayRow {
+    int id;
+    const char* name;
+    int mode;
+    EffectMethod run;
+    Departure departure;
+};
+
+using V = const DialogValues&;
+
+const SprayRow kSprayRows[] = {
+    {32911, "スプレー（均等）", 0, [](CFwImage& i, V v) { i.SprayUniform(first(v)); }, Departure::None},
+    {32912, "カットガラス（縦横）", 1, [](CFwImage& i, V v) { i.CutGlass(first(v)); }, Departure::None},
+    {32913, "ブロックガラス", 2, [](CFwImage& i, V v) { i.BlockGlass(first(v)); }, Departure::None},
+    {32989, "砂絵", 3, [](CFwImage& i, V v) { i.SandPainting(first(v)); }, Departure::None},
+    {32990, "スプレー（水平）", 4, [](CFwImage& i, V v) { i.SprayHorizontal(first(v)); }, Departure::None},
+    {32991, "スプレー（垂直）", 5, [](CFwImage& i, V v) { i.SprayVertical(first(v)); }, Departure::None},
+    {32992, "スプレー（右上がり）", 6, [](CFwImage& i, V v) { i.SprayRisingRight(first(v)); }, Departure::None},
+    {32993, "スプレー（左上がり）", 7, [](CFwImage& i, V v) { i.SprayRisingLeft(first(v)); }, Departure::None},
+    // radius, angle -90 to 90
+    {32994, "スプレー（任意の角度）", 8, [](CFwImage& i, V v) { i.SprayAtAngle(first(v), second(v)); },
+     Departure::None},
+    // longest run, bands one row (column) wide
+    {32997, "ライン（水平）", 9, [](CFwImage& i, V v) { i.LineMosaicHorizontal(first(v), 1); }, Departure::None},
+    {32998, "ライン（垂直）", 10, [](CFwImage& i, V v) { i.LineMosaicVertical(first(v), 1); },
+     Departure::ColumnProgress},
+    // radius 1 to 5, roughness 1 to 50
+    {33000, "油絵", 11, [](CFwImage& i, V v) { i.OilPainting(first(v), second(v)); }, Departure::None},
+    // longest run ("幅" / "高さ"), band height (width) from the second slider
+    {33001, "ランダム（横）", 12, [](CFwImage& i, V v) { i.LineMosaicHorizontal(first(v), second(v)); },
+     Departure::None},
+    {33002, "ランダム（縦）", 13, [](CFwImage& i, V v) { i.LineMosaicVertical(first(v), second(v)); },
+     Departure::ColumnProgress},
+    {33004, "カットガラス（水平）", 14, [](CFwImage& i, V v) { i.CutGlassHorizontal(first(v)); }, Departure::None},
+    {33005, "カットガラス（垂直）", 15, [](CFwImage& i, V v) { i.CutGlassVertical(first(v)); }, Departure::None},
+    // amount ("効果")
+    {33017, "ノイズ（全面カラー）", 16, [](CFwImage& i, V v) { i.NoiseColor(first(v)); }, Departure::None},
+    {33018, "ノイズ（全面グレー）", 17, [](CFwImage& i, V v) { i.NoiseGray(first(v)); }, Departure::None},
+    // threshold ("閾値"), offset ("濃淡")
+    {33021, "エッジ（濃淡で描く）", 18, [](CFwImage& i, V v) { i.EdgesShaded(first(v), second(v)); },
+     Departure::None},
+    // threshold, drawing colour
+    {33022, "エッジ（指定色で描く）", 19, [](CFwImage& i, V v) { i.EdgesInColor(first(v), colour(v)); },
+     Departure::None},
+    // radius, drawing colour
+    {33047, "砂絵（単一色・白ベース）", 20, [](CFwImage& i, V v) { i.SandPaintingOnWhite(first(v), colour(v)); },
+     Departure::None},
+    {33048, "砂絵（単一色・黒ベース）", 21, [](CFwImage& i, V v) { i.SandPaintingOnBlack(first(v), colour(v)); },
+     Departure::None},
+    // amount (the spray radius before the blur)
+    {33062, "パール", 22, [](CFwImage& i, V v) { i.Pearl(first(v)); }, Departure::Pearl},
+    {33063, "もやをかける", 23, [](CFwImage& i, V v) { i.Haze(first(v)); }, Departure::Pearl},
+    {33064, "くすませる", 24, [](CFwImage& i, V v) { i.Dull(first(v)); }, Departure::Pearl},
+    {33065, "ほんのり光る", 25, [](CFwImage& i, V v) { i.SoftGlow(first(v)); }, Departure::Pearl},
+    // radius, sensitivity ("感度")
+    {33067, "スプレー（輪郭）", 26, [](CFwImage& i, V v) { i.SprayOutline(first(v), second(v)); }, Departure::None},
+    // threshold (labelled "半径")
+    {33068, "エッジ（カラーで描く）", 27, [](CFwImage& i, V v) { i.EdgesInOwnColor(first(v)); }, Departure::None},
+    {33069, "スプレー（白く）", 28, [](CFwImage& i, V v) { i.SprayWhite(first(v)); }, Departure::None},
+};
+
+// Unguarded rows rely on the update handler to be disabled without a picture.
+EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run)
+{
+    EffectCommand row = templateEffectRow(id, name, run);
+    row.guard = false;
+    row.dialog = dialog;
+    return row;
+}
+
+EffectCommand sprayRow(const SprayRow& r)
+{
+    EffectCommand row = dialogRow(r.id, r.name, {"CSprayDlg", r.mode}, r.run);
+    switch (r.departure) {
+    case Departure::None:
+        break;
+    case Departure::ColumnProgress:
+        row.progressRange = widthPlusHeight;
+        break;
+    case Departure::Pearl:
+        row.guard = true;
+        row.progressRange = nineTimesHeight;
+        row.backup = BackupKind::None;
+        break;
+    }
+    return row;
+}
+
+// ---- Spray move ---------------------------------------------------------------------------
+//
+// "CSprayMoveDlg" after OK: values[0] = m_nRadius, values[1] = m_nDirection
+// (the list's index), values[2] = m_nPointX, values[3] = m_nPointY (the
+// centre, y from the bottom row; 0, 0 until the user clicks).
+
+void sprayMove(CFwImage& image, const DialogValues& v)
+{
+    const int radius = v.at(0, 10);
+    switch (v.at(1, 0)) {
+    case 0:
+        image.SprayMoveRightToLeft(radius);
+        break;
+    case 1:
+        image.SprayMoveLeftToRight(radius);
+        break;
+    case 2:
+        image.SprayMoveTopToBottom(radius);
+        break;
+    case 3:
+        image.SprayMoveBottomToTop(radius);
+        break;
+    case 4:
+        image.SprayMoveFromCentre(radius);
+        break;
+    case 5:
+        image.SprayMoveFromPoint(radius, v.at(2, 0), v.at(3, 0));
+        break;
+    default:
+        // No item selected: the picture stays as it was.
+        break;
+    }
+}
+
+} // namespace
 
 void appendSprayCommands(std::vector<EffectCommand>& rows)
 {
-    (void)rows;
+    for (const SprayRow& r : kSprayRows)
+        rows.push_back(sprayRow(r));
+
+    rows.push_back(dialogRow(32996, "スプレー（移動）", {"CSprayMoveDlg", 0}, sprayMove));
+
+    // Base edges: no dialog, so they cannot be cancelled.
+    rows.push_back(templateEffectRow(33019, "エッジ（黒ベース）", [](CFwImage& i, V) { i.EdgesBlackBase(); }));
+    rows.push_back(templateEffectRow(33020, "エッジ（白ベース）", [](CFwImage& i, V) { i.EdgesWhiteBase(); }));
 }

@@ -1,0 +1,169 @@
+// The spray-dialog commands: each row opens its dialog in its mode, hands the
+// dialog's values to its method in the right places, records one step with
+// its name and sets its progress range; Cancel and a missing picture change
+// nothing.
+#include "EffectRunnerTestSupport.h"
+
+#include "Numeric.h"
+
+#include <functional>
+
+using namespace effect_testing;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+using Method = std::function<void(CFwImage&)>;
+
+constexpr int kW = 24;
+constexpr int kH = 16;
+
+// The display the method makes from the fresh picture, called directly.
+Bytes expectedDisplay(const Method& method)
+{
+    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
+    copy->CopyDispToBack();
+    platform::sharedRandom().seed(0);
+    method(*copy);
+    return plane(copy->dispPixels);
+}
+
+class SprayCommands : public EffectFixture {
+protected:
+    Rows recorded;
+
+    void freshPicture()
+    {
+        delete doc->m_pImage;
+        doc->m_pImage = patternPicture(kW, kH);
+    }
+
+    // Runs id on a fresh picture with the dialog answering values; checks the
+    // dialog, the recorded step, the progress range and the display.
+    void runAndCheck(int id, const char* dialog, int mode, std::vector<int> values, const char* name, int high,
+                     const Method& method)
+    {
+        SCOPED_TRACE(id);
+        freshPicture();
+        const int dialogsBefore = effects.dialogs;
+        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
+            v.values = values;
+            return true;
+        };
+        platform::sharedRandom().seed(0);
+        run(id);
+        if (dialog) {
+            EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
+            EXPECT_EQ(effects.lastDialog, dialog);
+            EXPECT_EQ(effects.lastMode, mode);
+        } else {
+            EXPECT_EQ(effects.dialogs, dialogsBefore);
+        }
+        recorded.push_back(name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, high);
+        EXPECT_EQ(display(), expectedDisplay(method));
+    }
+};
+
+constexpr int kTwiceH = 2 * kH;
+constexpr int kWPlusH = kW + kH;
+constexpr int kNineH = 9 * kH;
+constexpr int kColour = 0x3366CC;
+
+TEST_F(SprayCommands, SprayDialogRowsPassFirstSecondAndColourToTheirMethod)
+{
+    // Every row gets all three values, so a row reading the wrong one differs.
+    const struct {
+        int id;
+        int mode;
+        int first;
+        const char* name;
+        int high;
+        Method method;
+    } table[] = {
+        {32911, 0, 6, "スプレー（均等）", kTwiceH, [](CFwImage& i) { i.SprayUniform(6); }},
+        {32912, 1, 5, "カットガラス（縦横）", kTwiceH, [](CFwImage& i) { i.CutGlass(5); }},
+        {32913, 2, 4, "ブロックガラス", kTwiceH, [](CFwImage& i) { i.BlockGlass(4); }},
+        {32989, 3, 9, "砂絵", kTwiceH, [](CFwImage& i) { i.SandPainting(9); }},
+        {32990, 4, 6, "スプレー（水平）", kTwiceH, [](CFwImage& i) { i.SprayHorizontal(6); }},
+        {32991, 5, 6, "スプレー（垂直）", kTwiceH, [](CFwImage& i) { i.SprayVertical(6); }},
+        {32992, 6, 6, "スプレー（右上がり）", kTwiceH, [](CFwImage& i) { i.SprayRisingRight(6); }},
+        {32993, 7, 6, "スプレー（左上がり）", kTwiceH, [](CFwImage& i) { i.SprayRisingLeft(6); }},
+        {32994, 8, 7, "スプレー（任意の角度）", kTwiceH, [](CFwImage& i) { i.SprayAtAngle(7, 45); }},
+        {32997, 9, 6, "ライン（水平）", kTwiceH, [](CFwImage& i) { i.LineMosaicHorizontal(6, 1); }},
+        {32998, 10, 6, "ライン（垂直）", kWPlusH, [](CFwImage& i) { i.LineMosaicVertical(6, 1); }},
+        {33000, 11, 2, "油絵", kTwiceH, [](CFwImage& i) { i.OilPainting(2, 45); }},
+        {33001, 12, 6, "ランダム（横）", kTwiceH, [](CFwImage& i) { i.LineMosaicHorizontal(6, 45); }},
+        {33002, 13, 6, "ランダム（縦）", kWPlusH, [](CFwImage& i) { i.LineMosaicVertical(6, 45); }},
+        {33004, 14, 5, "カットガラス（水平）", kTwiceH, [](CFwImage& i) { i.CutGlassHorizontal(5); }},
+        {33005, 15, 5, "カットガラス（垂直）", kTwiceH, [](CFwImage& i) { i.CutGlassVertical(5); }},
+        {33017, 16, 40, "ノイズ（全面カラー）", kTwiceH, [](CFwImage& i) { i.NoiseColor(40); }},
+        {33018, 17, 40, "ノイズ（全面グレー）", kTwiceH, [](CFwImage& i) { i.NoiseGray(40); }},
+        {33021, 18, 20, "エッジ（濃淡で描く）", kTwiceH, [](CFwImage& i) { i.EdgesShaded(20, 45); }},
+        {33022, 19, 20, "エッジ（指定色で描く）", kTwiceH, [](CFwImage& i) { i.EdgesInColor(20, kColour); }},
+        {33047, 20, 9, "砂絵（単一色・白ベース）", kTwiceH, [](CFwImage& i) { i.SandPaintingOnWhite(9, kColour); }},
+        {33048, 21, 9, "砂絵（単一色・黒ベース）", kTwiceH, [](CFwImage& i) { i.SandPaintingOnBlack(9, kColour); }},
+        {33062, 22, 4, "パール", kNineH, [](CFwImage& i) { i.Pearl(4); }},
+        {33063, 23, 4, "もやをかける", kNineH, [](CFwImage& i) { i.Haze(4); }},
+        {33064, 24, 4, "くすませる", kNineH, [](CFwImage& i) { i.Dull(4); }},
+        {33065, 25, 4, "ほんのり光る", kNineH, [](CFwImage& i) { i.SoftGlow(4); }},
+        {33067, 26, 5, "スプレー（輪郭）", kTwiceH, [](CFwImage& i) { i.SprayOutline(5, 45); }},
+        {33068, 27, 30, "エッジ（カラーで描く）", kTwiceH, [](CFwImage& i) { i.EdgesInOwnColor(30); }},
+        {33069, 28, 6, "スプレー（白く）", kTwiceH, [](CFwImage& i) { i.SprayWhite(6); }},
+    };
+    for (const auto& c : table)
+        runAndCheck(c.id, "CSprayDlg", c.mode, {c.first, 45, kColour}, c.name, c.high, c.method);
+}
+
+TEST_F(SprayCommands, SprayMoveRunsTheMethodOfTheChosenDirection)
+{
+    const struct {
+        int direction;
+        Method method;
+    } table[] = {
+        {0, [](CFwImage& i) { i.SprayMoveRightToLeft(8); }},
+        {1, [](CFwImage& i) { i.SprayMoveLeftToRight(8); }},
+        {2, [](CFwImage& i) { i.SprayMoveTopToBottom(8); }},
+        {3, [](CFwImage& i) { i.SprayMoveBottomToTop(8); }},
+        {4, [](CFwImage& i) { i.SprayMoveFromCentre(8); }},
+        {5, [](CFwImage& i) { i.SprayMoveFromPoint(8, 17, 4); }},
+    };
+    for (const auto& c : table)
+        runAndCheck(32996, "CSprayMoveDlg", 0, {8, c.direction, 17, 4}, "スプレー（移動）", kTwiceH, c.method);
+    // The point without a click spreads from the bottom-left pixel.
+    runAndCheck(32996, "CSprayMoveDlg", 0, {8, 5}, "スプレー（移動）", kTwiceH,
+                [](CFwImage& i) { i.SprayMoveFromPoint(8, 0, 0); });
+}
+
+TEST_F(SprayCommands, BaseEdgesRecordAtOnceWithoutADialog)
+{
+    runAndCheck(33019, nullptr, 0, {}, "エッジ（黒ベース）", kTwiceH, [](CFwImage& i) { i.EdgesBlackBase(); });
+    runAndCheck(33020, nullptr, 0, {}, "エッジ（白ベース）", kTwiceH, [](CFwImage& i) { i.EdgesWhiteBase(); });
+}
+
+TEST_F(SprayCommands, CancelOrNoPictureChangesNothing)
+{
+    freshPicture();
+    const Bytes before = display();
+    const int ids[] = {32911, 33000, 33022, 33062, 32996};
+    for (int id : ids)
+        run(id);
+    EXPECT_EQ(effects.dialogs, 5);
+    EXPECT_EQ(display(), before);
+    EXPECT_TRUE(doc->m_pImage->IsBackEmpty());
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_TRUE(ui.rows.empty());
+    EXPECT_EQ(fakes.host.waitBegun, 0);
+
+    delete doc->m_pImage;
+    doc->m_pImage = nullptr;
+    effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
+    for (int id : {33019, 33020, 33062, 33065})
+        run(id);
+    EXPECT_EQ(effects.dialogs, 5);
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_EQ(fakes.host.waitBegun, 0);
+}
+
+} // namespace
