@@ -1,6 +1,408 @@
+// Pile and roll, colour-filter-dialog and printed-matter commands.
+//
+// The settings dialogs hand back their public members through
+// DialogValues::values in the order the dialogs declare them:
+//   CPileDlg:        0 m_nLength, 1 m_nLightDark, 2 m_nThickness, 3 m_nGloss
+//                    (0 = gloss on, 1 = gloss off)
+//   CRollDlg:        0 m_nShade, 1 m_nAngle
+//   CColorFilterDlg: 0 the bias slider's position (m_dBias = position x 0.01),
+//                    1 m_clrFirst, 2 m_clrSecond (COLORREF 0x00BBGGRR),
+//                    3 m_nBase (0 white base, 1 black base)
+//   CColorDialog:    0 the chosen colour (COLORREF)
 #include "EffectCommandGroups.h"
+
+#include "CFwImage.h"
+#include "Numeric.h"
+#include "Profile.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// ---- Dialog members -------------------------------------------------------------
+
+namespace pile {
+constexpr std::size_t kLength = 0, kLightDark = 1, kThickness = 2, kGloss = 3;
+}
+namespace roll {
+constexpr std::size_t kShade = 0, kAngle = 1;
+}
+namespace colourFilter {
+constexpr std::size_t kBias = 0, kFirst = 1, kSecond = 2, kBase = 3;
+}
+constexpr std::size_t kChosenColour = 0;
+
+std::uint32_t colourAt(const DialogValues& v, std::size_t i)
+{
+    return static_cast<std::uint32_t>(v.at(i));
+}
+
+double bias(const DialogValues& v)
+{
+    return v.at(colourFilter::kBias) * 0.01;
+}
+
+BYTE redOf(std::uint32_t c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+BYTE greenOf(std::uint32_t c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+BYTE blueOf(std::uint32_t c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
+
+// ---- Progress ranges ----------------------------------------------------------------
+
+int widthPlusHeight(const CFwImage& image, const DialogValues&)
+{
+    return image.width + image.height;
+}
+
+int fourTimesHeight(const CFwImage& image, const DialogValues&)
+{
+    return 4 * image.height;
+}
+
+// The vertical roll leaves 2 x trunc(height / 2pi) rows; the method and the
+// step writer each step once per new row.
+int twiceRolledHeight(const CFwImage& image, const DialogValues&)
+{
+    return 4 * platform::truncToInt(image.height / (platform::kPi + platform::kPi));
+}
+
+// ---- Pile family -------------------------------------------------------------------
+
+using PileMethod = void (CFwImage::*)(int, double, int, int);
+
+// Gloss off runs the command's own direction with flag 0; gloss on (the
+// dialog's opening state) the opposite direction with flag 1. Random tiles
+// read the light-dark step from the third slider and the band thickness from
+// the second.
+template <PileMethod Own, PileMethod Opposite, bool Tile>
+void runPile(CFwImage& image, const DialogValues& v)
+{
+    const int length = v.at(pile::kLength);
+    const double step = (Tile ? v.at(pile::kThickness) : v.at(pile::kLightDark)) * 0.1;
+    const int thickness = Tile ? v.at(pile::kLightDark) : 1;
+    if (v.at(pile::kGloss) != 0)
+        (image.*Own)(length, step, thickness, 0);
+    else
+        (image.*Opposite)(length, step, thickness, 1);
+}
+
+void appendPileRows(std::vector<EffectCommand>& rows)
+{
+    using I = CFwImage;
+    const struct {
+        int id;
+        const char* name;
+        int mode;
+        EffectMethod run;
+        bool vertical;
+    } piles[] = {
+        {33003, "パイル（左から右へ）", 0, runPile<&I::PileLeftToRight, &I::PileRightToLeft, false>, false},
+        {33008, "パイル（右から左へ）", 1, runPile<&I::PileRightToLeft, &I::PileLeftToRight, false>, false},
+        {33009, "パイル（上から下へ）", 2, runPile<&I::PileTopToBottom, &I::PileBottomToTop, false>, true},
+        {33010, "パイル（下から上へ）", 3, runPile<&I::PileBottomToTop, &I::PileTopToBottom, false>, true},
+        {33011, "ランダムタイル（左から右へ）", 4, runPile<&I::PileLeftToRight, &I::PileRightToLeft, true>, false},
+        {33012, "ランダムタイル（右から左へ）", 5, runPile<&I::PileRightToLeft, &I::PileLeftToRight, true>, false},
+        {33013, "ランダムタイル（上から下へ）", 6, runPile<&I::PileTopToBottom, &I::PileBottomToTop, true>, true},
+        {33014, "ランダムタイル（下から上へ）", 7, runPile<&I::PileBottomToTop, &I::PileTopToBottom, true>, true},
+        {33052, "明るさパイル（左から右へ）", 8,
+         runPile<&I::BrightnessPileLeftToRight, &I::BrightnessPileRightToLeft, false>, false},
+        {33053, "明るさパイル（右から左へ）", 9,
+         runPile<&I::BrightnessPileRightToLeft, &I::BrightnessPileLeftToRight, false>, false},
+        {33054, "明るさパイル（上から下へ）", 10,
+         runPile<&I::BrightnessPileTopToBottom, &I::BrightnessPileBottomToTop, false>, true},
+        {33055, "明るさパイル（下から上へ）", 11,
+         runPile<&I::BrightnessPileBottomToTop, &I::BrightnessPileTopToBottom, false>, true},
+    };
+    for (const auto& p : piles) {
+        EffectCommand row = templateEffectRow(p.id, p.name, p.run);
+        row.guard = false;  // disabled by the update handler without a picture
+        row.dialog = {"CPileDlg", p.mode};
+        // The column piles step the bar by the width in all, the writer by
+        // the height.
+        if (p.vertical)
+            row.progressRange = widthPlusHeight;
+        rows.push_back(row);
+    }
+}
+
+// ---- Roll family -------------------------------------------------------------------
+
+// Shading -shade / size x 30 (the shade negated as an int), offset
+// angle x size / 360 truncated, both from the size before the roll.
+template <void (CFwImage::*Roll)(double, int), bool Vertical>
+void runRoll(CFwImage& image, const DialogValues& v)
+{
+    const int size = Vertical ? image.height : image.width;
+    const double shading = static_cast<double>(-v.at(roll::kShade)) / size * 30.0;
+    const int offset = v.at(roll::kAngle) * size / 360;
+    (image.*Roll)(shading, offset);
+}
+
+void appendRollRows(std::vector<EffectCommand>& rows)
+{
+    EffectCommand horizontal =
+        templateEffectRow(33015, "ロール（水平）", runRoll<&CFwImage::RollHorizontal, false>);
+    horizontal.dialog = {"CRollDlg", 1};
+    horizontal.redraw = RedrawKind::Refit;
+    rows.push_back(horizontal);
+
+    EffectCommand vertical = templateEffectRow(33016, "ロール（垂直）", runRoll<&CFwImage::RollVertical, true>);
+    vertical.dialog = {"CRollDlg", 2};
+    vertical.progressRange = twiceRolledHeight;
+    vertical.redraw = RedrawKind::Refit;
+    rows.push_back(vertical);
+}
+
+// ---- Colour-filter-dialog family ------------------------------------------------------
+
+// Points counted from the bottom stored row: x from the left, y upward.
+enum class Anchor { Centre, LowerRight, LowerLeft, UpperRight, UpperLeft };
+
+int anchorX(const CFwImage& image, Anchor a)
+{
+    switch (a) {
+    case Anchor::Centre:
+        return image.width / 2;
+    case Anchor::LowerRight:
+    case Anchor::UpperRight:
+        return image.width - 1;
+    default:
+        return 0;
+    }
+}
+
+int anchorY(const CFwImage& image, Anchor a)
+{
+    switch (a) {
+    case Anchor::Centre:
+        return image.height / 2;
+    case Anchor::UpperRight:
+    case Anchor::UpperLeft:
+        return image.height - 1;
+    default:
+        return 0;
+    }
+}
+
+void runTwoColourFilter(CFwImage& image, const DialogValues& v)
+{
+    const std::uint32_t c1 = colourAt(v, colourFilter::kFirst);
+    const std::uint32_t c2 = colourAt(v, colourFilter::kSecond);
+    image.TwoColorFilter(redOf(c1), greenOf(c1), blueOf(c1), redOf(c2), greenOf(c2), blueOf(c2));
+}
+
+using LinearMethod = void (CFwImage::*)(std::uint32_t, std::uint32_t, double);
+using PointMethod = void (CFwImage::*)(std::uint32_t, std::uint32_t, int, int, double);
+
+// The gradations take the end colour (the dialog's second) first.
+template <LinearMethod White, LinearMethod Black>
+void runLinearGradient(CFwImage& image, const DialogValues& v)
+{
+    const LinearMethod method = v.at(colourFilter::kBase) == 1 ? Black : White;
+    (image.*method)(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst), bias(v));
+}
+
+template <PointMethod White, PointMethod Black, Anchor At>
+void runPointGradient(CFwImage& image, const DialogValues& v)
+{
+    const PointMethod method = v.at(colourFilter::kBase) == 1 ? Black : White;
+    (image.*method)(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst), anchorX(image, At),
+                    anchorY(image, At), bias(v));
+}
+
+template <LinearMethod Fade>
+void runLinearFade(CFwImage& image, const DialogValues& v)
+{
+    (image.*Fade)(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst), bias(v));
+}
+
+void runEdgeFade(CFwImage& image, const DialogValues& v)
+{
+    image.FadeOutCircumference(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst),
+                               anchorX(image, Anchor::Centre), anchorY(image, Anchor::Centre), bias(v));
+}
+
+void appendColourFilterRows(std::vector<EffectCommand>& rows)
+{
+    using I = CFwImage;
+    constexpr const char* kGradation = "グラデーション";
+    constexpr const char* kFadeOut = "フェードアウト";
+    const struct {
+        int id;
+        const char* name;
+        int mode;
+        EffectMethod run;
+    } filters[] = {
+        {32972, "カラーフィルタ（２色指定）", 1, runTwoColourFilter},
+        {33025, kGradation, 2,
+         runLinearGradient<&I::GradientLeftToRightWhiteBase, &I::GradientLeftToRightBlackBase>},
+        {33026, kGradation, 3,
+         runLinearGradient<&I::GradientTopToBottomWhiteBase, &I::GradientTopToBottomBlackBase>},
+        {33027, kGradation, 4,
+         runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::Centre>},
+        {33028, kGradation, 5,
+         runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::LowerRight>},
+        {33029, kGradation, 6,
+         runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::LowerLeft>},
+        {33030, kGradation, 7,
+         runPointGradient<&I::GradientCentreSidewaysWhiteBase, &I::GradientCentreSidewaysBlackBase,
+                          Anchor::Centre>},
+        {33031, kGradation, 8,
+         runPointGradient<&I::GradientCentreUpDownWhiteBase, &I::GradientCentreUpDownBlackBase, Anchor::Centre>},
+        {33032, kGradation, 9,
+         runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::UpperRight>},
+        {33033, kGradation, 10,
+         runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::UpperLeft>},
+        {33034, kGradation, 11,
+         runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::LowerRight>},
+        {33035, kGradation, 12,
+         runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::UpperRight>},
+        // 33037 opens mode 13 and 33036 mode 14: each caption matches its item.
+        {33037, kGradation, 13,
+         runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::LowerLeft>},
+        {33036, kGradation, 14,
+         runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::UpperLeft>},
+        {33038, kGradation, 15,
+         runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::Centre>},
+        {33073, kFadeOut, 19, runLinearFade<&I::FadeOutRight>},
+        {33074, kFadeOut, 20, runLinearFade<&I::FadeOutDown>},
+        {33075, kFadeOut, 21, runEdgeFade},
+        {33076, kFadeOut, 22, runLinearFade<&I::FadeOutLeft>},
+        {33077, kFadeOut, 23, runLinearFade<&I::FadeOutUp>},
+    };
+    for (const auto& f : filters) {
+        EffectCommand row = templateEffectRow(f.id, f.name, f.run);
+        row.guard = false;  // disabled by the update handler without a picture
+        row.dialog = {"CColorFilterDlg", f.mode};
+        if (f.id == 32972)
+            row.velloqName = "二色化";
+        rows.push_back(row);
+    }
+}
+
+// ---- Printed-matter family ------------------------------------------------------------
+
+// The 4 x 4 ordered-dither thresholds: the Bayer index matrix x 16, row 0
+// used by the bottom stored row. Built per call: the methods take it mutable.
+std::array<int, 16> ditherMatrix()
+{
+    constexpr int index[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+    std::array<int, 16> m{};
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = index[i] << 4;
+    return m;
+}
+
+// The single-colour prints keep their colour in the profile, section
+// "color"; the confirmed colour is stored before the picture is processed.
+template <const char* Key>
+std::uint32_t storeChosenColour(const DialogValues& v)
+{
+    const std::uint32_t colour = colourAt(v, kChosenColour);
+    platform::profile().writeInt("color", Key, static_cast<int>(colour));
+    return colour;
+}
+
+constexpr char kOrderedKey[] = "soshiki_color";
+constexpr char kDiffusionKey[] = "gosakakusan_color";
+constexpr char kThreeLevelKey[] = "sanchi_color";
+
+void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
+{
+    const struct {
+        int id;
+        const char* name;
+        EffectDialogSpec dialog;
+        EffectMethod run;
+        bool fourPasses;
+    } prints[] = {
+        {32924, "モノクロの印刷物（組織的）", {},
+         [](CFwImage& i, const DialogValues&) {
+             std::array<int, 16> m = ditherMatrix();
+             i.HalftoneMonoOrdered(m.data(), 4);
+         },
+         false},
+        {32926, "モノクロの印刷物（誤差拡散）", {},
+         [](CFwImage& i, const DialogValues&) { i.HalftoneMonoDiffusion(); }, false},
+        {32929, "モノクロの印刷物（３値化）", {},
+         [](CFwImage& i, const DialogValues&) { i.HalftoneMonoThreeLevel(); }, false},
+        {32925, "カラーの印刷物（組織的）", {},
+         [](CFwImage& i, const DialogValues&) {
+             std::array<int, 16> m = ditherMatrix();
+             i.HalftoneColorOrdered(m.data(), 4);
+         },
+         false},
+        // Three channel passes, one step per row each, then the writer.
+        {32927, "カラーの印刷物（誤差拡散）", {},
+         [](CFwImage& i, const DialogValues&) { i.HalftoneColorDiffusion(); }, true},
+        {32928, "カラーの印刷物（３値化）", {},
+         [](CFwImage& i, const DialogValues&) { i.HalftoneColorThreeLevel(); }, true},
+        {33049, "単一色の印刷物（組織的）", {"CColorDialog", 0},
+         [](CFwImage& i, const DialogValues& v) {
+             const std::uint32_t colour = storeChosenColour<kOrderedKey>(v);
+             std::array<int, 16> m = ditherMatrix();
+             i.HalftoneSingleColorOrdered(m.data(), 4, colour);
+         },
+         false},
+        {33050, "単一色の印刷物（誤差拡散）", {"CColorDialog", 0},
+         [](CFwImage& i, const DialogValues& v) {
+             i.HalftoneSingleColorDiffusion(storeChosenColour<kDiffusionKey>(v));
+         },
+         false},
+        {33051, "単一色の印刷物（３値化）", {"CColorDialog", 0},
+         [](CFwImage& i, const DialogValues& v) {
+             i.HalftoneSingleColorThreeLevel(storeChosenColour<kThreeLevelKey>(v));
+         },
+         false},
+        // Dark ink (the dialog's second colour) first.
+        {33059, "２色の印刷物（組織的）", {"CColorFilterDlg", 16},
+         [](CFwImage& i, const DialogValues& v) {
+             std::array<int, 16> m = ditherMatrix();
+             i.HalftoneTwoColorOrdered(m.data(), 4, colourAt(v, colourFilter::kSecond),
+                                       colourAt(v, colourFilter::kFirst));
+         },
+         false},
+        {33060, "２色の印刷物（誤差拡散）", {"CColorFilterDlg", 17},
+         [](CFwImage& i, const DialogValues& v) {
+             i.HalftoneTwoColorDiffusion(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst));
+         },
+         false},
+        {33061, "２色の印刷物（３値化）", {"CColorFilterDlg", 18},
+         [](CFwImage& i, const DialogValues& v) {
+             i.HalftoneTwoColorThreeLevel(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst));
+         },
+         false},
+    };
+    for (const auto& p : prints) {
+        EffectCommand row = templateEffectRow(p.id, p.name, p.run);
+        // The frame is disabled before any dialog opens; the view goes to
+        // actual size once the frame is enabled again.
+        row.dialog = p.dialog;
+        row.order = DialogOrder::FrameFirst;
+        row.switchToActualSize = true;
+        if (p.fourPasses)
+            row.progressRange = fourTimesHeight;
+        if (p.id == 32926)
+            row.velloqName = "誤差拡散";
+        rows.push_back(row);
+    }
+}
+
+} // namespace
 
 void appendFilterCommands(std::vector<EffectCommand>& rows)
 {
-    (void)rows;
+    appendPileRows(rows);
+    appendRollRows(rows);
+    appendColourFilterRows(rows);
+    appendPrintedMatterRows(rows);
 }

@@ -1,0 +1,272 @@
+// The pile, roll, colour-filter-dialog and printed-matter commands: each one
+// recorded under its name with the display its image method makes from the
+// dialog's values, the progress range it sets, the refit after a size change
+// and the switch to actual size; a cancelled dialog changes nothing.
+#include "EffectRunnerTestSupport.h"
+
+#include "Numeric.h"
+
+#include <array>
+#include <set>
+
+using namespace effect_testing;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+using Call = void (*)(CFwImage&);
+
+constexpr int kW = 24, kH = 16;
+
+// The ordered-dither thresholds, bottom stored row first.
+std::array<int, 16> thresholds()
+{
+    return {0, 128, 32, 160, 192, 64, 224, 96, 48, 176, 16, 144, 240, 112, 208, 80};
+}
+
+// Colours 0x00BBGGRR.
+constexpr int kBlue = 0x00FF0000, kRed = 0x000000FF, kPale = 0x00F3DAD7, kDeep = 0x00671414;
+
+struct Case {
+    int id;
+    const char* dialog;  // null: no settings dialog
+    int mode;
+    std::vector<int> values;
+    const char* row;
+    Call expected;  // on a fresh picture with its background
+    int progressHigh;
+    bool refit;
+    bool actualSize;
+};
+
+class FilterCommands : public EffectFixture {
+protected:
+    // The display the expected call makes on the fixture's picture.
+    static Bytes expectedDisplay(Call call)
+    {
+        std::unique_ptr<CFwImage> image(patternPicture(kW, kH));
+        image->CopyDispToBack();
+        platform::sharedRandom().seed(0);
+        call(*image);
+        return plane(image->dispPixels);
+    }
+
+    void runCases(const std::vector<Case>& cases)
+    {
+        Rows rows;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            delete doc->m_pImage;
+            doc->m_pImage = patternPicture(kW, kH);
+            const Bytes want = expectedDisplay(c.expected);
+            const int dialogsBefore = effects.dialogs;
+            const std::size_t refitsBefore = effects.refits.size();
+            const int actualBefore = effects.actualSizes;
+            effects.fit = true;
+            effects.zoomValue = 0.5f;
+            fakes.sink.messages.clear();
+            effects.dialog = [&c](const EffectDialogSpec&, DialogValues& v) {
+                v.values = c.values;
+                return true;
+            };
+            platform::sharedRandom().seed(0);
+            run(c.id);
+
+            rows.push_back(c.row);
+            expectRecorded(rows);
+            EXPECT_EQ(display(), want);
+            EXPECT_EQ(fakes.host.high, c.progressHigh);
+            if (c.dialog) {
+                EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
+                EXPECT_EQ(effects.lastDialog, c.dialog);
+                EXPECT_EQ(effects.lastMode, c.mode);
+            } else {
+                EXPECT_EQ(effects.dialogs, dialogsBefore);
+            }
+            EXPECT_EQ(effects.refits.size(), refitsBefore + (c.refit ? 1 : 0));
+            EXPECT_EQ(effects.actualSizes, actualBefore + (c.actualSize ? 1 : 0));
+            EXPECT_EQ(fakes.sink.messages,
+                      c.actualSize ? std::vector<std::string>{"等倍表示に切り替えます。"} : std::vector<std::string>{});
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(FilterCommands, PileAndRollCommandsPassTheDialogsValues)
+{
+    const std::vector<Case> cases = {
+        // Gloss on (0): the opposite direction lightens; gloss off: own direction.
+        {33003, "CPileDlg", 0, {10, 100, 100, 0}, "パイル（左から右へ）",
+         [](CFwImage& i) { i.PileRightToLeft(10, 10.0, 1, 1); }, 2 * kH, false, false},
+        {33008, "CPileDlg", 1, {7, 0, 100, 1}, "パイル（右から左へ）",
+         [](CFwImage& i) { i.PileRightToLeft(7, 0.0, 1, 0); }, 2 * kH, false, false},
+        {33010, "CPileDlg", 3, {5, 30, 100, 1}, "パイル（下から上へ）",
+         [](CFwImage& i) { i.PileBottomToTop(5, 3.0, 1, 0); }, kW + kH, false, false},
+        // Random tiles: second slider the band, third the light-dark step.
+        {33013, "CPileDlg", 6, {10, 3, 100, 0}, "ランダムタイル（上から下へ）",
+         [](CFwImage& i) { i.PileBottomToTop(10, 10.0, 3, 1); }, kW + kH, false, false},
+        {33011, "CPileDlg", 4, {6, 4, 50, 1}, "ランダムタイル（左から右へ）",
+         [](CFwImage& i) { i.PileLeftToRight(6, 5.0, 4, 0); }, 2 * kH, false, false},
+        {33052, "CPileDlg", 8, {8, 120, 100, 0}, "明るさパイル（左から右へ）",
+         [](CFwImage& i) { i.BrightnessPileRightToLeft(8, 12.0, 1, 1); }, 2 * kH, false, false},
+        {33054, "CPileDlg", 10, {8, 120, 100, 1}, "明るさパイル（上から下へ）",
+         [](CFwImage& i) { i.BrightnessPileTopToBottom(8, 12.0, 1, 0); }, kW + kH, false, false},
+        {33055, "CPileDlg", 11, {9, 50, 100, 0}, "明るさパイル（下から上へ）",
+         [](CFwImage& i) { i.BrightnessPileTopToBottom(9, 5.0, 1, 1); }, kW + kH, false, false},
+        // Shading -shade / size x 30, offset angle x size / 360; the vertical
+        // roll leaves 2 x trunc(16 / 2pi) = 4 rows.
+        {33015, "CRollDlg", 1, {48, 90}, "ロール（水平）", [](CFwImage& i) { i.RollHorizontal(-60.0, 6); }, 2 * kH,
+         true, false},
+        {33016, "CRollDlg", 2, {-32, 360}, "ロール（垂直）", [](CFwImage& i) { i.RollVertical(60.0, 16); }, 8,
+         true, false},
+    };
+    runCases(cases);
+    EXPECT_EQ(doc->m_pImage->height, 4);
+    EXPECT_EQ(doc->m_pImage->width, kW);
+}
+
+TEST_F(FilterCommands, ColourFilterDialogCommandsPassColoursBaseAndBias)
+{
+    // Values: bias position, first colour, second colour, base.
+    const std::vector<Case> cases = {
+        {32972, "CColorFilterDlg", 1, {0, kPale, kDeep, -1}, "カラーフィルタ（２色指定）",
+         [](CFwImage& i) { i.TwoColorFilter(0xD7, 0xDA, 0xF3, 0x14, 0x14, 0x67); }, 2 * kH, false, false},
+        {33025, "CColorFilterDlg", 2, {50, kBlue, kRed, 0}, "グラデーション",
+         [](CFwImage& i) { i.GradientLeftToRightWhiteBase(kRed, kBlue, 0.5); }, 2 * kH, false, false},
+        {33026, "CColorFilterDlg", 3, {30, kBlue, kRed, 1}, "グラデーション",
+         [](CFwImage& i) { i.GradientTopToBottomBlackBase(kRed, kBlue, 0.3); }, 2 * kH, false, false},
+        {33027, "CColorFilterDlg", 4, {100, kBlue, kRed, 1}, "グラデーション",
+         [](CFwImage& i) { i.GradientCircleBlackBase(kRed, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false, false},
+        {33028, "CColorFilterDlg", 5, {120, kBlue, kRed, 0}, "グラデーション",
+         [](CFwImage& i) { i.GradientCircleWhiteBase(kRed, kBlue, kW - 1, 0, 1.2); }, 2 * kH, false, false},
+        {33033, "CColorFilterDlg", 10, {100, kPale, kRed, 1}, "グラデーション",
+         [](CFwImage& i) { i.GradientCircleBlackBase(kRed, kPale, 0, kH - 1, 1.0); }, 2 * kH, false, false},
+        {33030, "CColorFilterDlg", 7, {80, kBlue, kRed, 1}, "グラデーション",
+         [](CFwImage& i) { i.GradientCentreSidewaysBlackBase(kRed, kBlue, kW / 2, kH / 2, 0.8); }, 2 * kH, false,
+         false},
+        {33031, "CColorFilterDlg", 8, {100, kBlue, kRed, 0}, "グラデーション",
+         [](CFwImage& i) { i.GradientCentreUpDownWhiteBase(kRed, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false,
+         false},
+        // 33036 and 33037 open each other's neighbouring modes.
+        {33036, "CColorFilterDlg", 14, {100, kBlue, kRed, 1}, "グラデーション",
+         [](CFwImage& i) { i.GradientFromPointBlackBase(kRed, kBlue, 0, kH - 1, 1.0); }, 2 * kH, false, false},
+        {33037, "CColorFilterDlg", 13, {100, kBlue, kRed, 1}, "グラデーション",
+         [](CFwImage& i) { i.GradientFromPointBlackBase(kRed, kBlue, 0, 0, 1.0); }, 2 * kH, false, false},
+        {33035, "CColorFilterDlg", 12, {150, kBlue, kRed, 0}, "グラデーション",
+         [](CFwImage& i) { i.GradientFromPointWhiteBase(kRed, kBlue, kW - 1, kH - 1, 1.5); }, 2 * kH, false, false},
+        {33074, "CColorFilterDlg", 20, {50, kBlue, kDeep, 0}, "フェードアウト",
+         [](CFwImage& i) { i.FadeOutDown(kDeep, kBlue, 0.5); }, 2 * kH, false, false},
+        {33075, "CColorFilterDlg", 21, {100, kBlue, kDeep, 0}, "フェードアウト",
+         [](CFwImage& i) { i.FadeOutCircumference(kDeep, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false, false},
+        {33076, "CColorFilterDlg", 22, {20, kBlue, kDeep, 0}, "フェードアウト",
+         [](CFwImage& i) { i.FadeOutLeft(kDeep, kBlue, 0.2); }, 2 * kH, false, false},
+    };
+    runCases(cases);
+}
+
+TEST_F(FilterCommands, PrintedMatterCommandsScreenAndSwitchToActualSize)
+{
+    const std::vector<Case> cases = {
+        {32924, nullptr, 0, {}, "モノクロの印刷物（組織的）",
+         [](CFwImage& i) {
+             auto m = thresholds();
+             i.HalftoneMonoOrdered(m.data(), 4);
+         },
+         2 * kH, false, true},
+        {32926, nullptr, 0, {}, "モノクロの印刷物（誤差拡散）", [](CFwImage& i) { i.HalftoneMonoDiffusion(); },
+         2 * kH, false, true},
+        {32929, nullptr, 0, {}, "モノクロの印刷物（３値化）", [](CFwImage& i) { i.HalftoneMonoThreeLevel(); },
+         2 * kH, false, true},
+        {32925, nullptr, 0, {}, "カラーの印刷物（組織的）",
+         [](CFwImage& i) {
+             auto m = thresholds();
+             i.HalftoneColorOrdered(m.data(), 4);
+         },
+         2 * kH, false, true},
+        {32927, nullptr, 0, {}, "カラーの印刷物（誤差拡散）", [](CFwImage& i) { i.HalftoneColorDiffusion(); },
+         4 * kH, false, true},
+        {32928, nullptr, 0, {}, "カラーの印刷物（３値化）", [](CFwImage& i) { i.HalftoneColorThreeLevel(); },
+         4 * kH, false, true},
+        {33049, "CColorDialog", 0, {kPale}, "単一色の印刷物（組織的）",
+         [](CFwImage& i) {
+             auto m = thresholds();
+             i.HalftoneSingleColorOrdered(m.data(), 4, kPale);
+         },
+         2 * kH, false, true},
+        {33050, "CColorDialog", 0, {kDeep}, "単一色の印刷物（誤差拡散）",
+         [](CFwImage& i) { i.HalftoneSingleColorDiffusion(kDeep); }, 2 * kH, false, true},
+        {33051, "CColorDialog", 0, {kRed}, "単一色の印刷物（３値化）",
+         [](CFwImage& i) { i.HalftoneSingleColorThreeLevel(kRed); }, 2 * kH, false, true},
+        // Dark ink (the second colour) first.
+        {33059, "CColorFilterDlg", 16, {0, kPale, kDeep, -1}, "２色の印刷物（組織的）",
+         [](CFwImage& i) {
+             auto m = thresholds();
+             i.HalftoneTwoColorOrdered(m.data(), 4, kDeep, kPale);
+         },
+         2 * kH, false, true},
+        {33060, "CColorFilterDlg", 17, {0, kPale, kDeep, -1}, "２色の印刷物（誤差拡散）",
+         [](CFwImage& i) { i.HalftoneTwoColorDiffusion(kDeep, kPale); }, 2 * kH, false, true},
+        {33061, "CColorFilterDlg", 18, {0, kBlue, kRed, -1}, "２色の印刷物（３値化）",
+         [](CFwImage& i) { i.HalftoneTwoColorThreeLevel(kRed, kBlue); }, 2 * kH, false, true},
+    };
+    runCases(cases);
+    // Each single-colour print keeps its confirmed colour under its own key.
+    EXPECT_EQ(profile.getInt("color", "soshiki_color", -1), kPale);
+    EXPECT_EQ(profile.getInt("color", "gosakakusan_color", -1), kDeep);
+    EXPECT_EQ(profile.getInt("color", "sanchi_color", -1), kRed);
+
+    // At actual size already: no message, no switch.
+    delete doc->m_pImage;
+    doc->m_pImage = patternPicture(kW, kH);
+    effects.fit = true;
+    effects.zoomValue = 1.0f;
+    fakes.sink.messages.clear();
+    const int actualBefore = effects.actualSizes;
+    run(32926);
+    EXPECT_EQ(effects.actualSizes, actualBefore);
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+TEST_F(FilterCommands, CancelledDialogChangesNothing)
+{
+    doc->m_pImage = patternPicture(kW, kH);
+    const Bytes before = display();
+    effects.fit = true;
+    effects.zoomValue = 0.5f;
+    for (const auto& [id, dialog, mode] : {std::tuple{33009, "CPileDlg", 2}, std::tuple{33016, "CRollDlg", 2},
+                                           std::tuple{33038, "CColorFilterDlg", 15},
+                                           std::tuple{33077, "CColorFilterDlg", 23},
+                                           std::tuple{33050, "CColorDialog", 0},
+                                           std::tuple{33061, "CColorFilterDlg", 18}}) {
+        SCOPED_TRACE(id);
+        run(id);
+        EXPECT_EQ(effects.lastDialog, dialog);
+        EXPECT_EQ(effects.lastMode, mode);
+        EXPECT_EQ(display(), before);
+        EXPECT_TRUE(stepFiles().empty());
+        EXPECT_TRUE(ui.rows.empty());
+        EXPECT_EQ(profile.getInt("counter", "temp_file", -9), -9);
+        EXPECT_EQ(profile.getInt("color", "gosakakusan_color", -9), -9);
+        EXPECT_TRUE(fakes.host.frameEnabled);
+        EXPECT_EQ(fakes.host.waitDepth, 0);
+        EXPECT_TRUE(effects.refits.empty());
+        EXPECT_EQ(effects.actualSizes, 0);
+        EXPECT_TRUE(fakes.sink.messages.empty());
+    }
+    EXPECT_EQ(effects.dialogs, 6);
+}
+
+TEST_F(FilterCommands, TableHoldsEachIdOnceWithTheFilterProgramsNames)
+{
+    std::set<int> seen;
+    for (const EffectCommand& row : sharedEffectCommands())
+        EXPECT_TRUE(seen.insert(row.id).second) << "duplicate id " << row.id;
+
+    const EffectProgram& shared = effectProgram();
+    ASSERT_NE(shared.find(32926), nullptr);
+    ASSERT_NE(shared.find(32972), nullptr);
+    EXPECT_STREQ(shared.find(32926)->velloqName, "誤差拡散");
+    EXPECT_STREQ(shared.find(32972)->velloqName, "二色化");
+    EXPECT_EQ(shared.find(33025)->velloqName, nullptr);
+}
