@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace platform {
 
@@ -115,7 +116,13 @@ bool CommandTable::execute(int id)
         return false;
     // Copied: a handler may replace its own entry.
     const std::function<void()> handler = it->second.handler;
+    const QPointer<CommandTable> self(this);
     handler();
+    // The bars follow at the next turn of the event loop, as after any
+    // message, not only at the next idle tick. The handler may have ended
+    // the window that owns this table.
+    if (self)
+        QTimer::singleShot(0, this, &CommandTable::updateAll);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ViewFixtures.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <memory>
 
 using namespace views_testing;
 
@@ -356,6 +358,29 @@ TEST_F(Frame, MenusAndShortcutsFollowTheUpdateCallbacks)
     f.GetActiveView()->m_bFit = 0;
     fit->trigger();
     EXPECT_EQ(f.GetActiveView()->m_bFit, 0);
+}
+
+// A command that changes what others may do shows on the bars as soon as the
+// event loop runs again, without waiting for the idle tick.
+TEST(CommandTableUpdates, BarsFollowACommandAtTheNextTurnOfTheLoop)
+{
+    platform::CommandTable c;
+    bool cut = false;
+    c.setHandler(1, [&] { cut = true; });
+    c.setHandler(2, [] {});
+    c.setUpdate(2, [&](platform::CmdUI& ui) { ui.Enable(cut); });
+    EXPECT_FALSE(c.action(2)->isEnabled());
+    ASSERT_TRUE(c.execute(1));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c.action(2)->isEnabled());
+
+    // A handler that ends the table's owner leaves nothing queued behind.
+    auto owned = std::make_unique<platform::CommandTable>();
+    platform::CommandTable* raw = owned.get();
+    raw->setHandler(3, [&] { owned.reset(); });
+    ASSERT_TRUE(raw->execute(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owned, nullptr);
 }
 
 // Each program's frame with a picture, saved as PNG for a look.
