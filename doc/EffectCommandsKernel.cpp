@@ -1,6 +1,347 @@
+// Kernel filter commands: blur, sharpen, strong blur, the custom filter, flow,
+// the Gaussian blur, shake by direction, the outline kernels and the two
+// 9 x 9 disc blurs. Every kernel is listed row 0 first, in the order the
+// convolution takes its rows (the planes are stored bottom row first).
+//
+// Dialog values after OK, values[0] first:
+//   "CBlurDlg": the slider (strength 1 to 5 in modes 1 to 3, sigma 3 to 30 in
+//     mode 4);
+//   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
+//     first (121 values), then the divisor;
+//   "CPhotoFilterDlg" mode 5: 角度 (1 to 9), then 強度 (1 to 5);
+//   "CShakeDirectionDlg": the checked radio button (0 to 5).
+// A value the dialog leaves out counts as the one the dialog opens with; a
+// value outside its slider's range is taken at the nearest end.
 #include "EffectCommandGroups.h"
+
+#include "CFwImage.h"
+#include "effects/Kernels.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using Kernel11 = std::array<short, 121>;
+using Kernel7 = std::array<short, 49>;
+using Kernel9 = std::array<short, 81>;
+
+constexpr std::size_t cell(int row, int column, int n)
+{
+    return static_cast<std::size_t>(row * n + column);
+}
+
+int clampedAt(const DialogValues& v, std::size_t i, int start, int low, int high)
+{
+    return std::clamp(v.at(i, start), low, high);
+}
+
+// ---- Kernels ----------------------------------------------------------------------
+
+// 9 x 9 disc: 1 where dx^2 + dy^2 <= 17, 57 cells.
+const Kernel9& discKernel()
+{
+    static const Kernel9 k = [] {
+        Kernel9 d{};
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c)
+                d[cell(r, c, 9)] = (r - 4) * (r - 4) + (c - 4) * (c - 4) <= 17 ? 1 : 0;
+        return d;
+    }();
+    return k;
+}
+
+// 3 x 3 of -1 with the centre 14 - s.
+std::array<short, 9> sharpenKernel(int strength)
+{
+    std::array<short, 9> k;
+    k.fill(-1);
+    k[4] = static_cast<short>(14 - strength);
+    return k;
+}
+
+// The eleven flow weights 3 4 5 6 7 8 7 6 5 4 3 on a line through the centre;
+// 角度 9 is the same line as 角度 1.
+Kernel11 flowKernel(int angle)
+{
+    static constexpr short kWeights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
+    static constexpr int kRising[11] = {3, 3, 4, 4, 5, 5, 5, 6, 6, 7, 7};
+    static constexpr int kFalling[11] = {7, 7, 6, 6, 5, 5, 5, 4, 4, 3, 3};
+    Kernel11 k{};
+    for (int i = 0; i < 11; ++i) {
+        int r = 5, c = i;
+        switch (angle) {
+        case 2: r = kRising[i]; break;
+        case 3: r = i; break;
+        case 4: r = i; c = kRising[i]; break;
+        case 5: r = i; c = 5; break;
+        case 6: r = i; c = kFalling[i]; break;
+        case 7: r = i; c = 10 - i; break;
+        case 8: r = kFalling[i]; break;
+        default: break;  // 1 and 9: the middle row
+        }
+        k[cell(r, c, 11)] = kWeights[i];
+    }
+    return k;
+}
+
+// Shake: weight 1 at two or four cells of an 11 x 11 kernel.
+struct DirectionKernel {
+    Kernel11 weights{};
+    int divisor = 2;
+};
+
+DirectionKernel directionKernel(int direction)
+{
+    struct Cell {
+        int r, c;
+    };
+    static constexpr Cell kCells[6][4] = {
+        {{5, 0}, {5, 10}},                          // 水平
+        {{0, 5}, {10, 5}},                          // 垂直
+        {{0, 0}, {10, 10}},                         // 右斜め
+        {{0, 10}, {10, 0}},                         // 左斜め
+        {{0, 0}, {0, 10}, {10, 0}, {10, 10}},       // 縦横四方: the corners
+        {{0, 5}, {5, 0}, {5, 10}, {10, 5}},         // 斜め四方: the edge midpoints
+    };
+    DirectionKernel k;
+    const int d = std::clamp(direction, 0, 5);
+    const int cells = d >= 4 ? 4 : 2;
+    for (int i = 0; i < cells; ++i)
+        k.weights[cell(kCells[d][i].r, kCells[d][i].c, 11)] = 1;
+    k.divisor = cells;
+    return k;
+}
+
+// 7 x 7: -1 on the outer ring, 24 in the centre.
+const Kernel7& outlineKernel()
+{
+    static const Kernel7 k = [] {
+        Kernel7 o{};
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 7; ++c)
+                if (r == 0 || r == 6 || c == 0 || c == 6)
+                    o[cell(r, c, 7)] = -1;
+        o[cell(3, 3, 7)] = 24;
+        return o;
+    }();
+    return k;
+}
+
+// The first 49 weights of an 11 x 11 table with -1 in its first column and 1
+// in its last, read as seven rows of seven.
+constexpr Kernel7 kSecondOutlineKernel = {
+    -1, 0, 0, 0,  0, 0,  0,  //
+    0,  0, 0, 1,  -1, 0, 0,  //
+    0,  0, 0, 0,  0, 0,  0,  //
+    1,  -1, 0, 0, 0, 0,  0,  //
+    0,  0, 0, 0,  1, -1, 0,  //
+    0,  0, 0, 0,  0, 0,  0,  //
+    0,  1, -1, 0, 0, 0,  0,
+};
+
+// 7 x 7: 1 in the corners, -4 in the centre.
+constexpr Kernel7 kCornerKernel = {
+    1, 0, 0, 0,  0, 0, 1,  //
+    0, 0, 0, 0,  0, 0, 0,  //
+    0, 0, 0, 0,  0, 0, 0,  //
+    0, 0, 0, -4, 0, 0, 0,  //
+    0, 0, 0, 0,  0, 0, 0,  //
+    0, 0, 0, 0,  0, 0, 0,  //
+    1, 0, 0, 0,  0, 0, 1,
+};
+
+// ---- Dialog values ------------------------------------------------------------------
+
+int blurStrength(const DialogValues& v)
+{
+    return clampedAt(v, 0, 1, 1, 5);
+}
+
+constexpr std::size_t kGridCells = 121;
+
+// The custom grid's bottom row is the kernel's row 0; each weight keeps its
+// low 16 bits.
+Kernel11 customKernel(const DialogValues& v)
+{
+    Kernel11 k{};
+    for (int row = 0; row < 11; ++row)
+        for (int c = 0; c < 11; ++c) {
+            const int start = row == 5 && c == 5 ? 1 : 0;
+            const int weight = v.at(cell(10 - row, c, 11), start);
+            k[cell(row, c, 11)] = static_cast<short>(static_cast<std::uint16_t>(weight));
+        }
+    return k;
+}
+
+int customDivisor(const DialogValues& v)
+{
+    return clampedAt(v, kGridCells, 1, 1, 3200);
+}
+
+int flowAngle(const DialogValues& v)
+{
+    return clampedAt(v, 0, 1, 1, 9);
+}
+
+int flowStrength(const DialogValues& v)
+{
+    return clampedAt(v, 1, 1, 1, 5);
+}
+
+// ---- Progress ranges ---------------------------------------------------------------
+
+int strongBlurRange(const CFwImage& image, const DialogValues& v)
+{
+    return (blurStrength(v) + 2) * image.height;
+}
+
+int flowRange(const CFwImage& image, const DialogValues& v)
+{
+    return (flowStrength(v) + 2) * image.height;
+}
+
+int widthPlusTwiceHeight(const CFwImage& image, const DialogValues&)
+{
+    return image.width + 2 * image.height;
+}
+
+// ---- Methods ------------------------------------------------------------------------
+
+void blur(CFwImage& image, const DialogValues& v)
+{
+    const kernels::ConeKernel k = kernels::coneKernel(blurStrength(v));
+    image.Convolve(k.data(), k.n, k.divisor);
+}
+
+void sharpen(CFwImage& image, const DialogValues& v)
+{
+    const int s = blurStrength(v);
+    image.Convolve(sharpenKernel(s).data(), 3, 6 - s);
+}
+
+void customFilter(CFwImage& image, const DialogValues& v)
+{
+    image.Convolve(customKernel(v).data(), 11, customDivisor(v));
+}
+
+// The over plane carries the passes and is released; no background plane.
+void strongBlur(CFwImage& image, const DialogValues& v)
+{
+    const kernels::ConeKernel k = kernels::coneKernel(kernels::kMaxConeStrength);
+    image.CopyDispToOver();
+    for (int pass = 0; pass <= blurStrength(v); ++pass)
+        image.ConvolveOverInPlace(k.data(), k.n, k.divisor);
+    image.CopyOverToDisp();
+    image.FreeOver();
+}
+
+void flow(CFwImage& image, const DialogValues& v)
+{
+    const Kernel11 k = flowKernel(flowAngle(v));
+    image.CopyBackToOver();
+    for (int pass = 0; pass <= flowStrength(v); ++pass)
+        image.ConvolveOverInPlace(k.data(), 11, 58);
+    image.FreeBack();
+    image.CopyOverToDisp();
+    image.FreeOver();
+}
+
+void gaussianBlur(CFwImage& image, const DialogValues& v)
+{
+    image.GaussianBlur(static_cast<double>(clampedAt(v, 0, 5, 3, 30)));
+}
+
+void shake(CFwImage& image, const DialogValues& v)
+{
+    const DirectionKernel k = directionKernel(v.at(0, 0));
+    image.Convolve(k.weights.data(), 11, k.divisor);
+}
+
+void cornerOutline(CFwImage& image, const DialogValues&)
+{
+    image.Convolve(kCornerKernel.data(), 7, 1);
+    image.CopyDispToBack();
+    image.Invert();
+}
+
+bool hasBack(const CFwImage& image)
+{
+    return !image.IsBackEmpty();
+}
+
+bool hasOver(const CFwImage& image)
+{
+    return !image.IsOverEmpty();
+}
+
+// ---- Rows ---------------------------------------------------------------------------
+
+EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run)
+{
+    EffectCommand row = templateEffectRow(id, name, run);
+    row.dialog = dialog;
+    return row;
+}
+
+EffectCommand stagedRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run)
+{
+    EffectCommand row = dialogRow(id, name, dialog, run);
+    row.kind = EffectKind::Staged;
+    return row;
+}
+
+EffectCommand planesRow(int id, EffectMethod run, int displayMode, ImageTest applies, RedrawKind redraw)
+{
+    EffectCommand row;
+    row.id = id;
+    row.kind = EffectKind::Planes;
+    row.guard = true;
+    row.run = run;
+    row.displayMode = displayMode;
+    row.applies = applies;
+    row.redraw = redraw;
+    return row;
+}
+
+} // namespace
 
 void appendKernelCommands(std::vector<EffectCommand>& rows)
 {
-    (void)rows;
+    rows.push_back(dialogRow(32809, "ぼかし", {"CBlurDlg", 1}, blur));
+    rows.push_back(dialogRow(32818, "シャープ", {"CBlurDlg", 2}, sharpen));
+    EffectCommand custom = dialogRow(32820, "カスタムフィルタ", {"CCustomFilterDlg", 0}, customFilter);
+    custom.guard = false;
+    rows.push_back(custom);
+    EffectCommand strong = dialogRow(32822, "ぼかし強", {"CBlurDlg", 3}, strongBlur);
+    strong.backup = BackupKind::None;
+    strong.progressRange = strongBlurRange;
+    rows.push_back(strong);
+    EffectCommand flowing = dialogRow(32823, "流れるように", {"CPhotoFilterDlg", 5}, flow);
+    flowing.progressRange = flowRange;
+    rows.push_back(flowing);
+    EffectCommand gauss = dialogRow(33071, "ガウスぼかし", {"CBlurDlg", 4}, gaussianBlur);
+    gauss.progressRange = widthPlusTwiceHeight;
+    rows.push_back(gauss);
+
+    rows.push_back(stagedRow(32824, "ぶれ", {"CShakeDirectionDlg", 0}, shake));
+    rows.push_back(stagedRow(32838, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
+        i.Convolve(outlineKernel().data(), 7, 1);
+    }));
+    rows.push_back(stagedRow(32876, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
+        i.Convolve(kSecondOutlineKernel.data(), 7, 1);
+    }));
+    EffectCommand corner = stagedRow(32877, "輪郭抽出", {}, cornerOutline);
+    corner.stagedFactor = 3;
+    rows.push_back(corner);
+
+    // The disc blurs change planes and redraw; no step.
+    rows.push_back(planesRow(
+        32774, [](CFwImage& i, const DialogValues&) { i.Convolve(discKernel().data(), 9, 57); }, 4, hasBack,
+        RedrawKind::ImageRect));
+    rows.push_back(planesRow(
+        32815, [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(discKernel().data(), 9, 57); }, 2,
+        hasOver, RedrawKind::ImageRect));
 }

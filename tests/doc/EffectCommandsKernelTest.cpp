@@ -1,0 +1,269 @@
+// The kernel filter commands: each row opens its dialog in its mode, builds
+// its kernel from the dialog's values and convolves with it, records one step
+// with its name and sets its progress range. The expected kernels are written
+// out here from the tables, not taken from the code under test.
+#include "EffectRunnerTestSupport.h"
+
+#include <array>
+#include <functional>
+
+using namespace effect_testing;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+using Method = std::function<void(CFwImage&)>;
+
+constexpr int kW = 26;
+constexpr int kH = 18;
+
+// The 11 x 11 pyramid: 8 - round(distance from the centre).
+constexpr short kPyramid[11][11] = {
+    {1, 2, 2, 3, 3, 3, 3, 3, 2, 2, 1}, {2, 2, 3, 4, 4, 4, 4, 4, 3, 2, 2}, {2, 3, 4, 4, 5, 5, 5, 4, 4, 3, 2},
+    {3, 4, 4, 5, 6, 6, 6, 5, 4, 4, 3}, {3, 4, 5, 6, 7, 7, 7, 6, 5, 4, 3}, {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3},
+    {3, 4, 5, 6, 7, 7, 7, 6, 5, 4, 3}, {3, 4, 4, 5, 6, 6, 6, 5, 4, 4, 3}, {2, 3, 4, 4, 5, 5, 5, 4, 4, 3, 2},
+    {2, 2, 3, 4, 4, 4, 4, 4, 3, 2, 2}, {1, 2, 2, 3, 3, 3, 3, 3, 2, 2, 1},
+};
+
+// The central (2s + 1) x (2s + 1) part of the pyramid.
+std::vector<short> pyramidPart(int s)
+{
+    std::vector<short> k;
+    for (int r = 5 - s; r <= 5 + s; ++r)
+        for (int c = 5 - s; c <= 5 + s; ++c)
+            k.push_back(kPyramid[r][c]);
+    return k;
+}
+
+std::vector<short> cells11(std::initializer_list<std::pair<int, int>> at, short weight = 1)
+{
+    std::vector<short> k(121, 0);
+    for (auto [r, c] : at)
+        k[static_cast<std::size_t>(r * 11 + c)] = weight;
+    return k;
+}
+
+class KernelCommands : public EffectFixture {
+protected:
+    Rows recorded;
+
+    void freshPicture()
+    {
+        delete doc->m_pImage;
+        doc->m_pImage = patternPicture(kW, kH);
+    }
+
+    // The display the method makes from the fresh picture, called directly.
+    static Bytes expectedDisplay(const Method& method)
+    {
+        std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
+        copy->CopyDispToBack();
+        method(*copy);
+        return plane(copy->dispPixels);
+    }
+
+    void runAndCheck(int id, const char* dialog, int mode, std::vector<int> values, const char* name, int high,
+                     const Method& method)
+    {
+        SCOPED_TRACE(std::to_string(id) + " " + name);
+        freshPicture();
+        const int dialogsBefore = effects.dialogs;
+        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
+            v.values = values;
+            return true;
+        };
+        run(id);
+        if (dialog) {
+            EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
+            EXPECT_EQ(effects.lastDialog, dialog);
+            EXPECT_EQ(effects.lastMode, mode);
+        } else {
+            EXPECT_EQ(effects.dialogs, dialogsBefore);
+        }
+        recorded.push_back(name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, high);
+        EXPECT_EQ(display(), expectedDisplay(method));
+        EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
+    }
+};
+
+constexpr int kTwiceH = 2 * kH;
+constexpr int kStagedH = 10 * kH;
+
+Method convolve(std::vector<short> k, int n, int divisor)
+{
+    return [k, n, divisor](CFwImage& i) { i.Convolve(k.data(), n, divisor); };
+}
+
+TEST_F(KernelCommands, DialogRowsBuildTheirKernelsFromTheSlider)
+{
+    const struct {
+        int id;
+        const char* dialog;
+        int mode;
+        std::vector<int> values;
+        const char* name;
+        int high;
+        Method method;
+    } table[] = {
+        {32809, "CBlurDlg", 1, {1}, "ぼかし", kTwiceH, convolve(pyramidPart(1), 3, 64)},
+        {32809, "CBlurDlg", 1, {5}, "ぼかし", kTwiceH, convolve(pyramidPart(5), 11, 472)},
+        {32818, "CBlurDlg", 2, {1}, "シャープ", kTwiceH, convolve({-1, -1, -1, -1, 13, -1, -1, -1, -1}, 3, 5)},
+        {32818, "CBlurDlg", 2, {5}, "シャープ", kTwiceH, convolve({-1, -1, -1, -1, 9, -1, -1, -1, -1}, 3, 1)},
+        {33071, "CBlurDlg", 4, {7}, "ガウスぼかし", kW + 2 * kH, [](CFwImage& i) { i.GaussianBlur(7.0); }},
+        // 縦横四方 takes the corners, 斜め四方 the edge midpoints.
+        {32824, "CShakeDirectionDlg", 0, {0}, "ぶれ", kStagedH, convolve(cells11({{5, 0}, {5, 10}}), 11, 2)},
+        {32824, "CShakeDirectionDlg", 0, {3}, "ぶれ", kStagedH, convolve(cells11({{0, 10}, {10, 0}}), 11, 2)},
+        {32824, "CShakeDirectionDlg", 0, {4}, "ぶれ", kStagedH,
+         convolve(cells11({{0, 0}, {0, 10}, {10, 0}, {10, 10}}), 11, 4)},
+        {32824, "CShakeDirectionDlg", 0, {5}, "ぶれ", kStagedH,
+         convolve(cells11({{0, 5}, {5, 0}, {5, 10}, {10, 5}}), 11, 4)},
+    };
+    for (const auto& c : table)
+        runAndCheck(c.id, c.dialog, c.mode, c.values, c.name, c.high, c.method);
+}
+
+TEST_F(KernelCommands, CustomFilterTakesTheGridBottomRowFirst)
+{
+    // The opening grid (centre 1, divisor 1) keeps the picture and still
+    // records a step.
+    std::vector<int> identity(121, 0);
+    identity[60] = 1;
+    identity.push_back(1);
+    freshPicture();
+    const Bytes before = display();
+    runAndCheck(32820, "CCustomFilterDlg", 0, identity, "カスタムフィルタ", kTwiceH, [](CFwImage&) {});
+    EXPECT_EQ(display(), before);
+
+    // A 1 in the grid's top row, centre column, is the kernel's last row.
+    std::vector<int> top(121, 0);
+    top[5] = 1;
+    top.push_back(1);
+    runAndCheck(32820, "CCustomFilterDlg", 0, top, "カスタムフィルタ", kTwiceH, convolve(cells11({{10, 5}}), 11, 1));
+    // Weights keep their low 16 bits; the divisor is taken as given.
+    std::vector<int> wide(121, 0);
+    wide[60] = 65536 + 3;
+    wide.push_back(2);
+    runAndCheck(32820, "CCustomFilterDlg", 0, wide, "カスタムフィルタ", kTwiceH, convolve(cells11({{5, 5}}, 3), 11, 2));
+}
+
+TEST_F(KernelCommands, StrongBlurAndFlowPassOverTheOverPlaneAndReleaseIt)
+{
+    const std::vector<short> pyramid = pyramidPart(5);
+    for (int s : {1, 5}) {
+        runAndCheck(32822, "CBlurDlg", 3, {s}, "ぼかし強", (s + 2) * kH, [&](CFwImage& i) {
+            i.CopyDispToOver();
+            for (int pass = 0; pass <= s; ++pass)
+                i.ConvolveOverInPlace(pyramid.data(), 11, 472);
+            i.CopyOverToDisp();
+        });
+    }
+    // 角度 2: the line climbs one row every two columns.
+    const std::vector<short> rising = [] {
+        const int rows[11] = {3, 3, 4, 4, 5, 5, 5, 6, 6, 7, 7};
+        const short weights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
+        std::vector<short> k(121, 0);
+        for (int c = 0; c < 11; ++c)
+            k[static_cast<std::size_t>(rows[c] * 11 + c)] = weights[c];
+        return k;
+    }();
+    const auto flow = [](std::vector<short> k, int s) {
+        return [k, s](CFwImage& i) {
+            i.CopyBackToOver();
+            for (int pass = 0; pass <= s; ++pass)
+                i.ConvolveOverInPlace(k.data(), 11, 58);
+            i.CopyOverToDisp();
+        };
+    };
+    runAndCheck(32823, "CPhotoFilterDlg", 5, {2, 3}, "流れるように", 5 * kH, flow(rising, 3));
+    // 角度 9 is 角度 1: the middle row.
+    std::vector<short> level(121, 0);
+    const short weights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
+    for (int c = 0; c < 11; ++c)
+        level[static_cast<std::size_t>(55 + c)] = weights[c];
+    runAndCheck(32823, "CPhotoFilterDlg", 5, {9, 1}, "流れるように", 3 * kH, flow(level, 1));
+    runAndCheck(32823, "CPhotoFilterDlg", 5, {1, 1}, "流れるように", 3 * kH, flow(level, 1));
+}
+
+TEST_F(KernelCommands, OutlineKernelsRunStagedWithoutADialog)
+{
+    std::vector<short> ring(49, 0);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c)
+            if (r == 0 || r == 6 || c == 0 || c == 6)
+                ring[static_cast<std::size_t>(r * 7 + c)] = -1;
+    ring[24] = 24;
+    runAndCheck(32838, nullptr, 0, {}, "輪郭抽出", kStagedH, convolve(ring, 7, 1));
+    runAndCheck(32876, nullptr, 0, {}, "輪郭抽出", kStagedH,
+                convolve({-1, 0, 0, 0, 0,  0,  0, 0, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1, 0, 0,
+                          0,  0, 0, 0, 0, 0, 0,  1, -1, 0, 0, 0,  0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0},
+                         7, 1));
+    std::vector<short> corners(49, 0);
+    corners[0] = corners[6] = corners[42] = corners[48] = 1;
+    corners[24] = -4;
+    runAndCheck(32877, nullptr, 0, {}, "輪郭抽出", 3 * kH, [&](CFwImage& i) {
+        i.Convolve(corners.data(), 7, 1);
+        i.CopyDispToBack();
+        i.Invert();
+    });
+}
+
+TEST_F(KernelCommands, DiscBlursChangeTheirPlaneWithoutAStep)
+{
+    std::vector<short> disc(81, 0);
+    int cells = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            if ((r - 4) * (r - 4) + (c - 4) * (c - 4) <= 17) {
+                disc[static_cast<std::size_t>(r * 9 + c)] = 1;
+                ++cells;
+            }
+    ASSERT_EQ(cells, 57);
+
+    // Without a background or an over plane nothing happens.
+    freshPicture();
+    const Bytes before = display();
+    run(32774);
+    run(32815);
+    EXPECT_EQ(display(), before);
+    EXPECT_TRUE(effects.shownModes.empty());
+
+    doc->m_pImage->CopyDispToBack();
+    run(32774);
+    EXPECT_EQ(display(), expectedDisplay(convolve(disc, 9, 57)));
+    freshPicture();
+    doc->m_pImage->CopyDispToOver();
+    run(32815);
+    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
+    copy->CopyDispToOver();
+    copy->ConvolveOverInPlace(disc.data(), 9, 57);
+    EXPECT_EQ(plane(doc->m_pImage->overPixels), plane(copy->overPixels));
+    EXPECT_EQ(display(), before);
+    EXPECT_EQ(effects.shownModes, (std::vector<int>{4, 2}));
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_TRUE(ui.rows.empty());
+}
+
+TEST_F(KernelCommands, CancelOrNoPictureChangesNothing)
+{
+    freshPicture();
+    const Bytes before = display();
+    for (int id : {32809, 32818, 32820, 32822, 32823, 33071, 32824})
+        run(id);
+    EXPECT_EQ(effects.dialogs, 7);
+    EXPECT_EQ(display(), before);
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_TRUE(ui.rows.empty());
+    EXPECT_EQ(fakes.host.waitBegun, 0);
+
+    delete doc->m_pImage;
+    doc->m_pImage = nullptr;
+    effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
+    for (int id : {32809, 32822, 32838, 32877, 32774, 32815})
+        run(id);
+    EXPECT_EQ(effects.dialogs, 7);
+    EXPECT_TRUE(stepFiles().empty());
+}
+
+} // namespace
