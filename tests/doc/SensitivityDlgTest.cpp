@@ -1,5 +1,6 @@
 #include "SensitivityDlg.h"
 #include "SensitivityProfile.h"
+#include "Profile.h"
 #include "TempDir.h"
 
 #include <QApplication>
@@ -14,12 +15,17 @@
 
 namespace {
 
+// Each test gets a fresh profile: the stored value must not leak from one to
+// the next.
 struct SensitivityDialog : ::testing::Test {
     testing_support::TempDir dir;
+    platform::MemoryProfile profile;
     SensitivityDialog()
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.path().string()));
+        platform::setProfile(&profile);
     }
+    ~SensitivityDialog() override { platform::setProfile(nullptr); }
 };
 
 // Runs the command with `act` applied to the dialog while it is modal; a
