@@ -5,8 +5,21 @@
 #include "CDextrelDoc.h"
 #include "CMainFrame.h"
 #include "EffectRunner.h"
+#include "EffectCommandsFrame.h"
+#include "SensitivityDlg.h"
 
 #include <QStringList>
+
+void registerPointSensitivityDialog(const PointSensitivityLook& look)
+{
+    registerSettingsDialog("CPointSensitivityDlg", [look](DialogValues& values) {
+        CPointSensitivityDlg dialog(look);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        values.values = {dialog.m_nValue};
+        return true;
+    });
+}
 
 ProgramTraits::~ProgramTraits() = default;
 

@@ -28,6 +28,13 @@ struct DocTemplateFields {
     static DocTemplateFields parse(const QString& text);
 };
 
+struct PointSensitivityLook;
+
+// Registers the program's point-add sensitivity dialog as the settings dialog
+// "CPointSensitivityDlg" (the reduced-image commands open it): values[0] is
+// the slider's position after OK.
+void registerPointSensitivityDialog(const PointSensitivityLook& look);
+
 class ProgramTraits {
 public:
     virtual ~ProgramTraits();

@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 
 #include "Profile.h"
+#include "SensitivityDlg.h"
 #include "WorkFolder.h"
 
 CutoutProgram::CutoutProgram() : strings_(sharedStrings())
@@ -24,6 +25,7 @@ AboutTexts CutoutProgram::aboutTexts() const
 void CutoutProgram::install() const
 {
     ProgramTraits::install();
+    registerPointSensitivityDialog(PointSensitivityLook::cutoutProgram());
     ImageTraits& traits = imageTraits();
     traits.resizeWithoutProgress = true;
     traits.solidColourBackgroundOnly = true;

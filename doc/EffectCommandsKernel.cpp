@@ -9,7 +9,12 @@
 //   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
 //     first (121 values), then the divisor;
 //   "CPhotoFilterDlg" mode 5: 角度 (1 to 9), then 強度 (1 to 5);
-//   "CShakeDirectionDlg": the checked radio button (0 to 5).
+//   "CShakeDirectionDlg": the checked radio button (0 to 5);
+//   "CResizeDlg": the new width, the new height (both opening at the
+//     picture's), then the interpolation (0 nearest neighbour, 1 bilinear);
+//   "CSmoothShrinkDlg": the new width, the new height, then the colour to
+//     skip (COLORREF, white unless picked);
+//   "CPointSensitivityDlg": the reduction factor.
 // A value the dialog leaves out counts as the one the dialog opens with; a
 // value outside its slider's range is taken at the nearest end.
 #include "EffectCommandGroups.h"
@@ -203,6 +208,25 @@ int flowRange(const CFwImage& image, const DialogValues& v)
     return (flowStrength(v) + 2) * image.height;
 }
 
+// Sizes the dialogs accept.
+constexpr int kMaxSide = 30000;
+
+int newWidth(const CFwImage& image, const DialogValues& v)
+{
+    return clampedAt(v, 0, image.width, 1, kMaxSide);
+}
+
+int newHeight(const CFwImage& image, const DialogValues& v)
+{
+    return clampedAt(v, 1, image.height, 1, kMaxSide);
+}
+
+// The size commands step once per new row, the step writer once more.
+int twiceNewHeight(const CFwImage& image, const DialogValues& v)
+{
+    return 2 * newHeight(image, v);
+}
+
 int widthPlusTwiceHeight(const CFwImage& image, const DialogValues&)
 {
     return image.width + 2 * image.height;
@@ -265,6 +289,31 @@ void cornerOutline(CFwImage& image, const DialogValues&)
     image.Convolve(kCornerKernel.data(), 7, 1);
     image.CopyDispToBack();
     image.Invert();
+}
+
+void resize(CFwImage& image, const DialogValues& v)
+{
+    const int w = newWidth(image, v), h = newHeight(image, v);
+    if (v.at(2, 1) == 0)
+        image.ResizeNearest(w, h);
+    else
+        image.ResizeBilinear(w, h);
+}
+
+void smoothShrink(CFwImage& image, const DialogValues& v)
+{
+    image.ShrinkSmooth(newWidth(image, v), newHeight(image, v), static_cast<std::uint32_t>(v.at(2, 0xFFFFFF)));
+}
+
+// The size dialogs open at the picture's size.
+void startAtPictureSize(const CFwImage& image, DialogValues& v)
+{
+    v.values = {image.width, image.height};
+}
+
+int reduction(const DialogValues& v)
+{
+    return v.at(0, 10);
 }
 
 bool hasBack(const CFwImage& image)
@@ -336,6 +385,24 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
     EffectCommand corner = stagedRow(32877, "輪郭抽出", {}, cornerOutline);
     corner.stagedFactor = 3;
     rows.push_back(corner);
+
+    // The size commands refit the view to the new size.
+    EffectCommand resizing = dialogRow(33006, "拡大・縮小", {"CResizeDlg", 0}, resize);
+    resizing.dialogStart = startAtPictureSize;
+    resizing.progressRange = twiceNewHeight;
+    resizing.redraw = RedrawKind::Refit;
+    rows.push_back(resizing);
+    EffectCommand shrinking = dialogRow(33007, "綺麗に縮小", {"CSmoothShrinkDlg", 0}, smoothShrink);
+    shrinking.dialogStart = startAtPictureSize;
+    shrinking.progressRange = twiceNewHeight;
+    shrinking.redraw = RedrawKind::Refit;
+    rows.push_back(shrinking);
+    rows.push_back(dialogRow(33056, "縮小画像（織り込む）", {"CPointSensitivityDlg", 1},
+                             [](CFwImage& i, const DialogValues& v) { i.TileReducedWoven(reduction(v)); }));
+    rows.push_back(dialogRow(33057, "縮小画像（半透明）", {"CPointSensitivityDlg", 2},
+                             [](CFwImage& i, const DialogValues& v) { i.TileReducedTranslucent(reduction(v)); }));
+    rows.push_back(dialogRow(33058, "縮小画像（万華鏡）", {"CPointSensitivityDlg", 2},
+                             [](CFwImage& i, const DialogValues& v) { i.TileReducedKaleidoscope(reduction(v)); }));
 
     // The disc blurs change planes and redraw; no step.
     rows.push_back(planesRow(

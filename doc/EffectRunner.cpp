@@ -218,6 +218,8 @@ void runEffectCommand(CDextrelDoc& doc, const EffectCommand& row)
         return;
     DialogValues values;
     values.mode = row.dialog.mode;
+    if (row.dialogStart)
+        row.dialogStart(*doc.m_pImage, values);
     if (row.dialog.className && row.order == DialogOrder::DialogFirst &&
         !effectUi().runSettingsDialog(row.dialog, values))
         return;

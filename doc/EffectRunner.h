@@ -77,6 +77,8 @@ using EffectMethod = void (*)(CFwImage& image, const DialogValues& values);
 using ProgressRange = int (*)(const CFwImage& image, const DialogValues& values);
 using ImageTest = bool (*)(const CFwImage& image);
 using SpecialHandler = void (*)(CDextrelDoc& doc);
+// Fills in what the command sets on its dialog before the dialog runs.
+using DialogStart = void (*)(const CFwImage& image, DialogValues& values);
 
 // 2 x the image height: one step per row of the method and one per row of
 // the step writer.
@@ -93,6 +95,7 @@ struct EffectCommand {
     // rely on the update handler; the runner still never works on no image.
     bool guard = false;
     EffectDialogSpec dialog;
+    DialogStart dialogStart = nullptr;
     DialogOrder order = DialogOrder::DialogFirst;
     // Null: the progress is left as it is (Scratch rows).
     ProgressRange progressRange = twiceHeight;

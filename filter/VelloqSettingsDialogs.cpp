@@ -1,8 +1,11 @@
 #include "VelloqSettingsDialogs.h"
 
+#include "VelloqReducedImageDialog.h"
+
 void registerVelloqSettingsDialogs()
 {
     registerVelloqToneDialogs();
     registerVelloqArtDialogs();
     registerVelloqSprayDialogs();
+    registerVelloqReducedImageDialog();
 }

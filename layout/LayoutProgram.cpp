@@ -3,8 +3,15 @@
 #include "LayoutFrame.h"
 #include "LayoutView.h"
 #include "Profile.h"
+#include "SensitivityDlg.h"
 #include "ShapeModel.h"
 #include "WorkFolder.h"
+
+void LayoutProgram::install() const
+{
+    ProgramTraits::install();
+    registerPointSensitivityDialog(PointSensitivityLook::layoutProgram());
+}
 
 LayoutProgram::LayoutProgram() : strings_(sharedStrings())
 {

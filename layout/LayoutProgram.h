@@ -23,6 +23,7 @@ public:
     const DocumentVariant& documentVariant() const override { return document_; }
     AboutTexts aboutTexts() const override;
     FrameTraits frameTraits() const override;
+    void install() const override;
     // Plakett's frame, whose list selection makes a shape current; installs
     // the shape model's host over it.
     std::unique_ptr<CMainFrame> createFrame() const override;

@@ -245,13 +245,64 @@ TEST_F(KernelCommands, DiscBlursChangeTheirPlaneWithoutAStep)
     EXPECT_TRUE(ui.rows.empty());
 }
 
+TEST_F(KernelCommands, SizeCommandsOpenAtThePictureSizeAndRefitTheView)
+{
+    std::vector<int> seen;
+    const struct {
+        int id;
+        const char* dialog;
+        std::vector<int> values;
+        const char* name;
+        int width, height;
+        Method method;
+    } table[] = {
+        {33006, "CResizeDlg", {40, 30, 1}, "拡大・縮小", 40, 30, [](CFwImage& i) { i.ResizeBilinear(40, 30); }},
+        {33006, "CResizeDlg", {13, 9, 0}, "拡大・縮小", 13, 9, [](CFwImage& i) { i.ResizeNearest(13, 9); }},
+        // Without a picked colour white is skipped.
+        {33007, "CSmoothShrinkDlg", {13, 9}, "綺麗に縮小", 13, 9,
+         [](CFwImage& i) { i.ShrinkSmooth(13, 9, 0xFFFFFF); }},
+        {33007, "CSmoothShrinkDlg", {12, 8, 0x102030}, "綺麗に縮小", 12, 8,
+         [](CFwImage& i) { i.ShrinkSmooth(12, 8, 0x102030); }},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        freshPicture();
+        effects.dialog = [&seen, &c](const EffectDialogSpec&, DialogValues& v) {
+            seen = v.values;
+            v.values = c.values;
+            return true;
+        };
+        const std::size_t refits = effects.refits.size();
+        run(c.id);
+        EXPECT_EQ(effects.lastDialog, c.dialog);
+        EXPECT_EQ(seen, (std::vector<int>{kW, kH}));
+        recorded.push_back(c.name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, 2 * c.height);
+        EXPECT_EQ(doc->m_pImage->width, c.width);
+        EXPECT_EQ(doc->m_pImage->height, c.height);
+        EXPECT_EQ(display(), expectedDisplay(c.method));
+        EXPECT_EQ(effects.refits.size(), refits + 1);
+    }
+}
+
+TEST_F(KernelCommands, ReducedImagesTakeTheFactorFromTheSensitivityDialog)
+{
+    runAndCheck(33056, "CPointSensitivityDlg", 1, {4}, "縮小画像（織り込む）", kTwiceH,
+                [](CFwImage& i) { i.TileReducedWoven(4); });
+    runAndCheck(33057, "CPointSensitivityDlg", 2, {3}, "縮小画像（半透明）", kTwiceH,
+                [](CFwImage& i) { i.TileReducedTranslucent(3); });
+    runAndCheck(33058, "CPointSensitivityDlg", 2, {2}, "縮小画像（万華鏡）", kTwiceH,
+                [](CFwImage& i) { i.TileReducedKaleidoscope(2); });
+}
+
 TEST_F(KernelCommands, CancelOrNoPictureChangesNothing)
 {
     freshPicture();
     const Bytes before = display();
-    for (int id : {32809, 32818, 32820, 32822, 32823, 33071, 32824})
+    for (int id : {32809, 32818, 32820, 32822, 32823, 33071, 32824, 33006, 33007, 33056})
         run(id);
-    EXPECT_EQ(effects.dialogs, 7);
+    EXPECT_EQ(effects.dialogs, 10);
     EXPECT_EQ(display(), before);
     EXPECT_TRUE(stepFiles().empty());
     EXPECT_TRUE(ui.rows.empty());
@@ -260,9 +311,9 @@ TEST_F(KernelCommands, CancelOrNoPictureChangesNothing)
     delete doc->m_pImage;
     doc->m_pImage = nullptr;
     effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
-    for (int id : {32809, 32822, 32838, 32877, 32774, 32815})
+    for (int id : {32809, 32822, 32838, 32877, 32774, 32815, 33006})
         run(id);
-    EXPECT_EQ(effects.dialogs, 7);
+    EXPECT_EQ(effects.dialogs, 10);
     EXPECT_TRUE(stepFiles().empty());
 }
 
