@@ -17,6 +17,7 @@
 #include <vector>
 
 class CFwImage;
+struct DialogValues;
 class CCompositePanelDlg;
 class CDextrelDoc;
 
@@ -140,6 +141,14 @@ public:
     // In fit mode below actual size: the message "等倍表示に切り替えます。",
     // then actual size (fit off, zoom 1.0). Otherwise nothing.
     void SwitchToActualSize();
+    // The ink and sketch commands' two steps (doc/EffectCommandsKernel.cpp),
+    // reading the sketch dialog's values. ApplyDirectionalKernel: display :=
+    // the inverted outline response of the background for the dialog's
+    // direction, sensitivity and strength; nothing for a combination without
+    // a kernel. ApplyPyramidKernel: the over plane blurred in place as many
+    // times as the third value says (1 to 5; otherwise not at all).
+    static void ApplyDirectionalKernel(CFwImage& image, const DialogValues& sketch);
+    static void ApplyPyramidKernel(CFwImage& image, const DialogValues& sketch);
     // ---- end of effect commands block ----------------------------------------
 
     int m_bStepFile0 = 0, m_bStepFile1 = 0;  // step file 0 / 1 holds a photo-mosaic picture

@@ -14,18 +14,26 @@
 //     picture's), then the interpolation (0 nearest neighbour, 1 bilinear);
 //   "CSmoothShrinkDlg": the new width, the new height, then the colour to
 //     skip (COLORREF, white unless picked);
-//   "CPointSensitivityDlg": the reduction factor.
+//   "CPointSensitivityDlg": the reduction factor;
+//   "COutlineDlg": the direction (0 to 8), the sensitivity, the strength;
+//   "CSketchDlg": the direction, the sensitivity (opening at 3), the
+//     strength (at 2), then the third, fourth and fifth sliders, whose
+//     meaning and opening positions follow the mode.
 // A value the dialog leaves out counts as the one the dialog opens with; a
 // value outside its slider's range is taken at the nearest end.
 #include "EffectCommandGroups.h"
 
+#include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "effects/DirectionalKernel.h"
 #include "effects/Kernels.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -316,6 +324,124 @@ int reduction(const DialogValues& v)
     return v.at(0, 10);
 }
 
+// ---- Draw outline, ink and sketch ----------------------------------------------
+
+struct SketchValues {
+    int direction, sensitivity, strength;
+    int third, fourth, fifth;
+};
+
+// Opening positions of the sketch dialog's third to fifth sliders by mode.
+SketchValues sketchValues(const DialogValues& v)
+{
+    static constexpr int kStart[10][3] = {
+        {2, 30, 50}, {2, 30, 50}, {2, 30, 128},  // ink: 曖昧さ, 明るさ, くっきり
+        {0, 0, 0},                               // trace reads none
+        {5, 200, 0}, {5, 200, 0}, {5, 250, 0},   // 筆圧, 濃度
+        {5, 200, 0}, {5, 200, 0}, {5, 250, 0},   // 粗さ, 濃度
+    };
+    const int mode = std::clamp(v.mode, 0, 9);
+    return {v.at(0, 0),  v.at(1, 3), v.at(2, 2), v.at(3, kStart[mode][0]), v.at(4, kStart[mode][1]),
+            v.at(5, kStart[mode][2])};
+}
+
+// The kernel of (direction, s, t) as the bottom-up planes take it.
+std::optional<DirectionalKernel> planeKernel(int direction, int s, int t)
+{
+    const std::optional<DirectionalKernel> k = MakeDirectionalKernel(direction, s, t);
+    if (!k)
+        return std::nullopt;
+    return reversedRows(*k);
+}
+
+void drawOutline(CFwImage& image, const DialogValues& v)
+{
+    if (const auto k = planeKernel(v.at(0, 0), v.at(1, 1), v.at(2, 1)))
+        image.Convolve(k->data(), k->n, 1);
+}
+
+// Sharpening of the pencil and pen: -1 around 14 - p over 6 - p.
+void sharpenByPressure(CFwImage& image, int pressure)
+{
+    const int p = std::clamp(pressure, 1, 5);
+    image.Convolve(sharpenKernel(p).data(), 3, 6 - p);
+}
+
+enum class Metallize { Colour, Grey };
+enum class InkFinish { Levels, TwoTone };
+
+void inkChain(CFwImage& image, const DialogValues& v, Metallize metallize, InkFinish finish)
+{
+    const SketchValues sketch = sketchValues(v);
+    image.CopyDispToOver();
+    CDextrelDoc::ApplyPyramidKernel(image, v);
+    image.CopyOverToBack();
+    image.FreeOver();
+    if (metallize == Metallize::Colour)
+        image.MetallizeColor(80 - sketch.fourth);
+    else
+        image.MetallizeGray(80 - sketch.fourth);
+    image.CopyDispToBack();
+    CDextrelDoc::ApplyDirectionalKernel(image, v);
+    image.CopyDispToBack();
+    const int c = sketch.fifth;
+    if (finish == InkFinish::Levels)
+        image.Levels(0.0f, 255.0f, static_cast<float>(c), static_cast<float>(255 - c), 0);
+    else
+        image.TwoTone(c);
+    image.FreeBack();
+}
+
+enum class Finish { Sharpen, Spray, Levels, TwoTone, Grey };
+
+// The outline in the picture's own colours on white, then the finishing
+// steps, each reading a fresh copy of the display.
+void lineDrawingChain(CFwImage& image, const DialogValues& v, std::initializer_list<Finish> finishing)
+{
+    const SketchValues sketch = sketchValues(v);
+    image.CopyDispToOver();
+    image.CopyDispToBack();
+    CDextrelDoc::ApplyDirectionalKernel(image, v);
+    image.CopyDispToBack();
+    image.Grayscale();
+    image.CopyDispToMask();
+    image.InvertMask();
+    image.FillBack(255, 255, 255);
+    image.Compose();
+    image.FreeBack();
+    image.FreeOver();
+    image.FreeMask();
+    const int density = sketch.fourth;
+    for (Finish step : finishing) {
+        image.CopyDispToBack();
+        switch (step) {
+        case Finish::Sharpen: sharpenByPressure(image, sketch.third); break;
+        case Finish::Spray: image.SprayUniform(sketch.third); break;
+        case Finish::Levels:
+            image.Levels(0.0f, 255.0f, static_cast<float>(density), 255.0f, 0);
+            break;
+        case Finish::TwoTone: image.TwoTone(density); break;
+        case Finish::Grey: image.Grayscale(); break;
+        }
+    }
+    image.FreeBack();
+}
+
+// Progress: one image height per row pass and one for the step file; the
+// ink commands add one per blur pass.
+template <int Base>
+int inkRange(const CFwImage& image, const DialogValues& v)
+{
+    const int vagueness = sketchValues(v).third;
+    return (Base + (vagueness >= 1 && vagueness <= 5 ? vagueness : 0)) * image.height;
+}
+
+template <int Factor>
+int heights(const CFwImage& image, const DialogValues&)
+{
+    return Factor * image.height;
+}
+
 bool hasBack(const CFwImage& image)
 {
     return !image.IsBackEmpty();
@@ -355,7 +481,32 @@ EffectCommand planesRow(int id, EffectMethod run, int displayMode, ImageTest app
     return row;
 }
 
+EffectCommand sketchRow(int id, const char* name, int mode, EffectMethod run, ProgressRange range)
+{
+    EffectCommand row = dialogRow(id, name, {"CSketchDlg", mode}, run);
+    row.backup = BackupKind::None;
+    row.progressRange = range;
+    return row;
+}
+
 } // namespace
+
+void CDextrelDoc::ApplyDirectionalKernel(CFwImage& image, const DialogValues& sketch)
+{
+    const SketchValues v = sketchValues(sketch);
+    if (const auto k = planeKernel(v.direction, v.sensitivity, v.strength))
+        image.ConvolveInverted(k->data(), k->n, 1);
+}
+
+void CDextrelDoc::ApplyPyramidKernel(CFwImage& image, const DialogValues& sketch)
+{
+    const int passes = sketchValues(sketch).third;
+    if (passes < 1 || passes > 5)
+        return;
+    const kernels::ConeKernel k = kernels::coneKernel(kernels::kMaxConeStrength);
+    for (int pass = 0; pass < passes; ++pass)
+        image.ConvolveOverInPlace(k.data(), k.n, k.divisor);
+}
 
 void appendKernelCommands(std::vector<EffectCommand>& rows)
 {
@@ -403,6 +554,43 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
                              [](CFwImage& i, const DialogValues& v) { i.TileReducedTranslucent(reduction(v)); }));
     rows.push_back(dialogRow(33058, "縮小画像（万華鏡）", {"CPointSensitivityDlg", 2},
                              [](CFwImage& i, const DialogValues& v) { i.TileReducedKaleidoscope(reduction(v)); }));
+
+    rows.push_back(dialogRow(32879, "輪郭を描く", {"COutlineDlg", 0}, drawOutline));
+
+    // Ink: blurred copy, metallized, outlined as a negative, finished.
+    using V = const DialogValues&;
+    rows.push_back(sketchRow(32920, "カラーインク", 0,
+                             [](CFwImage& i, V v) { inkChain(i, v, Metallize::Colour, InkFinish::Levels); },
+                             inkRange<4>));
+    rows.push_back(sketchRow(32921, "水墨画", 1,
+                             [](CFwImage& i, V v) { inkChain(i, v, Metallize::Grey, InkFinish::Levels); },
+                             inkRange<5>));
+    rows.push_back(sketchRow(32923, "黒インク", 2,
+                             [](CFwImage& i, V v) { inkChain(i, v, Metallize::Grey, InkFinish::TwoTone); },
+                             inkRange<5>));
+    // Sketches: the outline in the picture's colours, then the finishing steps.
+    rows.push_back(sketchRow(32942, "トレース", 3, [](CFwImage& i, V v) { lineDrawingChain(i, v, {}); }, heights<4>));
+    rows.push_back(sketchRow(32943, "色鉛筆", 4,
+                             [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Sharpen, Finish::Levels}); },
+                             heights<6>));
+    rows.push_back(sketchRow(
+        32944, "鉛筆", 5,
+        [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Sharpen, Finish::Levels, Finish::Grey}); },
+        heights<7>));
+    rows.push_back(sketchRow(32945, "ペン", 6,
+                             [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Sharpen, Finish::TwoTone}); },
+                             heights<6>));
+    for (int id : {32946, 33066})
+        rows.push_back(sketchRow(id, "パステル画", 7,
+                                 [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Spray, Finish::Levels}); },
+                                 heights<6>));
+    rows.push_back(sketchRow(
+        32947, "木炭画", 8,
+        [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Spray, Finish::Levels, Finish::Grey}); },
+        heights<7>));
+    rows.push_back(sketchRow(32948, "コンテ画", 9,
+                             [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Spray, Finish::TwoTone}); },
+                             heights<6>));
 
     // The disc blurs change planes and redraw; no step.
     rows.push_back(planesRow(

@@ -4,6 +4,9 @@
 // out here from the tables, not taken from the code under test.
 #include "EffectRunnerTestSupport.h"
 
+#include "CDextrelDoc.h"
+
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -294,6 +297,175 @@ TEST_F(KernelCommands, ReducedImagesTakeTheFactorFromTheSensitivityDialog)
                 [](CFwImage& i) { i.TileReducedTranslucent(3); });
     runAndCheck(33058, "CPointSensitivityDlg", 2, {2}, "縮小画像（万華鏡）", kTwiceH,
                 [](CFwImage& i) { i.TileReducedKaleidoscope(2); });
+}
+
+// w x h, the upper half on screen (the stored rows from h / 2 up) white, the
+// lower half black.
+CFwImage* halfWhitePicture(int w, int h)
+{
+    CFwImage* image = patternPicture(w, h);
+    for (int y = 0; y < h; ++y)
+        std::fill(image->dispPixels.row(y), image->dispPixels.row(y) + 3 * w, y >= h / 2 ? 255 : 0);
+    return image;
+}
+
+// The stored rows whose every byte is value.
+std::vector<int> rowsOf(const CFwImage& image, const Plane& p, int value)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < image.height; ++y)
+        if (std::all_of(p.row(y), p.row(y) + 3 * image.width, [value](BYTE b) { return b == value; }))
+            rows.push_back(y);
+    return rows;
+}
+
+TEST_F(KernelCommands, DrawOutlineLightsEdgesBrighterOnTheChosenSide)
+{
+    delete doc->m_pImage;
+    doc->m_pImage = halfWhitePicture(kW, kH);
+    effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
+        v.values = {1, 1, 1};  // 上, s = 1, t = 1
+        return true;
+    };
+    run(32879);
+    EXPECT_EQ(effects.lastDialog, "COutlineDlg");
+    // The rows either side of the boundary light up; all else is black.
+    EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 255), (std::vector<int>{kH / 2 - 1, kH / 2}));
+    EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 0).size(), static_cast<std::size_t>(kH - 2));
+
+    // 下 lights nothing here: the lower side is the darker one.
+    delete doc->m_pImage;
+    doc->m_pImage = halfWhitePicture(kW, kH);
+    effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
+        v.values = {7, 1, 1};
+        return true;
+    };
+    run(32879);
+    EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 0).size(), static_cast<std::size_t>(kH));
+
+    // A strength above the sensitivity keeps the picture, yet records a step.
+    effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
+        v.values = {1, 1, 3};
+        return true;
+    };
+    const Bytes before = display();
+    run(32879);
+    EXPECT_EQ(display(), before);
+    expectRecorded({"輪郭を描く", "輪郭を描く", "輪郭を描く"});
+}
+
+TEST_F(KernelCommands, SketchOutlineIsANegativeAndThePyramidBlurKeepsFlatAreas)
+{
+    std::unique_ptr<CFwImage> image(halfWhitePicture(kW, kH));
+    image->CopyDispToBack();
+    DialogValues sketch;
+    sketch.mode = 3;
+    sketch.values = {1, 1, 1};
+    CDextrelDoc::ApplyDirectionalKernel(*image, sketch);
+    EXPECT_EQ(rowsOf(*image, image->dispPixels, 0), (std::vector<int>{kH / 2 - 1, kH / 2}));
+    EXPECT_EQ(rowsOf(*image, image->dispPixels, 255).size(), static_cast<std::size_t>(kH - 2));
+
+    // The centre and t > s apply nothing.
+    const Bytes after = plane(image->dispPixels);
+    for (std::vector<int> values : {std::vector<int>{4, 3, 2}, std::vector<int>{1, 1, 3}}) {
+        sketch.values = values;
+        CDextrelDoc::ApplyDirectionalKernel(*image, sketch);
+        EXPECT_EQ(plane(image->dispPixels), after);
+    }
+
+    // Vagueness 0 leaves the over plane; 5 passes keep a flat plane flat.
+    image->FillDisp(90, 90, 90);
+    image->CopyDispToOver();
+    for (int v : {0, 5}) {
+        sketch.values = {0, 3, 2, v};
+        CDextrelDoc::ApplyPyramidKernel(*image, sketch);
+        EXPECT_EQ(rowsOf(*image, image->overPixels, 90).size(), static_cast<std::size_t>(kH)) << v;
+    }
+    std::unique_ptr<CFwImage> ramp(patternPicture(kW, kH));
+    ramp->CopyDispToOver();
+    const Bytes before = plane(ramp->overPixels);
+    sketch.values = {0, 3, 2, 0};
+    CDextrelDoc::ApplyPyramidKernel(*ramp, sketch);
+    EXPECT_EQ(plane(ramp->overPixels), before);
+    sketch.values = {0, 3, 2, 2};
+    CDextrelDoc::ApplyPyramidKernel(*ramp, sketch);
+    EXPECT_NE(plane(ramp->overPixels), before);
+}
+
+enum class Look { Colour, Grey, BlackAndWhite };
+
+Look lookOf(const Bytes& bytes)
+{
+    bool grey = true, twoLevels = true;
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+        grey = grey && bytes[i] == bytes[i + 1] && bytes[i] == bytes[i + 2];
+        for (int c = 0; c < 3; ++c)
+            twoLevels = twoLevels && (bytes[i + c] == 0 || bytes[i + c] == 255);
+    }
+    return grey && twoLevels ? Look::BlackAndWhite : grey ? Look::Grey : Look::Colour;
+}
+
+TEST_F(KernelCommands, InkAndSketchCommandsRecordTheirLookAndRange)
+{
+    const struct {
+        int id;
+        int mode;
+        const char* name;
+        std::vector<int> values;  // direction, s, t, third, fourth, fifth
+        int heights;
+        Look look;
+    } table[] = {
+        {32920, 0, "カラーインク", {0, 3, 2, 0, 30, 50}, 4, Look::Colour},
+        {32921, 1, "水墨画", {0, 3, 2, 2, 30, 50}, 7, Look::Grey},
+        {32923, 2, "黒インク", {0, 3, 2, 1, 30, 128}, 6, Look::BlackAndWhite},
+        {32942, 3, "トレース", {0, 3, 2}, 4, Look::Colour},
+        {32943, 4, "色鉛筆", {0, 3, 2, 5, 0}, 6, Look::Colour},
+        {32944, 5, "鉛筆", {0, 3, 2, 5, 200}, 7, Look::Grey},
+        {32945, 6, "ペン", {0, 3, 2, 5, 250}, 6, Look::BlackAndWhite},
+        {32946, 7, "パステル画", {0, 3, 2, 5, 20}, 6, Look::Colour},
+        {32947, 8, "木炭画", {0, 3, 2, 5, 200}, 7, Look::Grey},
+        {32948, 9, "コンテ画", {0, 3, 2, 5, 250}, 6, Look::BlackAndWhite},
+    };
+    Bytes pastel;
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        freshPicture();
+        effects.dialog = [&c](const EffectDialogSpec&, DialogValues& v) {
+            v.values = c.values;
+            return true;
+        };
+        run(c.id);
+        EXPECT_EQ(effects.lastDialog, "CSketchDlg");
+        EXPECT_EQ(effects.lastMode, c.mode);
+        recorded.push_back(c.name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, c.heights * kH);
+        EXPECT_EQ(lookOf(display()), c.look);
+        EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
+        if (c.id == 32946)
+            pastel = display();
+    }
+    // 33066 runs the pastel command.
+    freshPicture();
+    effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
+        v.values = {0, 3, 2, 5, 20};
+        return true;
+    };
+    run(33066);
+    EXPECT_EQ(effects.lastMode, 7);
+    EXPECT_EQ(display(), pastel);
+    EXPECT_EQ(ui.rows.back(), "パステル画");
+
+    // トレース of one flat colour is white.
+    delete doc->m_pImage;
+    doc->m_pImage = patternPicture(kW, kH);
+    doc->m_pImage->FillDisp(40, 120, 200);
+    effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
+        v.values = {0, 3, 2};
+        return true;
+    };
+    run(32942);
+    EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 255).size(), static_cast<std::size_t>(kH));
 }
 
 TEST_F(KernelCommands, CancelOrNoPictureChangesNothing)
