@@ -12,9 +12,10 @@
 // (a program may then replace a dialog with its own variant).
 void registerSettingsDialogs();
 // The families, each in its own file.
-void registerToneDialogs();    // tone, two-colour filter
+void registerToneDialogs();    // tone
 void registerArtDialogs();     // painting, liquid, metal
 void registerSprayDialogs();   // spray
+void registerColourFilterDialogs();  // two-colour filter, gradations, fade-outs
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.

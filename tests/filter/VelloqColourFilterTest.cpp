@@ -1,0 +1,182 @@
+// Velloq's two-colour filter dialog, reached through Velloq's filter menu
+// commands: its caption and default colours, and each command run end to end
+// through the real dialog.
+#include "CColorFilterDlg.h"
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "EffectCommandsFrame.h"
+#include "EffectRunner.h"
+#include "FilterProgram.h"
+#include "HistoryDocTestSupport.h"
+#include "Profile.h"
+#include "StringTable.h"
+#include "TempDir.h"
+#include "ViewFixtures.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class VelloqColourFilter : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    testing_support::InstalledFakes fakes;
+    platform::MemoryProfile profile;
+    history_testing::RecordingDocumentUi ui;
+    FrameEffectUi frameUi;
+    std::unique_ptr<CDextrelDoc> doc;
+
+    void SetUp() override
+    {
+        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
+        platform::setProfile(&profile);
+        static const FilterProgram program;
+        program.install();
+        setDocumentUi(&ui);
+        setEffectUi(&frameUi);
+        doc = std::make_unique<CDextrelDoc>();
+        doc->m_pImage = views_testing::makePicture(12, 9);
+    }
+    void TearDown() override
+    {
+        CPreviewFilterDlg::colourChooser() = nullptr;
+        doc.reset();
+        setEffectUi(nullptr);
+        setDocumentUi(nullptr);
+        setEffectProgram(nullptr);
+        setDocumentVariant(nullptr);
+        platform::setStringTable(nullptr);
+        imageTraits() = ImageTraits{};
+        platform::setProfile(nullptr);
+        ::unsetenv("DEXTREL_WORK_DIR");
+    }
+
+    // Runs command id; once its dialog is up, drive acts on it and OK is
+    // pressed. Returns the dialog's caption.
+    std::string run(int id, const std::function<void(CColorFilterDlg&)>& drive = {})
+    {
+        std::string caption;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<CColorFilterDlg*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            caption = d->windowTitle().toStdString();
+            if (drive)
+                drive(*d);
+            d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        });
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        QObject::connect(&failsafe, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->done(QDialog::Rejected);
+        });
+        failsafe.start(5000);
+        EXPECT_TRUE(runEffectCommand(*doc, id));
+        return caption;
+    }
+
+    // The picture as the command found it, with method applied.
+    std::vector<BYTE> expected(const std::function<void(CFwImage&)>& method) const
+    {
+        std::unique_ptr<CFwImage> image(views_testing::makePicture(12, 9));
+        image->CopyDispToBack();
+        method(*image);
+        return std::vector<BYTE>(image->dispPixels.data(), image->dispPixels.data() + image->dispPixels.size());
+    }
+    std::vector<BYTE> shown() const
+    {
+        const CFwImage& i = *doc->m_pImage;
+        return std::vector<BYTE>(i.dispPixels.data(), i.dispPixels.data() + i.dispPixels.size());
+    }
+};
+
+} // namespace
+
+TEST_F(VelloqColourFilter, TwoColourOpensWithVelloqsCaptionAndColoursAndRecordsItsRow)
+{
+    long offered = -1;
+    CPreviewFilterDlg::colourChooser() = [&](long initial) {
+        offered = initial;
+        return -1L;  // cancelled
+    };
+    COLORREF first = 0, second = 0;
+    const std::string caption = run(32972, [&](CColorFilterDlg& d) {
+        // The picker starts at the shared default; cancelling it keeps the
+        // colour the dialog shows.
+        d.findChild<QPushButton*>(QStringLiteral("1057"))->click();
+        first = d.m_clrFirst, second = d.m_clrSecond;
+    });
+    EXPECT_EQ(caption, "二色化");
+    EXPECT_EQ(offered, 0xFFFFFF);
+    EXPECT_EQ(first, 0xF3DAD7u);
+    EXPECT_EQ(second, 0x671414u);
+    EXPECT_EQ(ui.rows, std::vector<std::string>{"二色化"});
+    EXPECT_EQ(shown(), expected([](CFwImage& i) { i.TwoColorFilter(215, 218, 243, 20, 20, 103); }));
+}
+
+TEST_F(VelloqColourFilter, TheGradationsRunFromBlueToRedOnTheChosenBase)
+{
+    const std::string caption = run(33025, [](CColorFilterDlg& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("1060"))->click();
+    });
+    EXPECT_EQ(caption, "グラデーション（左から右へ）");
+    EXPECT_EQ(shown(), expected([](CFwImage& i) { i.GradientLeftToRightBlackBase(0x0000FF, 0xFF0000, 0.5); }));
+    // A stored colour wins over Velloq's default.
+    profile.writeInt("color", "ColorGra2", 0x00FF00);
+    run(33038);
+    EXPECT_EQ(shown(), expected([](CFwImage& i) {
+                  i.GradientLeftToRightBlackBase(0x0000FF, 0xFF0000, 0.5);
+                  i.CopyDispToBack();
+                  i.GradientFromPointWhiteBase(0x00FF00, 0xFF0000, 6, 4, 1.0);
+              }));
+}
+
+TEST_F(VelloqColourFilter, EveryMenuCommandOpensItsModeAndRecordsAStep)
+{
+    const struct {
+        int id;
+        const char* caption;
+    } cases[] = {
+        {32972, "二色化"},
+        {33025, "グラデーション（左から右へ）"},
+        {33026, "グラデーション（上から下へ）"},
+        {33027, "グラデーション（中心から円周へ）"},
+        {33028, "グラデーション（右下中心の円）"},
+        {33029, "グラデーション（左下中心の円）"},
+        {33030, "グラデーション（中心から左右へ）"},
+        {33031, "グラデーション（中心から上下へ）"},
+        {33032, "グラデーション（右上中心の円）"},
+        {33033, "グラデーション（左上中心の円）"},
+        {33034, "グラデーション（右下から上と左へ）"},
+        {33035, "グラデーション（右上から下と左へ）"},
+        {33036, "グラデーション（左上から下と右へ）"},
+        {33037, "グラデーション（左下から上と右へ）"},
+        {33038, "グラデーション（中心から上下左右へ）"},
+        {33059, "２色の印刷物（組織的）"},
+        {33060, "２色の印刷物（誤差拡散）"},
+        {33061, "２色の印刷物（３値化）"},
+    };
+    std::size_t steps = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.id), c.caption) << c.id;
+        EXPECT_EQ(ui.rows.size(), ++steps) << c.id;
+    }
+    // Once more on a fresh picture: the two-colour three-level print in
+    // Velloq's colours, dark ink (the second colour, red) first.
+    delete doc->m_pImage;
+    doc->m_pImage = views_testing::makePicture(12, 9);
+    ASSERT_EQ(run(33061), "２色の印刷物（３値化）");
+    EXPECT_EQ(shown(), expected([](CFwImage& i) { i.HalftoneTwoColorThreeLevel(0x0000FF, 0xFF0000); }));
+}
