@@ -8,6 +8,7 @@
 #include "CPaintingDlg.h"
 #include "Numeric.h"
 #include "SettingsDialogs.h"
+#include "VelloqEffectCommands.h"
 #include "VelloqPaintingDlg.h"
 #include "VelloqSettingsDialogs.h"
 
@@ -431,6 +432,33 @@ TEST_F(ArtDialogs, EachDialogHandsBackItsValuesInTheCommandsOrder)
         d.accept();
     }));
     EXPECT_EQ(values.values, (std::vector<int>{3, 24}));
+    registerArtDialogs();
+}
+
+TEST_F(ArtDialogs, VelloqsMenuItemsOpenTheirDialogsAndRecordVelloqsNames)
+{
+    use(noisePicture(23, 17));
+    registerArtDialogs();
+    registerVelloqArtDialogs();
+    const VelloqEffectProgram program;
+    const struct {
+        int id;
+        const char* name;
+        const char* dialog;
+    } items[] = {{32866, "絵画", "CPaintingDlg"}, {32919, "イラスト", "CLiquidDlg"}, {32914, "金属", "CMetalDlg"}};
+    const auto& menu = velloqEffectMenuItems();
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.id);
+        EXPECT_TRUE(std::any_of(menu.begin(), menu.end(), [&](const VelloqMenuItem& m) { return m.id == item.id; }));
+        const EffectCommand* row = program.find(item.id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(program.nameOf(*row), item.name);
+        ASSERT_NE(row->dialog.className, nullptr);
+        EXPECT_STREQ(row->dialog.className, item.dialog);
+        DialogValues values;
+        EXPECT_TRUE(runRegistered(row->dialog.className, row->dialog.mode, values, [](QDialog& d) { d.accept(); }));
+        EXPECT_FALSE(values.values.empty());
+    }
     registerArtDialogs();
 }
 
