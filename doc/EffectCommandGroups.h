@@ -17,6 +17,8 @@ void appendKernelCommands(std::vector<EffectCommand>& rows);
 void appendSprayCommands(std::vector<EffectCommand>& rows);
 // Pile and roll, colour-filter-dialog and printed-matter commands.
 void appendFilterCommands(std::vector<EffectCommand>& rows);
-// Pattern, blinds, button, light-source, metal, liquid, painting, washi,
-// random-polygon, mosaic, cell and light-diffusion commands.
+// Pattern, blinds, button, random-polygon, mosaic, cell and light-diffusion
+// commands.
 void appendMosaicCommands(std::vector<EffectCommand>& rows);
+// Light-source, metal, liquid, painting and washi commands.
+void appendArtCommands(std::vector<EffectCommand>& rows);

@@ -312,6 +312,7 @@ std::vector<EffectCommand> buildSharedRows()
     appendSprayCommands(rows);
     appendFilterCommands(rows);
     appendMosaicCommands(rows);
+    appendArtCommands(rows);
     return rows;
 }
 

@@ -1,0 +1,220 @@
+// The light-source, metal, liquid, painting and washi commands: each row opens
+// its dialog in its mode, hands the dialog's values to its method (the gloss
+// as 80 - gloss), records one step with its name and sets its progress range;
+// values the dialog leaves out are the dialog's start values; Cancel and a
+// missing picture change nothing.
+#include "EffectRunnerTestSupport.h"
+
+#include "Numeric.h"
+
+#include <functional>
+
+using namespace effect_testing;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+using Method = std::function<void(CFwImage&)>;
+
+constexpr int kW = 24;
+constexpr int kH = 16;
+
+// The molten metal's smoothing kernel as the effect documents it (rows 6 to
+// 10 repeat rows 4 to 0).
+const short kPyramid[121] = {
+    1, 2, 2, 3, 3, 3, 3, 3, 2, 2, 1,  //
+    2, 2, 3, 4, 4, 4, 4, 4, 3, 2, 2,  //
+    2, 3, 4, 4, 5, 5, 5, 4, 4, 3, 2,  //
+    3, 4, 4, 5, 6, 6, 6, 5, 4, 4, 3,  //
+    3, 4, 5, 6, 7, 7, 7, 6, 5, 4, 3,  //
+    3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3,  //
+    3, 4, 5, 6, 7, 7, 7, 6, 5, 4, 3,  //
+    3, 4, 4, 5, 6, 6, 6, 5, 4, 4, 3,  //
+    2, 3, 4, 4, 5, 5, 5, 4, 4, 3, 2,  //
+    2, 2, 3, 4, 4, 4, 4, 4, 3, 2, 2,  //
+    1, 2, 2, 3, 3, 3, 3, 3, 2, 2, 1,  //
+};
+
+// The display the method makes from the fresh picture, called directly; with
+// backup, the display is copied to the background first, as the template does.
+Bytes expectedDisplay(const Method& method, bool backup = true)
+{
+    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
+    if (backup)
+        copy->CopyDispToBack();
+    platform::sharedRandom().seed(0);
+    method(*copy);
+    return plane(copy->dispPixels);
+}
+
+Method molten(int passes, int period, bool gray)
+{
+    return [=](CFwImage& i) {
+        i.CopyDispToOver();
+        for (int p = 0; p < passes; ++p)
+            i.ConvolveOverInPlace(kPyramid, 11, 472);
+        i.CopyOverToBack();
+        i.FreeOver();
+        if (gray)
+            i.MetallizeGray(period);
+        else
+            i.MetallizeColor(period);
+    };
+}
+
+Method washi(int roughness, int radius)
+{
+    return [=](CFwImage& i) {
+        i.CopyDispToBack();
+        i.SprayUniform(roughness);
+        i.CopyDispToBack();
+        i.Painting(radius, 24);
+    };
+}
+
+class ArtCommands : public EffectFixture {
+protected:
+    Rows recorded;
+
+    void freshPicture()
+    {
+        delete doc->m_pImage;
+        doc->m_pImage = patternPicture(kW, kH);
+    }
+
+    // Runs id on a fresh picture with the dialog answering values; checks the
+    // dialog, the recorded step, the progress range and the display.
+    void runAndCheck(int id, const char* dialog, int mode, std::vector<int> values, const char* name, int high,
+                     const Bytes& expected)
+    {
+        SCOPED_TRACE(id);
+        freshPicture();
+        const int dialogsBefore = effects.dialogs;
+        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
+            v.values = values;
+            return true;
+        };
+        platform::sharedRandom().seed(0);
+        run(id);
+        EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
+        EXPECT_EQ(effects.lastDialog, dialog);
+        EXPECT_EQ(effects.lastMode, mode);
+        recorded.push_back(name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, high);
+        EXPECT_EQ(display(), expected);
+    }
+};
+
+constexpr int kColour = 0x3366CC;  // red 0xCC, green 0x66, blue 0x33
+
+TEST_F(ArtCommands, EachRowPassesItsDialogsValuesToItsMethod)
+{
+    const struct {
+        int id;
+        const char* dialog;
+        int mode;
+        std::vector<int> values;
+        const char* name;
+        int high;
+        Bytes expected;
+    } table[] = {
+        {32909, "CLightSourceDlg", 0, {3, 11, 9, 5, kColour}, "光源を追加（球体）", 2 * kH,
+         expectedDisplay([](CFwImage& i) { i.AddLightSphere(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
+        {32910, "CLightSourceDlg", 1, {3, 11, 9, 5, kColour}, "光源を追加（クロスレーザー）", 2 * kH,
+         expectedDisplay([](CFwImage& i) { i.AddLightCrossLaser(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
+        {32935, "CLightSourceDlg", 2, {4, 11, 9, 5, kColour}, "額縁", 2 * kH,
+         expectedDisplay([](CFwImage& i) { i.PictureFrame(4, 0xCC, 0x66, 0x33); })},
+        // Gloss 10 is the period 70, gloss 70 the period 10.
+        {32914, "CMetalDlg", 1, {10}, "金属（グレー）", 3 * kH,
+         expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
+        {32922, "CMetalDlg", 0, {70}, "金属（カラー）", 2 * kH,
+         expectedDisplay([](CFwImage& i) { i.MetallizeColor(10); })},
+        {32917, "CLiquidDlg", 0, {2, 25}, "溶けた金属（グレー）", 5 * kH,
+         expectedDisplay(molten(2, 55, true), false)},
+        {32918, "CLiquidDlg", 1, {3, 40}, "溶けた金属（カラー）", 5 * kH,
+         expectedDisplay(molten(3, 40, false), false)},
+        // The period first, then the effect.
+        {32919, "CLiquidDlg", 2, {120, 45}, "イラスト", 3 * kH,
+         expectedDisplay([](CFwImage& i) { i.Illustration(35, 120); })},
+        {32866, "CPaintingDlg", 0, {2, 7}, "絵画", 2 * kH, expectedDisplay([](CFwImage& i) { i.Painting(2, 7); })},
+        {32936, "CWashiDlg", 0, {2, 24, 6}, "和紙", 7 * kH, expectedDisplay(washi(6, 2), false)},
+    };
+    for (const auto& c : table)
+        runAndCheck(c.id, c.dialog, c.mode, c.values, c.name, c.high, c.expected);
+}
+
+TEST_F(ArtCommands, ValuesTheDialogLeavesOutAreItsStartValues)
+{
+    // 24 x 16: d = 28, light size 1, spread 14, centre (12, 8); frame width
+    // min(24, 16) / 20 = 0; washi roughness 24 / 10 / 10 = 0.
+    const struct {
+        int id;
+        const char* dialog;
+        int mode;
+        const char* name;
+        int high;
+        Bytes expected;
+    } table[] = {
+        {32909, "CLightSourceDlg", 0, "光源を追加（球体）", 2 * kH,
+         expectedDisplay([](CFwImage& i) { i.AddLightSphere(12, 8, 14, 1, 255, 255, 255); })},
+        {32935, "CLightSourceDlg", 2, "額縁", 2 * kH,
+         expectedDisplay([](CFwImage& i) { i.PictureFrame(0, 255, 255, 255); })},
+        {32914, "CMetalDlg", 1, "金属（グレー）", 3 * kH, expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
+        {32917, "CLiquidDlg", 0, "溶けた金属（グレー）", 4 * kH, expectedDisplay(molten(1, 70, true), false)},
+        // Gloss 30 and effect 31.
+        {32919, "CLiquidDlg", 2, "イラスト", 3 * kH, expectedDisplay([](CFwImage& i) { i.Illustration(50, 31); })},
+        {32866, "CPaintingDlg", 0, "絵画", 2 * kH, expectedDisplay([](CFwImage& i) { i.Painting(3, 24); })},
+        {32936, "CWashiDlg", 0, "和紙", 8 * kH, expectedDisplay(washi(0, 3), false)},
+    };
+    for (const auto& c : table)
+        runAndCheck(c.id, c.dialog, c.mode, {}, c.name, c.high, c.expected);
+}
+
+TEST_F(ArtCommands, APaintingRankBeyondTheWindowStillRecordsTheUnchangedPicture)
+{
+    // (2r + 1)^2 values in the window: ranks 9 and 25 are past its end.
+    freshPicture();
+    const Bytes before = display();
+    for (const std::vector<int>& values : {std::vector<int>{1, 9}, std::vector<int>{2, 25}}) {
+        runAndCheck(32866, "CPaintingDlg", 0, values, "絵画", 2 * kH, before);
+    }
+    // With radius 1 the washi's fixed brightness 24 paints nothing: the
+    // sprayed picture alone.
+    runAndCheck(32936, "CWashiDlg", 0, {1, 24, 5}, "和紙", 6 * kH,
+                expectedDisplay([](CFwImage& i) { i.SprayUniform(5); }));
+}
+
+TEST_F(ArtCommands, TheFilterProgramNamesTheGreyMetalPlainly)
+{
+    const EffectCommand* row = effectProgram().find(32914);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->velloqName, "金属");
+}
+
+TEST_F(ArtCommands, CancelOrNoPictureChangesNothing)
+{
+    freshPicture();
+    const Bytes before = display();
+    const int ids[] = {32909, 32910, 32935, 32914, 32922, 32917, 32918, 32919, 32866, 32936};
+    for (int id : ids)
+        run(id);
+    EXPECT_EQ(effects.dialogs, 10);
+    EXPECT_EQ(display(), before);
+    EXPECT_TRUE(doc->m_pImage->IsBackEmpty());
+    EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_TRUE(ui.rows.empty());
+    EXPECT_EQ(fakes.host.waitBegun, 0);
+
+    delete doc->m_pImage;
+    doc->m_pImage = nullptr;
+    effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
+    for (int id : ids)
+        run(id);
+    EXPECT_EQ(effects.dialogs, 10);
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_EQ(fakes.host.waitBegun, 0);
+}
+
+} // namespace
