@@ -12,7 +12,9 @@ using testing_support::px;
 
 namespace {
 
+// Every test starts from the shared image traits, whatever ran before.
 struct VelloqTraits : ::testing::Test {
+    void SetUp() override { imageTraits() = ImageTraits{}; }
     void TearDown() override { imageTraits() = ImageTraits{}; }
 };
 

@@ -59,6 +59,9 @@ protected:
     }
     void TearDown() override
     {
+        // The program object goes with the test: later documents must not
+        // find its variant.
+        setDocumentVariant(nullptr);
         platform::setProgramStartHook(nullptr);
         QDir::setCurrent(savedCwd);
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
