@@ -5,4 +5,5 @@ void registerVelloqSettingsDialogs()
     registerVelloqToneDialogs();
     registerVelloqArtDialogs();
     registerVelloqSprayDialogs();
+    registerVelloqTileDialogs();
 }
