@@ -36,4 +36,5 @@ void registerSettingsDialogs()
     registerToneDialogs();
     registerArtDialogs();
     registerSprayDialogs();
+    registerMosaicDialogs();
 }

@@ -15,6 +15,7 @@ void registerSettingsDialogs();
 void registerToneDialogs();    // tone, two-colour filter
 void registerArtDialogs();     // painting, liquid, metal
 void registerSprayDialogs();   // spray
+void registerMosaicDialogs();  // tile mosaic
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.
