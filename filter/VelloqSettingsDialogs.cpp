@@ -8,4 +8,5 @@ void registerVelloqSettingsDialogs()
     registerVelloqArtDialogs();
     registerVelloqSprayDialogs();
     registerVelloqReducedImageDialog();
+    registerVelloqTileDialogs();
 }

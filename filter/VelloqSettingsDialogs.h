@@ -7,3 +7,4 @@ void registerVelloqSettingsDialogs();
 void registerVelloqToneDialogs();
 void registerVelloqArtDialogs();
 void registerVelloqSprayDialogs();
+void registerVelloqTileDialogs();  // the chocolate bar

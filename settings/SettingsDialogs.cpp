@@ -37,4 +37,5 @@ void registerSettingsDialogs()
     registerArtDialogs();
     registerSprayDialogs();
     registerColourFilterDialogs();
+    registerMosaicDialogs();
 }

@@ -16,6 +16,7 @@ void registerToneDialogs();    // tone
 void registerArtDialogs();     // painting, liquid, metal
 void registerSprayDialogs();   // spray
 void registerColourFilterDialogs();  // two-colour filter, gradations, fade-outs
+void registerMosaicDialogs();  // tile mosaic
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.

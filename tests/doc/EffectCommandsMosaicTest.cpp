@@ -1,0 +1,141 @@
+// The mosaic and cell commands: each row opens its dialog in its mode, picks
+// the method its radio group names, hands the dialog's values to it in the
+// right places, records one step with its name and sets its progress range;
+// Cancel changes nothing.
+#include "EffectRunnerTestSupport.h"
+
+#include <functional>
+
+using namespace effect_testing;
+
+namespace {
+
+using Method = std::function<void(CFwImage&)>;
+
+constexpr int kW = 24;
+constexpr int kH = 16;
+constexpr int kTwiceH = 2 * kH;
+
+// The display the method makes from the fresh picture, called directly;
+// nullptr: the picture as it is.
+Bytes expectedDisplay(const Method& method)
+{
+    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
+    copy->CopyDispToBack();
+    if (method)
+        method(*copy);
+    return plane(copy->dispPixels);
+}
+
+class MosaicCommands : public EffectFixture {
+protected:
+    std::vector<std::string> recorded;
+
+    // Runs id on a fresh picture with the dialog answering values; checks the
+    // dialog, the recorded step, the progress range and the display.
+    void runAndCheck(int id, const char* dialog, std::vector<int> values, const char* name, int high,
+                     const Method& method)
+    {
+        SCOPED_TRACE(testing::Message() << id << " " << testing::PrintToString(values));
+        delete doc->m_pImage;
+        doc->m_pImage = patternPicture(kW, kH);
+        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
+            v.values = values;
+            return true;
+        };
+        const int dialogsBefore = effects.dialogs;
+        run(id);
+        EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
+        EXPECT_EQ(effects.lastDialog, dialog);
+        EXPECT_EQ(effects.lastMode, 0);
+        recorded.push_back(name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, high);
+        EXPECT_EQ(display(), expectedDisplay(method));
+    }
+};
+
+TEST_F(MosaicCommands, EachRowPassesItsDialogValuesToTheMethodItsRadioGroupPicks)
+{
+    using I = CFwImage;
+    const struct {
+        int id;
+        const char* dialog;
+        std::vector<int> values;
+        const char* name;
+        int high;
+        Method method;
+    } table[] = {
+        // width, length, depth, shading (light and shade), stagger, feed
+        {32858, "CTileMosaicDlg", {7, 5, 2, 60, 2, 0}, "板チョコ", kTwiceH,
+         [](I& i) { i.ChocolateBarHorizontalFeed(7, 5, 2, 60, 60, 2); }},
+        {32858, "CTileMosaicDlg", {7, 5, 2, -255, 3, 1}, "板チョコ", kTwiceH,
+         [](I& i) { i.ChocolateBarVerticalFeed(7, 5, 2, -255, -255, 3); }},
+        // No feed button: no method, the step is still recorded.
+        {32858, "CTileMosaicDlg", {7, 5, 2, 60, 2, 2}, "板チョコ", kTwiceH, nullptr},
+        // radius, light, shade (tenths), squareness, overlap
+        {32859, "CBeadsDlg", {4, 90, 255, 3, 0}, "ビーズ", kTwiceH, [](I& i) { i.Beads(4, 90.0, 25.5, 3); }},
+        {32859, "CBeadsDlg", {4, 90, 255, 3, 1}, "ビーズ", kTwiceH, [](I& i) { i.BeadsDouble(4, 90.0, 25.5, 3); }},
+        {32860, "CCircleMosaicDlg", {5, 20}, "円形", 3 * kH, [](I& i) { i.CircleMosaic(5, 20); }},
+        // width, length, light, shade (tenths), stagger, feed, roundness
+        {32861, "CCylinderDlg", {6, 5, 80, 45, 2, 0, 1}, "円筒", kTwiceH,
+         [](I& i) { i.CylinderHorizontalFeed(6, 5, 80.0, 4.5, true, 2); }},
+        {32861, "CCylinderDlg", {6, 5, 80, 45, 3, 1, 0}, "円筒", kTwiceH,
+         [](I& i) { i.CylinderVerticalFeed(6, 5, 80.0, 4.5, false, 3); }},
+        // radius, light, shade (tenths), type
+        {32862, "CCrystalDlg", {4, 70, 30, 0}, "結晶", kTwiceH, [](I& i) { i.CrystalUp(4, 70.0, 3.0); }},
+        {32862, "CCrystalDlg", {4, 70, 30, 1}, "結晶", kTwiceH, [](I& i) { i.CrystalDown(4, 70.0, 3.0); }},
+        // radius, light, shade, the radio index: type and shade factor
+        {32864, "CWeaveDlg", {4, 70, 255, 0}, "縦横組織", kTwiceH, [](I& i) { i.Weave(4, 70.0, 25.5, 5); }},
+        {32864, "CWeaveDlg", {4, 70, 255, 8}, "縦横組織", kTwiceH, [](I& i) { i.Weave(4, 70.0, 1.0, 1); }},
+        {32864, "CWeaveDlg", {4, 70, 100, 12}, "縦横組織", kTwiceH, nullptr},
+        // width, length, shape
+        {32867, "CGlassDlg", {5, 4, 0}, "ガラス効果", kTwiceH, [](I& i) { i.GlassTriangles(5, 4); }},
+        {32867, "CGlassDlg", {5, 4, 1}, "ガラス効果", kTwiceH, [](I& i) { i.GlassDiamonds(5, 4); }},
+        {32867, "CGlassDlg", {5, 4, 2}, "ガラス効果", kTwiceH, [](I& i) { i.GlassHexagons(5, 4); }},
+        // width, length (quarters of the block), centre x, centre y
+        {32872, "CPyramidDlg", {10, 12, 20, 20}, "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(40, 48, 20, 20); }},
+        {32872, "CPyramidDlg", {2, 3, 5, 8}, "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(8, 12, 5, 8); }},
+    };
+    for (const auto& c : table)
+        runAndCheck(c.id, c.dialog, c.values, c.name, c.high, c.method);
+}
+
+TEST_F(MosaicCommands, WeaveShadeFactorsAreTenthsExceptForTheKnits)
+{
+    // Every radio index of the weave dialog with the type it names.
+    const int types[] = {5, 4, 10, 9, 2, 3, 7, 8, 1, 6, 11, 12};
+    for (int index = 0; index < 12; ++index) {
+        const double shade = (index == 8 || index == 9) ? 40 * 0.00392156862745098 : 4.0;
+        const int type = types[index];
+        runAndCheck(32864, "CWeaveDlg", {3, 50, 40, index}, "縦横組織", kTwiceH,
+                    [=](CFwImage& i) { i.Weave(3, 50.0, shade, type); });
+    }
+}
+
+TEST_F(MosaicCommands, ValuesTheDialogLeavesOutAreItsOpeningPositions)
+{
+    runAndCheck(32858, "CTileMosaicDlg", {}, "板チョコ", kTwiceH,
+                [](CFwImage& i) { i.ChocolateBarHorizontalFeed(50, 40, 10, 50, 50, 1); });
+    runAndCheck(32859, "CBeadsDlg", {}, "ビーズ", kTwiceH, [](CFwImage& i) { i.Beads(10, 100.0, 10.0, 0); });
+    runAndCheck(32872, "CPyramidDlg", {}, "四角錘", kTwiceH, [](CFwImage& i) { i.SquarePyramid(40, 40, 20, 20); });
+}
+
+TEST_F(MosaicCommands, CancelChangesNothing)
+{
+    doc->m_pImage = patternPicture(kW, kH);
+    const Bytes before = display();
+    const int ids[] = {32858, 32859, 32860, 32861, 32862, 32864, 32867, 32872};
+    for (int id : ids)
+        run(id);
+    EXPECT_EQ(effects.dialogs, 8);
+    EXPECT_EQ(display(), before);
+    EXPECT_TRUE(doc->m_pImage->IsBackEmpty());
+    EXPECT_TRUE(stepFiles().empty());
+    EXPECT_TRUE(ui.rows.empty());
+    EXPECT_EQ(fakes.host.waitBegun, 0);
+    // The diagonal weave has no shared row.
+    EXPECT_FALSE(runEffectCommand(*doc, 32863));
+}
+
+} // namespace
