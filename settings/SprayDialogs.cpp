@@ -1,5 +1,8 @@
 #include "SettingsDialogs.h"
 
+#include "CSprayDlg.h"
+
 void registerSprayDialogs()
 {
+    registerPreviewDialog<CSprayDlg>("CSprayDlg", [](const CSprayDlg& d) { return d.dialogValues(); });
 }
