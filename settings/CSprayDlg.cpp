@@ -13,20 +13,6 @@
 
 namespace {
 
-// Dialog units at the dialog's 9-point font (96 dpi).
-int dluX(int units)
-{
-    return units * 3 / 2;
-}
-int dluY(int units)
-{
-    return units * 13 / 8;
-}
-QRect dlu(int x, int y, int w, int h)
-{
-    return QRect(dluX(x), dluY(y), dluX(w), dluY(h));
-}
-
 // The swatch "1224": the drawing colour inside the black frame of its style.
 class ColourSwatch final : public QWidget {
 public:
@@ -149,10 +135,18 @@ constexpr int kAngleMode = 8;
 
 } // namespace
 
+QRect CSprayDlg::dialogUnits(int x, int y, int w, int h)
+{
+    auto dluX = [](int units) { return units * 3 / 2; };
+    auto dluY = [](int units) { return units * 13 / 8; };
+    return QRect(dluX(x), dluY(y), dluX(w), dluY(h));
+}
+
 CSprayDlg::CSprayDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 {
+    const auto dlu = dialogUnits;
     setWindowTitle(QStringLiteral("スプレー"));
-    setFixedSize(dluX(315), dluY(211));
+    setFixedSize(dlu(0, 0, 315, 211).size());
 
     // The group box first, so the swatch and the button lie above it.
     m_wndColorGroup = new QGroupBox(QStringLiteral("Static"), this);

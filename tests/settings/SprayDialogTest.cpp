@@ -2,12 +2,17 @@
 // commands, its colour button, its previews against the effects' rules as the
 // screen shows the area, and the commands run through it end to end.
 #include "CSprayDlg.h"
+#include "CSprayMoveDlg.h"
 #include "EffectRunnerTestSupport.h"
 #include "SettingsDialogs.h"
 
 #include "Numeric.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +24,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -631,6 +638,151 @@ TEST_F(SprayCommandsThroughTheDialog, TheVelloqMenuCommandsRunWithTheDialogsValu
     act = [](QDialog& d) { d.reject(); };
     run(32989);
     expectRecorded(rows);
+}
+
+// ---- The spray-move dialog ----------------------------------------------------------
+
+// The picture as the screen shows it (top row first).
+QImage shownPicture(const CFwImage& image)
+{
+    QImage out(image.width, image.height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const BYTE* p = image.dispPixels.row(image.height - 1 - y) + 3 * x;
+            out.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+        }
+    return out;
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+QWidget* overviewOf(QDialog& d)
+{
+    return static_cast<CSprayMoveDlg&>(d).overviewStatic();
+}
+
+TEST_F(SprayDialog, SprayMoveSpreadsOverTheDesktopWithItsControlsInOneRow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int Wd = screen.width(), Hd = screen.height();
+    for (const auto& [w, h, shownW, shownH] : {std::tuple{200, 160, 200, 160}, std::tuple{1600, 1200, 0, 0}}) {
+        delete doc.m_pImage;
+        doc.m_pImage = effect_testing::patternPicture(w, h);
+        DialogValues values;
+        runDialog("CSprayMoveDlg", values, [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("スプレー（移動）"));
+            EXPECT_EQ(d.geometry(), QRect(screen.x() + 75, screen.y() + 30, Wd - 150, Hd - 60));
+            auto* slider = child<QSlider>(d, "1066");
+            auto* combo = child<QComboBox>(d, "1214");
+            const struct {
+                const char* id;
+                int x;
+            } row[] = {{"1", Wd - 370},
+                       {"2", Wd - 270},
+                       {"1213", Wd - 730},
+                       {"1066", Wd - 700},
+                       {"1055", Wd - 685 + slider->width()},
+                       {"1214", Wd - 760 - combo->width()},
+                       {"1215", Wd - 800 - combo->width()}};
+            for (const auto& c : row)
+                EXPECT_EQ(child<QWidget>(d, c.id)->pos(), QPoint(c.x, Hd - 130)) << c.id;
+            EXPECT_EQ(combo->count(), 6);
+            EXPECT_EQ(combo->currentText(), QStringLiteral("右から左へ"));
+            EXPECT_EQ(slider->value(), 10);
+            EXPECT_EQ(child<QLineEdit>(d, "1055")->text(), QStringLiteral("10"));
+            // The overview takes the picture's proportions; a small picture
+            // keeps its own size.
+            const QSize room(d.width() - 36, d.height() - 100);
+            const float s = std::min(static_cast<float>(room.width()) / static_cast<float>(w),
+                                     static_cast<float>(room.height()) / static_cast<float>(h));
+            const QSize want = shownW ? QSize(shownW, shownH)
+                                      : QSize(static_cast<int>(w * static_cast<double>(s)),
+                                              static_cast<int>(h * static_cast<double>(s)));
+            EXPECT_EQ(overviewOf(d)->size(), want);
+            d.reject();
+        });
+    }
+}
+
+TEST_F(SprayDialog, SprayMovePreviewsEachDirectionOnTheThumbnail)
+{
+    // A picture smaller than the room: the thumbnail is the picture at 1:1 and
+    // the preview is the method's own result.
+    const std::function<void(CFwImage&)> methods[] = {
+        [](CFwImage& i) { i.SprayMoveRightToLeft(14); }, [](CFwImage& i) { i.SprayMoveLeftToRight(14); },
+        [](CFwImage& i) { i.SprayMoveTopToBottom(14); }, [](CFwImage& i) { i.SprayMoveBottomToTop(14); },
+        [](CFwImage& i) { i.SprayMoveFromCentre(14); },
+    };
+    auto expected = [&](const std::function<void(CFwImage&)>& method) {
+        std::unique_ptr<CFwImage> want(effect_testing::patternPicture(200, 160));
+        want->CopyDispToBack();
+        method(*want);
+        return shownPicture(*want);
+    };
+    DialogValues values;
+    ASSERT_TRUE(runDialog("CSprayMoveDlg", values, [&](QDialog& d) {
+        QWidget* overview = overviewOf(d);
+        child<QSlider>(d, "1066")->setValue(14);
+        for (int direction = 0; direction < 5; ++direction) {
+            child<QComboBox>(d, "1214")->setCurrentIndex(direction);
+            EXPECT_EQ(overview->grab().toImage().convertToFormat(QImage::Format_RGB32), expected(methods[direction]))
+                << direction;
+            // Clicks choose nothing in these directions.
+            mouse(overview, QEvent::MouseButtonPress, {50, 40});
+            mouse(overview, QEvent::MouseButtonRelease, {50, 40});
+        }
+        // The sixth direction: the centre starts at the bottom-left corner; a
+        // release sets it, y counted from the bottom row.
+        child<QComboBox>(d, "1214")->setCurrentIndex(5);
+        const QImage atCorner = overview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage wantCorner = expected([](CFwImage& i) { i.SprayMoveFromPoint(14, 0, 0); });
+        EXPECT_EQ(atCorner.copy(0, 0, 200, 140), wantCorner.copy(0, 0, 200, 140));
+        EXPECT_NE(atCorner.copy(0, 140, 200, 20), wantCorner.copy(0, 140, 200, 20));  // the prompt
+        mouse(overview, QEvent::MouseButtonPress, {30, 20});
+        mouse(overview, QEvent::MouseMove, {90, 50});
+        // While the button is held the plain thumbnail shows.
+        const QImage held = overview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(held.copy(0, 0, 200, 140), shownPicture(*doc.m_pImage).copy(0, 0, 200, 140));
+        mouse(overview, QEvent::MouseButtonRelease, {120, 60});
+        const QImage picked = overview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(picked.copy(0, 0, 200, 140),
+                  expected([](CFwImage& i) { i.SprayMoveFromPoint(14, 120, 100); }).copy(0, 0, 200, 140));
+        clickOk(d);
+    }));
+    EXPECT_EQ(values.values, (std::vector<int>{14, 5, 120, 100}));
+
+    // A release beyond the overview gives a centre outside the picture.
+    values.values.clear();
+    ASSERT_TRUE(runDialog("CSprayMoveDlg", values, [&](QDialog& d) {
+        child<QComboBox>(d, "1214")->setCurrentIndex(5);
+        mouse(overviewOf(d), QEvent::MouseButtonPress, {10, 10});
+        mouse(overviewOf(d), QEvent::MouseButtonRelease, {-30, 250});
+        clickOk(d);
+    }));
+    EXPECT_EQ(values.values, (std::vector<int>{10, 5, -30, -90}));
+}
+
+TEST_F(SprayCommandsThroughTheDialog, SprayMoveRunsTheChosenDirectionsMethod)
+{
+    delete doc->m_pImage;
+    doc->m_pImage = effect_testing::patternPicture(48, 36);
+    std::unique_ptr<CFwImage> want(effect_testing::patternPicture(48, 36));
+    want->CopyDispToBack();
+    want->SprayMoveBottomToTop(9);
+    act = [](QDialog& d) {
+        child<QSlider>(d, "1066")->setValue(9);
+        child<QComboBox>(d, "1214")->setCurrentIndex(3);
+        clickOk(d);
+    };
+    run(32996);
+    expectRecorded({"スプレー（移動）"});
+    EXPECT_EQ(display(), effect_testing::plane(want->dispPixels));
 }
 
 } // namespace
