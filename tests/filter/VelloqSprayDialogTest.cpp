@@ -36,7 +36,9 @@ TEST(VelloqSprayDialog, UniformModeIgnoresTheRegionSpraysRadiusOtherModesAsShare
         SCOPED_TRACE(c.mode);
         QString caption;
         int shown = -1;
-        QTimer::singleShot(0, [&] {
+        // Owned here, so a dialog that never opens leaves no timer behind.
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!d)
                 return;

@@ -373,7 +373,9 @@ TEST(SprayPreviews, RepeatableOnTheSameObjectAndSilentToTheProgramsProgress)
 bool runDialog(const char* className, DialogValues& values, std::function<void(QDialog&)> act)
 {
     bool acted = false;
-    QTimer::singleShot(0, [&] {
+    // Owned here, so a dialog that never opens leaves no timer behind.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d)
             return;
@@ -559,7 +561,7 @@ TEST_F(SprayDialog, TheColourButtonStoresThePickAndCancelKeepsTheProfile)
     EXPECT_EQ(values.at(2), 0x0000FF);
 }
 
-TEST_F(SprayDialog, ThePreviewShowsTheModesRoutineOnTheAreaAndTheRawAreaWhileDragging)
+TEST_F(SprayDialog, ThePreviewShowsTheModesRoutineOnTheAreaAtTheBottomLeft)
 {
     DialogValues values;
     values.mode = 6;
