@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -133,6 +134,12 @@ const Mode* modeOf(int mode)
 
 constexpr int kAngleMode = 8;
 
+void showAll(std::initializer_list<QWidget*> widgets, bool shown)
+{
+    for (QWidget* w : widgets)
+        w->setVisible(shown);
+}
+
 } // namespace
 
 QRect CSprayDlg::dialogUnits(int x, int y, int w, int h)
@@ -181,10 +188,7 @@ CSprayDlg::CSprayDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     m_wndColorSwatch = new ColourSwatch(m_crColor, this);
     m_wndColorSwatch->setGeometry(dlu(192, 146, 38, 18));
 
-    for (QWidget* w : {static_cast<QWidget*>(m_sliderAngle), static_cast<QWidget*>(m_editAngle),
-                       static_cast<QWidget*>(m_wndAngleLabel), static_cast<QWidget*>(m_pColorButton),
-                       m_wndColorSwatch, static_cast<QWidget*>(m_wndColorGroup)})
-        w->hide();
+    showAll({m_sliderAngle, m_editAngle, m_wndAngleLabel, m_pColorButton, m_wndColorSwatch, m_wndColorGroup}, false);
 }
 
 CSprayDlg::~CSprayDlg() = default;
@@ -208,16 +212,12 @@ void CSprayDlg::OnInitDialog()
             m_wndAngleLabel->setText(QString::fromUtf8(mode->secondLabel));
             m_sliderAngle->setRange(mode->secondMin, mode->secondMax);
             m_sliderAngle->setValue(mode->secondStart);
-            for (QWidget* w : {static_cast<QWidget*>(m_sliderAngle), static_cast<QWidget*>(m_editAngle),
-                               static_cast<QWidget*>(m_wndAngleLabel)})
-                w->show();
+            showAll({m_sliderAngle, m_editAngle, m_wndAngleLabel}, true);
         }
         if (mode->colourKey) {
             m_wndColorGroup->setTitle(QStringLiteral("描画色"));
             m_crColor = static_cast<std::uint32_t>(platform::profile().getInt("color", mode->colourKey, 0xFFFFFF));
-            for (QWidget* w : {static_cast<QWidget*>(m_wndColorGroup), static_cast<QWidget*>(m_pColorButton),
-                               m_wndColorSwatch})
-                w->show();
+            showAll({m_wndColorGroup, m_pColorButton, m_wndColorSwatch}, true);
         }
         if (m_nMode == 0)
             m_sliderRadius->setValue(platform::profile().getInt("spray", "delta", 10));

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QSlider>
 
+#include <utility>
+
 namespace {
 
 constexpr int kFromPoint = 5;
@@ -99,8 +101,12 @@ void CSprayMoveDlg::layOutOverDesktop()
     const int row = Hd - 130;
     const int Ws = m_sliderRadius->width(), Wc = m_comboDirection->width();
     const std::pair<QWidget*, int> placed[] = {
-        {m_btnOK, Wd - 370},          {m_btnCancel, Wd - 270},    {m_wndRadiusLabel, Wd - 730},
-        {m_sliderRadius, Wd - 700},   {m_editRadius, Wd - 685 + Ws}, {m_comboDirection, Wd - 760 - Wc},
+        {m_btnOK, Wd - 370},
+        {m_btnCancel, Wd - 270},
+        {m_wndRadiusLabel, Wd - 730},
+        {m_sliderRadius, Wd - 700},
+        {m_editRadius, Wd - 685 + Ws},
+        {m_comboDirection, Wd - 760 - Wc},
         {m_wndDirectionLabel, Wd - 800 - Wc},
     };
     for (const auto& [widget, x] : placed)
