@@ -1,9 +1,9 @@
 // The spray dialog's preview routines. Each runs the full-size method of its
-// effect on the area, stored top row first so that the method's row order and
-// its random draws start at the area's top-left pixel as the preview's do.
-// Since the method's "up" is then the screen's down, the two diagonal sprays
-// swap methods and the angle spray negates its angle; every other method is
-// symmetric in the rows or reads rows in its own order already.
+// effect on the area, stored top row first: stored row y is then the area's
+// row y on the screen, so the method's arithmetic, its row order and its
+// random draws are the preview's as they stand. Only the methods named for the
+// picture's "up" are mirrored: the two diagonal sprays swap and the angle
+// spray's angle is negated.
 //
 // The pearl family alone has a preview of its own: it blurs only the inner
 // area, whose 5-pixel band keeps the area's colours, where the full-size
