@@ -302,6 +302,21 @@ TEST(SprayPreviews, NoiseOfOneRaisesEveryChannelByOne)
     }
 }
 
+TEST(SprayPreviews, FlatAreasTurnIntoTheBaseOrTheDrawingColour)
+{
+    const PreviewPixels area = flat(30, 30, 40, 90, 160);
+    const std::uint32_t C = 0x00336699;  // red 0x99, green 0x66, blue 0x33
+    const PreviewPixels white = flat(30, 30, 255, 255, 255), drawn = flat(30, 30, 0x33, 0x66, 0x99);
+    PreviewPixels out;
+    // No neighbour is brighter than a pixel of a flat area.
+    CSprayDlg::PreviewSandOnWhite(area, out, 5, C);
+    EXPECT_EQ(out.bgr, white.bgr);
+    CSprayDlg::PreviewSandOnBlack(area, out, 5, C);
+    EXPECT_EQ(out.bgr, drawn.bgr);
+    CSprayDlg::PreviewSprayOutline(area, out, 5, 0);
+    EXPECT_EQ(out.bgr, white.bgr);
+}
+
 TEST(SprayPreviews, PearlFamilyKeepsTheAreaInTheUnblurredBand)
 {
     using Fn = void (*)(const PreviewPixels&, PreviewPixels&, int);
