@@ -93,6 +93,7 @@ void CSprayMoveDlg::OnInitDialog()
 
 void CSprayMoveDlg::layOutOverDesktop()
 {
+    constexpr int kMargin = 7;
     const QRect screen = desktop();
     const int Wd = screen.width(), Hd = screen.height();
     setGeometry(screen.x() + 75, screen.y() + 30, Wd - 150, Hd - 60);
@@ -111,6 +112,14 @@ void CSprayMoveDlg::layOutOverDesktop()
     };
     for (const auto& [widget, x] : placed)
         widget->move(x, row);
+    // On a desktop too narrow for the row the direction choice would start
+    // left of the dialog and could not be reached: it goes on a row of its
+    // own above, from the left edge.
+    if (m_wndDirectionLabel->x() < kMargin) {
+        const int above = row - m_comboDirection->height() - 8;
+        m_wndDirectionLabel->move(kMargin, above);
+        m_comboDirection->move(kMargin + m_wndDirectionLabel->width() + 8, above);
+    }
 
     // The overview keeps its place and takes the rest of the dialog, then
     // the picture's proportions; the thumbnail is never enlarged.

@@ -684,7 +684,7 @@ QWidget* overviewOf(QDialog& d)
     return static_cast<CSprayMoveDlg&>(d).overviewStatic();
 }
 
-TEST_F(SprayDialog, SprayMoveSpreadsOverTheDesktopWithItsControlsInOneRow)
+TEST_F(SprayDialog, SprayMoveSpreadsOverTheDesktopWithItsControlsWithinReach)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int Wd = screen.width(), Hd = screen.height();
@@ -704,11 +704,22 @@ TEST_F(SprayDialog, SprayMoveSpreadsOverTheDesktopWithItsControlsInOneRow)
                        {"2", Wd - 270},
                        {"1213", Wd - 730},
                        {"1066", Wd - 700},
-                       {"1055", Wd - 685 + slider->width()},
-                       {"1214", Wd - 760 - combo->width()},
-                       {"1215", Wd - 800 - combo->width()}};
+                       {"1055", Wd - 685 + slider->width()}};
             for (const auto& c : row)
                 EXPECT_EQ(child<QWidget>(d, c.id)->pos(), QPoint(c.x, Hd - 130)) << c.id;
+            // The direction choice joins the row where the desktop is wide
+            // enough and otherwise gets a row of its own from the left edge,
+            // so it can always be reached.
+            auto* label = child<QWidget>(d, "1215");
+            if (Wd - 800 - combo->width() >= 7) {
+                EXPECT_EQ(combo->pos(), QPoint(Wd - 760 - combo->width(), Hd - 130));
+                EXPECT_EQ(label->pos(), QPoint(Wd - 800 - combo->width(), Hd - 130));
+            } else {
+                EXPECT_EQ(label->pos(), QPoint(7, Hd - 130 - combo->height() - 8));
+                EXPECT_EQ(combo->y(), label->y());
+                EXPECT_GT(combo->x(), label->x() + label->width());
+                EXPECT_LE(combo->x() + combo->width(), d.width());
+            }
             EXPECT_EQ(combo->count(), 6);
             EXPECT_EQ(combo->currentText(), QStringLiteral("右から左へ"));
             EXPECT_EQ(slider->value(), 10);
