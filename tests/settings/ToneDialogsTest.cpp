@@ -1,0 +1,250 @@
+// The tone and colour settings dialogs: texts and ranges per mode, the
+// preview arithmetic, and the values each hands to its effect commands.
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CToneDlg.h"
+#include "EffectCommandsFrame.h"
+#include "SettingsDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A picture whose pixel (x, y from the bottom) is (red x, green y, blue 7 x + y).
+CFwImage* ramp(int w, int h)
+{
+    auto* image = new CFwImage(w, h, 0, 0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            BYTE* p = image->dispPixels.row(y) + 3 * x;
+            p[0] = static_cast<BYTE>(7 * x + y), p[1] = static_cast<BYTE>(y), p[2] = static_cast<BYTE>(x);
+        }
+    return image;
+}
+
+// One pixel a value: (v, v, v) for each listed v.
+PreviewPixels greys(std::initializer_list<int> values)
+{
+    PreviewPixels p(static_cast<int>(values.size()), 1);
+    int x = 0;
+    for (int v : values) {
+        BYTE* px = p.row(0) + 3 * x++;
+        px[0] = px[1] = px[2] = static_cast<BYTE>(v);
+    }
+    return p;
+}
+
+std::vector<int> reds(const PreviewPixels& p)
+{
+    std::vector<int> out;
+    for (int x = 0; x < p.width; ++x)
+        out.push_back(p.row(0)[3 * x + 2]);
+    return out;
+}
+
+// Runs the registered dialog of spec modally; drive gets the open dialog and
+// ends it. False after Cancel.
+bool runDialog(const EffectDialogSpec& spec, DialogValues& values, std::function<void(QDialog&)> drive)
+{
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        driven = true;
+        drive(*dialog);
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);  // failsafe
+    });
+    FrameEffectUi ui;
+    values.mode = spec.mode;
+    const bool ok = ui.runSettingsDialog(spec, values);
+    EXPECT_TRUE(driven) << spec.className;
+    return ok;
+}
+
+void clickButton(QDialog& d, const char* id)
+{
+    auto* button = d.findChild<QPushButton*>(QString::fromLatin1(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+// The display the command's row makes of the picture with values.
+std::vector<BYTE> byRow(int id, const DialogValues& values, CFwImage* (*picture)())
+{
+    const EffectCommand* row = effectProgram().find(id);
+    EXPECT_NE(row, nullptr) << id;
+    std::unique_ptr<CFwImage> image(picture());
+    image->CopyDispToBack();
+    if (row)
+        row->run(*image, values);
+    const BYTE* first = image->dispPixels.row(0);
+    return {first, first + 3 * image->width};
+}
+
+std::vector<BYTE> byMethod(const std::function<void(CFwImage&)>& method, CFwImage* (*picture)())
+{
+    std::unique_ptr<CFwImage> image(picture());
+    image->CopyDispToBack();
+    method(*image);
+    const BYTE* first = image->dispPixels.row(0);
+    return {first, first + 3 * image->width};
+}
+
+class ToneDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerSettingsDialogs();
+        doc.m_pImage = ramp(300, 260);
+    }
+    void TearDown() override
+    {
+        delete doc.m_pImage;
+        doc.m_pImage = nullptr;
+    }
+    CDextrelDoc doc;
+};
+
+// Exposes the set-up and the preview routine.
+template <class Dialog>
+struct Opened : Dialog {
+    using Dialog::OnInitDialog;
+    using Dialog::RunPreview;
+};
+
+// The preview static as shown, as pixels.
+PreviewPixels shown(CPreviewFilterDlg& d)
+{
+    return previewPixelsFrom(d.previewStatic()->grab().toImage());
+}
+
+// The unprocessed area at the bottom-left corner of the picture.
+PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d)
+{
+    const CFwImage& image = *g_pDoc->m_pImage;
+    const int w = std::min(d.previewStatic()->width(), image.width);
+    const int h = std::min(d.previewStatic()->height(), image.height);
+    PreviewPixels p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::copy_n(image.dispPixels.row(h - 1 - y) + 3 * x, 3, p.row(y) + 3 * x);
+    return p;
+}
+
+} // namespace
+
+// ---- Tone dialog -------------------------------------------------------------------
+
+TEST(ToneDialog, PreviewArithmeticPerMode)
+{
+    const struct {
+        int mode, p;
+        std::initializer_list<int> in;
+        std::vector<int> out;
+    } cases[] = {
+        {1, 100, {0, 100, 101, 150, 156, 255}, {0, 0, 4, 231, 255, 255}},
+        {1, -100, {0, 128, 255}, {56, 127, 198}},
+        {2, -100, {0, 100, 101, 255}, {0, 0, 1, 155}},
+        {2, 100, {0, 154, 155, 255}, {100, 254, 255, 255}},
+        {3, 4, {0, 62, 63, 125, 126, 188, 189, 255}, {63, 63, 126, 126, 189, 189, 255, 255}},
+        {3, 2, {0, 126, 127, 255}, {127, 127, 255, 255}},
+        {3, 10, {0, 24, 25, 224, 225, 255}, {25, 25, 50, 225, 255, 255}},
+        {4, 255, {0, 128, 255}, {0, 0, 0}},
+        {4, 0, {0, 1, 255}, {0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " value " << c.p);
+        const PreviewPixels src = greys(c.in);
+        PreviewPixels dst = src;
+        EXPECT_TRUE(CToneDlg::ToneArea(c.mode, c.p, src, dst));
+        EXPECT_EQ(reds(dst), c.out);
+    }
+    // Two-tone compares the grey value, 0.30 R + 0.59 G + 0.11 B: (200, 100, 0) is 119.
+    PreviewPixels px(2, 1);
+    px.bgr = {0, 100, 200, 0, 100, 201};
+    PreviewPixels out = px;
+    CToneDlg::ToneArea(4, 119, px, out);
+    EXPECT_EQ(out.bgr, (std::vector<BYTE>{0, 0, 0, 255, 255, 255}));
+    // Contrast and brightness at 0 and an unknown mode compute nothing.
+    for (const auto& [mode, p] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{5, 50}}) {
+        PreviewPixels untouched = px;
+        EXPECT_FALSE(CToneDlg::ToneArea(mode, p, px, untouched)) << mode;
+    }
+}
+
+TEST_F(ToneDialogs, ToneCaptionLabelAndSliderFollowTheMode)
+{
+    const struct {
+        int mode;
+        const char *caption, *label;
+        int low, high, start;
+    } cases[] = {
+        {1, "コントラスト", "", -100, 100, 0},
+        {2, "明るさ", "", -100, 100, 0},
+        {3, "ポスタリゼーション", "階調数", 2, 10, 4},
+        {4, "二階調", "閾値", 0, 255, 128},
+        {7, "W", "Static", 0, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Opened<CToneDlg> d;
+        d.m_nMode = c.mode;
+        d.OnInitDialog();
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(d.m_staticCaption->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(d.m_sliderValue->minimum(), c.low);
+        EXPECT_EQ(d.m_sliderValue->maximum(), c.high);
+        EXPECT_EQ(d.m_sliderValue->value(), c.start);
+        EXPECT_EQ(d.m_editValue->text(), QString::number(c.start));
+    }
+}
+
+TEST_F(ToneDialogs, ToneCommandsGetTheSliderAfterOkAndShowItsPreview)
+{
+    const struct {
+        int id, mode, value;
+        std::function<void(CFwImage&)> method;
+    } cases[] = {
+        {32835, 2, -40, [](CFwImage& i) { i.ChangeBrightness(-40); }},
+        {32834, 1, 60, [](CFwImage& i) { i.Levels(0, 255, 60, 195, 0); }},
+        {32836, 3, 3, [](CFwImage& i) { i.Posterize(3); }},
+        {32837, 4, 90, [](CFwImage& i) { i.TwoTone(90); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const EffectCommand* row = effectProgram().find(c.id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->dialog.className, "CToneDlg");
+        EXPECT_EQ(row->dialog.mode, c.mode);
+        DialogValues values;
+        const bool ok = runDialog(row->dialog, values, [&](QDialog& dialog) {
+            auto& d = dynamic_cast<CToneDlg&>(dialog);
+            d.m_sliderValue->setValue(c.value);
+            PreviewPixels expected = bottomLeftArea(d);
+            CToneDlg::ToneArea(c.mode, c.value, bottomLeftArea(d), expected);
+            EXPECT_EQ(shown(d).bgr, expected.bgr);
+            clickButton(d, "1");
+        });
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(values.values, std::vector<int>{c.value});
+        EXPECT_EQ(byRow(c.id, values, [] { return ramp(300, 4); }), byMethod(c.method, [] { return ramp(300, 4); }));
+    }
+    // Cancel hands nothing back; OK untouched gives the mode's start.
+    DialogValues values;
+    EXPECT_FALSE(runDialog({"CToneDlg", 3}, values, [](QDialog& d) { clickButton(d, "2"); }));
+    EXPECT_TRUE(values.values.empty());
+    EXPECT_TRUE(runDialog({"CToneDlg", 3}, values, [](QDialog& d) { clickButton(d, "1"); }));
+    EXPECT_EQ(values.values, std::vector<int>{4});
+}
