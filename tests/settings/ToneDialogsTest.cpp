@@ -1,5 +1,6 @@
 // The tone and colour settings dialogs: texts and ranges per mode, the
 // preview arithmetic, and the values each hands to its effect commands.
+#include "CColorAdjustDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CToneDlg.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -247,4 +249,187 @@ TEST_F(ToneDialogs, ToneCommandsGetTheSliderAfterOkAndShowItsPreview)
     EXPECT_TRUE(values.values.empty());
     EXPECT_TRUE(runDialog({"CToneDlg", 3}, values, [](QDialog& d) { clickButton(d, "1"); }));
     EXPECT_EQ(values.values, std::vector<int>{4});
+}
+
+// ---- Colour adjustment dialog --------------------------------------------------------
+
+namespace {
+
+// One pixel a colour, given as red, green, blue.
+PreviewPixels colours(std::initializer_list<std::array<int, 3>> rgbs)
+{
+    PreviewPixels p(static_cast<int>(rgbs.size()), 1);
+    int x = 0;
+    for (const auto& c : rgbs) {
+        BYTE* px = p.row(0) + 3 * x++;
+        px[0] = static_cast<BYTE>(c[2]), px[1] = static_cast<BYTE>(c[1]), px[2] = static_cast<BYTE>(c[0]);
+    }
+    return p;
+}
+
+std::vector<std::array<int, 3>> rgbOf(const PreviewPixels& p)
+{
+    std::vector<std::array<int, 3>> out;
+    for (int x = 0; x < p.width; ++x)
+        out.push_back({p.row(0)[3 * x + 2], p.row(0)[3 * x + 1], p.row(0)[3 * x]});
+    return out;
+}
+
+// A picture of one colour.
+CFwImage* flat(int red, int green, int blue)
+{
+    return new CFwImage(40, 30, red, green, blue);
+}
+
+} // namespace
+
+TEST_F(ToneDialogs, ColourAdjustmentPreviewArithmeticPerMode)
+{
+    const struct {
+        int mode, p1, p2, p3;
+        std::initializer_list<std::array<int, 3>> in;
+        std::vector<std::array<int, 3>> out;
+    } cases[] = {
+        {1, 255, 0, 0, {{0, 10, 20}, {200, 0, 255}}, {{255, 10, 20}, {255, 0, 255}}},
+        {1, -255, 5, -5, {{255, 10, 20}}, {{0, 15, 15}}},
+        {2, 100, 0, 0, {{255, 10, 200}}, {{0, 110, 255}}},
+        {2, 0, 10, -20, {{100, 100, 100}}, {{90, 50, 170}}},
+        // Every pixel goes through the model, also at 0, 0, 0.
+        {3, 0, 0, 0, {{255, 0, 0}, {10, 200, 30}, {50, 50, 50}}, {{254, 0, 0}, {9, 200, 30}, {50, 50, 50}}},
+        {3, 180, 0, 0, {{255, 0, 0}}, {{0, 152, 153}}},
+        {3, 30, -40, 20, {{100, 150, 200}}, {{158, 155, 192}}},
+        {5, 20, 20, 20, {{64, 0, 255}}, {{127, 0, 255}}},
+        {5, 5, 10, 50, {{128, 128, 128}}, {{64, 128, 222}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ": " << c.p1 << ", " << c.p2 << ", " << c.p3);
+        const PreviewPixels src = colours(c.in);
+        PreviewPixels dst = src;
+        EXPECT_TRUE(CColorAdjustDlg::AdjustArea(c.mode, c.p1, c.p2, c.p3, src, dst));
+        EXPECT_EQ(rgbOf(dst), c.out);
+    }
+    // Average colour: the sliders give the target mean of the whole picture.
+    delete doc.m_pImage;
+    doc.m_pImage = flat(100, 128, 200);
+    const PreviewPixels src = colours({{100, 128, 200}, {0, 0, 0}});
+    PreviewPixels dst = src;
+    EXPECT_TRUE(CColorAdjustDlg::AdjustArea(4, 128, 128, 128, src, dst));
+    EXPECT_EQ(rgbOf(dst), (std::vector<std::array<int, 3>>{{128, 128, 128}, {28, 0, 0}}));
+    CColorAdjustDlg::AdjustArea(4, 255, 255, 255, src, dst);
+    EXPECT_EQ(rgbOf(dst), (std::vector<std::array<int, 3>>{{255, 255, 255}, {155, 127, 55}}));
+    EXPECT_FALSE(CColorAdjustDlg::AdjustArea(8, 0, 0, 0, src, dst));
+}
+
+TEST_F(ToneDialogs, ColourAdjustmentRowsFollowTheMode)
+{
+    const struct {
+        int mode;
+        const char* caption;
+        const char* labels[3];
+        int low[3], high[3], start;
+        bool visible[3];
+    } cases[] = {
+        {1, "カラーバランス", {"シアン～赤", "マゼンダ～緑", "黄色～青"}, {-255, -255, -255}, {255, 255, 255}, 0, {true, true, true}},
+        {2, "シアン・マゼンダ・イエロー　カラー調整", {"   C", "   M", "   Y"}, {-100, -100, -100}, {100, 100, 100}, 0,
+         {true, true, true}},
+        {3, "色相・彩度・輝度", {"色相", "彩度", "輝度"}, {-180, -255, -255}, {180, 255, 255}, 0, {true, true, true}},
+        {4, "平均色調整", {"   R", "   G", "   B"}, {0, 0, 0}, {255, 255, 255}, 128, {true, true, true}},
+        {5, "ガンマ補正", {"   R", "   G", "   B"}, {5, 5, 5}, {50, 50, 50}, 10, {true, true, true}},
+        {6, "明るさ", {"", "", "効果"}, {-180, -255, -50}, {180, 255, 50}, 0, {false, false, true}},
+        {7, "鮮やかさ", {"", "効果", ""}, {-180, -25, -25}, {180, 25, 25}, 0, {false, true, false}},
+        {0, "ﾀﾞｲｱﾛｸﾞ", {"1234", "1234", "1234"}, {0, 0, 0}, {100, 100, 100}, 0, {true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Opened<CColorAdjustDlg> d;
+        d.m_nMode = c.mode;
+        d.OnInitDialog();
+        d.show();
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+        const QSlider* sliders[3] = {d.m_slider1, d.m_slider2, d.m_slider3};
+        const QLabel* labels[3] = {d.m_staticLabel1, d.m_staticLabel2, d.m_staticLabel3};
+        const QLineEdit* edits[3] = {d.m_edit1, d.m_edit2, d.m_edit3};
+        const QLabel* ranges[3] = {d.m_staticRange1, d.m_staticRange2, d.m_staticRange3};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(labels[r]->text(), QString::fromUtf8(c.labels[r])) << r;
+            EXPECT_EQ(sliders[r]->minimum(), c.low[r]) << r;
+            EXPECT_EQ(sliders[r]->maximum(), c.high[r]) << r;
+            EXPECT_EQ(sliders[r]->value(), c.start) << r;
+            EXPECT_EQ(sliders[r]->isVisible(), c.visible[r]) << r;
+            EXPECT_EQ(edits[r]->isVisible(), c.visible[r]) << r;
+            EXPECT_EQ(labels[r]->isVisible(), c.visible[r]) << r;
+            EXPECT_EQ(ranges[r]->text(), QStringLiteral("( 入力範囲 %1～%2 )").arg(c.low[r]).arg(c.high[r])) << r;
+        }
+    }
+}
+
+TEST_F(ToneDialogs, ColourAdjustmentEchoResetAndRowRanges)
+{
+    Opened<CColorAdjustDlg> d;
+    d.m_nMode = 5;
+    d.OnInitDialog();
+    EXPECT_EQ(d.m_edit1->text(), QStringLiteral("1.0"));
+    for (const auto& [position, text] : {std::pair{5, "0.5"}, std::pair{25, "2.5"}, std::pair{50, "5.0"}}) {
+        d.m_slider2->setValue(position);
+        EXPECT_EQ(d.m_edit2->text(), QString::fromLatin1(text));
+        EXPECT_EQ(d.m_strValue, QString::number(position));
+    }
+
+    Opened<CColorAdjustDlg> avg;
+    avg.m_nMode = 4;
+    avg.OnInitDialog();
+    EXPECT_FALSE(avg.m_btnExtend1->isEnabled());
+    // The detail button narrows a row to its position +- 10 within 0..255.
+    avg.m_slider1->setValue(250);
+    avg.m_btnDetail1->click();
+    EXPECT_EQ(avg.m_slider1->minimum(), 240);
+    EXPECT_EQ(avg.m_slider1->maximum(), 255);
+    EXPECT_EQ(avg.m_staticRange1->text(), QStringLiteral("( 入力範囲 240～255 )"));
+    EXPECT_FALSE(avg.m_btnDetail1->isEnabled());
+    EXPECT_TRUE(avg.m_btnExtend1->isEnabled());
+    avg.m_btnExtend1->click();
+    EXPECT_EQ(avg.m_slider1->minimum(), 0);
+    EXPECT_TRUE(avg.m_btnDetail1->isEnabled());
+    avg.m_slider2->setValue(3);
+    avg.m_btnReset->click();
+    for (const QSlider* s : {avg.m_slider1, avg.m_slider2, avg.m_slider3})
+        EXPECT_EQ(s->value(), 128);
+    EXPECT_EQ(avg.m_staticRange2->text(), QStringLiteral("( 入力範囲 0～255 )"));
+}
+
+TEST_F(ToneDialogs, ColourAdjustmentCommandsGetTheThreeSlidersInOrder)
+{
+    const struct {
+        int id, mode;
+        int values[3];
+        std::function<void(CFwImage&)> method;  // null: an over-plane row
+    } cases[] = {
+        {32805, 1, {10, -20, 30}, [](CFwImage& i) { i.ChangeRGB(10, -20, 30); }},
+        {32803, 3, {30, -40, 20}, [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
+        {32831, 5, {8, 20, 35}, [](CFwImage& i) { i.Gamma(0.8, 2.0, 3.5); }},
+        {32806, 2, {-5, 0, 7}, nullptr},
+        {32808, 4, {1, 200, 90}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const EffectCommand* row = effectProgram().find(c.id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->dialog.className, "CColorAdjustDlg");
+        EXPECT_EQ(row->dialog.mode, c.mode);
+        DialogValues values;
+        ASSERT_TRUE(runDialog(row->dialog, values, [&](QDialog& dialog) {
+            auto& d = dynamic_cast<CColorAdjustDlg&>(dialog);
+            d.m_slider1->setValue(c.values[0]);
+            d.m_slider2->setValue(c.values[1]);
+            d.m_slider3->setValue(c.values[2]);
+            PreviewPixels expected = bottomLeftArea(d);
+            CColorAdjustDlg::AdjustArea(c.mode, c.values[0], c.values[1], c.values[2], bottomLeftArea(d), expected);
+            EXPECT_EQ(shown(d).bgr, expected.bgr);
+            clickButton(d, "1");
+        }));
+        EXPECT_EQ(values.values, (std::vector<int>{c.values[0], c.values[1], c.values[2]}));
+        if (c.method) {
+            EXPECT_EQ(byRow(c.id, values, [] { return ramp(300, 4); }), byMethod(c.method, [] { return ramp(300, 4); }));
+        }
+    }
 }
