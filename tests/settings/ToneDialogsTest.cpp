@@ -2,6 +2,7 @@
 // preview arithmetic, and the values each hands to its effect commands.
 #include "CColorAdjustDlg.h"
 #include "CDextrelDoc.h"
+#include "CHistogramDlg.h"
 #include "CFwImage.h"
 #include "CToneDlg.h"
 #include "EffectCommandsFrame.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 
@@ -432,4 +434,97 @@ TEST_F(ToneDialogs, ColourAdjustmentCommandsGetTheThreeSlidersInOrder)
             EXPECT_EQ(byRow(c.id, values, [] { return ramp(300, 4); }), byMethod(c.method, [] { return ramp(300, 4); }));
         }
     }
+}
+
+// ---- Histogram correction dialog -----------------------------------------------------
+
+TEST(HistogramDialog, PreviewStretchesTheChosenChannels)
+{
+    const struct {
+        int low, high, channel;
+        std::initializer_list<std::array<int, 3>> in;
+        std::vector<std::array<int, 3>> out;
+    } cases[] = {
+        {0, 255, 0, {{0, 77, 255}}, {{0, 77, 255}}},
+        {0, 128, 0, {{64, 128, 200}}, {{127, 255, 255}}},
+        // Red and green pass through single precision, blue does not.
+        {0, 25, 0, {{25, 25, 25}}, {{255, 255, 254}}},
+        {50, 50, 0, {{49, 50, 51}}, {{0, 0, 255}}},
+        {200, 100, 0, {{100, 150, 200}}, {{255, 127, 0}}},
+        {0, 128, 1, {{64, 64, 64}}, {{127, 64, 64}}},
+        {0, 128, 2, {{64, 64, 64}}, {{64, 127, 64}}},
+        {0, 128, 3, {{64, 64, 64}}, {{64, 64, 127}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " channel " << c.channel);
+        const PreviewPixels src = colours(c.in);
+        PreviewPixels dst = src;
+        EXPECT_TRUE(CHistogramDlg::LevelArea(c.low, c.high, c.channel, src, dst));
+        EXPECT_EQ(rgbOf(dst), c.out);
+    }
+    PreviewPixels dst;
+    EXPECT_FALSE(CHistogramDlg::LevelArea(0, 128, -1, colours({{1, 2, 3}}), dst));
+}
+
+TEST_F(ToneDialogs, HistogramDrawingScalesTheBarsByTheLargestSum)
+{
+    // 1200 pixels: half (10, 20, 30), half (100, 100, 100).
+    delete doc.m_pImage;
+    doc.m_pImage = flat(100, 100, 100);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 40; ++x) {
+            BYTE* p = doc.m_pImage->dispPixels.row(y) + 3 * x;
+            p[0] = 30, p[1] = 20, p[2] = 10;
+        }
+    Opened<CHistogramDlg> d;
+    d.OnInitDialog();
+    EXPECT_EQ(d.m_editMin->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.m_editMax->text(), QStringLiteral("255"));
+    EXPECT_TRUE(d.radio(0)->isChecked());
+    const int w = d.m_wndHistogram->width(), h = d.m_wndHistogram->height();
+    const int m = (w - 255) / 2;
+    // The black rows of a bar's column (the frame rows 0 and h - 1 left out).
+    auto barHeight = [&](int bin) {
+        const QImage img = d.m_wndHistogram->grab().toImage();
+        int n = 0;
+        for (int y = 1; y < h - 1; ++y)
+            n += img.pixel(m + bin, y) == qRgb(0, 0, 0);
+        return n;
+    };
+    const float full = static_cast<float>(h - 2);
+    const int third = (h - 2) - static_cast<int>(full - 600.0f / 1800.0f * full);
+    EXPECT_EQ(barHeight(100), h - 2);  // up to the frame
+    EXPECT_EQ(barHeight(10), third);
+    EXPECT_EQ(barHeight(50), 0);
+    d.radio(1)->click();
+    EXPECT_EQ(barHeight(100), third);
+    EXPECT_EQ(barHeight(10), third);
+    EXPECT_EQ(barHeight(20), 0);
+    // The slider positions as grey dotted lines.
+    d.m_sliderMin->setValue(40);
+    emit d.m_sliderMin->sliderReleased();
+    const QImage img = d.m_wndHistogram->grab().toImage();
+    EXPECT_EQ(img.pixel(m + 40, h - 2), qRgb(128, 128, 128));
+    EXPECT_EQ(img.pixel(m + 40, h - 3), qRgb(255, 255, 255));
+}
+
+TEST_F(ToneDialogs, HistogramCommandGetsMinimumMaximumAndChannel)
+{
+    const EffectCommand* row = effectProgram().find(32830);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->dialog.className, "CHistogramDlg");
+    DialogValues values;
+    ASSERT_TRUE(runDialog(row->dialog, values, [&](QDialog& dialog) {
+        auto& d = dynamic_cast<CHistogramDlg&>(dialog);
+        d.m_sliderMin->setValue(20);
+        d.m_sliderMax->setValue(200);
+        d.radio(1)->click();
+        PreviewPixels expected = bottomLeftArea(d);
+        CHistogramDlg::LevelArea(20, 200, 1, bottomLeftArea(d), expected);
+        EXPECT_EQ(shown(d).bgr, expected.bgr);
+        clickButton(d, "1");
+    }));
+    EXPECT_EQ(values.values, (std::vector<int>{20, 200, 1}));
+    EXPECT_EQ(byRow(32830, values, [] { return ramp(300, 4); }),
+              byMethod([](CFwImage& i) { i.Levels(0, 255, 20, 200, 1); }, [] { return ramp(300, 4); }));
 }
