@@ -1,11 +1,15 @@
 // The tone and colour settings dialogs: texts and ranges per mode, the
 // preview arithmetic, and the values each hands to its effect commands.
+#include "CAddNoiseDlg.h"
 #include "CColorAdjustDlg.h"
 #include "CDextrelDoc.h"
 #include "CHistogramDlg.h"
+#include "CHueFilterDlg.h"
+#include "CHueGradientDlg.h"
 #include "CFwImage.h"
 #include "CToneDlg.h"
 #include "EffectCommandsFrame.h"
+#include "Profile.h"
 #include "SettingsDialogs.h"
 
 #include <QApplication>
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -527,4 +532,237 @@ TEST_F(ToneDialogs, HistogramCommandGetsMinimumMaximumAndChannel)
     EXPECT_EQ(values.values, (std::vector<int>{20, 200, 1}));
     EXPECT_EQ(byRow(32830, values, [] { return ramp(300, 4); }),
               byMethod([](CFwImage& i) { i.Levels(0, 255, 20, 200, 1); }, [] { return ramp(300, 4); }));
+}
+
+// ---- Single-hue colour filter dialog -------------------------------------------------
+
+namespace {
+
+// The colour PreviewHue gives (red, green, blue) for hue.
+std::array<int, 3> turnedTo(std::array<int, 3> rgb, int hue)
+{
+    const PreviewPixels src = colours({rgb});
+    PreviewPixels dst;
+    CHueFilterDlg::PreviewHue(src, dst, hue);
+    return rgbOf(dst)[0];
+}
+
+} // namespace
+
+TEST(HueFilterDialog, EveryPixelTakesTheOneHue)
+{
+    const struct {
+        std::array<int, 3> in;
+        int hue;
+        std::array<int, 3> out;
+    } cases[] = {
+        {{255, 0, 0}, 0, {76, 40, 255}},   {{255, 0, 0}, 90, {255, 0, 76}}, {{255, 0, 0}, -90, {0, 175, 76}},
+        {{255, 0, 0}, 180, {76, 112, 0}},  {{0, 0, 0}, 45, {0, 0, 0}},      {{0, 128, 0}, 45, {151, 23, 151}},
+        {{255, 255, 255}, 0, {255, 255, 255}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(turnedTo(c.in, c.hue), c.out) << c.hue;
+}
+
+TEST_F(ToneDialogs, HueFilterOverviewTakesThePictureProportionsAndShowsTheEffect)
+{
+    for (const auto& [w, h] : {std::pair{300, 150}, std::pair{100, 300}, std::pair{200, 200}}) {
+        SCOPED_TRACE(w);
+        delete doc.m_pImage;
+        doc.m_pImage = new CFwImage(w, h, 255, 0, 0);
+        Opened<CHueFilterDlg> d;
+        const QSize resource = d.overviewStatic()->size();
+        d.OnInitDialog();
+        const QRect placed = d.overviewStatic()->geometry();
+        EXPECT_EQ(placed.topLeft(), QPoint(30, 30));
+        if (h < w)
+            EXPECT_EQ(placed.size(), QSize(resource.width(), h * resource.width() / w));
+        else
+            EXPECT_EQ(placed.size(), QSize(w * resource.height() / h, resource.height()));
+        EXPECT_EQ(d.m_sliderHue->minimum(), -180);
+        EXPECT_EQ(d.m_sliderHue->maximum(), 180);
+        // The whole overview is processed: the red picture turns blue at hue 0.
+        const QImage shown = d.overviewStatic()->grab().toImage();
+        EXPECT_EQ(shown.pixel(5, 5), qRgb(76, 40, 255));
+    }
+    const EffectCommand* row = effectProgram().find(32981);
+    ASSERT_NE(row, nullptr);
+    DialogValues values;
+    ASSERT_TRUE(runDialog(row->dialog, values, [](QDialog& dialog) {
+        dynamic_cast<CHueFilterDlg&>(dialog).m_sliderHue->setValue(45);
+        clickButton(dialog, "1");
+    }));
+    EXPECT_EQ(values.values, std::vector<int>{45});
+    EXPECT_EQ(byRow(32981, values, [] { return ramp(300, 4); }),
+              byMethod([](CFwImage& i) { i.SingleHueFilter(45); }, [] { return ramp(300, 4); }));
+}
+
+// ---- Add-noise dialog ----------------------------------------------------------------
+
+TEST(AddNoiseDialog, DotsAreLaidFromTheAreasTopLeftPixelAndCutAtItsEdges)
+{
+    const BYTE red[3] = {0, 0, 255};
+    auto dotted = [&](int w, int h, bool uniform, int size, int roughness) {
+        PreviewPixels p(w, h);
+        CAddNoiseDlg::PreviewNoise(p, uniform, size, roughness, red);
+        std::vector<QPoint> at;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (p.row(y)[3 * x + 2] == 255)
+                    at.push_back({x, y});
+        return at;
+    };
+    EXPECT_EQ(dotted(21, 12, true, 1, 10),
+              (std::vector<QPoint>{{0, 0}, {10, 0}, {20, 0}, {0, 10}, {10, 10}, {20, 10}}));
+    EXPECT_EQ(dotted(25, 25, true, 10, 10).size(), 625u);
+    // Dots of 3 at 0 and 10 in a 12 x 12 area: the second row and column cut to 2.
+    EXPECT_EQ(dotted(12, 12, true, 3, 10).size(), 9u + 6u + 6u + 4u);
+    // Random: the same dots at every computation, rare at roughness 10000.
+    const auto once = dotted(200, 200, false, 1, 10000);
+    EXPECT_EQ(dotted(200, 200, false, 1, 10000), once);
+    EXPECT_GE(once.size(), 1u);
+    EXPECT_LE(once.size(), 12u);
+    EXPECT_EQ(dotted(50, 50, false, 1, 10).size(), dotted(50, 50, false, 1, 10).size());
+}
+
+TEST_F(ToneDialogs, AddNoiseOpensWithTheProfileColourAndHandsBackItsSixValues)
+{
+    platform::MemoryProfile profile;
+    platform::setProfile(&profile);
+    profile.writeInt("color", "Noise", 0x0000FF);
+    const EffectCommand* row = effectProgram().find(32842);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->dialog.className, "CAddNoiseDlg");
+    // Untouched: red noise, size 1, the roughness box's 100, uniform.
+    DialogValues values;
+    ASSERT_TRUE(runDialog(row->dialog, values, [](QDialog& dialog) {
+        auto& d = dynamic_cast<CAddNoiseDlg&>(dialog);
+        EXPECT_EQ(d.m_spinRoughness->value(), 100);
+        const QImage swatch = d.m_wndColor->grab().toImage();
+        EXPECT_EQ(swatch.pixel(5, 5), qRgb(255, 0, 0));
+        clickButton(dialog, "1");
+    }));
+    EXPECT_EQ(values.values, (std::vector<int>{255, 0, 0, 1, 100, 0}));
+    // A colour chosen, random, size 2, roughness 10: the preview and the row.
+    CPreviewFilterDlg::colourChooser() = [](long) { return 0x00FF00L; };
+    ASSERT_TRUE(runDialog(row->dialog, values, [](QDialog& dialog) {
+        auto& d = dynamic_cast<CAddNoiseDlg&>(dialog);
+        clickButton(dialog, "1057");
+        d.m_pRadioRandom->click();
+        d.m_spinSize->setValue(2);
+        d.m_spinRoughness->setValue(10);
+        PreviewPixels expected = bottomLeftArea(d);
+        const BYTE green[3] = {0, 255, 0};
+        CAddNoiseDlg::PreviewNoise(expected, false, 2, 10, green);
+        EXPECT_EQ(shown(d).bgr, expected.bgr);
+        clickButton(dialog, "1");
+    }));
+    CPreviewFilterDlg::colourChooser() = nullptr;
+    EXPECT_EQ(profile.getInt("color", "Noise", -1), 0x00FF00);
+    EXPECT_EQ(values.values, (std::vector<int>{0, 255, 0, 2, 10, 1}));
+    platform::setProfile(nullptr);
+    EXPECT_EQ(byRow(32842, values, [] { return ramp(300, 4); }),
+              byMethod([](CFwImage& i) { i.AddNoiseRandom(0, 255, 0, 2, 2, 10); }, [] { return ramp(300, 4); }));
+}
+
+// ---- Hue gradient dialog -------------------------------------------------------------
+
+TEST_F(ToneDialogs, HueGradientSlidersFollowTheMode)
+{
+    const struct {
+        int mode;
+        const char* caption;
+        int high, start;
+        bool side;
+    } cases[] = {
+        {0, "色相グラデーション（水平）", 30, 10, false},   {1, "色相グラデーション（垂直）", 30, 10, false},
+        {2, "色相グラデーション（左斜め）", 30, 10, false}, {3, "色相グラデーション（同心円）", 30, 10, false},
+        {4, "色相グラデーション（回転）", 6, 1, false},     {5, "色相グラデーション（右斜め）", 30, 10, false},
+        {6, "色相グラデーション（正六角形回転）", 6, 1, true}, {9, "色相グラデーション", 30, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Opened<CHueGradientDlg> d;
+        d.m_nMode = c.mode;
+        d.OnInitDialog();
+        d.show();
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(d.m_sliderInterval->maximum(), c.high);
+        EXPECT_EQ(d.m_sliderInterval->value(), c.start);
+        EXPECT_EQ(d.m_sliderBaseHue->value(), 0);
+        EXPECT_EQ(d.m_sliderSide->value(), 20);
+        EXPECT_EQ(d.m_sliderSide->isVisible(), c.side);
+        EXPECT_EQ(d.m_editSide->isVisible(), c.side);
+        EXPECT_EQ(d.m_staticSide->text().isEmpty(), !c.side);
+    }
+}
+
+TEST(HueGradientDialog, HuesFollowThePlaceInThePicture)
+{
+    // On pure red every luminance sum is 76.5, so each pixel is the single-hue
+    // colour of its own hue.
+    const std::array<int, 3> red{255, 0, 0};
+    PreviewPixels src(40, 30);
+    for (std::size_t i = 0; i < src.bgr.size(); i += 3)
+        src.bgr[i + 2] = 255;
+    auto hueOf = [&](const PreviewPixels& out, int x, int yb) {
+        const BYTE* p = out.row(out.height - 1 - yb) + 3 * x;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    PreviewPixels out;
+    // Vertical, interval 10: one degree per picture column, from the area's place.
+    CHueGradientDlg::PreviewHueGradient(1, 10, 0, {100, 7, 400, 300}, src, out);
+    EXPECT_EQ(hueOf(out, 0, 0), turnedTo(red, 100));
+    EXPECT_EQ(hueOf(out, 35, 12), turnedTo(red, 135));
+    // Horizontal counts picture rows from the bottom; base hue added.
+    CHueGradientDlg::PreviewHueGradient(0, 20, -30, {100, 7, 400, 300}, src, out);
+    EXPECT_EQ(hueOf(out, 3, 10), turnedTo(red, 2 * 17 - 30));
+    // Right diagonal: X - Yb = -1 with a = 5 gives -0.5, truncated to hue 0.
+    CHueGradientDlg::PreviewHueGradient(5, 5, 0, {0, 0, 400, 300}, src, out);
+    EXPECT_EQ(hueOf(out, 4, 5), turnedTo(red, 0));
+    EXPECT_EQ(hueOf(out, 6, 5), turnedTo(red, 0));
+    EXPECT_EQ(hueOf(out, 8, 5), turnedTo(red, 1));
+    // Concentric round (W / 2, H / 2) with rows from the top: distance 5.
+    CHueGradientDlg::PreviewHueGradient(3, 10, 0, {0, 0, 40, 30}, src, out);
+    EXPECT_EQ(hueOf(out, 23, 30 - 1 - 15 - 4), turnedTo(red, 5));
+    // Rotation: the centre pixel gets the base hue.
+    CHueGradientDlg::PreviewHueGradient(4, 5, 33, {0, 0, 40, 30}, src, out);
+    EXPECT_EQ(hueOf(out, 20, 30 - 1 - 15), turnedTo(red, 33));
+}
+
+TEST(HueGradientDialog, HoneycombTurnsRoundEachCellCentre)
+{
+    PreviewPixels src(60, 40);
+    for (std::size_t i = 0; i < src.bgr.size(); i += 3)
+        src.bgr[i + 2] = 255;
+    PreviewPixels out;
+    // Side 20: the cell of band 1, column 1 has its centre at (20, 15) from
+    // the area's lower-left pixel.
+    CHueGradientDlg::PreviewHueHexagon(5, 40, 20, src, out);
+    auto at = [&](int x, int yb) {
+        const BYTE* p = out.row(out.height - 1 - yb) + 3 * x;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    EXPECT_EQ(at(20, 5), turnedTo({255, 0, 0}, 40));        // centre straight above
+    EXPECT_EQ(at(20, 25), turnedTo({255, 0, 0}, 180 + 40));  // straight below
+}
+
+TEST_F(ToneDialogs, HueGradientCommandsGetBaseIntervalAndSide)
+{
+    for (const auto& [id, mode] : {std::pair{32983, 1}, std::pair{32988, 6}}) {
+        SCOPED_TRACE(id);
+        const EffectCommand* row = effectProgram().find(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->dialog.className, "CHueGradientDlg");
+        EXPECT_EQ(row->dialog.mode, mode);
+        DialogValues values;
+        ASSERT_TRUE(runDialog(row->dialog, values, [](QDialog& dialog) {
+            auto& d = dynamic_cast<CHueGradientDlg&>(dialog);
+            d.m_sliderBaseHue->setValue(-60);
+            d.m_sliderInterval->setValue(3);
+            d.m_sliderSide->setValue(30);
+            clickButton(dialog, "1");
+        }));
+        EXPECT_EQ(values.values, (std::vector<int>{-60, 3, 30}));
+    }
 }
