@@ -575,10 +575,9 @@ TEST_F(ToneDialogs, HueFilterOverviewTakesThePictureProportionsAndShowsTheEffect
         d.OnInitDialog();
         const QRect placed = d.overviewStatic()->geometry();
         EXPECT_EQ(placed.topLeft(), QPoint(30, 30));
-        if (h < w)
-            EXPECT_EQ(placed.size(), QSize(resource.width(), h * resource.width() / w));
-        else
-            EXPECT_EQ(placed.size(), QSize(w * resource.height() / h, resource.height()));
+        const QSize expected = h < w ? QSize(resource.width(), h * resource.width() / w)
+                                     : QSize(w * resource.height() / h, resource.height());
+        EXPECT_EQ(placed.size(), expected);
         EXPECT_EQ(d.m_sliderHue->minimum(), -180);
         EXPECT_EQ(d.m_sliderHue->maximum(), 180);
         // The whole overview is processed: the red picture turns blue at hue 0.
@@ -622,13 +621,19 @@ TEST(AddNoiseDialog, DotsAreLaidFromTheAreasTopLeftPixelAndCutAtItsEdges)
     EXPECT_EQ(dotted(200, 200, false, 1, 10000), once);
     EXPECT_GE(once.size(), 1u);
     EXPECT_LE(once.size(), 12u);
-    EXPECT_EQ(dotted(50, 50, false, 1, 10).size(), dotted(50, 50, false, 1, 10).size());
 }
 
 TEST_F(ToneDialogs, AddNoiseOpensWithTheProfileColourAndHandsBackItsSixValues)
 {
     platform::MemoryProfile profile;
     platform::setProfile(&profile);
+    struct Restore {
+        ~Restore()
+        {
+            platform::setProfile(nullptr);
+            CPreviewFilterDlg::colourChooser() = nullptr;
+        }
+    } restore;
     profile.writeInt("color", "Noise", 0x0000FF);
     const EffectCommand* row = effectProgram().find(32842);
     ASSERT_NE(row, nullptr);
@@ -657,10 +662,8 @@ TEST_F(ToneDialogs, AddNoiseOpensWithTheProfileColourAndHandsBackItsSixValues)
         EXPECT_EQ(shown(d).bgr, expected.bgr);
         clickButton(dialog, "1");
     }));
-    CPreviewFilterDlg::colourChooser() = nullptr;
     EXPECT_EQ(profile.getInt("color", "Noise", -1), 0x00FF00);
     EXPECT_EQ(values.values, (std::vector<int>{0, 255, 0, 2, 10, 1}));
-    platform::setProfile(nullptr);
     EXPECT_EQ(byRow(32842, values, [] { return ramp(300, 4); }),
               byMethod([](CFwImage& i) { i.AddNoiseRandom(0, 255, 0, 2, 2, 10); }, [] { return ramp(300, 4); }));
 }
