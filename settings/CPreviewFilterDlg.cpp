@@ -362,10 +362,22 @@ void CPreviewFilterDlg::paintWholeOverview(QWidget* target)
     const float s = overviewScale();
     if (!image || s <= 0.0f)
         return;
-    QImage thumb(target->size(), QImage::Format_RGB32);
-    thumb.fill(Qt::black);
-    platform::QImageDrawContext dc(thumb);
+    QImage canvas(target->size(), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    platform::QImageDrawContext dc(canvas);
     image->Draw(dc, s);
+    // The routine sees the thumbnail only: a static a pixel wider or higher
+    // than the scaled picture would otherwise add a black edge to the effect.
+    const auto scaled = [s](int offset, int size) {
+        const int from = platform::truncToInt(static_cast<double>(offset) * static_cast<double>(s));
+        return std::pair{from, from + platform::truncToInt(static_cast<double>(size) * static_cast<double>(s))};
+    };
+    const auto [left, right] = scaled(image->drawOffsetX, image->width);
+    const auto [top, bottom] = scaled(image->drawOffsetY, image->height);
+    const QRect drawn = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(canvas.rect());
+    if (drawn.isEmpty())
+        return;
+    const QImage thumb = canvas.copy(drawn);
     QImage shown = variant_ == Variant::WholeOverviewOnly ? QImage() : thumb;
     if (previewAllowed()) {
         const PreviewPixels src = previewPixelsFrom(thumb);
@@ -374,7 +386,7 @@ void CPreviewFilterDlg::paintWholeOverview(QWidget* target)
             shown = imageFrom(dst);
     }
     if (!shown.isNull())
-        painter.drawImage(0, 0, shown);
+        painter.drawImage(drawn.topLeft(), shown);
 }
 
 bool CPreviewFilterDlg::eventFilter(QObject* watched, QEvent* event)

@@ -156,6 +156,34 @@ TEST_F(PreviewFrame, APictureSmallerThanTheStaticIsShownWhole)
     EXPECT_LE(f.bottom(), 80);
 }
 
+// Runs over the whole overview and records the size it was given.
+class WholeDlg final : public CPreviewFilterDlg {
+public:
+    WholeDlg() { setUpStatics(Variant::WholeOverview, QRect(10, 10, 101, 50)); }
+    QSize seen;
+
+protected:
+    bool RunPreview(const PreviewPixels& src, PreviewPixels& dst) override
+    {
+        seen = QSize(src.width, src.height);
+        for (std::size_t i = 0; i < src.bgr.size(); ++i)
+            dst.bgr[i] = static_cast<BYTE>(255 - src.bgr[i]);
+        return true;
+    }
+};
+
+TEST_F(PreviewFrame, TheWholeOverviewRoutineSeesTheScaledPictureOnly)
+{
+    // 200 x 100 at the scale 0.5 is 100 x 50 in a static of 101 x 50: the
+    // spare column is no part of the picture and gets no effect.
+    use(ramp(200, 100));
+    WholeDlg d;
+    const QImage img = d.overviewStatic()->grab().toImage();
+    EXPECT_EQ(d.seen, QSize(100, 50));
+    EXPECT_EQ(img.pixel(99, 49), qRgb(255 - 198, 255 - 0, 255 - 7));
+    EXPECT_EQ(img.pixel(100, 0), d.palette().window().color().rgb());
+}
+
 TEST_F(PreviewFrame, ASlowDialogComputesOnlyWhileItsBoxIsTicked)
 {
     use(ramp(240, 160));
