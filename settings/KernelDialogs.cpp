@@ -1,0 +1,10 @@
+#include "SettingsDialogs.h"
+
+#include "CBlurDlg.h"
+
+// Each dialog hands back its members in the order the kernel commands read
+// them.
+void registerKernelDialogs()
+{
+    registerPreviewDialog<CBlurDlg>("CBlurDlg", [](const CBlurDlg& d) { return std::vector<int>{d.m_nStrength}; });
+}

@@ -1,0 +1,395 @@
+// The kernel filter, shake and draw-outline dialogs: their previews against
+// the full-size methods as the screen shows the picture, their captions and
+// ranges, and the commands run through them end to end.
+#include "CBlurDlg.h"
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "EffectCommandsFrame.h"
+#include "EffectRunnerTestSupport.h"
+#include "SettingsDialogs.h"
+
+#include "Profile.h"
+#include "effects/Kernels.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Pictures -----------------------------------------------------------------------
+
+// w x h of pseudo-random bytes.
+std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 2024)
+{
+    auto image = std::make_unique<CFwImage>(w, h, 0, 0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < 3 * w; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            image->dispPixels.row(y)[i] = static_cast<BYTE>(seed >> 16);
+        }
+    return image;
+}
+
+// A plane as the screen shows it: its top row first.
+PreviewPixels onScreen(const Plane& plane, int w, int h)
+{
+    PreviewPixels p(w, h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(plane.row(h - 1 - y), 3 * w, p.row(y));
+    return p;
+}
+
+PreviewPixels onScreen(const CFwImage& image)
+{
+    return onScreen(image.dispPixels, image.width, image.height);
+}
+
+// The display after method ran on a copy of the picture (background filled).
+PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
+{
+    CFwImage image(picture.width, picture.height, 0, 0, 0);
+    image.dispPixels = picture.dispPixels.clone();
+    image.CopyDispToBack();
+    method(image);
+    return onScreen(image);
+}
+
+PreviewPixels flat(int w, int h, BYTE v)
+{
+    PreviewPixels p(w, h);
+    std::fill(p.bgr.begin(), p.bgr.end(), v);
+    return p;
+}
+
+const BYTE* at(const PreviewPixels& p, int x, int y)
+{
+    return p.row(y) + 3 * x;
+}
+
+// want inside the band of d pixels round the area, white in the band.
+void expectInsideWhiteBand(const PreviewPixels& got, const PreviewPixels& want, int d)
+{
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    int wrong = 0;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+            const bool band = x < d || y < d || x >= got.width - d || y >= got.height - d;
+            for (int c = 0; c < 3; ++c) {
+                const int expected = band ? 255 : at(want, x, y)[c];
+                if (at(got, x, y)[c] != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": " << int(at(got, x, y)[c])
+                                  << " instead of " << expected;
+            }
+        }
+}
+
+// ---- Dialogs --------------------------------------------------------------------------
+
+// Runs the dialog class className modally in values.mode; act works on the
+// open dialog and ends it. A dialog still open after a while is rejected.
+bool runDialog(const char* className, DialogValues& values, const std::function<void(QDialog&)>& act)
+{
+    bool acted = false;
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        acted = true;
+        act(*d);
+    });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->done(QDialog::Rejected);
+    });
+    failsafe.start(20000);
+    FrameEffectUi ui;
+    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
+    EXPECT_TRUE(acted) << className;
+    return ok;
+}
+
+template <class T>
+T* child(QDialog& d, const char* id)
+{
+    T* w = d.findChild<T*>(QString::fromLatin1(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+void clickOk(QDialog& d)
+{
+    child<QPushButton>(d, "1")->click();
+}
+
+// The preview static as shown.
+PreviewPixels shown(const CPreviewFilterDlg& d)
+{
+    return previewPixelsFrom(d.previewStatic()->grab().toImage());
+}
+
+// The unprocessed area at the bottom-left corner of the picture.
+PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const CFwImage& image)
+{
+    const int w = std::min(d.previewStatic()->width(), image.width);
+    const int h = std::min(d.previewStatic()->height(), image.height);
+    PreviewPixels p(w, h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(image.dispPixels.row(h - 1 - y), 3 * w, p.row(y));
+    return p;
+}
+
+class KernelDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setProfile(&profile);
+        registerSettingsDialogs();
+        doc.m_pImage = noisy(300, 260).release();
+    }
+    void TearDown() override
+    {
+        platform::setProfile(nullptr);
+        delete doc.m_pImage;
+        doc.m_pImage = nullptr;
+    }
+    platform::MemoryProfile profile;
+    CDextrelDoc doc;
+};
+
+// The commands with the real dialogs in front of them.
+class KernelCommandsThroughTheDialogs : public effect_testing::EffectFixture {
+protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        registerSettingsDialogs();
+        effects.dialog = [this](const EffectDialogSpec& spec, DialogValues& v) {
+            return runDialog(spec.className, v, act);
+        };
+    }
+
+    // Runs command id on a fresh picture through the dialog driven by act
+    // and checks the recorded display against method on the same picture.
+    void expectCommand(int id, const char* name, const std::function<void(QDialog&)>& drive,
+                       const std::function<void(CFwImage&)>& method)
+    {
+        SCOPED_TRACE(id);
+        delete doc->m_pImage;
+        doc->m_pImage = noisy(40, 30).release();
+        // The expected display first: its row steps reach the fake frame too,
+        // which the command then enables again.
+        const PreviewPixels want = fullSize(*doc->m_pImage, method);
+        act = drive;
+        run(id);
+        rows.push_back(name);
+        expectRecorded(rows);
+        EXPECT_EQ(onScreen(*doc->m_pImage).bgr, want.bgr);
+    }
+
+    std::function<void(QDialog&)> act;
+    std::vector<std::string> rows;
+};
+
+} // namespace
+
+// ---- Blur dialog --------------------------------------------------------------------
+
+TEST(BlurPreview, KernelModesMatchTheEffectInsideTheirWhiteBand)
+{
+    const auto picture = noisy(29, 23);
+    const PreviewPixels area = onScreen(*picture);
+    for (int s = 1; s <= 5; ++s) {
+        SCOPED_TRACE(s);
+        const kernels::ConeKernel cone = kernels::coneKernel(s);
+        short sharpen[9] = {-1, -1, -1, -1, static_cast<short>(14 - s), -1, -1, -1, -1};
+        PreviewPixels got;
+        ASSERT_TRUE(CBlurDlg::PreviewBlur(1, s, area, got));
+        expectInsideWhiteBand(got, fullSize(*picture, [&](CFwImage& i) { i.Convolve(cone.data(), cone.n, cone.divisor); }),
+                              s);
+        ASSERT_TRUE(CBlurDlg::PreviewBlur(2, s, area, got));
+        expectInsideWhiteBand(got, fullSize(*picture, [&](CFwImage& i) { i.Convolve(sharpen, 3, 6 - s); }), 1);
+    }
+    // One in-place pass of the strong blur is the effect's pass, the rows
+    // taken from the bottom of the screen upward as the effect takes them.
+    const kernels::ConeKernel cone = kernels::coneKernel(5);
+    PreviewPixels once;
+    ASSERT_TRUE(CBlurDlg::PreviewConvolveRepeated(area, once, cone.data(), 11, 472, 1));
+    CFwImage image(29, 23, 0, 0, 0);
+    image.dispPixels = picture->dispPixels.clone();
+    image.CopyDispToOver();
+    image.ConvolveOverInPlace(cone.data(), 11, 472);
+    expectInsideWhiteBand(once, onScreen(image.overPixels, 29, 23), 5);
+}
+
+TEST(BlurPreview, GaussianModesMatchTheEffectsPasses)
+{
+    const auto picture = noisy(31, 26);
+    const PreviewPixels area = onScreen(*picture);
+    for (const int sigma : {3, 7, 30}) {
+        SCOPED_TRACE(sigma);
+        PreviewPixels both, horizontal, vertical, thenVertical;
+        ASSERT_TRUE(CBlurDlg::PreviewBlur(4, sigma, area, both));
+        ASSERT_TRUE(CBlurDlg::PreviewBlur(5, sigma, area, horizontal));
+        ASSERT_TRUE(CBlurDlg::PreviewBlur(6, sigma, area, vertical));
+        EXPECT_EQ(both.bgr, fullSize(*picture, [&](CFwImage& i) { i.GaussianBlur(sigma); }).bgr);
+        // The effect leaves its horizontal pass in the background.
+        CFwImage image(31, 26, 0, 0, 0);
+        image.dispPixels = picture->dispPixels.clone();
+        image.CopyDispToBack();
+        image.GaussianBlur(sigma);
+        EXPECT_EQ(horizontal.bgr, onScreen(image.backPixels, 31, 26).bgr);
+        ASSERT_TRUE(CBlurDlg::PreviewGaussianBlurVertical(horizontal, thenVertical, sigma));
+        EXPECT_EQ(thenVertical.bgr, both.bgr);
+        EXPECT_NE(vertical.bgr, both.bgr);
+    }
+}
+
+TEST(BlurPreview, FlatAreasBandsAndStrengthsOutsideTheRange)
+{
+    // Each divisor is its kernel's sum: a flat area keeps its value inside
+    // the white band; the band is s wide in mode 1, 1 in mode 2, 5 in mode 3.
+    const PreviewPixels grey = flat(16, 14, 131);
+    const struct {
+        int mode, s, band;
+    } cases[] = {{1, 1, 1}, {1, 4, 4}, {1, 5, 5}, {2, 1, 1}, {2, 5, 1}, {3, 1, 5}, {3, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " s " << c.s);
+        PreviewPixels got;
+        ASSERT_TRUE(CBlurDlg::PreviewBlur(c.mode, c.s, grey, got));
+        expectInsideWhiteBand(got, grey, c.band);
+    }
+    // An area not wider than 2d computes no pixel: all white.
+    PreviewPixels narrow;
+    ASSERT_TRUE(CBlurDlg::PreviewBlur(1, 3, flat(6, 20, 10), narrow));
+    EXPECT_EQ(narrow.bgr, flat(6, 20, 255).bgr);
+    // Sharpen at 5 divides by 1: an edge overshoots and is clamped.
+    PreviewPixels edge(3, 3), sharp;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            std::fill_n(edge.row(y) + 3 * x, 3, BYTE(x == 2 ? 200 : 100));
+    ASSERT_TRUE(CBlurDlg::PreviewBlur(2, 5, edge, sharp));
+    EXPECT_EQ(at(sharp, 1, 1)[0], 0);  // 9 * 100 - 5 * 100 - 3 * 200 < 0
+    // Strengths outside 1 to 5 and unknown modes compute nothing.
+    for (const auto& [mode, s] : {std::pair{1, 0}, std::pair{2, 6}, std::pair{3, 0}, std::pair{7, 3}, std::pair{0, 3}}) {
+        PreviewPixels untouched = grey;
+        EXPECT_FALSE(CBlurDlg::PreviewBlur(mode, s, grey, untouched)) << mode << " " << s;
+    }
+}
+
+TEST(BlurPreview, GaussianCarryBrightensAFlatAreaAlongEachPass)
+{
+    // The first pixel of a row is a plain average; the carried quotient
+    // makes every later one brighter, up to 255 at the far end.
+    PreviewPixels row;
+    ASSERT_TRUE(CBlurDlg::PreviewGaussianBlurHorizontal(flat(40, 1, 200), row, 3));
+    EXPECT_EQ(at(row, 0, 0)[0], 200);
+    EXPECT_GT(at(row, 20, 0)[0], 220);
+    EXPECT_EQ(at(row, 39, 0)[0], 255);
+    // Columns start at the bottom row, where the effect starts on the screen.
+    PreviewPixels column;
+    ASSERT_TRUE(CBlurDlg::PreviewGaussianBlurVertical(flat(1, 40, 200), column, 3));
+    EXPECT_EQ(at(column, 0, 39)[0], 200);
+    EXPECT_EQ(at(column, 0, 0)[0], 255);
+}
+
+TEST_F(KernelDialog, BlurCaptionAndSliderFollowTheMode)
+{
+    const struct {
+        int mode;
+        int stored;  // "bokashi"/"gauss_ar"; -1: none
+        const char* caption;
+        int low, high, start;
+    } cases[] = {
+        {1, 12, "ぼかし", 1, 5, 1},      {2, -1, "シャープ", 1, 5, 1},  {3, -1, "ぼかし強", 1, 5, 1},
+        {4, -1, "ぼかし", 3, 30, 5},     {4, 12, "ぼかし", 3, 30, 12},  {4, 50, "ぼかし", 3, 30, 30},
+        {5, 1, "水平ぼかし", 3, 30, 3},  {6, 9, "垂直ぼかし", 3, 30, 9}, {9, 12, "ぼかし", 1, 5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " stored " << c.stored);
+        platform::MemoryProfile own;
+        platform::setProfile(&own);
+        if (c.stored >= 0)
+            own.writeInt("bokashi", "gauss_ar", c.stored);
+        DialogValues values;
+        values.mode = c.mode;
+        runDialog("CBlurDlg", values, [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+            auto* slider = child<QSlider>(d, "1066");
+            EXPECT_EQ(slider->minimum(), c.low);
+            EXPECT_EQ(slider->maximum(), c.high);
+            EXPECT_EQ(slider->value(), c.start);
+            EXPECT_EQ(child<QLineEdit>(d, "1055")->text(), QString::number(c.start));
+            EXPECT_FALSE(child<QProgressBar>(d, "1186")->isVisible());
+            d.reject();
+        });
+        // The dialog only reads the profile.
+        EXPECT_EQ(own.getInt("bokashi", "gauss_ar", -1), c.stored);
+        platform::setProfile(&profile);
+    }
+}
+
+TEST_F(KernelDialog, BlurPreviewShowsTheModeOnTheBottomLeftAreaAndOkHandsBackTheSlider)
+{
+    for (const auto& [mode, s] : {std::pair{1, 3}, std::pair{3, 2}, std::pair{4, 8}}) {
+        SCOPED_TRACE(mode);
+        DialogValues values;
+        values.mode = mode;
+        ASSERT_TRUE(runDialog("CBlurDlg", values, [&, mode = mode, s = s](QDialog& d) {
+            auto& dlg = static_cast<CBlurDlg&>(d);
+            dlg.m_sliderStrength->setValue(s);
+            PreviewPixels want;
+            CBlurDlg::PreviewBlur(mode, s, bottomLeftArea(dlg, *doc.m_pImage), want);
+            EXPECT_EQ(shown(dlg).bgr, want.bgr);
+            clickOk(d);
+        }));
+        EXPECT_EQ(values.values, std::vector<int>{s});
+    }
+    DialogValues values;
+    values.mode = 2;
+    EXPECT_FALSE(runDialog("CBlurDlg", values, [](QDialog& d) { child<QPushButton>(d, "2")->click(); }));
+    EXPECT_TRUE(values.values.empty());
+}
+
+TEST_F(KernelCommandsThroughTheDialogs, BlurCommandsRunWithTheSlidersPosition)
+{
+    const auto slideTo = [](int s) {
+        return [s](QDialog& d) {
+            child<QSlider>(d, "1066")->setValue(s);
+            clickOk(d);
+        };
+    };
+    const kernels::ConeKernel cone2 = kernels::coneKernel(2), cone5 = kernels::coneKernel(5);
+    expectCommand(32809, "ぼかし", slideTo(2), [&](CFwImage& i) { i.Convolve(cone2.data(), 5, 156); });
+    expectCommand(32818, "シャープ", slideTo(4), [](CFwImage& i) {
+        const short k[9] = {-1, -1, -1, -1, 10, -1, -1, -1, -1};
+        i.Convolve(k, 3, 2);
+    });
+    expectCommand(32822, "ぼかし強", slideTo(1), [&](CFwImage& i) {
+        i.CopyDispToOver();
+        i.ConvolveOverInPlace(cone5.data(), 11, 472);
+        i.ConvolveOverInPlace(cone5.data(), 11, 472);
+        i.CopyOverToDisp();
+    });
+    profile.writeInt("bokashi", "gauss_ar", 11);
+    expectCommand(33071, "ガウスぼかし", clickOk, [](CFwImage& i) { i.GaussianBlur(11.0); });
+    // Cancel records nothing.
+    act = [](QDialog& d) { d.reject(); };
+    run(32809);
+    expectRecorded(rows);
+}
