@@ -4,17 +4,20 @@
 #include "CBlurDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "COutlineDlg.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
 #include "SettingsDialogs.h"
 
 #include "Profile.h"
+#include "effects/DirectionalKernel.h"
 #include "effects/Kernels.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -24,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -392,4 +396,103 @@ TEST_F(KernelCommandsThroughTheDialogs, BlurCommandsRunWithTheSlidersPosition)
     act = [](QDialog& d) { d.reject(); };
     run(32809);
     expectRecorded(rows);
+}
+
+// ---- Draw-outline dialog --------------------------------------------------------------
+
+TEST(OutlinePreview, MatchesTheCommandsMethodInsideABandOfTheSensitivity)
+{
+    const auto picture = noisy(27, 21);
+    const PreviewPixels area = onScreen(*picture);
+    const EffectCommand* row = effectProgram().find(32879);
+    ASSERT_NE(row, nullptr);
+    for (const auto& [direction, s, t] : {std::tuple{0, 3, 2}, std::tuple{1, 1, 1}, std::tuple{2, 5, 5},
+                                          std::tuple{3, 2, 1}, std::tuple{5, 4, 3}, std::tuple{6, 5, 2},
+                                          std::tuple{7, 3, 3}, std::tuple{8, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << direction << " " << s << " " << t);
+        PreviewPixels got;
+        ASSERT_TRUE(COutlineDlg::PreviewOutline(area, got, direction, s, t));
+        DialogValues values;
+        values.values = {direction, s, t};
+        expectInsideWhiteBand(got, fullSize(*picture, [&](CFwImage& i) { row->run(i, values); }), s);
+    }
+    // A flat area turns black inside the band.
+    PreviewPixels black;
+    ASSERT_TRUE(COutlineDlg::PreviewOutline(flat(12, 12, 90), black, 0, 3, 2));
+    expectInsideWhiteBand(black, flat(12, 12, 0), 3);
+    // No kernel, no preview: the centre, a strength above the sensitivity.
+    for (const auto& [direction, s, t] : {std::tuple{4, 3, 2}, std::tuple{0, 1, 3}, std::tuple{-1, 3, 2}}) {
+        PreviewPixels untouched = area;
+        EXPECT_FALSE(COutlineDlg::PreviewOutline(area, untouched, direction, s, t));
+    }
+}
+
+TEST_F(KernelDialog, OutlineOpensOnUpperLeftAndTheStrengthFollowsTheSensitivity)
+{
+    DialogValues values;
+    ASSERT_TRUE(runDialog("COutlineDlg", values, [&](QDialog& d) {
+        auto& dlg = static_cast<COutlineDlg&>(d);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("輪郭を描く"));
+        const char* ids[] = {"1059", "1060", "1061", "1062", "1187", "1188", "1193", "1194", "1195"};
+        for (int i = 0; i < 9; ++i) {
+            auto* radio = child<QRadioButton>(d, ids[i]);
+            EXPECT_EQ(radio->isChecked(), i == 0) << ids[i];
+            EXPECT_EQ(radio->isVisible(), i != 4) << ids[i];
+        }
+        const struct {
+            const char *slider, *edit;
+            int low, high, value;
+        } sliders[] = {{"1066", "1055", 1, 5, 3}, {"1067", "1057", 1, 3, 2}};
+        for (const auto& s : sliders) {
+            auto* slider = child<QSlider>(d, s.slider);
+            EXPECT_EQ(slider->minimum(), s.low) << s.slider;
+            EXPECT_EQ(slider->maximum(), s.high) << s.slider;
+            EXPECT_EQ(slider->value(), s.value) << s.slider;
+            EXPECT_EQ(child<QLineEdit>(d, s.edit)->text(), QString::number(s.value)) << s.edit;
+        }
+        const PreviewPixels area = bottomLeftArea(dlg, *doc.m_pImage);
+        PreviewPixels want;
+        COutlineDlg::PreviewOutline(area, want, 0, 3, 2);
+        EXPECT_EQ(shown(dlg).bgr, want.bgr);
+        // Letting go of the sensitivity narrows the strength's range.
+        dlg.m_sliderSensitivity->setValue(1);
+        emit dlg.m_sliderSensitivity->sliderReleased();
+        EXPECT_EQ(dlg.m_sliderStrength->maximum(), 1);
+        EXPECT_EQ(dlg.m_sliderStrength->value(), 1);
+        dlg.m_sliderSensitivity->setValue(5);
+        emit dlg.m_sliderSensitivity->sliderReleased();
+        EXPECT_EQ(dlg.m_sliderStrength->maximum(), 5);
+        EXPECT_EQ(dlg.m_sliderStrength->value(), 1);
+        dlg.m_sliderStrength->setValue(4);
+        // Another direction shows at once.
+        child<QRadioButton>(d, "1194")->click();
+        COutlineDlg::PreviewOutline(area, want, 7, 5, 4);
+        EXPECT_EQ(shown(dlg).bgr, want.bgr);
+        // A strength above the sensitivity, set from the keyboard, shows the
+        // area unfiltered and is handed over as it is.
+        dlg.m_sliderSensitivity->setValue(2);
+        EXPECT_EQ(shown(dlg).bgr, area.bgr);
+        clickOk(d);
+    }));
+    EXPECT_EQ(values.values, (std::vector<int>{7, 2, 4}));
+}
+
+TEST_F(KernelCommandsThroughTheDialogs, DrawOutlineRunsTheChosenKernelWithItsRowsReversed)
+{
+    expectCommand(
+        32879, "輪郭を描く",
+        [](QDialog& d) {
+            child<QRadioButton>(d, "1195")->click();
+            child<QSlider>(d, "1067")->setValue(3);
+            clickOk(d);
+        },
+        [](CFwImage& i) {
+            const DirectionalKernel k = reversedRows(*MakeDirectionalKernel(8, 3, 3));
+            i.Convolve(k.data(), k.n, 1);
+        });
+    // Opened and left as it is: upper left, 3, 2.
+    expectCommand(32879, "輪郭を描く", clickOk, [](CFwImage& i) {
+        const DirectionalKernel k = reversedRows(*MakeDirectionalKernel(0, 3, 2));
+        i.Convolve(k.data(), k.n, 1);
+    });
 }
