@@ -2,11 +2,14 @@
 // the full-size methods as the screen shows the picture, their captions and
 // ranges, and the commands run through them end to end.
 #include "CBlurDlg.h"
+#include "CCustomFilterDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "COutlineDlg.h"
+#include "CShakeDirectionDlg.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
+#include "Fakes.h"
 #include "SettingsDialogs.h"
 
 #include "Profile.h"
@@ -14,6 +17,9 @@
 #include "effects/Kernels.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -495,4 +503,298 @@ TEST_F(KernelCommandsThroughTheDialogs, DrawOutlineRunsTheChosenKernelWithItsRow
         const DirectionalKernel k = reversedRows(*MakeDirectionalKernel(0, 3, 2));
         i.Convolve(k.data(), k.n, 1);
     });
+}
+
+// ---- Shake direction dialog -----------------------------------------------------------
+
+TEST(ShakeDirectionPreview, EachDirectionMatchesTheCommandsMethodAsTheScreenShowsIt)
+{
+    const auto picture = noisy(26, 24);
+    const PreviewPixels area = onScreen(*picture);
+    const EffectCommand* row = effectProgram().find(32824);
+    ASSERT_NE(row, nullptr);
+    for (int direction = 0; direction < 6; ++direction) {
+        SCOPED_TRACE(direction);
+        PreviewPixels got;
+        ASSERT_TRUE(CShakeDirectionDlg::PreviewShake(area, got, direction));
+        DialogValues values;
+        values.values = {direction};
+        expectInsideWhiteBand(got, fullSize(*picture, [&](CFwImage& i) { row->run(i, values); }), 5);
+        // A flat area keeps its value.
+        ASSERT_TRUE(CShakeDirectionDlg::PreviewShake(flat(14, 13, 77), got, direction));
+        expectInsideWhiteBand(got, flat(14, 13, 77), 5);
+    }
+    // A vertical edge becomes two half steps ten pixels apart with 水平 and
+    // stays sharp with 垂直.
+    PreviewPixels edge = flat(30, 11, 0), horizontal, vertical;
+    for (int y = 0; y < 11; ++y)
+        std::fill_n(edge.row(y) + 3 * 15, 3 * 15, BYTE(200));
+    CShakeDirectionDlg::PreviewShake(edge, horizontal, 0);
+    CShakeDirectionDlg::PreviewShake(edge, vertical, 1);
+    std::vector<int> across, sharp;
+    for (int x = 5; x < 25; ++x) {
+        across.push_back(at(horizontal, x, 5)[0]);
+        sharp.push_back(at(vertical, x, 5)[0]);
+    }
+    EXPECT_EQ(across, (std::vector<int>{0, 0, 0, 0, 0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 200, 200,
+                                        200, 200, 200}));
+    EXPECT_EQ(sharp, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200}));
+    PreviewPixels untouched = area;
+    EXPECT_FALSE(CShakeDirectionDlg::PreviewShake(area, untouched, -1));
+    EXPECT_FALSE(CShakeDirectionDlg::PreviewShake(area, untouched, 6));
+}
+
+namespace {
+
+void release(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), button, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void press(QWidget* w, QPoint at)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST_F(KernelDialog, ShakeDirectionOpensOnHorizontalAndMovesTheAreaWhereTheButtonIsLetGo)
+{
+    DialogValues values;
+    ASSERT_TRUE(runDialog("CShakeDirectionDlg", values, [&](QDialog& d) {
+        auto& dlg = static_cast<CShakeDirectionDlg&>(d);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("ぶれ"));
+        EXPECT_TRUE(child<QRadioButton>(d, "1059")->isChecked());
+        EXPECT_EQ(dlg.m_pDirectionRadio->checkedId(), 0);
+        PreviewPixels want;
+        CShakeDirectionDlg::PreviewShake(bottomLeftArea(dlg, *doc.m_pImage), want, 0);
+        EXPECT_EQ(shown(dlg).bgr, want.bgr);
+
+        QWidget* overview = dlg.overviewStatic();
+        const double scale = dlg.overviewScale();
+        const int W = doc.m_pImage->width, H = doc.m_pImage->height;
+        const int pvW = dlg.previewStatic()->width(), pvH = dlg.previewStatic()->height();
+        // Pressing and dragging moves nothing; letting go inside the overview
+        // puts the area's lower-left corner there.
+        press(overview, QPoint(10, 10));
+        EXPECT_EQ(std::pair(dlg.m_nPreviewX, dlg.m_nPreviewY), std::pair(0, 0));
+        release(overview, QPoint(10, 170));
+        EXPECT_EQ(dlg.m_nPreviewX, static_cast<int>(10 / scale));
+        EXPECT_EQ(dlg.m_nPreviewY, H - static_cast<int>(170 / scale));
+        EXPECT_GT(dlg.m_nPreviewY, 0);
+        // Kept inside the picture.
+        release(overview, QPoint(overview->width() - 1, 0));
+        EXPECT_EQ(std::pair(dlg.m_nPreviewX, dlg.m_nPreviewY), std::pair(W - pvW, H - pvH));
+        // Outside the overview, or with the right button: nothing moves.
+        release(&d, overview->geometry().bottomRight() + QPoint(3, 3));
+        release(overview, QPoint(10, 170), Qt::RightButton);
+        EXPECT_EQ(std::pair(dlg.m_nPreviewX, dlg.m_nPreviewY), std::pair(W - pvW, H - pvH));
+        // Another direction shows at once, on the moved area.
+        child<QRadioButton>(d, "1188")->click();
+        PreviewPixels area(pvW, pvH);
+        for (int y = 0; y < pvH; ++y)
+            std::copy_n(doc.m_pImage->dispPixels.row(H - 1 - y) + 3 * (W - pvW), 3 * pvW, area.row(y));
+        CShakeDirectionDlg::PreviewShake(area, want, 5);
+        EXPECT_EQ(shown(dlg).bgr, want.bgr);
+        clickOk(d);
+    }));
+    EXPECT_EQ(values.values, std::vector<int>{5});
+}
+
+TEST_F(KernelCommandsThroughTheDialogs, ShakeRunsTheCheckedDirection)
+{
+    expectCommand(
+        32824, "ぶれ",
+        [](QDialog& d) {
+            child<QRadioButton>(d, "1061")->click();
+            clickOk(d);
+        },
+        [](CFwImage& i) {
+            std::array<short, 121> k{};
+            k[0] = k[120] = 1;  // 右斜め: stored row 0 is the bottom one
+            i.Convolve(k.data(), 11, 2);
+        });
+}
+
+// ---- Custom filter dialog ----------------------------------------------------------
+
+namespace {
+
+std::array<int, 121> identity()
+{
+    std::array<int, 121> w{};
+    w[60] = 1;
+    return w;
+}
+
+} // namespace
+
+TEST(CustomFilterPreview, TheGridAsShownMatchesTheCommandsMethod)
+{
+    const auto picture = noisy(25, 22);
+    const PreviewPixels area = onScreen(*picture);
+    const EffectCommand* row = effectProgram().find(32820);
+    ASSERT_NE(row, nullptr);
+    // Lopsided kernels catch a grid taken upside down or mirrored.
+    std::array<int, 121> top = {}, spread = {}, box;
+    top[5] = 3;  // the pixel five above on the screen
+    top[60] = -1;
+    for (int i = 0; i < 121; ++i)
+        spread[static_cast<std::size_t>(i)] = (i * 37) % 11 - 4;
+    box.fill(1);
+    const struct {
+        const char* name;
+        std::array<int, 121> weights;
+        int divisor;
+    } cases[] = {{"identity", identity(), 1}, {"top", top, 2}, {"spread", spread, 7}, {"box", box, 121}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreviewPixels got;
+        ASSERT_TRUE(CCustomFilterDlg::PreviewCustom(area, got, c.weights, c.divisor));
+        DialogValues values;
+        values.values.assign(c.weights.begin(), c.weights.end());
+        values.values.push_back(c.divisor);
+        expectInsideWhiteBand(got, fullSize(*picture, [&](CFwImage& i) { row->run(i, values); }), 5);
+    }
+    // The identity shows the area itself; a weight beyond 16 bits counts
+    // with its low 16 bits (65537 is 1); the box over 1 clamps to white.
+    PreviewPixels got;
+    std::array<int, 121> wide = identity();
+    wide[60] = 65537;
+    CCustomFilterDlg::PreviewCustom(area, got, wide, 1);
+    expectInsideWhiteBand(got, area, 5);
+    CCustomFilterDlg::PreviewCustom(flat(12, 12, 3), got, box, 1);
+    expectInsideWhiteBand(got, flat(12, 12, 255), 5);
+    // Narrower than 11 pixels: all white. A divisor of 0: nothing computed.
+    CCustomFilterDlg::PreviewCustom(flat(10, 30, 3), got, identity(), 1);
+    EXPECT_EQ(got.bgr, flat(10, 30, 255).bgr);
+    PreviewPixels untouched = area;
+    EXPECT_FALSE(CCustomFilterDlg::PreviewCustom(area, untouched, identity(), 0));
+}
+
+TEST(CustomFilterPreview, TextsAreReadAsTheSystemsAtoiReadsThem)
+{
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"12", 12},  {"  -7", -7},   {"+5x", 5},          {"3 4", 3},         {"", 0},
+                 {"abc", 0},  {"-", 0},       {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CCustomFilterDlg::leadingInt(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST_F(KernelDialog, CustomFilterOpensOnTheIdentityAndResetRestoresIt)
+{
+    DialogValues values;
+    runDialog("CCustomFilterDlg", values, [&](QDialog& d) {
+        auto& dlg = static_cast<CCustomFilterDlg&>(d);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("カスタムフィルタ"));
+        EXPECT_EQ(dlg.overviewStatic()->objectName(), QStringLiteral("1177"));
+        EXPECT_EQ(dlg.previewStatic()->objectName(), QStringLiteral("1178"));
+        // The grid's ids row by row, the centre 1119.
+        const std::vector<std::pair<int, const char*>> ids = {
+            {0, "1055"}, {2, "1057"}, {3, "1061"}, {10, "1068"}, {11, "1070"}, {60, "1119"},
+            {109, "1168"}, {110, "1169"}, {117, "1176"}, {118, "1179"}, {120, "1181"}};
+        for (const auto& [index, id] : ids)
+            EXPECT_EQ(dlg.m_editWeight[static_cast<std::size_t>(index)], child<QLineEdit>(d, id)) << id;
+        for (int i = 0; i < 121; ++i)
+            EXPECT_EQ(dlg.m_editWeight[static_cast<std::size_t>(i)]->text(), i == 60 ? "1" : "0") << i;
+        EXPECT_EQ(dlg.m_editDivisor->text(), QStringLiteral("1"));
+        EXPECT_TRUE(child<QCheckBox>(d, "1192")->isChecked());
+        const PreviewPixels area = bottomLeftArea(dlg, *doc.m_pImage);
+        PreviewPixels want;
+        CCustomFilterDlg::PreviewCustom(area, want, identity(), 1);
+        EXPECT_EQ(shown(dlg).bgr, want.bgr);
+        // Typed texts show at once; unticked, the area stays unfiltered.
+        dlg.m_editWeight[0]->setText(QStringLiteral("300"));
+        dlg.m_editDivisor->setText(QStringLiteral("3"));
+        std::array<int, 121> typed = identity();
+        typed[0] = 300;
+        CCustomFilterDlg::PreviewCustom(area, want, typed, 3);
+        EXPECT_EQ(shown(dlg).bgr, want.bgr);
+        dlg.m_editDivisor->setText(QStringLiteral("0"));
+        EXPECT_EQ(shown(dlg).bgr, area.bgr);
+        child<QCheckBox>(d, "1192")->click();
+        dlg.m_editDivisor->setText(QStringLiteral("3"));
+        EXPECT_EQ(shown(dlg).bgr, area.bgr);
+        child<QPushButton>(d, "1183")->click();
+        for (int i = 0; i < 121; ++i)
+            EXPECT_EQ(dlg.m_editWeight[static_cast<std::size_t>(i)]->text(), i == 60 ? "1" : "0") << i;
+        EXPECT_EQ(dlg.m_editDivisor->text(), QStringLiteral("1"));
+        // The members change only at OK.
+        EXPECT_EQ(dlg.m_nWeight[0], 0);
+        d.reject();
+    });
+}
+
+TEST_F(KernelDialog, CustomFilterOkRefusesTextsOutsideTheRangesAndStaysOpen)
+{
+    testing_support::InstalledFakes fakes;
+    const struct {
+        int index;  // -1: the divisor
+        const char* text;
+        const char* message;
+        const char* focus;
+    } cases[] = {
+        {-1, "x", "整数を入力してください。", "1182"},
+        {-1, "", "整数を入力してください。", "1182"},
+        {-1, "0", "1 から 3200 までの整数を入力してください。", "1182"},
+        {-1, "3201", "1 から 3200 までの整数を入力してください。", "1182"},
+        {7, "1.5", "整数を入力してください。", "1065"},
+        {60, "256", "-255 から 255 までの整数を入力してください。", "1119"},
+        {120, "-256", "-255 から 255 までの整数を入力してください。", "1181"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fakes.sink.messages.clear();
+        DialogValues values;
+        EXPECT_FALSE(runDialog("CCustomFilterDlg", values, [&](QDialog& d) {
+            auto& dlg = static_cast<CCustomFilterDlg&>(d);
+            QLineEdit* edit = c.index < 0 ? dlg.m_editDivisor : dlg.m_editWeight[static_cast<std::size_t>(c.index)];
+            edit->setText(QString::fromUtf8(c.text));
+            clickOk(d);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusWidget(), child<QLineEdit>(d, c.focus));
+            d.reject();
+        }));
+        EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{c.message});
+    }
+    // A later weight's bad text is reported before an earlier weight's range.
+    fakes.sink.messages.clear();
+    DialogValues values;
+    runDialog("CCustomFilterDlg", values, [&](QDialog& d) {
+        auto& dlg = static_cast<CCustomFilterDlg&>(d);
+        dlg.m_editWeight[1]->setText(QStringLiteral("999"));
+        dlg.m_editWeight[100]->setText(QStringLiteral("-"));
+        clickOk(d);
+        d.reject();
+    });
+    EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"整数を入力してください。"});
+}
+
+TEST_F(KernelCommandsThroughTheDialogs, CustomFilterRunsTheTypedGridTopRowFirstAndTheDivisor)
+{
+    expectCommand(
+        32820, "カスタムフィルタ",
+        [](QDialog& d) {
+            auto& dlg = static_cast<CCustomFilterDlg&>(d);
+            dlg.m_editWeight[5]->setText(QStringLiteral(" 4 "));
+            dlg.m_editWeight[60]->setText(QStringLiteral("-2"));
+            dlg.m_editWeight[66]->setText(QStringLiteral("255"));
+            dlg.m_editDivisor->setText(QStringLiteral("3"));
+            clickOk(d);
+        },
+        [](CFwImage& i) {
+            // Rows reversed for the bottom-up planes: the top row's 4 weights
+            // the stored row five above.
+            std::array<short, 121> k{};
+            k[10 * 11 + 5] = 4;
+            k[60] = -2;
+            k[4 * 11 + 0] = 255;  // the grid's row 6, column 0
+            i.Convolve(k.data(), 11, 3);
+        });
 }
