@@ -1,9 +1,11 @@
 #include "SettingsDialogs.h"
 
 #include "CBlurDlg.h"
+#include "CBrightnessMaxMinDlg.h"
 #include "CCustomFilterDlg.h"
 #include "COutlineDlg.h"
 #include "CShakeDirectionDlg.h"
+#include "CShakeDlg.h"
 
 // Each dialog hands back its members in the order the kernel commands read
 // them.
@@ -21,4 +23,9 @@ void registerKernelDialogs()
         values.push_back(d.m_nDivisor);
         return values;
     });
+    registerPreviewDialog<CBrightnessMaxMinDlg>("CBrightnessMaxMinDlg", [](const CBrightnessMaxMinDlg& d) {
+        return std::vector<int>{d.m_nRadius, d.m_nShape};
+    });
+    registerPreviewDialog<CShakeDlg>("CShakeDlg",
+                                     [](const CShakeDlg& d) { return std::vector<int>{d.m_nShiftX, d.m_nShiftY}; });
 }

@@ -2,11 +2,13 @@
 // the full-size methods as the screen shows the picture, their captions and
 // ranges, and the commands run through them end to end.
 #include "CBlurDlg.h"
+#include "CBrightnessMaxMinDlg.h"
 #include "CCustomFilterDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "COutlineDlg.h"
 #include "CShakeDirectionDlg.h"
+#include "CShakeDlg.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
 #include "Fakes.h"
@@ -797,4 +799,153 @@ TEST_F(KernelCommandsThroughTheDialogs, CustomFilterRunsTheTypedGridTopRowFirstA
             k[4 * 11 + 0] = 255;  // the grid's row 6, column 0
             i.Convolve(k.data(), 11, 3);
         });
+}
+
+// ---- Brightness maximum and minimum dialog ---------------------------------------------
+
+TEST(MaxMinPreview, EveryShapeMatchesTheCommandsMethodWithoutABand)
+{
+    const auto picture = noisy(15, 12);
+    const PreviewPixels area = onScreen(*picture);
+    for (const int id : {32855, 32856}) {
+        const EffectCommand* row = effectProgram().find(id);
+        ASSERT_NE(row, nullptr);
+        for (int shape = 0; shape <= 8; ++shape)
+            for (const int r : {0, 1, 3, 20}) {
+                SCOPED_TRACE(testing::Message() << id << " shape " << shape << " r " << r);
+                PreviewPixels got;
+                ASSERT_TRUE(CBrightnessMaxMinDlg::PreviewMaxMin(area, got, id == 32855, r, shape));
+                DialogValues values;
+                values.values = {r, shape};
+                EXPECT_EQ(got.bgr, fullSize(*picture, [&](CFwImage& i) { row->run(i, values); }).bgr);
+            }
+    }
+    PreviewPixels untouched = area;
+    EXPECT_FALSE(CBrightnessMaxMinDlg::PreviewMaxMin(area, untouched, true, 3, 9));
+    EXPECT_FALSE(CBrightnessMaxMinDlg::PreviewMaxMin(area, untouched, true, -1, 0));
+}
+
+TEST(MaxMinPreview, ShapesAsTheScreenShowsThemAndChannelsTakenApart)
+{
+    // A white dot on black: the maximum draws the shape, the minimum wipes it.
+    PreviewPixels dot = flat(9, 9, 0);
+    std::fill_n(dot.row(4) + 3 * 4, 3, BYTE(255));
+    const auto white = [](const PreviewPixels& p) {
+        std::string rows;
+        for (int y = 0; y < p.height; ++y, rows += '/')
+            for (int x = 0; x < p.width; ++x)
+                rows += at(p, x, y)[0] ? '#' : '.';
+        return rows;
+    };
+    PreviewPixels got;
+    CBrightnessMaxMinDlg::PreviewMaxMin(dot, got, true, 2, 5);
+    EXPECT_EQ(white(got), "........./........./......#../.....#.../....#..../...#...../..#....../........./........./");
+    CBrightnessMaxMinDlg::PreviewMaxMin(dot, got, true, 1, 6);
+    EXPECT_EQ(white(got), "........./........./........./...#...../....#..../.....#.../........./........./........./");
+    CBrightnessMaxMinDlg::PreviewMaxMin(dot, got, true, 2, 0);
+    EXPECT_EQ(white(got), "........./........./....#..../...###.../..#####../...###.../....#..../........./........./");
+    CBrightnessMaxMinDlg::PreviewMaxMin(dot, got, false, 2, 1);
+    EXPECT_EQ(got.bgr, flat(9, 9, 0).bgr);
+    // Red beside green: yellow at both with the maximum.
+    PreviewPixels pair(2, 1);
+    pair.bgr = {0, 0, 255, 0, 255, 0};
+    CBrightnessMaxMinDlg::PreviewMaxMin(pair, got, true, 1, 1);
+    EXPECT_EQ(got.bgr, (std::vector<BYTE>{0, 255, 255, 0, 255, 255}));
+}
+
+TEST_F(KernelDialog, MaxMinOpensAtRadiusTenOnTheCircleAndHandsBackRadiusThenShape)
+{
+    const struct {
+        int mode;
+        const char* caption;
+        int shape;  // the radio clicked, -1: none
+        std::vector<int> values;
+    } cases[] = {
+        {0, "明るさの最大値", -1, {10, 0}},
+        {1, "明るさの最小値", 5, {7, 5}},
+        {2, "ﾀﾞｲｱﾛｸﾞ", 8, {7, 8}},
+    };
+    const char* ids[] = {"1059", "1060", "1061", "1062", "1187", "1188", "1193", "1194", "1195"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DialogValues values;
+        values.mode = c.mode;
+        ASSERT_TRUE(runDialog("CBrightnessMaxMinDlg", values, [&](QDialog& d) {
+            auto& dlg = static_cast<CBrightnessMaxMinDlg&>(d);
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(child<QRadioButton>(d, ids[i])->isChecked(), i == 0) << ids[i];
+            auto* slider = child<QSlider>(d, "1066");
+            EXPECT_EQ(std::tuple(slider->minimum(), slider->maximum(), slider->value()), std::tuple(1, 20, 10));
+            EXPECT_EQ(child<QLineEdit>(d, "1055")->text(), QStringLiteral("10"));
+            const PreviewPixels area = bottomLeftArea(dlg, *doc.m_pImage);
+            PreviewPixels want;
+            if (c.shape >= 0) {
+                slider->setValue(7);
+                child<QRadioButton>(d, ids[c.shape])->click();
+            }
+            // Any mode but 0 previews the minimum.
+            CBrightnessMaxMinDlg::PreviewMaxMin(area, want, c.mode == 0, c.values[0], c.values[1]);
+            EXPECT_EQ(shown(dlg).bgr, want.bgr);
+            clickOk(d);
+        }));
+        EXPECT_EQ(values.values, c.values);
+    }
+}
+
+// ---- Shake dialog ---------------------------------------------------------------------
+
+TEST_F(KernelDialog, ShakeSlidersFollowThePicturesSizeAndHandBackSignedShifts)
+{
+    const struct {
+        int w, h;
+        int lowX, highX, startX, lowY, highY, startY;
+    } cases[] = {
+        {640, 480, -320, 320, 64, -240, 240, 48},
+        {1, 7, 0, 0, 0, -3, 3, 0},
+        {35, 19, -17, 17, 3, -9, 9, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        delete doc.m_pImage;
+        doc.m_pImage = new CFwImage(c.w, c.h, 1, 2, 3);
+        DialogValues values;
+        ASSERT_TRUE(runDialog("CShakeDlg", values, [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("ぶれ"));
+            auto& dlg = static_cast<CShakeDlg&>(d);
+            EXPECT_EQ(dlg.overviewStatic(), nullptr);
+            EXPECT_EQ(std::tuple(dlg.m_sliderShiftX->minimum(), dlg.m_sliderShiftX->maximum(),
+                                 dlg.m_sliderShiftX->value()),
+                      std::tuple(c.lowX, c.highX, c.startX));
+            EXPECT_EQ(std::tuple(dlg.m_sliderShiftY->minimum(), dlg.m_sliderShiftY->maximum(),
+                                 dlg.m_sliderShiftY->value()),
+                      std::tuple(c.lowY, c.highY, c.startY));
+            EXPECT_EQ(child<QLineEdit>(d, "1055")->text(), QString::number(c.startX));
+            EXPECT_EQ(child<QLineEdit>(d, "1056")->text(), QString::number(c.startY));
+            dlg.m_sliderShiftY->setValue(c.lowY);
+            EXPECT_EQ(child<QLineEdit>(d, "1056")->text(), QString::number(c.lowY));
+            clickOk(d);
+        }));
+        EXPECT_EQ(values.values, (std::vector<int>{c.startX, c.lowY}));
+    }
+}
+
+TEST_F(KernelCommandsThroughTheDialogs, MaxMinAndShakeRunWithTheDialogsValues)
+{
+    expectCommand(
+        32855, "明るさの最大値",
+        [](QDialog& d) {
+            child<QSlider>(d, "1066")->setValue(2);
+            child<QRadioButton>(d, "1060")->click();
+            clickOk(d);
+        },
+        [](CFwImage& i) { i.MaxBrightness(2, 1); });
+    expectCommand(32856, "明るさの最小値", clickOk, [](CFwImage& i) { i.MinBrightness(10, 0); });
+    expectCommand(
+        32853, "ぶれ",
+        [](QDialog& d) {
+            child<QSlider>(d, "1066")->setValue(-3);
+            clickOk(d);
+        },
+        [](CFwImage& i) { i.Shake(-3, 3); });
 }
