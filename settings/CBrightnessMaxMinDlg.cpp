@@ -1,12 +1,13 @@
 #include "CBrightnessMaxMinDlg.h"
 
+#include "KernelDialogs.h"
 #include "ToneFamily.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QSlider>
 
 #include <algorithm>
@@ -41,22 +42,14 @@ CBrightnessMaxMinDlg::CBrightnessMaxMinDlg(QWidget* parent) : CPreviewFilterDlg(
     setUpStatics(Variant::Area, dluRect(177, 7, 130, 115), dluRect(7, 7, 158, 115));
     auto* group = new QGroupBox(QStringLiteral("形状"), this);
     group->setGeometry(dluRect(7, 137, 136, 82));
-    m_pShapeRadio = new QButtonGroup(this);
-    const struct {
-        const char *id, *text;
-        int x, y, w;
-    } radios[] = {
+    static constexpr RadioSpec kShapes[] = {
         {"1059", "円形", 19, 152, 30},   {"1060", "矩形", 57, 152, 30}, {"1061", "ひし形", 95, 152, 35},
         {"1062", "水平", 19, 172, 30},   {"1187", "垂直", 57, 172, 30}, {"1188", "右斜め", 95, 172, 37},
         {"1193", "左斜め", 19, 192, 37}, {"1194", "十字", 57, 192, 30}, {"1195", "斜め十時", 95, 192, 43},
     };
-    for (int i = 0; i < 9; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(radios[i].text), this);
-        radio->setObjectName(QString::fromLatin1(radios[i].id));
-        radio->setGeometry(dluRect(radios[i].x, radios[i].y, radios[i].w + 8, 12));
+    m_pShapeRadio = addRadioGroup(this, kShapes);
+    for (QAbstractButton* radio : m_pShapeRadio->buttons())
         recomputeOnClick(radio);
-        m_pShapeRadio->addButton(radio, i);
-    }
     auto* label = new QLabel(QStringLiteral("半径"), this);
     label->setGeometry(dluRect(150, 161, 19, 12));
     m_editRadius = addEdit("1055", dluRect(284, 163, 23, 14));

@@ -1,14 +1,16 @@
 #include "COutlineDlg.h"
 
 #include "CBlurDlg.h"
+#include "KernelDialogs.h"
 #include "ToneFamily.h"
 
 #include "effects/DirectionalKernel.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QSlider>
 
 using tone::dluRect;
@@ -41,23 +43,16 @@ COutlineDlg::COutlineDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 
     auto* group = new QGroupBox(QStringLiteral("輪郭検出の方向"), this);
     group->setGeometry(dluRect(7, 124, 121, 73));
-    const struct {
-        const char *id, *text;
-        int x, y, w;
-    } buttons[9] = {
+    static constexpr RadioSpec kDirections[] = {
         {"1059", "左上", 18, 142, 30}, {"1060", "上", 57, 142, 23},   {"1061", "右上", 90, 142, 30},
         {"1062", "左", 18, 159, 23},   {"1187", "中央", 57, 159, 30}, {"1188", "右", 90, 159, 23},
         {"1193", "左下", 18, 177, 30}, {"1194", "下", 57, 177, 23},   {"1195", "右下", 90, 177, 30},
     };
-    for (int i = 0; i < 9; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(buttons[i].text), this);
-        radio->setObjectName(QString::fromLatin1(buttons[i].id));
-        radio->setGeometry(dluRect(buttons[i].x, buttons[i].y, buttons[i].w + 8, 12));
+    m_pDirectionButtons = addRadioGroup(this, kDirections);
+    for (QAbstractButton* radio : m_pDirectionButtons->buttons())
         recomputeOnClick(radio);
-        m_pDirectionButtons[static_cast<std::size_t>(i)] = radio;
-    }
     // The centre is no direction the user can pick.
-    m_pDirectionButtons[4]->hide();
+    m_pDirectionButtons->button(4)->hide();
     addOkCancel(dluRect(163, 191, 50, 14), dluRect(219, 191, 50, 14));
 }
 
@@ -68,7 +63,7 @@ void COutlineDlg::OnInitDialog()
     m_sliderSensitivity->setValue(3);
     m_sliderStrength->setRange(1, 3);
     m_sliderStrength->setValue(2);
-    m_pDirectionButtons[0]->setChecked(true);
+    m_pDirectionButtons->button(0)->setChecked(true);
 }
 
 void COutlineDlg::OnSensitivityReleased()
@@ -77,17 +72,9 @@ void COutlineDlg::OnSensitivityReleased()
     m_sliderStrength->setRange(1, m_sliderSensitivity->value());
 }
 
-int COutlineDlg::checkedDirection() const
-{
-    for (std::size_t i = 0; i < m_pDirectionButtons.size(); ++i)
-        if (m_pDirectionButtons[i]->isChecked())
-            return static_cast<int>(i);
-    return -1;
-}
-
 bool COutlineDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    return PreviewOutline(src, dst, checkedDirection(), m_sliderSensitivity->value(), m_sliderStrength->value());
+    return PreviewOutline(src, dst, m_pDirectionButtons->checkedId(), m_sliderSensitivity->value(), m_sliderStrength->value());
 }
 
 bool COutlineDlg::PreviewOutline(const PreviewPixels& src, PreviewPixels& dst, int direction, int s, int t)
@@ -99,7 +86,7 @@ bool COutlineDlg::PreviewOutline(const PreviewPixels& src, PreviewPixels& dst, i
 
 void COutlineDlg::accept()
 {
-    m_nDirection = checkedDirection();
+    m_nDirection = m_pDirectionButtons->checkedId();
     m_nSensitivity = m_sliderSensitivity->value();
     m_nStrength = m_sliderStrength->value();
     CPreviewFilterDlg::accept();

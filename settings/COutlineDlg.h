@@ -9,9 +9,7 @@
 
 #include "CPreviewFilterDlg.h"
 
-#include <array>
-
-class QRadioButton;
+class QButtonGroup;
 
 class COutlineDlg : public CPreviewFilterDlg {
     Q_OBJECT
@@ -26,7 +24,7 @@ public:
     int m_nSensitivity = 0;
     int m_nStrength = 0;
     // 1059, 1060, 1061, 1062, 1187, 1188, 1193, 1194, 1195: the direction's number.
-    std::array<QRadioButton*, 9> m_pDirectionButtons{};
+    QButtonGroup* m_pDirectionButtons = nullptr;
 
     // The area filtered with MakeDirectionalKernel(direction, s, t); false
     // where that gives no kernel (the centre, t above s, ...).
@@ -39,6 +37,4 @@ protected:
     bool RunPreview(const PreviewPixels& src, PreviewPixels& dst) override;
     // The sensitivity slider let go: redraw with the strength's range 1 to s.
     void OnSensitivityReleased();
-    // The first checked button's number, -1 with none.
-    int checkedDirection() const;
 };

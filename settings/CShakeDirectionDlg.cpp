@@ -1,15 +1,16 @@
 #include "CShakeDirectionDlg.h"
 
 #include "CBlurDlg.h"
+#include "KernelDialogs.h"
 #include "ToneFamily.h"
 
 #include "CFwImage.h"
 #include "Numeric.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QMouseEvent>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <array>
@@ -25,21 +26,13 @@ CShakeDirectionDlg::CShakeDirectionDlg(QWidget* parent) : CPreviewFilterDlg(pare
     setWaitCursor(false);
     auto* group = new QGroupBox(QStringLiteral("方向"), this);
     group->setGeometry(dluRect(7, 125, 125, 53));
-    m_pDirectionRadio = new QButtonGroup(this);
-    const struct {
-        const char *id, *text;
-        int x, y, w;
-    } radios[] = {
+    static constexpr RadioSpec kDirections[] = {
         {"1059", "水平", 13, 142, 30},   {"1060", "垂直", 12, 161, 30},     {"1061", "右斜め", 48, 161, 37},
         {"1062", "左斜め", 48, 141, 37}, {"1187", "縦横四方", 88, 141, 43}, {"1188", "斜め四方", 87, 161, 38},
     };
-    for (int i = 0; i < 6; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(radios[i].text), this);
-        radio->setObjectName(QString::fromLatin1(radios[i].id));
-        radio->setGeometry(dluRect(radios[i].x, radios[i].y, radios[i].w + 8, 12));
+    m_pDirectionRadio = addRadioGroup(this, kDirections);
+    for (QAbstractButton* radio : m_pDirectionRadio->buttons())
         recomputeOnClick(radio);
-        m_pDirectionRadio->addButton(radio, i);
-    }
     m_progress = addProgress(dluRect(7, 170, 150, 8));
     addOkCancel(dluRect(179, 164, 50, 14), dluRect(235, 164, 50, 14));
 }

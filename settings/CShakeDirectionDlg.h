@@ -9,8 +9,6 @@
 
 #include "CPreviewFilterDlg.h"
 
-#include <array>
-
 class QButtonGroup;
 
 class CShakeDirectionDlg : public CPreviewFilterDlg {

@@ -1,3 +1,4 @@
+#include "KernelDialogs.h"
 #include "SettingsDialogs.h"
 
 #include "CBlurDlg.h"
@@ -6,6 +7,24 @@
 #include "COutlineDlg.h"
 #include "CShakeDirectionDlg.h"
 #include "CShakeDlg.h"
+#include "ToneFamily.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+QButtonGroup* addRadioGroup(QWidget* dialog, std::span<const RadioSpec> radios)
+{
+    auto* group = new QButtonGroup(dialog);
+    int index = 0;
+    for (const RadioSpec& spec : radios) {
+        auto* radio = new QRadioButton(QString::fromUtf8(spec.text), dialog);
+        radio->setObjectName(QString::fromLatin1(spec.id));
+        // A little wider and higher than the template's box, for the font.
+        radio->setGeometry(tone::dluRect(spec.x, spec.y, spec.width + 8, 12));
+        group->addButton(radio, index++);
+    }
+    return group;
+}
 
 // Each dialog hands back its members in the order the kernel commands read
 // them.
