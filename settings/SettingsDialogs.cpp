@@ -38,4 +38,5 @@ void registerSettingsDialogs()
     registerSprayDialogs();
     registerColourFilterDialogs();
     registerMosaicDialogs();
+    registerKernelDialogs();
 }

@@ -17,6 +17,7 @@ void registerArtDialogs();     // painting, liquid, metal
 void registerSprayDialogs();   // spray
 void registerColourFilterDialogs();  // two-colour filter, gradations, fade-outs
 void registerMosaicDialogs();  // tile mosaic
+void registerKernelDialogs();  // blur, custom filter, shake, outline, brightness extremes
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.

@@ -1,0 +1,50 @@
+#include "KernelDialogs.h"
+#include "SettingsDialogs.h"
+
+#include "CBlurDlg.h"
+#include "CBrightnessMaxMinDlg.h"
+#include "CCustomFilterDlg.h"
+#include "COutlineDlg.h"
+#include "CShakeDirectionDlg.h"
+#include "CShakeDlg.h"
+#include "ToneFamily.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+QButtonGroup* addRadioGroup(QWidget* dialog, std::span<const RadioSpec> radios)
+{
+    auto* group = new QButtonGroup(dialog);
+    int index = 0;
+    for (const RadioSpec& spec : radios) {
+        auto* radio = new QRadioButton(QString::fromUtf8(spec.text), dialog);
+        radio->setObjectName(QString::fromLatin1(spec.id));
+        // A little wider and higher than the template's box, for the font.
+        radio->setGeometry(tone::dluRect(spec.x, spec.y, spec.width + 8, 12));
+        group->addButton(radio, index++);
+    }
+    return group;
+}
+
+// Each dialog hands back its members in the order the kernel commands read
+// them.
+void registerKernelDialogs()
+{
+    registerPreviewDialog<CBlurDlg>("CBlurDlg", [](const CBlurDlg& d) { return std::vector<int>{d.m_nStrength}; });
+    registerPreviewDialog<COutlineDlg>("COutlineDlg", [](const COutlineDlg& d) {
+        return std::vector<int>{d.m_nDirection, d.m_nSensitivity, d.m_nStrength};
+    });
+    registerPreviewDialog<CShakeDirectionDlg>(
+        "CShakeDirectionDlg", [](const CShakeDirectionDlg& d) { return std::vector<int>{d.m_nDirection}; });
+    // The grid top row first, then the divisor.
+    registerPreviewDialog<CCustomFilterDlg>("CCustomFilterDlg", [](const CCustomFilterDlg& d) {
+        std::vector<int> values(d.m_nWeight.begin(), d.m_nWeight.end());
+        values.push_back(d.m_nDivisor);
+        return values;
+    });
+    registerPreviewDialog<CBrightnessMaxMinDlg>("CBrightnessMaxMinDlg", [](const CBrightnessMaxMinDlg& d) {
+        return std::vector<int>{d.m_nRadius, d.m_nShape};
+    });
+    registerPreviewDialog<CShakeDlg>("CShakeDlg",
+                                     [](const CShakeDlg& d) { return std::vector<int>{d.m_nShiftX, d.m_nShiftY}; });
+}
