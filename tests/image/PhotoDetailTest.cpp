@@ -58,12 +58,7 @@ TEST(AdaptiveSharpen, PreviewWritesItsRectangleAndClearsTheWholeWorkPlane)
     setPhotoPlanes(preview, w, h, noiseBytes(w, h, 5), noiseBytes(w, h, 6), constantBytes(0x66));
     whole.AdaptiveSharpen(0.35, 2);
     preview.AdaptiveSharpenPreview(0.35, 2, 1, 2, 4, 3);
-    for (int r = 0; r < h; ++r)
-        for (int x = 0; x < w; ++x) {
-            const bool inside = x >= 1 && x < 5 && r >= 2 && r < 5;
-            for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(px(preview.dispPixels, x, r, c), inside ? px(whole.dispPixels, x, r, c) : 0x66);
-        }
+    expectRectangleOnly(preview.dispPixels, whole.dispPixels, 1, 2, 4, 3, 0x66);
     EXPECT_TRUE(allZero(whole.workPixels));
     EXPECT_TRUE(allZero(preview.workPixels));
 }

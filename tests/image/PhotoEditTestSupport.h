@@ -4,6 +4,8 @@
 
 #include "EffectTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +51,20 @@ inline bool allZero(const Plane& p)
         if (p[i] != 0)
             return false;
     return true;
+}
+
+// A twin's result: inside the rectangle (columns x .. x + width - 1, rows
+// y .. y + height - 1) the pixels of the whole-picture result, every other
+// pixel byte still the value it had.
+inline void expectRectangleOnly(const Plane& got, const Plane& whole, int x, int y, int width, int height,
+                                int untouched)
+{
+    for (int r = 0; r < got.height(); ++r)
+        for (int col = 0; col < got.width(); ++col) {
+            const bool inside = col >= x && col < x + width && r >= y && r < y + height;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(px(got, col, r, c), inside ? px(whole, col, r, c) : untouched) << col << "," << r;
+        }
 }
 
 } // namespace testing_support

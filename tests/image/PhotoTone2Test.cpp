@@ -155,12 +155,7 @@ TEST(ColourProximityBlend, PreviewWritesItsRectangleAndClearsTheWholeWorkPlane)
     setPhotoPlanes(preview, w, h, noiseBytes(w, h, 8), noiseBytes(w, h, 9), constantBytes(0x66));
     whole.ColourProximityBlend(-0.7, 4, 120, 130, 140);
     preview.ColourProximityBlendPreview(-0.7, 4, 120, 130, 140, 3, 0, 3, 2);
-    for (int r = 0; r < h; ++r)
-        for (int x = 0; x < w; ++x) {
-            const bool inside = x >= 3 && r < 2;
-            for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(px(preview.dispPixels, x, r, c), inside ? px(whole.dispPixels, x, r, c) : 0x66);
-        }
+    expectRectangleOnly(preview.dispPixels, whole.dispPixels, 3, 0, 3, 2, 0x66);
     EXPECT_TRUE(allZero(preview.workPixels));
 }
 
