@@ -50,6 +50,10 @@ void CFwImage::Reset()
     dispPixels.reset();
     overPixels.reset();
     maskPixels.reset();
+    workPixels.reset();
+    savePixels.reset();
+    previewBackPixels.reset();
+    previewDispPixels.reset();
     maskChanged = 0;
     overChanged = 0;
     drawOffsetX = 0;

@@ -785,48 +785,128 @@ public:
                                const platform::PolygonRegion* shape, const platform::Rect* box, BYTE red,
                                BYTE green, BYTE blue);
 
-    // ---- Filter program: work planes of the photo-edit effects --------------
-    // Five further planes of the picture's size, used only by the filter
-    // program's photo edits (the first as their work buffer, the second as the
-    // backup restored after a cancelled dialog). Empty in every other program.
-    Plane workPixels1;
-    Plane workPixels2;
-    Plane workPixels3;
-    Plane workPixels4;
-    Plane workPixels5;
-    Plane workPixels;
+    // ---- Photo edits: planes, blends, emphasis, blur, swimming and tone kernels
+    // The filter program's photo edits (effects/PhotoEdit*.cpp). The kernels
+    // read the background and write the work plane (or the display where
+    // stated); a strength blend then mixes background and work plane into the
+    // display. Each ...Preview twin repeats its method's arithmetic on the
+    // rectangle of columns x .. x + width - 1 of stored rows y .. y + height - 1
+    // and leaves every other pixel alone; whole-plane copies and clears that the
+    // method makes after its loop the twin makes too. A method whose planes do
+    // not all have the image's size, or a twin whose rectangle (unless empty)
+    // reaches outside the picture, does nothing at all: no clipping, no partial
+    // work. No row step, no events, no cancel. Planes empty in the other
+    // programs.
+    Plane workPixels;        // a kernel's result; all zero between commands
+    Plane savePixels;        // the display as it was when the dialog opened
+    Plane previewBackPixels; // the preview's picture before the effect (rectangle's size)
+    Plane previewDispPixels; // the preview's picture after the effect (rectangle's size)
+    // The plane freed and allocated anew at the image's size, all zero.
+    void ClearWork();
+    void ClearSave();
+    // Whole planes, fill bytes included.
+    void CopyDispToSave();
+    void CopySaveToDisp();
+    // Per channel byte, b from the background and w from the work plane:
+    // display := b * (1 + k) - w * k, clamped and truncated; then the whole work
+    // plane := 0. k > 0 moves away from the work plane, k = -1 onto it.
+    void BlendWithStrength(double k);
+    // k weighted per pixel by t from the background's luma Y:
+    // display := b * (1 + t * k) - (w * t) * k. Bright: Y = (0.59 G + 0.11 B)
+    // + 0.30 R, t = Y * (1 / 255.0). Dark: Y = (0.59 G + 0.30 R) + 0.11 B,
+    // t = (255 - Y) * (1 / 255.0).
+    void BlendBrightWithStrength(double k);
+    void BlendDarkWithStrength(double k);
+    void BlendWithStrengthPreview(double k, int x, int y, int width, int height);
+    void BlendBrightWithStrengthPreview(double k, int x, int y, int width, int height);
+    void BlendDarkWithStrengthPreview(double k, int x, int y, int width, int height);
 
-    // ---- Filter program: canvas geometry of the hand-over fit --------------
-    // Background -> display with a new size, one row step per display row;
-    // nothing without a background or when the new size would be below 1.
-    // Turned clockwise (as seen) by angle radians, 0 <= angle < pi/2, onto
-    // trunc(W cos + H sin) x trunc(H cos + W sin): bilinear, white where the
-    // source pixel lacks a right or upper neighbour or lies outside.
-    void RotateWithFill(double angle);
-    // The same turn and size, nearest neighbour (source rounded half up),
-    // white outside.
-    void RotateNearest(double angle);
-    // A width x height canvas in the colour with the background's pixel (0, 0)
-    // at (x, y).
-    void PlaceOnCanvas(int x, int y, int width, int height, BYTE red, BYTE green, BYTE blue);
-    // A width x height canvas in the colour with the background centred on it
-    // (offsets (width - W) / 2 and (height - H) / 2, truncated; cropped when
-    // smaller).
-    void ResizeCanvasCentred(int width, int height, BYTE red, BYTE green, BYTE blue);
+    // Emphasis: the work plane := the background with parts of each pixel's
+    // colour replaced. Per pixel: luma Y = 0.11 B + (0.59 G + 0.3 R),
+    // U = 0.7 R - 0.59 G - 0.11 B, V = 0.89 B - (0.59 G + 0.3 R), chroma radius
+    // sqrt(V V + U U), hue angle atan2(U, V) (0 when both are 0). Back from Y',
+    // radius C' and angle h with a = C' sin h, b = C' cos h: red Y' + a, green
+    // Y' - (0.3 / 0.59) a - (0.11 / 0.59) b, blue Y' + b, each clamped and
+    // truncated. Replaced: the radius, the luma, the angle (radians), or luma
+    // and radius.
+    void ReplaceChroma(double chroma);
+    void ReplaceLuma(double luma);
+    void ReplaceHue(double phi);
+    void ReplaceLumaAndChroma(double chroma, double luma);
+    void ReplaceChromaPreview(double chroma, int x, int y, int width, int height);
+    void ReplaceLumaPreview(double luma, int x, int y, int width, int height);
+    void ReplaceHuePreview(double phi, int x, int y, int width, int height);
+    void ReplaceLumaAndChromaPreview(double chroma, double luma, int x, int y, int width, int height);
+    // Luma and chroma radius of the background's mean colour (mB = sum B / N
+    // ...): luma mB 0.11 + mG 0.59 + mR 0.3; radius from U = mR 0.7 - mG 0.59
+    // - mB 0.11, V = mB 0.89 - (mR 0.3 + mG 0.59). NaN without pixels.
+    double MeanLuma() const;
+    double MeanChroma() const;
+
+    // Work-plane Gaussian blur with integer weights w[i] = trunc(64 exp(-i^2 /
+    // (2 s^2))), i = 0 .. trunc(3 s): each pixel gets the integer quotient of
+    // the weighted channel sums over the taps inside the picture by the sum of
+    // their weights. Rows: background -> work plane. Columns: work plane ->
+    // display, then the display moved into the work plane and cleared to 0.
+    // The Checked passes give the same bytes (kept for the callers that name
+    // them). An s not above 0 (or NaN) does nothing.
+    void WorkGaussianBlur(double s);
+    void WorkGaussianBlurRows(double s);
+    void WorkGaussianBlurColumns(double s);
+    void WorkGaussianBlurRowsChecked(double s);
+    void WorkGaussianBlurColumnsChecked(double s);
+    // The rows pass also covers the trunc(3 s) rows below and above the
+    // rectangle, so the rectangle gets exactly the full blur's bytes.
+    void WorkGaussianBlurPreview(double s, int x, int y, int width, int height);
+    void WorkGaussianBlurRowsPreview(double s, int x, int y, int width, int height);
+    void WorkGaussianBlurColumnsPreview(double s, int x, int y, int width, int height);
+
+    // Swimming gyotaku: each pixel the weighted mean (the blur's weights for
+    // s = length) of the background along a line behind it, taps i = 0 .. m at
+    // (x - trunc(i cos), row - trunc(i sin)) inside the picture, the angle in
+    // degrees jittered per pixel by (rand() mod range) - range / 2 (generator
+    // seeded 0, one draw per pixel walked). m grows from the head's edge by the
+    // ramp code (1..4 linear, 11..14 to the power acceleration * 0.02) up to
+    // trunc(3 length); other codes take the full length everywhere. Pictures
+    // narrower than 9 * length get WorkGaussianBlurRowsChecked(length) of the
+    // whole picture instead (the twin too). A length not above 0 or a range
+    // below 1 does nothing.
+    void SwimmingGyotakuKernel(double length, int angle, int range, int ramp, int acceleration);
+    void SwimmingGyotakuKernelPreview(double length, int angle, int range, int ramp, int acceleration, int x, int y,
+                                      int width, int height);
+
+    // Tone kernels. Merge: work := the larger (lighter) or smaller byte of work
+    // and background per channel. Pick: display := the whole background pixel
+    // when its luma is greater (lighter) or less than the work pixel's, else
+    // the work pixel; then the whole work plane := 0. Lumas: background
+    // 0.11 B + 0.59 G + 0.3 R (the twin 0.59 G + 0.3 R + 0.11 B), work
+    // 0.59 G + 0.11 B + 0.3 R.
+    void MergeLighterOrDarker(bool lighter);
+    void MergeLighterOrDarkerPreview(bool lighter, int x, int y, int width, int height);
+    void PickLighterOrDarkerPixel(bool lighter);
+    void PickLighterOrDarkerPixelPreview(bool lighter, int x, int y, int width, int height);
+    // work := 255 - background per channel.
+    void NegativeToWork();
+    void NegativeToWorkPreview(int x, int y, int width, int height);
+    // work := grey 0.59 G + 0.3 R + 0.11 B of the background.
+    void GreyToWork();
+    void GreyToWorkPreview(int x, int y, int width, int height);
+    // The display greyed in place: 0.59 G + 0.11 B + 0.3 R (the twin
+    // 0.59 G + 0.3 R + 0.11 B).
+    void GreyDisplay();
+    void GreyDisplayPreview(int x, int y, int width, int height);
+    // Every work pixel := the colour.
+    void FillWork(BYTE red, BYTE green, BYTE blue);
+    void FillWorkPreview(BYTE red, BYTE green, BYTE blue, int x, int y, int width, int height);
 
     // ---- Photo edits: sharpening, detail, HDR-like, smoothing and colour-gyotaku kernels
-    // (effects/PhotoSharpen.cpp, PhotoDetail.cpp, PhotoTone2.cpp.) No row
-    // step, no events. Each kernel has a preview twin taking, after the same
-    // arguments, the rectangle x, y, width, height: columns x .. x + width - 1
-    // of stored rows y .. y + height - 1. A twin computes the pixels of its
-    // rectangle only and gives them the whole-picture kernel's values (the
-    // rank twin sums its luma in another order), but clears (or copies)
-    // whole planes where its kernel does. Windows are cut at the picture's
-    // edges. Nothing changes when a plane the call reads
-    // (background, work plane) is absent or of another size, when a twin's
-    // rectangle reaches outside the picture (an empty one inside is fine) or
-    // when an argument lies outside the range stated; an absent display is
-    // allocated zero-filled.
+    // (effects/PhotoSharpen.cpp, PhotoDetail.cpp, PhotoTone2.cpp.) The rules
+    // of the section above hold: planes of the image's size, twins on their
+    // rectangle with the whole-plane steps of their method, nothing done when
+    // a plane or a non-empty rectangle does not fit. Windows are cut at the
+    // picture's edges, and a twin gives its rectangle the whole-picture
+    // method's bytes (the rank twin sums its luma in another order). An
+    // argument outside the range stated does nothing either.
     //
     // Tent blur (radius >= 0, divisor >= 1): weights w[j] = (divisor + radius
     // - j) / divisor at distance j, integer sums over the taps inside the
@@ -869,6 +949,24 @@ public:
     void ColourProximityBlend(double amount, double range, double red, double green, double blue);
     void ColourProximityBlendPreview(double amount, double range, double red, double green, double blue, int x,
                                      int y, int width, int height);
+
+    // ---- Filter program: canvas geometry of the hand-over fit --------------
+    // Background -> display with a new size, one row step per display row;
+    // nothing without a background or when the new size would be below 1.
+    // Turned clockwise (as seen) by angle radians, 0 <= angle < pi/2, onto
+    // trunc(W cos + H sin) x trunc(H cos + W sin): bilinear, white where the
+    // source pixel lacks a right or upper neighbour or lies outside.
+    void RotateWithFill(double angle);
+    // The same turn and size, nearest neighbour (source rounded half up),
+    // white outside.
+    void RotateNearest(double angle);
+    // A width x height canvas in the colour with the background's pixel (0, 0)
+    // at (x, y).
+    void PlaceOnCanvas(int x, int y, int width, int height, BYTE red, BYTE green, BYTE blue);
+    // A width x height canvas in the colour with the background centred on it
+    // (offsets (width - W) / 2 and (height - H) / 2, truncated; cropped when
+    // smaller).
+    void ResizeCanvasCentred(int width, int height, BYTE red, BYTE green, BYTE blue);
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }

@@ -467,8 +467,8 @@ TEST_F(FilterDocFixture, TheStepWriterLeavesFrameAndProgressToTheCommand)
     makeDoc();
     CFwImage image;
     EXPECT_EQ(image.bytesPerPixel, 3);
-    for (const Plane* p : {&image.workPixels1, &image.workPixels2, &image.workPixels3, &image.workPixels4,
-                           &image.workPixels5, &image.dispPixels})
+    for (const Plane* p : {&image.workPixels, &image.savePixels, &image.previewBackPixels, &image.previewDispPixels,
+                           &image.dispPixels})
         EXPECT_FALSE(*p);
     const std::string path = (work / "step.tmp").string();
     EXPECT_FALSE(velloqWriteStepFile(image, path.c_str())) << "no display";
