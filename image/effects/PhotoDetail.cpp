@@ -13,24 +13,18 @@ namespace {
 
 using photo_edit::PixelRect;
 using photo_edit::Reach;
-using photo_edit::windowAlong;
 
 // Per channel f = (255 - sd) / 255 of the window's population standard
-// deviation sd, the squares summed in a second pass after the mean, row by row
-// from the lowest stored row and left to right (the order fixes the last bit).
-void contrastFactors(const Plane& back, int w, int h, int x, int y, int radius, double f[3])
+// deviation sd. The mean comes from the window's byte sum, an exact whole
+// number kept up to date as the window moves; the squares are summed in a
+// second pass over the window, row by row from the lowest stored row and left
+// to right (the order fixes the last bit).
+void contrastFactors(const Plane& back, const Reach& rows, const Reach& cols, const long long sum[3], double f[3])
 {
-    const Reach rows = windowAlong(y, radius, h), cols = windowAlong(x, radius, w);
     const double n = static_cast<double>(rows.count()) * cols.count();
-    double mean[3] = {}, squares[3] = {};
-    for (int yy = rows.lo; yy <= rows.hi; ++yy) {
-        const BYTE* row = back.row(yy);
-        for (int xx = cols.lo; xx <= cols.hi; ++xx)
-            for (int c = 0; c < 3; ++c)
-                mean[c] += row[3 * xx + c];
-    }
-    for (double& m : mean)
-        m /= n;
+    double mean[3], squares[3] = {};
+    for (int c = 0; c < 3; ++c)
+        mean[c] = static_cast<double>(sum[c]) / n;
     for (int yy = rows.lo; yy <= rows.hi; ++yy) {
         const BYTE* row = back.row(yy);
         for (int xx = cols.lo; xx <= cols.hi; ++xx)
@@ -47,18 +41,27 @@ void adaptiveSharpen(CFwImage& img, double amount, int radius, const std::option
 {
     if (!a || radius < 0 || !photo_edit::planesFit(img, {&img.backPixels, &img.workPixels, &img.dispPixels}))
         return;
+    const Plane& back = img.backPixels;
     for (int y = a->y0; y < a->y1; ++y) {
-        const BYTE* b = img.backPixels.row(y);
+        const BYTE* b = back.row(y);
         const BYTE* w = img.workPixels.row(y);
         BYTE* out = img.dispPixels.row(y);
-        for (int x = a->x0; x < a->x1; ++x) {
-            double f[3];
-            contrastFactors(img.backPixels, img.width, img.height, x, y, radius, f);
-            for (int c = 0; c < 3; ++c) {
-                const std::size_t i = 3 * static_cast<std::size_t>(x) + c;
-                out[i] = photo_edit::strengthMix(b[i], w[i], f[c], amount);
-            }
-        }
+        long long sum[3] = {};
+        photo_edit::slideWindowAlongRow(
+            y, a->x0, a->x1, radius, img.width, img.height,
+            [&](int column, const Reach& rows, int times) {
+                for (int yy = rows.lo; yy <= rows.hi; ++yy)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += times * back.row(yy)[3 * column + c];
+            },
+            [&](int x, const Reach& rows, const Reach& cols) {
+                double f[3];
+                contrastFactors(back, rows, cols, sum, f);
+                for (int c = 0; c < 3; ++c) {
+                    const std::size_t i = 3 * static_cast<std::size_t>(x) + c;
+                    out[i] = photo_edit::strengthMix(b[i], w[i], f[c], amount);
+                }
+            });
     }
     photo_edit::clearPlane(img.workPixels);
 }

@@ -1,10 +1,59 @@
 #include "PhotoEditTestSupport.h"
 
+#include "Numeric.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace testing_support;
+
+namespace {
+
+// The display byte by its definition: the window's mean, then the squared
+// deviations summed row by row from the lowest row, left to right.
+int sharpenedByDefinition(const CFwImage& img, int x, int y, int c, double amount, int radius)
+{
+    const int y0 = std::max(0, y - radius), y1 = std::min(img.height - 1, y + radius);
+    const int x0 = std::max(0, x - radius), x1 = std::min(img.width - 1, x + radius);
+    const double n = static_cast<double>((y1 - y0 + 1) * (x1 - x0 + 1));
+    double mean = 0, squares = 0;
+    for (int yy = y0; yy <= y1; ++yy)
+        for (int xx = x0; xx <= x1; ++xx)
+            mean += px(img.backPixels, xx, yy, c);
+    mean /= n;
+    for (int yy = y0; yy <= y1; ++yy)
+        for (int xx = x0; xx <= x1; ++xx) {
+            const double d = mean - px(img.backPixels, xx, yy, c);
+            squares += d * d;
+        }
+    const double f = (255 - std::sqrt(squares / n)) * 0.00392156862745098;
+    const int b = px(img.backPixels, x, y, c), w = px(img.workPixels, x, y, c);
+    return platform::toByte(b * (1 + f * amount) - w * f * amount);
+}
+
+} // namespace
+
+TEST(AdaptiveSharpen, EqualsTheDefinitionForEveryPixel)
+{
+    struct Size {
+        int w, h, radius;
+    };
+    for (const Size k : {Size{6, 5, 0}, Size{6, 5, 1}, Size{9, 4, 2}, Size{3, 7, 4}}) {
+        SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " r" + std::to_string(k.radius));
+        CFwImage img, reference;
+        setPhotoPlanes(img, k.w, k.h, noiseBytes(k.w, k.h, 31), noiseBytes(k.w, k.h, 32), constantBytes(0));
+        setPhotoPlanes(reference, k.w, k.h, noiseBytes(k.w, k.h, 31), noiseBytes(k.w, k.h, 32), constantBytes(0));
+        img.AdaptiveSharpen(0.8, k.radius);
+        for (int r = 0; r < k.h; ++r)
+            for (int x = 0; x < k.w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(px(img.dispPixels, x, r, c), sharpenedByDefinition(reference, x, r, c, 0.8, k.radius))
+                        << x << "," << r << " channel " << c;
+    }
+}
 
 // A window of one colour (here a single pixel, whatever the radius) has no
 // contrast, so the pixel takes the full unsharp mask b + amount * (b - w),
