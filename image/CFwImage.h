@@ -917,6 +917,62 @@ public:
     // smaller).
     void ResizeCanvasCentred(int width, int height, BYTE red, BYTE green, BYTE blue);
 
+    // ---- Photo edits: sharpening, detail, HDR-like, smoothing and colour-gyotaku kernels
+    // (effects/PhotoSharpen.cpp, PhotoDetail.cpp, PhotoTone2.cpp.) No row
+    // step, no events. Each kernel has a preview twin taking, after the same
+    // arguments, the rectangle x, y, width, height: columns x .. x + width - 1
+    // of stored rows y .. y + height - 1. A twin computes the pixels of its
+    // rectangle only and gives them the whole-picture kernel's values (the
+    // rank twin sums its luma in another order), but clears (or copies)
+    // whole planes where its kernel does. Windows are cut at the picture's
+    // edges. Nothing changes when a plane the call reads
+    // (background, work plane) is absent or of another size, when a twin's
+    // rectangle reaches outside the picture (an empty one inside is fine) or
+    // when an argument lies outside the range stated; an absent display is
+    // allocated zero-filled.
+    //
+    // Tent blur (radius >= 0, divisor >= 1): weights w[j] = (divisor + radius
+    // - j) / divisor at distance j, integer sums over the taps inside the
+    // picture divided by the sum of their weights, truncated. The rows pass
+    // reads the background and writes the work plane; the columns pass reads
+    // the work plane, writes the display, then copies the whole display into
+    // the work plane and clears the whole display. TentBlur runs both. The
+    // twin TentBlurPreview also runs the rows pass on the rows its columns
+    // pass reaches above and below the rectangle.
+    void TentBlur(int radius, int divisor);
+    void TentBlurRows(int radius, int divisor);
+    void TentBlurColumns(int radius, int divisor);
+    void TentBlurPreview(int radius, int divisor, int x, int y, int width, int height);
+    void TentBlurRowsPreview(int radius, int divisor, int x, int y, int width, int height);
+    void TentBlurColumnsPreview(int radius, int divisor, int x, int y, int width, int height);
+    // Work plane := per channel the mean (double, truncated) of the
+    // background bytes at least (at most) the centre's, over the squares of
+    // half-size radius, radius - step, ... while positive, a pixel counted
+    // once per square holding it. radius >= 1, step >= 1.
+    void MeanOfBrighterNeighbours(int radius, int step);
+    void MeanOfDarkerNeighbours(int radius, int step);
+    void MeanOfBrighterNeighboursPreview(int radius, int step, int x, int y, int width, int height);
+    void MeanOfDarkerNeighboursPreview(int radius, int step, int x, int y, int width, int height);
+    // Display := b * (1 + f * amount) - w * f * amount per channel, b the
+    // background, w the work plane, f = (255 - sd) / 255 of the population
+    // standard deviation sd of the background bytes of the (2 radius + 1)^2
+    // window; then the whole work plane is cleared. radius >= 0.
+    void AdaptiveSharpen(double amount, int radius);
+    void AdaptiveSharpenPreview(double amount, int radius, int x, int y, int width, int height);
+    // Work plane := per channel the window byte of rank trunc((n - 1) * Y /
+    // 255) among the n background bytes of the (2 radius + 1)^2 window, Y the
+    // centre's luma (0.11 B + 0.59 G) + 0.3 R; in the twin (0.3 R + 0.59 G) +
+    // 0.11 B. radius >= 0.
+    void LumaRankFilter(int radius);
+    void LumaRankFilterPreview(int radius, int x, int y, int width, int height);
+    // With d^2 = dB^2 + dG^2 + dR^2 the background pixel's squared distance
+    // from (red, green, blue) and q = 151875 - range * d^2: display := the
+    // background where q <= 0, else b * (1 + t * amount) - w * t * amount per
+    // channel with t = q / 151875; then the whole work plane is cleared.
+    void ColourProximityBlend(double amount, double range, double red, double green, double blue);
+    void ColourProximityBlendPreview(double amount, double range, double red, double green, double blue, int x,
+                                     int y, int width, int height);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current

@@ -1,0 +1,211 @@
+// The filter program's sharpening kernels: the separable tent blur and the
+// means of the brighter or darker neighbours, each with its preview twin.
+//
+// The whole-picture kernels and the twins share one routine over an area, so
+// a twin gives exactly the pixels of the whole-picture result.
+#include "CFwImage.h"
+
+#include "Numeric.h"
+#include "PhotoSharpenSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using photo_edit::Area;
+using photo_edit::Reach;
+using photo_edit::windowAlong;
+
+// w[j] = (divisor + radius - j) / divisor for the distances j a pass can
+// reach: no pass reaches further than the picture's longer side.
+std::vector<long long> tentWeights(int radius, int divisor, int longestSide)
+{
+    const int reach = std::min(radius, std::max(longestSide - 1, 0));
+    std::vector<long long> w(static_cast<std::size_t>(reach) + 1);
+    for (int j = 0; j <= reach; ++j)
+        w[static_cast<std::size_t>(j)] = (static_cast<long long>(divisor) + radius - j) / divisor;
+    return w;
+}
+
+// The tent sums are exact integers; 64 bits keep them exact for any radius.
+void tentAlongRows(const Plane& src, Plane& dst, int w, int radius, const std::vector<long long>& weights,
+                   const Area& a)
+{
+    for (int y = a.y; y < a.y + a.height; ++y) {
+        const BYTE* in = src.row(y);
+        BYTE* out = dst.row(y);
+        for (int x = a.x; x < a.x + a.width; ++x) {
+            const Reach r = windowAlong(x, radius, w);
+            long long s[3] = {}, total = 0;
+            for (int j = r.lo; j <= r.hi; ++j) {
+                const long long wt = weights[static_cast<std::size_t>(std::abs(j - x))];
+                total += wt;
+                for (int c = 0; c < 3; ++c)
+                    s[c] += wt * in[3 * j + c];
+            }
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = static_cast<BYTE>(s[c] / total);
+        }
+    }
+}
+
+void tentAlongColumns(const Plane& src, Plane& dst, int h, int radius, const std::vector<long long>& weights,
+                      const Area& a)
+{
+    const std::size_t first = 3 * static_cast<std::size_t>(a.x), bytes = 3 * static_cast<std::size_t>(a.width);
+    std::vector<long long> s(bytes);
+    for (int y = a.y; y < a.y + a.height; ++y) {
+        const Reach r = windowAlong(y, radius, h);
+        std::fill(s.begin(), s.end(), 0LL);
+        long long total = 0;
+        for (int k = r.lo; k <= r.hi; ++k) {
+            const long long wt = weights[static_cast<std::size_t>(std::abs(k - y))];
+            total += wt;
+            const BYTE* in = src.row(k) + first;
+            for (std::size_t i = 0; i < bytes; ++i)
+                s[i] += wt * in[i];
+        }
+        BYTE* out = dst.row(y) + first;
+        for (std::size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<BYTE>(s[i] / total);
+    }
+}
+
+// A divisor below 1 or a negative radius has no tent; a pass that cannot run
+// changes nothing.
+bool tentReady(const CFwImage& img, int radius, int divisor, const Area& a, bool readsBackground)
+{
+    return radius >= 0 && divisor >= 1 && (!readsBackground || img.hasPlane(img.backPixels)) &&
+           img.hasPlane(img.workPixels) && photo_edit::liesInside(img, a);
+}
+
+void tentRows(CFwImage& img, int radius, int divisor, const Area& a)
+{
+    if (!tentReady(img, radius, divisor, a, true))
+        return;
+    tentAlongRows(img.backPixels, img.workPixels, img.width, radius,
+                  tentWeights(radius, divisor, std::max(img.width, img.height)), a);
+}
+
+// The blurred area goes through the display, which is then copied whole into
+// the work plane and cleared whole.
+void tentColumns(CFwImage& img, int radius, int divisor, const Area& a)
+{
+    if (!tentReady(img, radius, divisor, a, false))
+        return;
+    photo_edit::ensureDisplay(img);
+    tentAlongColumns(img.workPixels, img.dispPixels, img.height, radius,
+                     tentWeights(radius, divisor, std::max(img.width, img.height)), a);
+    std::memcpy(img.workPixels.data(), img.dispPixels.data(), img.workPixels.size());
+    photo_edit::clearPlane(img.dispPixels);
+}
+
+// Per channel, the mean of the window bytes on one side of the centre byte,
+// over the squares of half-size radius, radius - step, ... (a neighbour in
+// several squares counts once for each). Sums and counts are doubles.
+template <bool Brighter>
+void sideMeans(const Plane& back, Plane& work, int w, int h, int radius, int step, const Area& a)
+{
+    for (int y = a.y; y < a.y + a.height; ++y) {
+        const BYTE* own = back.row(y);
+        BYTE* out = work.row(y);
+        for (int x = a.x; x < a.x + a.width; ++x) {
+            const BYTE* p = own + 3 * x;
+            double s[3] = {}, n[3] = {};
+            for (long long i = 0; i * step < radius; ++i) {
+                const int g = static_cast<int>(radius - i * step);
+                const Reach rows = windowAlong(y, g, h), cols = windowAlong(x, g, w);
+                for (int yy = rows.lo; yy <= rows.hi; ++yy) {
+                    const BYTE* row = back.row(yy);
+                    for (int xx = cols.lo; xx <= cols.hi; ++xx)
+                        for (int c = 0; c < 3; ++c) {
+                            const BYTE v = row[3 * xx + c];
+                            if (Brighter ? v >= p[c] : v <= p[c]) {
+                                s[c] += v;
+                                n[c] += 1;
+                            }
+                        }
+                }
+            }
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = platform::toByte(s[c] / n[c]);
+        }
+    }
+}
+
+// radius and step of at least 1: the first square then holds the centre
+// itself, so no count is 0 (and the squares end).
+template <bool Brighter>
+void sideMeans(CFwImage& img, int radius, int step, const Area& a)
+{
+    if (radius < 1 || step < 1 || !img.hasPlane(img.backPixels) || !img.hasPlane(img.workPixels) ||
+        !photo_edit::liesInside(img, a))
+        return;
+    sideMeans<Brighter>(img.backPixels, img.workPixels, img.width, img.height, radius, step, a);
+}
+
+} // namespace
+
+void CFwImage::TentBlur(int radius, int divisor)
+{
+    if (!tentReady(*this, radius, divisor, photo_edit::wholePicture(*this), true))
+        return;
+    TentBlurRows(radius, divisor);
+    TentBlurColumns(radius, divisor);
+}
+
+void CFwImage::TentBlurRows(int radius, int divisor)
+{
+    tentRows(*this, radius, divisor, photo_edit::wholePicture(*this));
+}
+
+void CFwImage::TentBlurColumns(int radius, int divisor)
+{
+    tentColumns(*this, radius, divisor, photo_edit::wholePicture(*this));
+}
+
+// The rows pass also covers the rows the columns pass reaches above and below
+// the rectangle, so the preview shows the whole-picture result at its edges.
+void CFwImage::TentBlurPreview(int radius, int divisor, int x, int y, int width, int height)
+{
+    if (!tentReady(*this, radius, divisor, {x, y, width, height}, true))
+        return;
+    const int below = std::min(radius, y);
+    const int above = std::min(radius, this->height - (y + height));
+    TentBlurRowsPreview(radius, divisor, x, y - below, width, below + height + above);
+    TentBlurColumnsPreview(radius, divisor, x, y, width, height);
+}
+
+void CFwImage::TentBlurRowsPreview(int radius, int divisor, int x, int y, int width, int height)
+{
+    tentRows(*this, radius, divisor, {x, y, width, height});
+}
+
+void CFwImage::TentBlurColumnsPreview(int radius, int divisor, int x, int y, int width, int height)
+{
+    tentColumns(*this, radius, divisor, {x, y, width, height});
+}
+
+void CFwImage::MeanOfBrighterNeighbours(int radius, int step)
+{
+    sideMeans<true>(*this, radius, step, photo_edit::wholePicture(*this));
+}
+
+void CFwImage::MeanOfDarkerNeighbours(int radius, int step)
+{
+    sideMeans<false>(*this, radius, step, photo_edit::wholePicture(*this));
+}
+
+void CFwImage::MeanOfBrighterNeighboursPreview(int radius, int step, int x, int y, int width, int height)
+{
+    sideMeans<true>(*this, radius, step, {x, y, width, height});
+}
+
+void CFwImage::MeanOfDarkerNeighboursPreview(int radius, int step, int x, int y, int width, int height)
+{
+    sideMeans<false>(*this, radius, step, {x, y, width, height});
+}

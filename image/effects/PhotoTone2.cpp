@@ -1,0 +1,152 @@
+// The filter program's rank kernel for its HDR-like, smoothing and colour
+// gyotaku edits, and the colour-proximity blend; each with its preview twin.
+//
+// The rank value is the idx-th smallest byte of the window. Instead of sorting
+// every window, a histogram per channel slides along the row: the k-th
+// smallest value of a multiset does not depend on how it is found, so the
+// result equals sorting the window's bytes.
+#include "CFwImage.h"
+
+#include "Numeric.h"
+#include "PhotoSharpenSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+using photo_edit::Area;
+using photo_edit::Reach;
+using photo_edit::windowAlong;
+
+// The double nearest to 1/151875 (6.584362139917696e-06); 151875 = 3 * 225^2.
+constexpr double kProximityScale = 151875;
+constexpr double kInvProximityScale = 1.0 / 151875;
+
+// The byte counts of one channel's window: 16 coarse counts (one per 16
+// values) and the 256 fine ones, so a rank is found in at most 32 steps.
+class ByteHistogram {
+public:
+    void clear()
+    {
+        std::fill(std::begin(coarse_), std::end(coarse_), 0);
+        std::fill(std::begin(fine_), std::end(fine_), 0);
+    }
+    void add(BYTE v, int times)
+    {
+        coarse_[v >> 4] += times;
+        fine_[v] += times;
+    }
+    // The value at position rank (0-based) in ascending order; rank < count.
+    BYTE at(int rank) const
+    {
+        int b = 0, below = 0;
+        while (below + coarse_[b] <= rank)
+            below += coarse_[b++];
+        int v = 16 * b;
+        while (below + fine_[v] <= rank)
+            below += fine_[v++];
+        return static_cast<BYTE>(v);
+    }
+
+private:
+    int coarse_[16] = {};
+    int fine_[256] = {};
+};
+
+// One column of the window (rows lo .. hi) added to (times 1) or taken from
+// (times -1) the three histograms.
+void countColumn(const Plane& back, int x, const Reach& rows, int times, ByteHistogram hist[3])
+{
+    for (int y = rows.lo; y <= rows.hi; ++y) {
+        const BYTE* p = back.row(y) + 3 * x;
+        for (int c = 0; c < 3; ++c)
+            hist[c].add(p[c], times);
+    }
+}
+
+// Each pixel takes, per channel, the window byte of rank (n - 1) * Y / 255
+// (truncated) of its own luma Y, summed in the given order.
+void lumaRank(CFwImage& img, int radius, const Area& a, platform::GreyOrder order)
+{
+    if (radius < 0 || !img.hasPlane(img.backPixels) || !img.hasPlane(img.workPixels) ||
+        !photo_edit::liesInside(img, a) || a.width == 0)
+        return;
+    const Plane& back = img.backPixels;
+    ByteHistogram hist[3];
+    for (int y = a.y; y < a.y + a.height; ++y) {
+        const Reach rows = windowAlong(y, radius, img.height);
+        const BYTE* own = back.row(y);
+        BYTE* out = img.workPixels.row(y);
+        for (ByteHistogram& h : hist)
+            h.clear();
+        Reach cols = windowAlong(a.x, radius, img.width);
+        for (int x = cols.lo; x <= cols.hi; ++x)
+            countColumn(back, x, rows, 1, hist);
+        for (int x = a.x; x < a.x + a.width; ++x) {
+            const Reach next = windowAlong(x, radius, img.width);
+            for (int j = cols.lo; j < next.lo; ++j)
+                countColumn(back, j, rows, -1, hist);
+            for (int j = cols.hi + 1; j <= next.hi; ++j)
+                countColumn(back, j, rows, 1, hist);
+            cols = next;
+            const int n = rows.count() * cols.count();
+            const BYTE* p = own + 3 * x;
+            const double luma = platform::greySum(p[2], p[1], p[0], order);
+            const int idx = std::clamp(platform::truncToInt((n - 1) * luma * photo_edit::kInv255), 0, n - 1);
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = hist[c].at(idx);
+        }
+    }
+}
+
+// Pixels near the colour (range * squared distance below 151875) move by the
+// share t * amount, t = 1 - range * d^2 / 151875 computed as below; the others
+// keep the background. Then the whole work plane is cleared.
+void colourProximityBlend(CFwImage& img, double amount, double range, double red, double green, double blue,
+                          const Area& a)
+{
+    if (!img.hasPlane(img.backPixels) || !img.hasPlane(img.workPixels) || !photo_edit::liesInside(img, a))
+        return;
+    photo_edit::ensureDisplay(img);
+    for (int y = a.y; y < a.y + a.height; ++y) {
+        const BYTE* b = img.backPixels.row(y) + 3 * static_cast<std::size_t>(a.x);
+        const BYTE* w = img.workPixels.row(y) + 3 * static_cast<std::size_t>(a.x);
+        BYTE* out = img.dispPixels.row(y) + 3 * static_cast<std::size_t>(a.x);
+        for (int x = 0; x < a.width; ++x, b += 3, w += 3, out += 3) {
+            const double dR = b[2] - red, dG = b[1] - green, dB = b[0] - blue;
+            const double q = kProximityScale - range * (dB * dB + dG * dG + dR * dR);
+            if (q <= 0) {
+                std::copy(b, b + 3, out);
+                continue;
+            }
+            const double t = q * kInvProximityScale;
+            for (int c = 0; c < 3; ++c)
+                out[c] = photo_edit::strengthMix(b[c], w[c], t, amount);
+        }
+    }
+    photo_edit::clearPlane(img.workPixels);
+}
+
+} // namespace
+
+void CFwImage::LumaRankFilter(int radius)
+{
+    lumaRank(*this, radius, photo_edit::wholePicture(*this), platform::GreyOrder::BGR);
+}
+
+void CFwImage::LumaRankFilterPreview(int radius, int x, int y, int width, int height)
+{
+    lumaRank(*this, radius, {x, y, width, height}, platform::GreyOrder::RGB);
+}
+
+void CFwImage::ColourProximityBlend(double amount, double range, double red, double green, double blue)
+{
+    colourProximityBlend(*this, amount, range, red, green, blue, photo_edit::wholePicture(*this));
+}
+
+void CFwImage::ColourProximityBlendPreview(double amount, double range, double red, double green, double blue, int x,
+                                           int y, int width, int height)
+{
+    colourProximityBlend(*this, amount, range, red, green, blue, {x, y, width, height});
+}
