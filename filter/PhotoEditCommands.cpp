@@ -73,6 +73,10 @@ int radius(V v)
 {
     return v.strength / 10 + 1;
 }
+void rank(CFwImage& i, A a, V v)
+{
+    on(i, a, &CFwImage::LumaRankFilter, &CFwImage::LumaRankFilterPreview, v.strength);
+}
 void swim(CFwImage& i, A a, V v, int ramp, int acceleration)
 {
     on(i, a, &CFwImage::SwimmingGyotakuKernel, &CFwImage::SwimmingGyotakuKernelPreview,
@@ -94,13 +98,29 @@ struct Recipe {
 
 const Recipe kRecipes[] = {
     {1, [](CFwImage& i, V v, A a) { blur(i, a, v); blend(i, a, 0.03 * v.effect); }},
+    {2, [](CFwImage& i, V v, A a) {
+         on(i, a, &CFwImage::TentBlur, &CFwImage::TentBlurPreview, radius(v), radius(v));
+         blend(i, a, 0.03 * v.effect);
+     }},
     {3, [](CFwImage& i, V v, A a) { grey(i, a); blend(i, a, 0.03 * v.effect); }},
     {4, [](CFwImage& i, V v, A a) { blur(i, a, v); blend(i, a, -kSoftFactor * v.effect); }},
+    {5, [](CFwImage& i, V v, A a) { rank(i, a, v); blend(i, a, 0.05 * v.effect); }},
     {6, [](CFwImage& i, V v, A a) { negative(i, a); blend(i, a, 0.01 * v.effect); }},
     {7, [](CFwImage& i, V v, A a) {
          blur(i, a, v);
          blend(i, a, 0.03 * v.effect);
          on(i, a, &CFwImage::GreyDisplay, &CFwImage::GreyDisplayPreview);
+     }},
+    {8, [](CFwImage& i, V v, A a) {
+         on(i, a, &CFwImage::TentBlur, &CFwImage::TentBlurPreview, radius(v), 1);
+         on(i, a, &CFwImage::AdaptiveSharpen, &CFwImage::AdaptiveSharpenPreview, 0.05 * v.effect, radius(v));
+     }},
+    {9, [](CFwImage& i, V v, A a) { rank(i, a, v); blend(i, a, -0.01 * v.effect); }},
+    {10, [](CFwImage& i, V v, A a) {
+         rank(i, a, v);
+         on(i, a, &CFwImage::ColourProximityBlend, &CFwImage::ColourProximityBlendPreview, -0.01 * v.effect,
+            static_cast<double>(v.precision), static_cast<double>(v.keyRed), static_cast<double>(v.keyGreen),
+            static_cast<double>(v.keyBlue));
      }},
     {15, [](CFwImage& i, V v, A a) { fill(i, a, v); blend(i, a, 0.01 * v.effect); }},
     {19, [](CFwImage& i, V v, A a) { fill(i, a, v); blend(i, a, 0.01 * v.effect); }},
@@ -111,6 +131,15 @@ const Recipe kRecipes[] = {
     {24, [](CFwImage& i, V v, A a) { grey(i, a); bright(i, a, 0.03 * v.effect); }},
     {25, [](CFwImage& i, V v, A a) { grey(i, a); dark(i, a, 0.03 * v.effect); }},
     {26, [](CFwImage& i, V v, A a) { fill(i, a, v); blend(i, a, 0.01 * v.effect); }},
+    {28, [](CFwImage& i, V v, A a) {
+         on(i, a, &CFwImage::MeanOfDarkerNeighbours, &CFwImage::MeanOfDarkerNeighboursPreview, radius(v), radius(v));
+         blend(i, a, 0.03 * v.effect);
+     }},
+    {29, [](CFwImage& i, V v, A a) {
+         on(i, a, &CFwImage::MeanOfBrighterNeighbours, &CFwImage::MeanOfBrighterNeighboursPreview, radius(v),
+            radius(v));
+         blend(i, a, 0.03 * v.effect);
+     }},
     {31, [](CFwImage& i, V v, A a) { blur(i, a, v); merge(i, a, true); blend(i, a, 0.05 * v.effect); }},
     {32, [](CFwImage& i, V v, A a) { blur(i, a, v); merge(i, a, false); blend(i, a, 0.05 * v.effect); }},
     {33, [](CFwImage& i, V v, A a) {

@@ -134,6 +134,17 @@ TEST_F(PhotoEditCommands, OkRecordsTheCommandsKernelsAndBlendAsOneStep)
         {33114, 23, {10, 45}, [](CFwImage& i) { i.NegativeToWork(); i.BlendDarkWithStrength(0.01 * 45); },
          "暗いところを濃く"},
         {33134, 41, {10, 50}, [](CFwImage& i) { i.GreyToWork(); i.BlendWithStrength(-0.01 * 50); }, "彩度を下げる"},
+        // Strength 29: radius 3 in both kernels, divisor 1 in the blur of くっきり.
+        {33127, 2, {29, 20}, [](CFwImage& i) { i.TentBlur(3, 3); i.BlendWithStrength(0.03 * 20); }, "ピント修正"},
+        {33128, 8, {29, 20}, [](CFwImage& i) { i.TentBlur(3, 1); i.AdaptiveSharpen(0.05 * 20, 3); }, "くっきり"},
+        {33129, 28, {9, 50}, [](CFwImage& i) {
+             i.MeanOfDarkerNeighbours(1, 1);
+             i.BlendWithStrength(0.03 * 50);
+         }, "明るくくっきり"},
+        {33133, 10, {2, 100, 30, 0, 0, 0, 255, 255, 255, 250, 214, 186}, [](CFwImage& i) {
+             i.LumaRankFilter(2);
+             i.ColourProximityBlend(-0.01 * 100, 30.0, 250.0, 214.0, 186.0);
+         }, "カラー魚拓"},
         {33136, 43, {30, 10, 5, 40}, [](CFwImage& i) {
              i.SwimmingGyotakuKernel(30.0, 10, 5, 11, 40);
              i.PickLighterOrDarkerPixel(false);
