@@ -210,6 +210,16 @@ QImage planeArea(const Plane& plane, int x, int y, int width, int height)
     return out;
 }
 
+// Texts wider than the template's controls (this platform's fonts run wider)
+// keep the control's right edge, so a label still ends at its slider.
+void fitLeftward(QWidget* w)
+{
+    const int need = w->sizeHint().width();
+    const QRect r = w->geometry();
+    if (need > r.width())
+        w->setGeometry(r.right() + 1 - need, r.y(), need, r.height());
+}
+
 } // namespace
 
 const char* const CPhotoEditDialog::kSlowModeLines[3] = {
@@ -257,6 +267,7 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
     check_ = new QCheckBox(QStringLiteral("プレビューする"), this);
     check_->setObjectName(QStringLiteral("1192"));
     check_->setGeometry(dlu(365, 151, 59, 10));
+    check_->resize(std::max(check_->width(), check_->sizeHint().width()), check_->height());
     connect(check_, &QCheckBox::clicked, this, [this] { redrawRequest(); });
 
     top_ = addRow("1065", "強度", dlu(127, 217, 15, 8), "1066", dlu(143, 217, 91, 15), "1055", dlu(239, 217, 25, 14));
@@ -322,6 +333,7 @@ CPhotoEditDialog::Row CPhotoEditDialog::addRow(const char* labelId, const char* 
     row.label = new QLabel(QString::fromUtf8(text), this);
     row.label->setObjectName(QString::fromLatin1(labelId));
     row.label->setGeometry(labelRect);
+    row.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row.slider = new QSlider(Qt::Horizontal, this);
     row.slider->setObjectName(QString::fromLatin1(sliderId));
     row.slider->setGeometry(sliderRect);
@@ -427,6 +439,8 @@ void CPhotoEditDialog::OnInitDialog()
         w->setVisible(keyGroup);
     help_->setVisible(m.help);
     followColourSliders();
+    for (const Row* row : {&top_, &middle_, &bottom_, &red_, &green_, &blue_})
+        fitLeftward(row->label);
 
     if (m_nMode == 34 && m_pEditImage) {
         m_dMeanLuma = m_pEditImage->MeanLuma();
