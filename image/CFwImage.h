@@ -861,11 +861,11 @@ public:
     void WorkGaussianBlurRowsPreview(double s, int x, int y, int width, int height);
     void WorkGaussianBlurColumnsPreview(double s, int x, int y, int width, int height);
 
-    // Swimming gyotaku: each pixel the weighted mean (the blur's weights for
-    // s = length) of the background along a line behind it, taps i = 0 .. m at
-    // (x - trunc(i cos), row - trunc(i sin)) inside the picture, the angle in
-    // degrees jittered per pixel by (rand() mod range) - range / 2 (generator
-    // seeded 0, one draw per pixel walked). m grows from the head's edge by the
+    // Swimming gyotaku: each work pixel the integer weighted mean (the blur's
+    // weights for s = length) of the background along a line behind it, taps
+    // i = 0 .. m at (x - trunc(i cos), row - trunc(i sin)) inside the picture,
+    // the angle in degrees jittered per pixel by (draw mod range) - range / 2
+    // (shared generator seeded 0, one draw per pixel walked). m grows from the head's edge by the
     // ramp code (1..4 linear, 11..14 to the power acceleration * 0.02) up to
     // trunc(3 length); other codes take the full length everywhere. Pictures
     // narrower than 9 * length get WorkGaussianBlurRowsChecked(length) of the

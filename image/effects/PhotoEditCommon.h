@@ -58,7 +58,7 @@ void forEachPixel(const CFwImage& img, const PixelRect& r, Fn&& fn)
 // deviation s: trunc(64 exp(-i^2 / (2 s^2))).
 inline int blurWeight(double s, int i)
 {
-    return platform::truncToInt(64 * std::exp(-static_cast<double>(i * i) / (2 * (s * s))));
+    return platform::truncToInt(64 * std::exp(-(static_cast<double>(i) * i) / (2 * (s * s))));
 }
 
 } // namespace photo_edit
