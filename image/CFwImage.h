@@ -899,37 +899,14 @@ public:
     void FillWork(BYTE red, BYTE green, BYTE blue);
     void FillWorkPreview(BYTE red, BYTE green, BYTE blue, int x, int y, int width, int height);
 
-    // ---- Filter program: canvas geometry of the hand-over fit --------------
-    // Background -> display with a new size, one row step per display row;
-    // nothing without a background or when the new size would be below 1.
-    // Turned clockwise (as seen) by angle radians, 0 <= angle < pi/2, onto
-    // trunc(W cos + H sin) x trunc(H cos + W sin): bilinear, white where the
-    // source pixel lacks a right or upper neighbour or lies outside.
-    void RotateWithFill(double angle);
-    // The same turn and size, nearest neighbour (source rounded half up),
-    // white outside.
-    void RotateNearest(double angle);
-    // A width x height canvas in the colour with the background's pixel (0, 0)
-    // at (x, y).
-    void PlaceOnCanvas(int x, int y, int width, int height, BYTE red, BYTE green, BYTE blue);
-    // A width x height canvas in the colour with the background centred on it
-    // (offsets (width - W) / 2 and (height - H) / 2, truncated; cropped when
-    // smaller).
-    void ResizeCanvasCentred(int width, int height, BYTE red, BYTE green, BYTE blue);
-
     // ---- Photo edits: sharpening, detail, HDR-like, smoothing and colour-gyotaku kernels
-    // (effects/PhotoSharpen.cpp, PhotoDetail.cpp, PhotoTone2.cpp.) No row
-    // step, no events. Each kernel has a preview twin taking, after the same
-    // arguments, the rectangle x, y, width, height: columns x .. x + width - 1
-    // of stored rows y .. y + height - 1. A twin computes the pixels of its
-    // rectangle only and gives them the whole-picture kernel's values (the
-    // rank twin sums its luma in another order), but clears (or copies)
-    // whole planes where its kernel does. Windows are cut at the picture's
-    // edges. Nothing changes when a plane the call reads
-    // (background, work plane) is absent or of another size, when a twin's
-    // rectangle reaches outside the picture (an empty one inside is fine) or
-    // when an argument lies outside the range stated; an absent display is
-    // allocated zero-filled.
+    // (effects/PhotoSharpen.cpp, PhotoDetail.cpp, PhotoTone2.cpp.) The rules
+    // of the section above hold: planes of the image's size, twins on their
+    // rectangle with the whole-plane steps of their method, nothing done when
+    // a plane or a non-empty rectangle does not fit. Windows are cut at the
+    // picture's edges, and a twin gives its rectangle the whole-picture
+    // method's bytes (the rank twin sums its luma in another order). An
+    // argument outside the range stated does nothing either.
     //
     // Tent blur (radius >= 0, divisor >= 1): weights w[j] = (divisor + radius
     // - j) / divisor at distance j, integer sums over the taps inside the
@@ -972,6 +949,24 @@ public:
     void ColourProximityBlend(double amount, double range, double red, double green, double blue);
     void ColourProximityBlendPreview(double amount, double range, double red, double green, double blue, int x,
                                      int y, int width, int height);
+
+    // ---- Filter program: canvas geometry of the hand-over fit --------------
+    // Background -> display with a new size, one row step per display row;
+    // nothing without a background or when the new size would be below 1.
+    // Turned clockwise (as seen) by angle radians, 0 <= angle < pi/2, onto
+    // trunc(W cos + H sin) x trunc(H cos + W sin): bilinear, white where the
+    // source pixel lacks a right or upper neighbour or lies outside.
+    void RotateWithFill(double angle);
+    // The same turn and size, nearest neighbour (source rounded half up),
+    // white outside.
+    void RotateNearest(double angle);
+    // A width x height canvas in the colour with the background's pixel (0, 0)
+    // at (x, y).
+    void PlaceOnCanvas(int x, int y, int width, int height, BYTE red, BYTE green, BYTE blue);
+    // A width x height canvas in the colour with the background centred on it
+    // (offsets (width - W) / 2 and (height - H) / 2, truncated; cropped when
+    // smaller).
+    void ResizeCanvasCentred(int width, int height, BYTE red, BYTE green, BYTE blue);
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }

@@ -7,10 +7,11 @@
 #include "PhotoSharpenSupport.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
-using photo_edit::Area;
+using photo_edit::PixelRect;
 using photo_edit::Reach;
 using photo_edit::windowAlong;
 
@@ -42,17 +43,15 @@ void contrastFactors(const Plane& back, int w, int h, int x, int y, int radius, 
         f[c] = (255 - std::sqrt(squares[c] / n)) * photo_edit::kInv255;
 }
 
-void adaptiveSharpen(CFwImage& img, double amount, int radius, const Area& a)
+void adaptiveSharpen(CFwImage& img, double amount, int radius, const std::optional<PixelRect>& a)
 {
-    if (radius < 0 || !img.hasPlane(img.backPixels) || !img.hasPlane(img.workPixels) ||
-        !photo_edit::liesInside(img, a))
+    if (!a || radius < 0 || !photo_edit::planesFit(img, {&img.backPixels, &img.workPixels, &img.dispPixels}))
         return;
-    photo_edit::ensureDisplay(img);
-    for (int y = a.y; y < a.y + a.height; ++y) {
+    for (int y = a->y0; y < a->y1; ++y) {
         const BYTE* b = img.backPixels.row(y);
         const BYTE* w = img.workPixels.row(y);
         BYTE* out = img.dispPixels.row(y);
-        for (int x = a.x; x < a.x + a.width; ++x) {
+        for (int x = a->x0; x < a->x1; ++x) {
             double f[3];
             contrastFactors(img.backPixels, img.width, img.height, x, y, radius, f);
             for (int c = 0; c < 3; ++c) {
@@ -73,5 +72,5 @@ void CFwImage::AdaptiveSharpen(double amount, int radius)
 
 void CFwImage::AdaptiveSharpenPreview(double amount, int radius, int x, int y, int width, int height)
 {
-    adaptiveSharpen(*this, amount, radius, {x, y, width, height});
+    adaptiveSharpen(*this, amount, radius, photo_edit::previewRect(*this, x, y, width, height));
 }

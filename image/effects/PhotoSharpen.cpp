@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
 
-using photo_edit::Area;
+using photo_edit::PixelRect;
 using photo_edit::Reach;
 using photo_edit::windowAlong;
 
@@ -33,12 +35,12 @@ std::vector<long long> tentWeights(int radius, int divisor, int longestSide)
 
 // The tent sums are exact integers; 64 bits keep them exact for any radius.
 void tentAlongRows(const Plane& src, Plane& dst, int w, int radius, const std::vector<long long>& weights,
-                   const Area& a)
+                   const PixelRect& a)
 {
-    for (int y = a.y; y < a.y + a.height; ++y) {
+    for (int y = a.y0; y < a.y1; ++y) {
         const BYTE* in = src.row(y);
         BYTE* out = dst.row(y);
-        for (int x = a.x; x < a.x + a.width; ++x) {
+        for (int x = a.x0; x < a.x1; ++x) {
             const Reach r = windowAlong(x, radius, w);
             long long s[3] = {}, total = 0;
             for (int j = r.lo; j <= r.hi; ++j) {
@@ -54,11 +56,11 @@ void tentAlongRows(const Plane& src, Plane& dst, int w, int radius, const std::v
 }
 
 void tentAlongColumns(const Plane& src, Plane& dst, int h, int radius, const std::vector<long long>& weights,
-                      const Area& a)
+                      const PixelRect& a)
 {
-    const std::size_t first = 3 * static_cast<std::size_t>(a.x), bytes = 3 * static_cast<std::size_t>(a.width);
+    const std::size_t first = 3 * static_cast<std::size_t>(a.x0), bytes = 3 * static_cast<std::size_t>(a.x1 - a.x0);
     std::vector<long long> s(bytes);
-    for (int y = a.y; y < a.y + a.height; ++y) {
+    for (int y = a.y0; y < a.y1; ++y) {
         const Reach r = windowAlong(y, radius, h);
         std::fill(s.begin(), s.end(), 0LL);
         long long total = 0;
@@ -75,31 +77,28 @@ void tentAlongColumns(const Plane& src, Plane& dst, int h, int radius, const std
     }
 }
 
-// A divisor below 1 or a negative radius has no tent; a pass that cannot run
-// changes nothing.
-bool tentReady(const CFwImage& img, int radius, int divisor, const Area& a, bool readsBackground)
+// A divisor below 1 or a negative radius has no tent.
+bool tentReady(const CFwImage& img, int radius, int divisor, std::initializer_list<const Plane*> planes)
 {
-    return radius >= 0 && divisor >= 1 && (!readsBackground || img.hasPlane(img.backPixels)) &&
-           img.hasPlane(img.workPixels) && photo_edit::liesInside(img, a);
+    return radius >= 0 && divisor >= 1 && photo_edit::planesFit(img, planes);
 }
 
-void tentRows(CFwImage& img, int radius, int divisor, const Area& a)
+void tentRows(CFwImage& img, int radius, int divisor, const std::optional<PixelRect>& a)
 {
-    if (!tentReady(img, radius, divisor, a, true))
+    if (!a || !tentReady(img, radius, divisor, {&img.backPixels, &img.workPixels}))
         return;
     tentAlongRows(img.backPixels, img.workPixels, img.width, radius,
-                  tentWeights(radius, divisor, std::max(img.width, img.height)), a);
+                  tentWeights(radius, divisor, std::max(img.width, img.height)), *a);
 }
 
 // The blurred area goes through the display, which is then copied whole into
 // the work plane and cleared whole.
-void tentColumns(CFwImage& img, int radius, int divisor, const Area& a)
+void tentColumns(CFwImage& img, int radius, int divisor, const std::optional<PixelRect>& a)
 {
-    if (!tentReady(img, radius, divisor, a, false))
+    if (!a || !tentReady(img, radius, divisor, {&img.workPixels, &img.dispPixels}))
         return;
-    photo_edit::ensureDisplay(img);
     tentAlongColumns(img.workPixels, img.dispPixels, img.height, radius,
-                     tentWeights(radius, divisor, std::max(img.width, img.height)), a);
+                     tentWeights(radius, divisor, std::max(img.width, img.height)), *a);
     std::memcpy(img.workPixels.data(), img.dispPixels.data(), img.workPixels.size());
     photo_edit::clearPlane(img.dispPixels);
 }
@@ -108,12 +107,12 @@ void tentColumns(CFwImage& img, int radius, int divisor, const Area& a)
 // over the squares of half-size radius, radius - step, ... (a neighbour in
 // several squares counts once for each). Sums and counts are doubles.
 template <bool Brighter>
-void sideMeans(const Plane& back, Plane& work, int w, int h, int radius, int step, const Area& a)
+void sideMeans(const Plane& back, Plane& work, int w, int h, int radius, int step, const PixelRect& a)
 {
-    for (int y = a.y; y < a.y + a.height; ++y) {
+    for (int y = a.y0; y < a.y1; ++y) {
         const BYTE* own = back.row(y);
         BYTE* out = work.row(y);
-        for (int x = a.x; x < a.x + a.width; ++x) {
+        for (int x = a.x0; x < a.x1; ++x) {
             const BYTE* p = own + 3 * x;
             double s[3] = {}, n[3] = {};
             for (long long i = 0; i * step < radius; ++i) {
@@ -140,19 +139,18 @@ void sideMeans(const Plane& back, Plane& work, int w, int h, int radius, int ste
 // radius and step of at least 1: the first square then holds the centre
 // itself, so no count is 0 (and the squares end).
 template <bool Brighter>
-void sideMeans(CFwImage& img, int radius, int step, const Area& a)
+void sideMeans(CFwImage& img, int radius, int step, const std::optional<PixelRect>& a)
 {
-    if (radius < 1 || step < 1 || !img.hasPlane(img.backPixels) || !img.hasPlane(img.workPixels) ||
-        !photo_edit::liesInside(img, a))
+    if (!a || radius < 1 || step < 1 || !photo_edit::planesFit(img, {&img.backPixels, &img.workPixels}))
         return;
-    sideMeans<Brighter>(img.backPixels, img.workPixels, img.width, img.height, radius, step, a);
+    sideMeans<Brighter>(img.backPixels, img.workPixels, img.width, img.height, radius, step, *a);
 }
 
 } // namespace
 
 void CFwImage::TentBlur(int radius, int divisor)
 {
-    if (!tentReady(*this, radius, divisor, photo_edit::wholePicture(*this), true))
+    if (!tentReady(*this, radius, divisor, {&backPixels, &workPixels, &dispPixels}))
         return;
     TentBlurRows(radius, divisor);
     TentBlurColumns(radius, divisor);
@@ -172,22 +170,25 @@ void CFwImage::TentBlurColumns(int radius, int divisor)
 // the rectangle, so the preview shows the whole-picture result at its edges.
 void CFwImage::TentBlurPreview(int radius, int divisor, int x, int y, int width, int height)
 {
-    if (!tentReady(*this, radius, divisor, {x, y, width, height}, true))
+    const auto a = photo_edit::previewRect(*this, x, y, width, height);
+    if (!a || !tentReady(*this, radius, divisor, {&backPixels, &workPixels, &dispPixels}))
         return;
-    const int below = std::min(radius, y);
-    const int above = std::min(radius, this->height - (y + height));
-    TentBlurRowsPreview(radius, divisor, x, y - below, width, below + height + above);
+    if (a->x1 > a->x0 && a->y1 > a->y0) {
+        const int below = std::min(radius, a->y0);
+        const int above = std::min(radius, this->height - a->y1);
+        TentBlurRowsPreview(radius, divisor, x, y - below, width, below + height + above);
+    }
     TentBlurColumnsPreview(radius, divisor, x, y, width, height);
 }
 
 void CFwImage::TentBlurRowsPreview(int radius, int divisor, int x, int y, int width, int height)
 {
-    tentRows(*this, radius, divisor, {x, y, width, height});
+    tentRows(*this, radius, divisor, photo_edit::previewRect(*this, x, y, width, height));
 }
 
 void CFwImage::TentBlurColumnsPreview(int radius, int divisor, int x, int y, int width, int height)
 {
-    tentColumns(*this, radius, divisor, {x, y, width, height});
+    tentColumns(*this, radius, divisor, photo_edit::previewRect(*this, x, y, width, height));
 }
 
 void CFwImage::MeanOfBrighterNeighbours(int radius, int step)
@@ -202,10 +203,10 @@ void CFwImage::MeanOfDarkerNeighbours(int radius, int step)
 
 void CFwImage::MeanOfBrighterNeighboursPreview(int radius, int step, int x, int y, int width, int height)
 {
-    sideMeans<true>(*this, radius, step, {x, y, width, height});
+    sideMeans<true>(*this, radius, step, photo_edit::previewRect(*this, x, y, width, height));
 }
 
 void CFwImage::MeanOfDarkerNeighboursPreview(int radius, int step, int x, int y, int width, int height)
 {
-    sideMeans<false>(*this, radius, step, {x, y, width, height});
+    sideMeans<false>(*this, radius, step, photo_edit::previewRect(*this, x, y, width, height));
 }

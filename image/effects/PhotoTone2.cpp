@@ -12,10 +12,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
-using photo_edit::Area;
+using photo_edit::PixelRect;
 using photo_edit::Reach;
 using photo_edit::windowAlong;
 
@@ -67,23 +68,24 @@ void countColumn(const Plane& back, int x, const Reach& rows, int times, ByteHis
 
 // Each pixel takes, per channel, the window byte of rank (n - 1) * Y / 255
 // (truncated) of its own luma Y, summed in the given order.
-void lumaRank(CFwImage& img, int radius, const Area& a, platform::GreyOrder order)
+void lumaRank(CFwImage& img, int radius, const std::optional<PixelRect>& area, platform::GreyOrder order)
 {
-    if (radius < 0 || !img.hasPlane(img.backPixels) || !img.hasPlane(img.workPixels) ||
-        !photo_edit::liesInside(img, a) || a.width == 0)
+    if (!area || radius < 0 || !photo_edit::planesFit(img, {&img.backPixels, &img.workPixels}) ||
+        area->x1 <= area->x0)
         return;
+    const PixelRect& a = *area;
     const Plane& back = img.backPixels;
     ByteHistogram hist[3];
-    for (int y = a.y; y < a.y + a.height; ++y) {
+    for (int y = a.y0; y < a.y1; ++y) {
         const Reach rows = windowAlong(y, radius, img.height);
         const BYTE* own = back.row(y);
         BYTE* out = img.workPixels.row(y);
         for (ByteHistogram& h : hist)
             h.clear();
-        Reach cols = windowAlong(a.x, radius, img.width);
+        Reach cols = windowAlong(a.x0, radius, img.width);
         for (int x = cols.lo; x <= cols.hi; ++x)
             countColumn(back, x, rows, 1, hist);
-        for (int x = a.x; x < a.x + a.width; ++x) {
+        for (int x = a.x0; x < a.x1; ++x) {
             const Reach next = windowAlong(x, radius, img.width);
             for (int j = cols.lo; j < next.lo; ++j)
                 countColumn(back, j, rows, -1, hist);
@@ -104,16 +106,15 @@ void lumaRank(CFwImage& img, int radius, const Area& a, platform::GreyOrder orde
 // share t * amount, t = 1 - range * d^2 / 151875 computed as below; the others
 // keep the background. Then the whole work plane is cleared.
 void colourProximityBlend(CFwImage& img, double amount, double range, double red, double green, double blue,
-                          const Area& a)
+                          const std::optional<PixelRect>& a)
 {
-    if (!img.hasPlane(img.backPixels) || !img.hasPlane(img.workPixels) || !photo_edit::liesInside(img, a))
+    if (!a || !photo_edit::planesFit(img, {&img.backPixels, &img.workPixels, &img.dispPixels}))
         return;
-    photo_edit::ensureDisplay(img);
-    for (int y = a.y; y < a.y + a.height; ++y) {
-        const BYTE* b = img.backPixels.row(y) + 3 * static_cast<std::size_t>(a.x);
-        const BYTE* w = img.workPixels.row(y) + 3 * static_cast<std::size_t>(a.x);
-        BYTE* out = img.dispPixels.row(y) + 3 * static_cast<std::size_t>(a.x);
-        for (int x = 0; x < a.width; ++x, b += 3, w += 3, out += 3) {
+    for (int y = a->y0; y < a->y1; ++y) {
+        const BYTE* b = img.backPixels.row(y) + 3 * static_cast<std::size_t>(a->x0);
+        const BYTE* w = img.workPixels.row(y) + 3 * static_cast<std::size_t>(a->x0);
+        BYTE* out = img.dispPixels.row(y) + 3 * static_cast<std::size_t>(a->x0);
+        for (int x = a->x0; x < a->x1; ++x, b += 3, w += 3, out += 3) {
             const double dR = b[2] - red, dG = b[1] - green, dB = b[0] - blue;
             const double q = kProximityScale - range * (dB * dB + dG * dG + dR * dR);
             if (q <= 0) {
@@ -137,7 +138,7 @@ void CFwImage::LumaRankFilter(int radius)
 
 void CFwImage::LumaRankFilterPreview(int radius, int x, int y, int width, int height)
 {
-    lumaRank(*this, radius, {x, y, width, height}, platform::GreyOrder::RGB);
+    lumaRank(*this, radius, photo_edit::previewRect(*this, x, y, width, height), platform::GreyOrder::RGB);
 }
 
 void CFwImage::ColourProximityBlend(double amount, double range, double red, double green, double blue)
@@ -148,5 +149,5 @@ void CFwImage::ColourProximityBlend(double amount, double range, double red, dou
 void CFwImage::ColourProximityBlendPreview(double amount, double range, double red, double green, double blue, int x,
                                            int y, int width, int height)
 {
-    colourProximityBlend(*this, amount, range, red, green, blue, {x, y, width, height});
+    colourProximityBlend(*this, amount, range, red, green, blue, photo_edit::previewRect(*this, x, y, width, height));
 }
