@@ -283,7 +283,8 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
         connect(s, &QSlider::valueChanged, this, [this] { followColourSliders(); });
     lightSwatch_ = new Picture("1232", dlu(318, 193, 119, 18), this, [this](QPainter& p) {
         if (fillsLightSwatch(m_nMode))
-            p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(m_nLightRed & 0xFF, m_nLightGreen & 0xFF, m_nLightBlue & 0xFF));
+            p.fillRect(rect().adjusted(1, 1, -1, -1),
+                       QColor(m_nLightRed & 0xFF, m_nLightGreen & 0xFF, m_nLightBlue & 0xFF));
     });
 
     keyGroup_ = new QGroupBox(QString::fromUtf8(kKeyGroupText), this);
@@ -379,7 +380,8 @@ void CPhotoEditDialog::OnInitDialog()
     const ModeSpec& m = spec ? *spec : none;
     if (spec)
         setWindowTitle(QString::fromUtf8(m.title));
-    const std::pair<const Row*, const SliderSpec*> rows[] = {{&top_, &m.top}, {&middle_, &m.middle}, {&bottom_, &m.bottom}};
+    const std::pair<const Row*, const SliderSpec*> rows[] = {
+        {&top_, &m.top}, {&middle_, &m.middle}, {&bottom_, &m.bottom}};
     for (const auto& [row, s] : rows) {
         if (s->ranged) {
             row->slider->setRange(s->low, s->high);
