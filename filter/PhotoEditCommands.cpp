@@ -264,13 +264,9 @@ const std::vector<PhotoEditCommand>& photoEditCommands()
 
 void runPhotoEditCommand(CDextrelDoc& doc, const PhotoEditCommand& command)
 {
-    if (!doc.m_pImage || CommandScope::running())
-        return;
     const PhotoEditRecipe recipe = photoEditRecipe(command.mode);
-    if (!recipe) {
-        platform::messageSink().message(std::string("「") + command.name + "」は、このプログラムでは実行できません。");
+    if (!doc.m_pImage || CommandScope::running() || !recipe)
         return;
-    }
     CFwImage& image = *doc.m_pImage;
     image.CopyDispToBack();
     image.ClearWork();

@@ -60,8 +60,7 @@ struct PhotoEditCommand {
 const std::vector<PhotoEditCommand>& photoEditCommands();
 
 // The command template above. Nothing without a picture or while another
-// command runs; a mode without a recipe shows why it cannot run and does
-// nothing else.
+// command runs.
 void runPhotoEditCommand(CDextrelDoc& doc, const PhotoEditCommand& command);
 
 // 33103: the message about the photo edits, whatever the document's state.

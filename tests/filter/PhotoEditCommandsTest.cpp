@@ -278,6 +278,7 @@ TEST_F(PhotoEditCommands, TheMenuReachesThirtyThreeCommandsAndTheInformation)
         ASSERT_NE(row, nullptr) << c.id;
         EXPECT_EQ(row->kind, EffectKind::Special);
         EXPECT_NE(row->special, nullptr);
+        EXPECT_NE(photoEditRecipe(c.mode), nullptr) << c.id;
     }
     EXPECT_EQ(photoEditCommands().size(), 37u);
     ASSERT_NE(effectProgram().find(33103), nullptr);
