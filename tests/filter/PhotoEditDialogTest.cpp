@@ -224,6 +224,14 @@ TEST(PhotoEditDialog, DraggingTheOverviewMovesTheAreaWithinThePicture)
     EXPECT_EQ(d.m_nPreviewX, 117);
     EXPECT_EQ(d.m_nPreviewY, 98);
 
+    // The marker follows a drag in the middle picture and stays inside it.
+    const QRect m = child(d, "1063")->geometry();
+    drag(d, m.topLeft() + QPoint(4, 4), m.topLeft() + QPoint(-5, 20));
+    EXPECT_EQ(d.m_rcMarker.topLeft(), QPoint(0, 20));
+    drag(d, m.topLeft() + QPoint(4, 4), m.topLeft() + QPoint(m.width() + 30, 3));
+    EXPECT_EQ(d.m_rcMarker.left(), m.width() - d.m_rcMarker.width() - 1);
+    EXPECT_EQ(d.m_nPreviewX, 117);
+
     // A picture smaller than the frames: they shrink to it and the area
     // cannot move.
     const std::unique_ptr<CFwImage> small = prepared(40, 30);
