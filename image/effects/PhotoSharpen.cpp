@@ -18,6 +18,7 @@
 
 namespace {
 
+using photo_edit::ByteHistogram;
 using photo_edit::PixelRect;
 using photo_edit::Reach;
 using photo_edit::windowAlong;
@@ -105,34 +106,35 @@ void tentColumns(CFwImage& img, int radius, int divisor, const std::optional<Pix
 
 // Per channel, the mean of the window bytes on one side of the centre byte,
 // over the squares of half-size radius, radius - step, ... (a neighbour in
-// several squares counts once for each). Sums and counts are doubles.
+// several squares counts once for each). The counts and sums are whole
+// numbers, gathered exactly in integers; only the quotient is a double.
 template <bool Brighter>
 void sideMeans(const Plane& back, Plane& work, int w, int h, int radius, int step, const PixelRect& a)
 {
+    const std::size_t first = 3 * static_cast<std::size_t>(a.x0), bytes = 3 * static_cast<std::size_t>(a.x1 - a.x0);
+    std::vector<long long> n(bytes), s(bytes);
+    ByteHistogram hist[3];
     for (int y = a.y0; y < a.y1; ++y) {
         const BYTE* own = back.row(y);
-        BYTE* out = work.row(y);
-        for (int x = a.x0; x < a.x1; ++x) {
-            const BYTE* p = own + 3 * x;
-            double s[3] = {}, n[3] = {};
-            for (long long i = 0; i * step < radius; ++i) {
-                const int g = static_cast<int>(radius - i * step);
-                const Reach rows = windowAlong(y, g, h), cols = windowAlong(x, g, w);
-                for (int yy = rows.lo; yy <= rows.hi; ++yy) {
-                    const BYTE* row = back.row(yy);
-                    for (int xx = cols.lo; xx <= cols.hi; ++xx)
-                        for (int c = 0; c < 3; ++c) {
-                            const BYTE v = row[3 * xx + c];
-                            if (Brighter ? v >= p[c] : v <= p[c]) {
-                                s[c] += v;
-                                n[c] += 1;
-                            }
-                        }
-                }
-            }
-            for (int c = 0; c < 3; ++c)
-                out[3 * x + c] = platform::toByte(s[c] / n[c]);
+        std::fill(n.begin(), n.end(), 0LL);
+        std::fill(s.begin(), s.end(), 0LL);
+        for (long long i = 0; i * step < radius; ++i) {
+            for (ByteHistogram& hc : hist)
+                hc.clear();
+            photo_edit::slideWindowAlongRow(
+                y, a.x0, a.x1, static_cast<int>(radius - i * step), w, h,
+                [&](int column, const Reach& rows, int times) {
+                    photo_edit::countColumn(back, column, rows, times, hist);
+                },
+                [&](int x, const Reach&, const Reach&) {
+                    const std::size_t at = 3 * static_cast<std::size_t>(x);
+                    for (int c = 0; c < 3; ++c)
+                        hist[c].addSide<Brighter>(own[at + c], n[at - first + c], s[at - first + c]);
+                });
         }
+        BYTE* out = work.row(y) + first;
+        for (std::size_t k = 0; k < bytes; ++k)
+            out[k] = platform::toByte(static_cast<double>(s[k]) / static_cast<double>(n[k]));
     }
 }
 

@@ -16,89 +16,40 @@
 
 namespace {
 
+using photo_edit::ByteHistogram;
 using photo_edit::PixelRect;
 using photo_edit::Reach;
-using photo_edit::windowAlong;
 
 // The double nearest to 1/151875 (6.584362139917696e-06); 151875 = 3 * 225^2.
 constexpr double kProximityScale = 151875;
 constexpr double kInvProximityScale = 1.0 / 151875;
 
-// The byte counts of one channel's window: 16 coarse counts (one per 16
-// values) and the 256 fine ones, so a rank is found in at most 32 steps.
-class ByteHistogram {
-public:
-    void clear()
-    {
-        std::fill(std::begin(coarse_), std::end(coarse_), 0);
-        std::fill(std::begin(fine_), std::end(fine_), 0);
-    }
-    void add(BYTE v, int times)
-    {
-        coarse_[v >> 4] += times;
-        fine_[v] += times;
-    }
-    // The value at position rank (0-based) in ascending order; rank < count.
-    BYTE at(int rank) const
-    {
-        int b = 0, below = 0;
-        while (below + coarse_[b] <= rank)
-            below += coarse_[b++];
-        int v = 16 * b;
-        while (below + fine_[v] <= rank)
-            below += fine_[v++];
-        return static_cast<BYTE>(v);
-    }
-
-private:
-    int coarse_[16] = {};
-    int fine_[256] = {};
-};
-
-// One column of the window (rows lo .. hi) added to (times 1) or taken from
-// (times -1) the three histograms.
-void countColumn(const Plane& back, int x, const Reach& rows, int times, ByteHistogram hist[3])
-{
-    for (int y = rows.lo; y <= rows.hi; ++y) {
-        const BYTE* p = back.row(y) + 3 * x;
-        for (int c = 0; c < 3; ++c)
-            hist[c].add(p[c], times);
-    }
-}
-
 // Each pixel takes, per channel, the window byte of rank (n - 1) * Y / 255
 // (truncated) of its own luma Y, summed in the given order.
 void lumaRank(CFwImage& img, int radius, const std::optional<PixelRect>& area, platform::GreyOrder order)
 {
-    if (!area || radius < 0 || !photo_edit::planesFit(img, {&img.backPixels, &img.workPixels}) ||
-        area->x1 <= area->x0)
+    if (!area || radius < 0 || !photo_edit::planesFit(img, {&img.backPixels, &img.workPixels}))
         return;
     const PixelRect& a = *area;
     const Plane& back = img.backPixels;
     ByteHistogram hist[3];
     for (int y = a.y0; y < a.y1; ++y) {
-        const Reach rows = windowAlong(y, radius, img.height);
         const BYTE* own = back.row(y);
         BYTE* out = img.workPixels.row(y);
         for (ByteHistogram& h : hist)
             h.clear();
-        Reach cols = windowAlong(a.x0, radius, img.width);
-        for (int x = cols.lo; x <= cols.hi; ++x)
-            countColumn(back, x, rows, 1, hist);
-        for (int x = a.x0; x < a.x1; ++x) {
-            const Reach next = windowAlong(x, radius, img.width);
-            for (int j = cols.lo; j < next.lo; ++j)
-                countColumn(back, j, rows, -1, hist);
-            for (int j = cols.hi + 1; j <= next.hi; ++j)
-                countColumn(back, j, rows, 1, hist);
-            cols = next;
-            const int n = rows.count() * cols.count();
-            const BYTE* p = own + 3 * x;
-            const double luma = platform::greySum(p[2], p[1], p[0], order);
-            const int idx = std::clamp(platform::truncToInt((n - 1) * luma * photo_edit::kInv255), 0, n - 1);
-            for (int c = 0; c < 3; ++c)
-                out[3 * x + c] = hist[c].at(idx);
-        }
+        photo_edit::slideWindowAlongRow(
+            y, a.x0, a.x1, radius, img.width, img.height,
+            [&](int column, const Reach& rows, int times) { photo_edit::countColumn(back, column, rows, times, hist); },
+            [&](int x, const Reach& rows, const Reach& cols) {
+                const long long n = static_cast<long long>(rows.count()) * cols.count();
+                const BYTE* p = own + 3 * x;
+                const double luma = platform::greySum(p[2], p[1], p[0], order);
+                const long long idx =
+                    std::clamp<long long>(platform::truncToInt((n - 1) * luma * photo_edit::kInv255), 0, n - 1);
+                for (int c = 0; c < 3; ++c)
+                    out[3 * x + c] = hist[c].at(idx);
+            });
     }
 }
 
