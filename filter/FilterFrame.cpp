@@ -3,6 +3,7 @@
 #include "CFilterDoc.h"
 #include "FilterView.h"
 #include "GyotakuCommands.h"
+#include "PhotoEditDialog.h"
 #include "VelloqEffectCommands.h"
 #include "VelloqFile.h"
 
@@ -24,6 +25,7 @@ void CFilterFrame::registerCommands()
 {
     CMainFrame::registerCommands();
     registerGyotakuCommands(commands());
+    registerPhotoEditDialog();
     // Velloq's own save and open replace the shared ones.
     commands().setHandler(32900, [] {
         if (g_pDoc)

@@ -10,7 +10,8 @@
 
 class VelloqEffectProgram : public EffectProgram {
 public:
-    // The shared rows, with fill (32807) bound to a handler that does nothing.
+    // The shared rows, with fill (32807) bound to a handler that does nothing,
+    // then the photo edits (PhotoEditCommands.h).
     const std::vector<EffectCommand>& commands() const override;
     std::string nameOf(const EffectCommand& row) const override;
     // Velloq's gyotaku and photo-edit commands.
