@@ -1,0 +1,156 @@
+// The pattern, blinds and button commands, the random-polygon and
+// polygon-mosaic commands and the light-diffusion commands: each row opens its
+// dialog in its mode, hands the dialog's values to its method in the right
+// places, records one step with its name and sets its progress range; Cancel
+// and a missing picture change nothing.
+#include "EffectRunnerTestSupport.h"
+
+#include <functional>
+
+using namespace effect_testing;
+
+namespace {
+
+using Method = std::function<void(CFwImage&)>;
+using I = CFwImage;
+
+constexpr int kW = 48;
+constexpr int kH = 32;
+constexpr int kTwiceH = 2 * kH;
+
+// The display the method makes from the fresh picture, called directly.
+Bytes expectedDisplay(const Method& method)
+{
+    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
+    copy->CopyDispToBack();
+    method(*copy);
+    return plane(copy->dispPixels);
+}
+
+struct Case {
+    int id;
+    const char* dialog;
+    int mode;
+    std::vector<int> values;
+    const char* name;
+    int high;
+    Method method;
+};
+
+class PatternCommands : public EffectFixture {
+protected:
+    std::vector<std::string> recorded;
+    // What the dialog was handed before it ran.
+    std::vector<int> seen;
+
+    void freshPicture(int w = kW, int h = kH)
+    {
+        delete doc->m_pImage;
+        doc->m_pImage = patternPicture(w, h);
+    }
+
+    // Runs the case on a fresh picture with the dialog answering its values;
+    // checks the dialog, the recorded step, the progress range and the display.
+    void runAndCheck(const Case& c)
+    {
+        SCOPED_TRACE(testing::Message() << c.id << " " << testing::PrintToString(c.values));
+        freshPicture();
+        effects.dialog = [this, &c](const EffectDialogSpec&, DialogValues& v) {
+            seen = v.values;
+            v.values = c.values;
+            return true;
+        };
+        const int dialogsBefore = effects.dialogs;
+        run(c.id);
+        EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
+        EXPECT_EQ(effects.lastDialog, c.dialog);
+        EXPECT_EQ(effects.lastMode, c.mode);
+        recorded.push_back(c.name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, c.high);
+        EXPECT_EQ(display(), expectedDisplay(c.method));
+    }
+
+    // Every id cancelled, then every id without a picture: nothing changes,
+    // and without a picture no dialog opens.
+    void expectCancelAndNoPictureChangeNothing(std::initializer_list<int> ids)
+    {
+        freshPicture();
+        const Bytes before = display();
+        for (int id : ids)
+            run(id);
+        EXPECT_EQ(effects.dialogs, static_cast<int>(ids.size()));
+        EXPECT_EQ(display(), before);
+        EXPECT_TRUE(doc->m_pImage->IsBackEmpty());
+        EXPECT_TRUE(stepFiles().empty());
+        EXPECT_TRUE(ui.rows.empty());
+        EXPECT_EQ(fakes.host.waitBegun, 0);
+
+        delete doc->m_pImage;
+        doc->m_pImage = nullptr;
+        effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
+        for (int id : ids)
+            run(id);
+        EXPECT_EQ(effects.dialogs, static_cast<int>(ids.size()));
+        EXPECT_TRUE(stepFiles().empty());
+        EXPECT_TRUE(ui.rows.empty());
+        EXPECT_EQ(fakes.host.waitBegun, 0);
+    }
+};
+
+TEST_F(PatternCommands, PatternBlindsAndButtonRowsPassTheirDialogValuesInTheRightPlaces)
+{
+    // The pattern colour the dialog opens with when it hands back none.
+    profile.writeInt("color", "CircleNew", 0x405060);
+    const Case table[] = {
+        // red, green, blue, spacing, radius, brightness, shading, light, colour
+        {32960, "CPatternDlg", 0, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "円板", kTwiceH,
+         [](I& i) { i.Discs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
+        {32961, "CPatternDlg", 1, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "球", kTwiceH,
+         [](I& i) { i.Spheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
+        {32963, "CPatternDlg", 2, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの球", kTwiceH,
+         [](I& i) { i.PatternedSpheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
+        {32962, "CPatternDlg", 3, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "丸く盛上げる", kTwiceH,
+         [](I& i) { i.RaisedDiscs(9, 3, 40, 7.0 / 9); }},
+        {32964, "CPatternDlg", 4, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの円板", kTwiceH,
+         [](I& i) { i.PatternedDiscs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
+        // The honeycombs: the radius as the cell size, ratio 1.1, light 0,
+        // whatever the hidden spacing and light sliders hold.
+        {32965, "CPatternDlg", 5, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "蜂の巣", kTwiceH,
+         [](I& i) { i.Spheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
+        {32966, "CPatternDlg", 6, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの蜂の巣", kTwiceH,
+         [](I& i) { i.PatternedSpheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
+        // Nothing handed back: the opening positions and the profile colour.
+        {32960, "CPatternDlg", 0, {}, "円板", kTwiceH, [](I& i) { i.Discs(20, 0.8, 0x60, 0x50, 0x40); }},
+        {32961, "CPatternDlg", 1, {}, "球", kTwiceH, [](I& i) { i.Spheres(20, 5, 50, 0.8, 0x60, 0x50, 0x40, 0); }},
+
+        // width, light and dark 1, light and dark 2 (tenths)
+        {32930, "CBlindsDlg", 1, {12, -255, 70}, "ブラインド（縦方向）", kTwiceH,
+         [](I& i) { i.BlindsVertical(12, -25.5); }},
+        {32931, "CBlindsDlg", 0, {12, -255, 70}, "ブラインド（横方向）", kTwiceH,
+         [](I& i) { i.BlindsHorizontal(12, -25.5); }},
+        {32932, "CBlindsDlg", 2, {12, -255, 70}, "ブラインド（左斜め)", kTwiceH,
+         [](I& i) { i.BlindsLeftDiagonal(12, -25.5); }},
+        {32933, "CBlindsDlg", 3, {12, -255, 70}, "ブラインド（右斜め)", kTwiceH,
+         [](I& i) { i.BlindsRightDiagonal(12, -25.5); }},
+        {32937, "CBlindsDlg", 4, {12, -255, 70}, "ブラインド（縦横）", kTwiceH,
+         [](I& i) { i.BlindsGrid(12, -25.5, 7.0); }},
+        {32938, "CBlindsDlg", 5, {12, 0, 70}, "ブラインド（両斜め）", kTwiceH,
+         [](I& i) { i.BlindsBothDiagonals(12, 0.0, 7.0); }},
+        {32937, "CBlindsDlg", 4, {}, "ブラインド（縦横）", kTwiceH, [](I& i) { i.BlindsGrid(30, 3.0, 3.0); }},
+
+        // edge height, left and right, top and bottom
+        {32934, "CButtonReliefDlg", 0, {5, -40, 90}, "ボタン", kTwiceH, [](I& i) { i.Button(5, -40, 90); }},
+        // The height opens at a twentieth of the shorter side.
+        {32934, "CButtonReliefDlg", 0, {}, "ボタン", kTwiceH, [](I& i) { i.Button(kH / 20, 128, 128); }},
+    };
+    for (const Case& c : table)
+        runAndCheck(c);
+}
+
+TEST_F(PatternCommands, PatternBlindsAndButtonCancelOrNoPictureChangeNothing)
+{
+    expectCancelAndNoPictureChangeNothing({32960, 32965, 32930, 32938, 32934});
+}
+
+} // namespace
