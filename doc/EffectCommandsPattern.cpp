@@ -149,6 +149,57 @@ void buttonRelief(CFwImage& image, V v)
                  v.at(button::kTopBottom, 128));
 }
 
+// ---- Random polygons ---------------------------------------------------------------------
+
+// The fineness slider's range follows the picture's shorter side.
+int leastFineness(const CFwImage& image)
+{
+    return std::min(image.width, image.height) / 25;
+}
+
+int greatestFineness(const CFwImage& image)
+{
+    return std::min(image.width, image.height) / 2;
+}
+
+void startRandomPolygon(const CFwImage& image, DialogValues& v)
+{
+    v.values = {image.width, image.height, leastFineness(image), greatestFineness(image)};
+}
+
+// Cells across, n.
+int cellsAcross(const CFwImage& image, V v)
+{
+    return v.at(random_polygon::kFineness, (leastFineness(image) + greatestFineness(image)) / 2);
+}
+
+// Cells down: n x h / w, truncated.
+int cellsDown(const CFwImage& image, V v)
+{
+    if (image.width <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(cellsAcross(image, v)) * image.height / image.width);
+}
+
+// One step per cell and one per row of the step writer.
+int randomPolygonRange(const CFwImage& image, V v)
+{
+    return cellsAcross(image, v) * cellsDown(image, v) + image.height;
+}
+
+template <void (CFwImage::*Tiles)(int, int)>
+void randomPolygons(CFwImage& image, V v)
+{
+    (image.*Tiles)(cellsAcross(image, v), cellsDown(image, v));
+}
+
+// ---- Polygon mosaics ------------------------------------------------------------------
+
+int polygonSide(V v)
+{
+    return v.at(0, 20);
+}
+
 // ---- Rows ---------------------------------------------------------------------------------
 
 EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, bool guard, EffectMethod run)
@@ -188,4 +239,24 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
                              [](CFwImage& i, V v) { i.BlindsBothDiagonals(blindsWidth(v), shade1(v), shade2(v)); }));
 
     rows.push_back(dialogRow(32934, "ボタン", {"CButtonReliefDlg", 0}, true, buttonRelief));
+
+    // Random polygons: the dialog is handed the picture's size and the
+    // fineness range; the progress counts the cells.
+    EffectCommand triangles = dialogRow(32940, "ランダムな三角形", {"CRandomPolygonDlg", 0}, true,
+                                        randomPolygons<&CFwImage::RandomTriangles>);
+    EffectCommand quadrilaterals = dialogRow(32941, "ランダムな四角形", {"CRandomPolygonDlg", 1}, true,
+                                             randomPolygons<&CFwImage::RandomRectangles>);
+    for (EffectCommand* row : {&triangles, &quadrilaterals}) {
+        row->dialogStart = startRandomPolygon;
+        row->progressRange = randomPolygonRange;
+        rows.push_back(*row);
+    }
+
+    // Regular polygons: unguarded.
+    rows.push_back(dialogRow(32957, "正三角形", {"CPolygonMosaicDlg", 0}, false,
+                             [](CFwImage& i, V v) { i.TriangleMosaic(polygonSide(v)); }));
+    rows.push_back(dialogRow(32958, "ひし形", {"CPolygonMosaicDlg", 1}, false,
+                             [](CFwImage& i, V v) { i.DiamondMosaic(polygonSide(v)); }));
+    rows.push_back(dialogRow(32959, "正六角形", {"CPolygonMosaicDlg", 2}, false,
+                             [](CFwImage& i, V v) { i.HexagonMosaic(polygonSide(v)); }));
 }

@@ -153,4 +153,70 @@ TEST_F(PatternCommands, PatternBlindsAndButtonCancelOrNoPictureChangeNothing)
     expectCancelAndNoPictureChangeNothing({32960, 32965, 32930, 32938, 32934});
 }
 
+
+TEST_F(PatternCommands, PolygonRowsPassTheFinenessAndSideAndCountTheRandomCells)
+{
+    // 48 x 32: fineness 1 to 16, opening at 8; cells down = n x 32 / 48.
+    const std::vector<int> start{kW, kH, 1, 16};
+    const auto answer = [&start](int fineness) {
+        std::vector<int> v = start;
+        v.push_back(fineness);
+        return v;
+    };
+    const Case table[] = {
+        {32940, "CRandomPolygonDlg", 0, answer(9), "ランダムな三角形", 9 * 6 + kH, [](I& i) { i.RandomTriangles(9, 6); }},
+        {32941, "CRandomPolygonDlg", 1, answer(9), "ランダムな四角形", 9 * 6 + kH,
+         [](I& i) { i.RandomRectangles(9, 6); }},
+        // Fineness left out: the opening position.
+        {32940, "CRandomPolygonDlg", 0, start, "ランダムな三角形", 8 * 5 + kH, [](I& i) { i.RandomTriangles(8, 5); }},
+        // No cells down, or none across: passed on as they are.
+        {32941, "CRandomPolygonDlg", 1, answer(1), "ランダムな四角形", kH, [](I& i) { i.RandomRectangles(1, 0); }},
+        {32940, "CRandomPolygonDlg", 0, answer(0), "ランダムな三角形", kH, [](I& i) { i.RandomTriangles(0, 0); }},
+
+        {32957, "CPolygonMosaicDlg", 0, {7}, "正三角形", kTwiceH, [](I& i) { i.TriangleMosaic(7); }},
+        {32958, "CPolygonMosaicDlg", 1, {7}, "ひし形", kTwiceH, [](I& i) { i.DiamondMosaic(7); }},
+        {32959, "CPolygonMosaicDlg", 2, {7}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(7); }},
+        {32959, "CPolygonMosaicDlg", 2, {}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(20); }},
+    };
+    for (const Case& c : table) {
+        runAndCheck(c);
+        if (c.id == 32940 || c.id == 32941) {
+            EXPECT_EQ(seen, start) << c.id;
+        }
+    }
+}
+
+TEST_F(PatternCommands, RandomPolygonsOpenOnThePicturesSizeAndCountCellsDownFromIt)
+{
+    const struct {
+        int w, h;
+        std::vector<int> start;
+        int fineness;
+        int high;
+    } table[] = {
+        {640, 480, {640, 480, 19, 240}, 129, 129 * 96 + 480},
+        {480, 640, {480, 640, 19, 240}, 20, 20 * 26 + 640},
+        // Too narrow for a fineness above 0.
+        {20, 600, {20, 600, 0, 10}, 0, 600},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        freshPicture(c.w, c.h);
+        effects.dialog = [this, &c](const EffectDialogSpec&, DialogValues& v) {
+            seen = v.values;
+            v.values.push_back(c.fineness);
+            return true;
+        };
+        run(32941);
+        EXPECT_EQ(seen, c.start);
+        EXPECT_EQ(fakes.host.high, c.high);
+    }
+    EXPECT_EQ(ui.rows.size(), std::size(table));
+}
+
+TEST_F(PatternCommands, PolygonCancelOrNoPictureChangeNothing)
+{
+    expectCancelAndNoPictureChangeNothing({32940, 32941, 32957, 32958, 32959});
+}
+
 } // namespace
