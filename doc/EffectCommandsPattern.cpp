@@ -200,6 +200,32 @@ int polygonSide(V v)
     return v.at(0, 20);
 }
 
+// ---- Light diffusion ---------------------------------------------------------------------
+
+// Whole degrees to radians: by the constant 3.14159265358979 first, then by
+// 1/180, so an angle lies just below its exact value (45 degrees gives
+// 0.78539816339745).
+double radians(int degrees)
+{
+    return static_cast<double>(degrees) * 3.14159265358979 * (1.0 / 180.0);
+}
+
+int lightRadius(V v)
+{
+    return v.at(light::kRadius, 20);
+}
+
+double angle(V v, std::size_t n, int start)
+{
+    return radians(v.at(light::kFirstAngle + n, start));
+}
+
+// The threshold slider is the last; its low byte is passed.
+unsigned char threshold(V v, std::size_t index)
+{
+    return static_cast<unsigned char>(v.at(index, 255) & 0xFF);
+}
+
 // ---- Rows ---------------------------------------------------------------------------------
 
 EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, bool guard, EffectMethod run)
@@ -259,4 +285,17 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
                              [](CFwImage& i, V v) { i.DiamondMosaic(polygonSide(v)); }));
     rows.push_back(dialogRow(32959, "正六角形", {"CPolygonMosaicDlg", 2}, false,
                              [](CFwImage& i, V v) { i.HexagonMosaic(polygonSide(v)); }));
+
+    // Light diffusion: unguarded; the names differ from the menu texts.
+    rows.push_back(dialogRow(32868, "光の拡散（ライン）", {"CLineLightDlg", 0}, false, [](CFwImage& i, V v) {
+        i.LightLine(lightRadius(v), angle(v, 0, 0), threshold(v, 2));
+    }));
+    rows.push_back(dialogRow(32869, "光の拡散（クロス）", {"CCrossLightDlg", 0}, false, [](CFwImage& i, V v) {
+        i.LightCross(lightRadius(v), angle(v, 0, 45), angle(v, 1, -45), threshold(v, 3));
+    }));
+    rows.push_back(dialogRow(32870, "光の拡散（スノー）", {"CSnowLightDlg", 0}, false, [](CFwImage& i, V v) {
+        i.LightSnow(lightRadius(v), angle(v, 0, -30), angle(v, 1, 30), angle(v, 2, 90), threshold(v, 4));
+    }));
+    rows.push_back(dialogRow(32871, "光の拡散（クラウド）", {"CCloudDlg", 0}, false,
+                             [](CFwImage& i, V v) { i.LightCloud(lightRadius(v), threshold(v, 1)); }));
 }

@@ -219,4 +219,40 @@ TEST_F(PatternCommands, PolygonCancelOrNoPictureChangeNothing)
     expectCancelAndNoPictureChangeNothing({32940, 32941, 32957, 32958, 32959});
 }
 
+// The radians a light command passes for a whole degree.
+double radians(int degrees)
+{
+    return degrees * 3.14159265358979 * (1.0 / 180);
+}
+
+TEST_F(PatternCommands, LightRowsPassRadiusAnglesInRadiansAndTheThresholdByte)
+{
+    const Case table[] = {
+        // radius, angle(s) in degrees, threshold
+        {32868, "CLineLightDlg", 0, {3, -90, 200}, "光の拡散（ライン）", kTwiceH,
+         [](I& i) { i.LightLine(3, radians(-90), 200); }},
+        {32869, "CCrossLightDlg", 0, {3, 30, -60, 200}, "光の拡散（クロス）", kTwiceH,
+         [](I& i) { i.LightCross(3, radians(30), radians(-60), 200); }},
+        {32870, "CSnowLightDlg", 0, {3, -20, 40, 80, 200}, "光の拡散（スノー）", kTwiceH,
+         [](I& i) { i.LightSnow(3, radians(-20), radians(40), radians(80), 200); }},
+        {32871, "CCloudDlg", 0, {3, 200}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 200); }},
+        // Only the threshold's low byte is passed.
+        {32871, "CCloudDlg", 0, {3, 256 + 180}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 180); }},
+        // Nothing handed back: the opening positions.
+        {32868, "CLineLightDlg", 0, {}, "光の拡散（ライン）", kTwiceH, [](I& i) { i.LightLine(20, 0.0, 255); }},
+        {32869, "CCrossLightDlg", 0, {}, "光の拡散（クロス）", kTwiceH,
+         [](I& i) { i.LightCross(20, radians(45), radians(-45), 255); }},
+        {32870, "CSnowLightDlg", 0, {}, "光の拡散（スノー）", kTwiceH,
+         [](I& i) { i.LightSnow(20, radians(-30), radians(30), radians(90), 255); }},
+        {32871, "CCloudDlg", 0, {}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(20, 255); }},
+    };
+    for (const Case& c : table)
+        runAndCheck(c);
+}
+
+TEST_F(PatternCommands, LightCancelOrNoPictureChangeNothing)
+{
+    expectCancelAndNoPictureChangeNothing({32868, 32869, 32870, 32871});
+}
+
 } // namespace
