@@ -11,8 +11,8 @@
 //   CBlindsDlg:        0 stripe width, 1 light and dark 1, 2 light and dark 2
 //   CButtonReliefDlg:  0 edge height, 1 left and right, 2 top and bottom
 //   CRandomPolygonDlg: 0 picture width, 1 picture height, 2 least fineness,
-//                      3 greatest fineness (the four the command sets before
-//                      the dialog runs, and hands it in values), 4 fineness
+//                      3 greatest fineness (the command sets these four and
+//                      hands them to the dialog in values), 4 fineness
 //   CPolygonMosaicDlg: 0 side length
 //   CLineLightDlg:     0 radius, 1 angle, 2 threshold
 //   CCrossLightDlg:    0 radius, 1 angle 1, 2 angle 2, 3 threshold
@@ -43,8 +43,9 @@ constexpr std::size_t kWidth = 0, kShade1 = 1, kShade2 = 2;
 namespace button {
 constexpr std::size_t kHeight = 0, kLeftRight = 1, kTopBottom = 2;
 }
+// After the four values the command sets.
 namespace random_polygon {
-constexpr std::size_t kWidth = 0, kHeight = 1, kMinFineness = 2, kMaxFineness = 3, kFineness = 4;
+constexpr std::size_t kFineness = 4;
 }
 // The four light dialogs: the radius first, the threshold last, the angles
 // between.
