@@ -22,3 +22,6 @@ void appendFilterCommands(std::vector<EffectCommand>& rows);
 void appendMosaicCommands(std::vector<EffectCommand>& rows);
 // Light-source, metal, liquid, painting and washi commands.
 void appendArtCommands(std::vector<EffectCommand>& rows);
+// Pattern, blinds and button, random-polygon and polygon-mosaic, and
+// light-diffusion commands.
+void appendPatternCommands(std::vector<EffectCommand>& rows);

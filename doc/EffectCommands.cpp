@@ -313,6 +313,7 @@ std::vector<EffectCommand> buildSharedRows()
     appendFilterCommands(rows);
     appendMosaicCommands(rows);
     appendArtCommands(rows);
+    appendPatternCommands(rows);
     return rows;
 }
 

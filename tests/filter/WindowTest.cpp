@@ -151,7 +151,11 @@ TEST_F(VelloqWindow, TheMainMenuNestsTheGyotakuAndFilterSubmenus)
     EXPECT_EQ(editEntries[5], "魚拓画像処理（オリジナル）>");
     const QMenu* original = edit->actions()[5]->menu();
     EXPECT_EQ(entries(original), (std::vector<std::string>{"透明感のある魚拓", "絵画風の魚拓", "白黒にする"}));
-    const QMenu* filters = edit->actions()[6]->menu();
+    // The photo edits come between the original gyotaku and the filters.
+    ASSERT_GE(editEntries.size(), 8u);
+    EXPECT_EQ(editEntries[6], "魚拓画像処理（ほのかるて）>");
+    EXPECT_EQ(editEntries[7], "画像処理フィルター>");
+    const QMenu* filters = edit->actions()[7]->menu();
     ASSERT_NE(filters, nullptr);
     const QMenu* colour = filters->actions()[0]->menu();
     ASSERT_NE(colour, nullptr);
