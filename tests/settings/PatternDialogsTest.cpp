@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -231,15 +230,10 @@ protected:
 
     // Runs command id on a fresh picture through the dialog driven by drive
     // and checks the recorded display against method on the same picture.
-    // A command this program's table lacks is reported, not run.
     void expectCommand(int id, const char* name, const std::function<void(QDialog&)>& drive,
                        const std::function<void(CFwImage&)>& method)
     {
         SCOPED_TRACE(id);
-        if (!effectProgram().find(id)) {
-            std::cout << "no command " << id << " in the table yet\n";
-            return;
-        }
         delete doc->m_pImage;
         doc->m_pImage = noisy(40, 30).release();
         const PreviewPixels want = fullSize(*doc->m_pImage, method);
