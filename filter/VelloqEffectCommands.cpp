@@ -1,10 +1,35 @@
 #include "VelloqEffectCommands.h"
 
+#include "CFwImage.h"
+#include "EffectCommandGroups.h"
 #include "PhotoEditCommands.h"
 #include "RowHost.h"
 #include "VelloqSteps.h"
+#include "effects/Kernels.h"
 
+#include <algorithm>
 #include <tuple>
+
+namespace {
+
+// アンシャープマスク, Velloq's own command: values[0] 半径 (1 to 5), the cone
+// kernel's strength; values[1] 適用 (1 to 40), the amount in tenths, taken
+// in single precision as the dialog shows it.
+void unsharpMask(CFwImage& image, const DialogValues& v)
+{
+    const kernels::ConeKernel k = kernels::coneKernel(std::clamp(v.at(0, 1), 1, kernels::kMaxConeStrength));
+    const float amount = static_cast<float>(std::clamp(v.at(1, 1), 1, 40)) * 0.1f;
+    image.UnsharpMask(k.data(), k.n, k.divisor, amount);
+}
+
+// Velloq's blur dialog offers the Gaussian sigmas 3 to 100, not the shared 3
+// to 30: the effect takes the sigma its preview showed.
+void gaussianBlur(CFwImage& image, const DialogValues& v)
+{
+    image.GaussianBlur(static_cast<double>(std::clamp(v.at(0, 3), 3, 100)));
+}
+
+} // namespace
 
 std::string VelloqEffectProgram::nameOf(const EffectCommand& row) const
 {
@@ -78,6 +103,8 @@ const std::vector<VelloqMenuItem>& velloqEffectMenuItems()
 const std::vector<EffectCommand>& VelloqEffectProgram::commands() const
 {
     static const std::vector<EffectCommand> rows = [] {
+        // The shared rows with Velloq's fill and Gaussian sigma range, then
+        // Velloq's own commands.
         std::vector<EffectCommand> v = sharedEffectCommands();
         for (EffectCommand& row : v)
             if (row.id == 32807) {
@@ -86,7 +113,12 @@ const std::vector<EffectCommand>& VelloqEffectProgram::commands() const
                 row.name = "塗りつぶし";
                 row.kind = EffectKind::Special;
                 row.special = [](CDextrelDoc&) {};
+            } else if (row.id == 33071) {
+                row.run = gaussianBlur;
             }
+        EffectCommand unsharp = templateEffectRow(32819, "アンシャープマスク", unsharpMask);
+        unsharp.dialog = {"CPhotoFilterDlg", 4};
+        v.push_back(unsharp);
         appendPhotoEditRows(v);
         return v;
     }();

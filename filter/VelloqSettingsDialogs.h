@@ -8,3 +8,4 @@ void registerVelloqToneDialogs();
 void registerVelloqArtDialogs();
 void registerVelloqSprayDialogs();
 void registerVelloqTileDialogs();  // the chocolate bar
+void registerVelloqKernelDialogs();  // blur, unsharp mask and flow, colour adjustment
