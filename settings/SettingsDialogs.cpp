@@ -40,4 +40,5 @@ void registerSettingsDialogs()
     registerMosaicDialogs();
     registerKernelDialogs();
     registerPatternDialogs();
+    registerLightDialogs();
 }

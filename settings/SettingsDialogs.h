@@ -19,6 +19,7 @@ void registerColourFilterDialogs();  // two-colour filter, gradations, fade-outs
 void registerMosaicDialogs();  // tile mosaic
 void registerKernelDialogs();  // blur, custom filter, shake, outline, brightness extremes
 void registerPatternDialogs(); // patterns, blinds, button, square pyramid, circle mosaic
+void registerLightDialogs();   // light diffusion, light source, beads, pile, roll
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.
