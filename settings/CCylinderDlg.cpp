@@ -1,6 +1,7 @@
 #include "CCylinderDlg.h"
 
 #include "CTileMosaicDlg.h"
+#include "KernelDialogs.h"
 #include "SprayPreviews.h"
 #include "ToneFamily.h"
 
@@ -14,19 +15,6 @@
 #include <QSlider>
 
 using tone::dluRect;
-
-namespace {
-
-QRadioButton* addRadio(QWidget* parent, QButtonGroup* group, const char* id, const char* text, QRect rect)
-{
-    auto* radio = new QRadioButton(QString::fromUtf8(text), parent);
-    radio->setObjectName(QString::fromLatin1(id));
-    radio->setGeometry(rect);
-    group->addButton(radio, group->buttons().size());
-    return radio;
-}
-
-} // namespace
 
 CCylinderDlg::CCylinderDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 {
@@ -64,15 +52,15 @@ CCylinderDlg::CCylinderDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     m_editStep->setAlignment(Qt::AlignRight);
     m_sliderStep = addSlider("1070", dluRect(97, 253, 59, 14), m_editStep);
     m_sliderStep->setTickPosition(QSlider::TicksBothSides);
-    auto* feed = new QButtonGroup(this);
-    m_pHorizontalFeed = addRadio(this, feed, "1059", "横送り", dluRect(14, 253, 40, 12));
-    m_pVerticalFeed = addRadio(this, feed, "1060", "縦送り", dluRect(55, 253, 40, 12));
-    auto* round = new QButtonGroup(this);
-    m_pVerticalRound = addRadio(this, round, "1072", "縦", dluRect(244, 253, 30, 12));
-    m_pHorizontalRound = addRadio(this, round, "1073", "横", dluRect(280, 253, 30, 12));
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(m_pHorizontalFeed), static_cast<QAbstractButton*>(m_pVerticalFeed),
-                               static_cast<QAbstractButton*>(m_pVerticalRound),
-                               static_cast<QAbstractButton*>(m_pHorizontalRound)})
+    static const RadioSpec kFeeds[] = {{"1059", "横送り", 14, 253, 35}, {"1060", "縦送り", 55, 253, 35}};
+    static const RadioSpec kRounds[] = {{"1072", "縦", 244, 253, 23}, {"1073", "横", 280, 253, 23}};
+    QButtonGroup* feed = addRadioGroup(this, kFeeds);
+    QButtonGroup* round = addRadioGroup(this, kRounds);
+    m_pHorizontalFeed = static_cast<QRadioButton*>(feed->button(0));
+    m_pVerticalFeed = static_cast<QRadioButton*>(feed->button(1));
+    m_pVerticalRound = static_cast<QRadioButton*>(round->button(0));
+    m_pHorizontalRound = static_cast<QRadioButton*>(round->button(1));
+    for (QRadioButton* b : {m_pHorizontalFeed, m_pVerticalFeed, m_pVerticalRound, m_pHorizontalRound})
         recomputeOnClick(b);
     addOkCancel(dluRect(239, 289, 50, 14), dluRect(295, 289, 50, 14));
 }

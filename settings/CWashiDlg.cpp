@@ -11,7 +11,6 @@
 #include <QSlider>
 
 #include <algorithm>
-#include <tuple>
 
 using tone::dluRect;
 
@@ -20,29 +19,34 @@ CWashiDlg::CWashiDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     setWindowTitle(QStringLiteral("和紙"));
     setFixedSize(tone::dluX(291), tone::dluY(163));
     setUpStatics(Variant::Area, dluRect(154, 7, 130, 115), dluRect(7, 7, 131, 93));
-    const auto row = [this](const char* label, const char* slider, const char* edit, int x, int y) {
-        auto* text = new QLabel(QString::fromUtf8(label), this);
-        text->setGeometry(dluRect(x, y, 24, 10));
-        QLineEdit* echo = addEdit(edit, dluRect(x + 108, y, 23, 14));
-        echo->setAlignment(Qt::AlignRight);
-        QSlider* s = addSlider(slider, dluRect(x + 24, y, 84, 14), echo);
-        s->setTickPosition(QSlider::TicksBothSides);
-        return std::tuple{text, s, echo};
+    struct Row {
+        QLabel* label;
+        QSlider* slider;
+        QLineEdit* echo;
     };
-    auto [radiusLabel, radius, radiusEcho] = row("半径", "1066", "1055", 7, 112);
-    auto [rankLabel, rank, rankEcho] = row("明るさ", "1067", "1056", 153, 131);
-    auto [roughLabel, rough, roughEcho] = row("粗さ", "1068", "1057", 7, 134);
-    m_sliderRadius = radius;
-    m_sliderRank = rank;
-    m_sliderRoughness = rough;
-    m_editRadius = radiusEcho;
-    m_editRank = rankEcho;
-    m_editRoughness = roughEcho;
-    rankLabel->hide();
-    rank->hide();
-    rankEcho->hide();
-    (void)radiusLabel;
-    (void)roughLabel;
+    const auto row = [this](const char* label, const char* slider, const char* edit, int x, int y) {
+        Row r;
+        r.label = new QLabel(QString::fromUtf8(label), this);
+        r.label->setGeometry(dluRect(x, y, 24, 10));
+        r.echo = addEdit(edit, dluRect(x + 108, y, 23, 14));
+        r.echo->setAlignment(Qt::AlignRight);
+        r.slider = addSlider(slider, dluRect(x + 24, y, 84, 14), r.echo);
+        r.slider->setTickPosition(QSlider::TicksBothSides);
+        return r;
+    };
+    const Row radius = row("半径", "1066", "1055", 7, 112);
+    const Row rank = row("明るさ", "1067", "1056", 153, 131);
+    const Row roughness = row("粗さ", "1068", "1057", 7, 134);
+    m_sliderRadius = radius.slider;
+    m_sliderRank = rank.slider;
+    m_sliderRoughness = roughness.slider;
+    m_editRadius = radius.echo;
+    m_editRank = rank.echo;
+    m_editRoughness = roughness.echo;
+    // The rank row is not shown: the rank follows the radius.
+    for (QWidget* hidden : {static_cast<QWidget*>(rank.label), static_cast<QWidget*>(rank.slider),
+                            static_cast<QWidget*>(rank.echo)})
+        hidden->hide();
     connect(m_sliderRadius, &QSlider::valueChanged, this, &CWashiDlg::followRadius);
     addOkCancel(dluRect(167, 142, 50, 14), dluRect(225, 142, 50, 14));
 }
