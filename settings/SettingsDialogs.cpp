@@ -41,4 +41,5 @@ void registerSettingsDialogs()
     registerKernelDialogs();
     registerPatternDialogs();
     registerLightDialogs();
+    registerTextureDialogs();
 }

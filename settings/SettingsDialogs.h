@@ -20,6 +20,7 @@ void registerMosaicDialogs();  // tile mosaic
 void registerKernelDialogs();  // blur, custom filter, shake, outline, brightness extremes
 void registerPatternDialogs(); // patterns, blinds, button, square pyramid, circle mosaic
 void registerLightDialogs();   // light diffusion, light source, beads, pile, roll
+void registerTextureDialogs(); // weave, cylinder, washi, random polygons, polygon mosaics, photo filters
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.

@@ -1,0 +1,55 @@
+#include "SettingsDialogs.h"
+
+#include "CCylinderDlg.h"
+#include "CPhotoFilterDlg.h"
+#include "CPolygonMosaicDlg.h"
+#include "CRandomPolygonDlg.h"
+#include "CWashiDlg.h"
+#include "CWeaveDlg.h"
+
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+
+namespace {
+
+// The random-polygon dialog takes the picture size its command hands it (the
+// current picture's when none is given) and hands back the size, the
+// fineness range and the fineness, in the order the commands read them.
+bool runRandomPolygonDlg(DialogValues& values)
+{
+    CRandomPolygonDlg dialog;
+    const CFwImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
+    const int w = values.at(0, image ? image->width : 0), h = values.at(1, image ? image->height : 0);
+    if (w < 1 || h < 1)
+        return false;
+    dialog.m_nMode = values.mode;
+    dialog.setRangeFor(w, h);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values.values = {w, h, dialog.m_nMinFineness, dialog.m_nMaxFineness, dialog.m_nFineness};
+    return true;
+}
+
+} // namespace
+
+// Each dialog hands back its members in the order its command reads them.
+void registerTextureDialogs()
+{
+    registerPreviewDialog<CWeaveDlg>("CWeaveDlg", [](const CWeaveDlg& d) {
+        return std::vector<int>{d.m_nRadius, d.m_nLight, d.m_nShade, d.m_nType};
+    });
+    registerPreviewDialog<CCylinderDlg>("CCylinderDlg", [](const CCylinderDlg& d) {
+        return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nLight, d.m_nShade, d.m_nStep, d.m_nFeed, d.m_nRoundness};
+    });
+    registerPreviewDialog<CWashiDlg>("CWashiDlg", [](const CWashiDlg& d) {
+        return std::vector<int>{d.m_nRadius, d.m_nRank, d.m_nRoughness};
+    });
+    registerSettingsDialog("CRandomPolygonDlg", runRandomPolygonDlg);
+    registerPreviewDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg",
+                                             [](const CPolygonMosaicDlg& d) { return std::vector<int>{d.m_nSide}; });
+    // The sliders' positions; the amount and the number-box texts are not
+    // integers the commands' values carry.
+    registerPreviewDialog<CPhotoFilterDlg>("CPhotoFilterDlg", [](const CPhotoFilterDlg& d) {
+        return std::vector<int>{d.m_nUpper, d.m_nLower};
+    });
+}
