@@ -9,4 +9,5 @@ void registerVelloqSettingsDialogs()
     registerVelloqSprayDialogs();
     registerVelloqReducedImageDialog();
     registerVelloqTileDialogs();
+    registerVelloqSmoothShrinkDialog();
 }

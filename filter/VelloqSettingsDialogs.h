@@ -8,3 +8,4 @@ void registerVelloqToneDialogs();
 void registerVelloqArtDialogs();
 void registerVelloqSprayDialogs();
 void registerVelloqTileDialogs();  // the chocolate bar
+void registerVelloqSmoothShrinkDialog();  // without the ignore colour

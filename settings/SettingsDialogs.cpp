@@ -39,4 +39,5 @@ void registerSettingsDialogs()
     registerColourFilterDialogs();
     registerMosaicDialogs();
     registerKernelDialogs();
+    registerSketchDialogs();
 }

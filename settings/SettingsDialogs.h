@@ -18,6 +18,7 @@ void registerSprayDialogs();   // spray
 void registerColourFilterDialogs();  // two-colour filter, gradations, fade-outs
 void registerMosaicDialogs();  // tile mosaic
 void registerKernelDialogs();  // blur, custom filter, shake, outline, brightness extremes
+void registerSketchDialogs();  // sketch and ink, resize, smooth shrink, glass, crystal
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.
