@@ -54,15 +54,8 @@ CSmoothShrinkDlg::CSmoothShrinkDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     m_buttonAdvice->setGeometry(dluRect(203, 189, 50, 14));
     connect(m_buttonAdvice, &QPushButton::clicked, this, [this] { OnAdvice(); });
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("1"));
-    ok_->setGeometry(dluRect(167, 222, 50, 14));
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setGeometry(dluRect(225, 222, 50, 14));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(dluRect(167, 222, 50, 14), dluRect(225, 222, 50, 14));
+    ok_ = findChild<QPushButton*>(QStringLiteral("1"));
 }
 
 void CSmoothShrinkDlg::OnInitDialog()

@@ -295,6 +295,10 @@ TEST_F(SketchFamilyDialog, SketchCaptionsRangesAndVisibleSlidersFollowTheMode)
         }));
         EXPECT_TRUE(values.values.empty());
     }
+    // Trace hands back the hidden sliders' untouched positions.
+    DialogValues trace{3, {}};
+    ASSERT_TRUE(runDialog("CSketchDlg", trace, clickOk));
+    EXPECT_EQ(trace.values, (std::vector<int>{0, 3, 2, 0, 0, 0}));
 }
 
 TEST_F(SketchFamilyDialog, SketchEchoesSensitivityReleaseAndPreviewOfTheControls)
