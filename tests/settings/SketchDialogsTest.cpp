@@ -420,6 +420,47 @@ TEST_F(SketchFamilyCommands, SketchCommandsRunTheDialogsValuesAndTheTracePreview
             ASSERT_EQ(at(got, x, y), at(want, x, y)) << x << "," << y;
 }
 
+TEST_F(SketchFamilyCommands, ColourInkPreviewMatchesItsCommandAwayFromTheBand)
+{
+    // The preview's white bands (5 pixels after the blur, then the
+    // outline's) feed the later passes near the edge where the command
+    // reads the picture's own edge pixels: compared beyond their reach.
+    // One blur pass only: from the second on, the preview's blur reads the
+    // unfiltered band where the command has filtered its edge, and the
+    // in-place passes carry that into every pixel. The sketches' blend
+    // takes the unrounded grey in single precision, so only the inks are
+    // expected to agree exactly.
+    const auto picture = bands(60, 50);
+    const struct {
+        int id, mode;
+        std::vector<int> values;
+        int margin;
+    } cases[] = {{32920, 0, {8, 3, 2, 0, 40, 30}, 12},
+                 {32920, 0, {8, 3, 2, 1, 40, 0}, 12},
+                 {32920, 0, {1, 5, 5, 1, 70, 100}, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "sensitivity " << c.values[1] << " blur " << c.values[3]);
+        const effect_testing::Bytes full = displayAfter(c.id, *picture, [&](const EffectDialogSpec&, DialogValues& v) {
+            v.values = c.values;
+            return true;
+        });
+        CFwImage result(60, 50, 0, 0, 0);
+        for (int y = 0; y < 50; ++y)
+            std::copy_n(full.begin() + 180 * y, 180, result.dispPixels.row(y));
+        const PreviewPixels want = onScreen(result);
+        const auto& v = c.values;
+        PreviewPixels got;
+        ASSERT_TRUE(CSketchDlg::PreviewSketch(c.mode, {v[0], v[1], v[2], v[3], v[4], v[5]}, onScreen(*picture), got));
+        int wrong = 0;
+        for (int y = c.margin; y < 50 - c.margin; ++y)
+            for (int x = c.margin; x < 60 - c.margin; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    if (at(got, x, y, ch) != at(want, x, y, ch) && ++wrong <= 5)
+                        ADD_FAILURE() << x << "," << y << " channel " << ch << ": " << at(got, x, y, ch) << " instead of "
+                                      << at(want, x, y, ch);
+    }
+}
+
 // ---- Resize and smooth shrink ----------------------------------------------------------
 
 TEST_F(SketchFamilyDialog, ResizeKeepsTheAspectAndRefusesSizesOutsideTheRange)
