@@ -10,4 +10,5 @@ void registerVelloqSettingsDialogs()
     registerVelloqReducedImageDialog();
     registerVelloqTileDialogs();
     registerVelloqKernelDialogs();
+    registerVelloqSmoothShrinkDialog();
 }

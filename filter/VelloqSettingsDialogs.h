@@ -9,3 +9,4 @@ void registerVelloqArtDialogs();
 void registerVelloqSprayDialogs();
 void registerVelloqTileDialogs();  // the chocolate bar
 void registerVelloqKernelDialogs();  // blur, unsharp mask and flow, colour adjustment
+void registerVelloqSmoothShrinkDialog();  // without the ignore colour

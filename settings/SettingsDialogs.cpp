@@ -42,4 +42,5 @@ void registerSettingsDialogs()
     registerPatternDialogs();
     registerLightDialogs();
     registerTextureDialogs();
+    registerSketchDialogs();
 }

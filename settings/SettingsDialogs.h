@@ -21,6 +21,7 @@ void registerKernelDialogs();  // blur, custom filter, shake, outline, brightnes
 void registerPatternDialogs(); // patterns, blinds, button, square pyramid, circle mosaic
 void registerLightDialogs();   // light diffusion, light source, beads, pile, roll
 void registerTextureDialogs(); // weave, cylinder, washi, random polygons, polygon mosaics, photo filters
+void registerSketchDialogs();  // sketch and ink, resize, smooth shrink, glass, crystal
 
 // Makes Dialog, sets the mode, runs it; after OK hands the result members
 // back in the order results gives them.

@@ -1,0 +1,29 @@
+#include "SketchDialogs.h"
+
+#include "CCrystalDlg.h"
+#include "CGlassDlg.h"
+#include "CResizeDlg.h"
+#include "CSketchDlg.h"
+#include "CSmoothShrinkDlg.h"
+
+#include <vector>
+
+// Each dialog hands back its members in the order its command row reads them.
+void registerSketchDialogs()
+{
+    registerPreviewDialog<CSketchDlg>("CSketchDlg", [](const CSketchDlg& d) {
+        return std::vector<int>{d.m_nDirection, d.m_nSensitivity, d.m_nStrength,
+                                d.m_nBlur,      d.m_nBrightness,  d.m_nSharpness};
+    });
+    registerSizeDialog<CResizeDlg>("CResizeDlg", [](const CResizeDlg& d) {
+        return std::vector<int>{d.m_nWidth, d.m_nHeight, d.m_nInterpolation};
+    });
+    registerSizeDialog<CSmoothShrinkDlg>("CSmoothShrinkDlg", [](const CSmoothShrinkDlg& d) {
+        return std::vector<int>{d.m_nWidth, d.m_nHeight, static_cast<int>(d.m_crIgnore)};
+    });
+    registerPreviewDialog<CGlassDlg>(
+        "CGlassDlg", [](const CGlassDlg& d) { return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nShape}; });
+    registerPreviewDialog<CCrystalDlg>("CCrystalDlg", [](const CCrystalDlg& d) {
+        return std::vector<int>{d.m_nRadius, d.m_nLight, d.m_nShade, d.m_nType};
+    });
+}
