@@ -4,6 +4,7 @@
 #include "EffectCommandGroups.h"
 #include "PhotoEditCommands.h"
 #include "RowHost.h"
+#include "VelloqDormantCommands.h"
 #include "VelloqSteps.h"
 
 #include <iterator>
@@ -131,6 +132,7 @@ const std::vector<EffectCommand>& VelloqEffectProgram::commands() const
                 row.special = [](CDextrelDoc&) {};
             }
         v.push_back(weaveDiagonalRow());
+        appendVelloqDormantRows(v);
         appendPhotoEditRows(v);
         return v;
     }();
