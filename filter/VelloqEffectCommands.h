@@ -11,7 +11,8 @@
 class VelloqEffectProgram : public EffectProgram {
 public:
     // The shared rows, with fill (32807) bound to a handler that does nothing,
-    // then the photo edits (PhotoEditCommands.h).
+    // then 斜め組織 (32863), the commands 33090 to 33099
+    // (VelloqDormantCommands.h) and the photo edits (PhotoEditCommands.h).
     const std::vector<EffectCommand>& commands() const override;
     std::string nameOf(const EffectCommand& row) const override;
     // Velloq's gyotaku and photo-edit commands.

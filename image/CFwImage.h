@@ -968,6 +968,32 @@ public:
     // smaller).
     void ResizeCanvasCentred(int width, int height, BYTE red, BYTE green, BYTE blue);
 
+    // ---- Filter program: diagonal weave, colour fill, reversed composition ---
+    // (effects/VelloqOwn.cpp.)
+    // Diamond cells |dx| + |dy| <= radius on a staggered grid: rows of cells
+    // at stored rows 0, r, 2r, ... (while below height + 2r), centres every 2r
+    // from column 0 (y / r even) or r (odd). Each diamond gets its square's
+    // mean + light - H * shade, H the height profile of type 1..12 as Weave's
+    // but with one orientation for 1 (dx^2 - dy^2) and 6 (dy^2 - dx^2) in
+    // every cell; other types are flat. One row step of +r per row of cells;
+    // pixels no diamond covers keep the display's content. A radius below 1
+    // changes nothing.
+    void WeaveDiagonal(int radius, double light, double shade, int type);
+    // Every pixel of the display := the COLORREF colour (red in the low
+    // byte), one row step per row; the background is not read. The display
+    // is allocated when absent.
+    void FillDispColor(std::uint32_t colour);
+    // Compose with background and over plane exchanged: mask 0 shows the
+    // over plane, 255 the background. Progress step per row only; nothing
+    // without all three planes of the current size.
+    void ComposeReversed();
+    // A raw image file into the mask: width and height taken from the file
+    // (checked as every raw reader checks them), the mask reallocated for
+    // them; rows the file is too short for are 255 (nothing selected).
+    // maskChanged is left alone. Throws FileException, with nothing changed,
+    // when the file cannot be opened or its header is short or out of range.
+    void ReadRawImageFileToMask(const char* path);
+
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
     // The frame of every whole-image effect: the background (of the current
