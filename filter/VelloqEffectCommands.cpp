@@ -29,6 +29,8 @@ void unsharpMask(CFwImage& image, const DialogValues& v)
 void gaussianBlur(CFwImage& image, const DialogValues& v)
 {
     image.GaussianBlur(static_cast<double>(std::clamp(v.at(0, 3), 3, 100)));
+}
+
 // The weave dialog's radio buttons in their order ("右から" first): the height
 // profile each picks and the factor its shade slider is scaled by, as the
 // shared 縦横組織 command has them. The knit patterns take the slider as a
