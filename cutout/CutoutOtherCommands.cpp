@@ -8,6 +8,7 @@
 #include "DocumentUi.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
+#include "PhotoMosaicRun.h"
 #include "Numeric.h"
 #include "RowHost.h"
 #include "StringTable.h"
@@ -112,4 +113,5 @@ void registerCutoutOtherCommands(platform::CommandTable& table)
                 runEffectCommand(*g_pDoc, row);
         });
     }
+    registerPhotoMosaicCommands(table);
 }
