@@ -353,6 +353,16 @@ int PhotoMosaic::chooseFrame(double red, double green, double blue, int& sequenc
 
 // ---- Run -----------------------------------------------------------------------------
 
+// A read that failed because 中止 cleared the busy flag has shown the cancel
+// message itself; it is a cancel, not an unreadable frame.
+bool PhotoMosaic::readCancelled(const CDextrelDoc& doc, bool read)
+{
+    if (read || doc.m_bBusy)
+        return false;
+    m_bCancelReported = true;
+    return true;
+}
+
 bool PhotoMosaic::OnUpdatePhotoMosaicRun(const CCutoutDoc& doc) const
 {
     return m_bMosaicReady != 0 && !doc.m_bBusy && doc.m_pWorkImage != nullptr;
@@ -370,6 +380,8 @@ bool PhotoMosaic::framePass(CCutoutDoc& doc)
         CFwImage& frame = *doc.m_pImage;
         mosaic_image::Mean mean;
         bool usable = frame.OpenImageFile24(m_mosaicPaths[i].c_str());
+        if (readCancelled(doc, usable))
+            return false;
         if (usable) {
             if (frame.width > m_nTileWidth && frame.height > m_nTileHeight)
                 mosaic_image::ShrinkDisplayAverage(frame, m_nTileWidth, m_nTileHeight);
@@ -388,11 +400,14 @@ bool PhotoMosaic::framePass(CCutoutDoc& doc)
     if (!m_mosaicPaths.empty()) {
         delete doc.m_pImage;
         doc.m_pImage = new CFwImage();
-        if (!doc.m_pImage->OpenImageFile24(m_mosaicPaths.back().c_str())) {
+        const bool read = doc.m_pImage->OpenImageFile24(m_mosaicPaths.back().c_str());
+        if (!read) {
             delete doc.m_pImage;
             doc.m_pImage = nullptr;
         }
         ui().mainViewChanged();
+        if (readCancelled(doc, read))
+            return false;
     }
     return true;
 }
@@ -456,8 +471,12 @@ bool PhotoMosaic::placeCells(CCutoutDoc& doc, bool& wasCancelled)
                 f = chooseFrame(m_cellMeanRed[k], m_cellMeanGreen[k], m_cellMeanBlue[k], sequence);
                 if (f < 0)
                     return false;
-                if (LoadMosaicTile(doc, f) && doc.m_pCropImage->width >= m_nTileWidth &&
-                    doc.m_pCropImage->height >= m_nTileHeight)
+                const bool loaded = LoadMosaicTile(doc, f);
+                if (readCancelled(doc, loaded)) {
+                    wasCancelled = true;
+                    return true;
+                }
+                if (loaded && doc.m_pCropImage->width >= m_nTileWidth && doc.m_pCropImage->height >= m_nTileHeight)
                     break;
                 m_mosaicUse[static_cast<std::size_t>(f)] = 0;
             }
@@ -499,6 +518,7 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
     m_cellMeanGreen.clear();
     m_cellMeanBlue.clear();
     m_nRepeatIndex = 0;
+    m_bCancelReported = false;
     doc.m_bBusy = 1;
     showProcessingDialog();
     platform::RowHost& host = platform::rowHost();
@@ -539,7 +559,7 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
     if (wasCancelled || !placed) {
         // The cancel has cleared the busy flag; a run that ran out of frames
         // clears it here. Either way the picture before the run comes back.
-        if (wasCancelled)
+        if (wasCancelled && !m_bCancelReported)
             platform::messageSink().message(kCancelledText);
         hideProcessingDialog();
         doc.m_bBusy = 0;

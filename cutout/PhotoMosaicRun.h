@@ -139,8 +139,11 @@ private:
     bool placeCells(CCutoutDoc& doc, bool& cancelled);
     bool showStep(CCutoutDoc& doc, int step, int width, int height);
 
+    bool readCancelled(const CDextrelDoc& doc, bool read);
+
     PhotoMosaicUi* m_pUi = nullptr;
     int m_nRepeatIndex = 0;
+    bool m_bCancelReported = false;
 };
 
 // Scalmark's one photo mosaic (with its document).
