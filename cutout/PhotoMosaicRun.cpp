@@ -2,6 +2,7 @@
 
 #include "CCutoutDoc.h"
 #include "CFwImage.h"
+#include "CCutoutFrame.h"
 #include "CPaneView.h"
 #include "CommandTable.h"
 #include "MessageSink.h"
@@ -177,6 +178,8 @@ void PhotoMosaicUi::mainViewChanged() {}
 void PhotoMosaicUi::remainderChanged(bool) {}
 void PhotoMosaicUi::invalidateCell(int, int, int, int, int) {}
 void PhotoMosaicUi::resetTrackedCell() {}
+std::pair<int, int> PhotoMosaicUi::trackedCell() { return {0, 0}; }
+std::optional<std::string> PhotoMosaicUi::askJpegSavePath(const std::string&) { return std::nullopt; }
 
 PhotoMosaicUi& PhotoMosaic::ui() const
 {
@@ -428,6 +431,13 @@ void PhotoMosaic::correctColours(CFwImage& work) const
     mosaic_image::ShiftMeanToColor(work, colour, m_nCorrectStrength);
 }
 
+std::uint32_t PhotoMosaic::cellColour(std::size_t k) const
+{
+    return static_cast<std::uint32_t>(platform::toByte(m_cellMeanRed[k])) |
+           static_cast<std::uint32_t>(platform::toByte(m_cellMeanGreen[k])) << 8 |
+           static_cast<std::uint32_t>(platform::toByte(m_cellMeanBlue[k])) << 16;
+}
+
 void PhotoMosaic::measureCells(CCutoutDoc& doc, bool& wasCancelled)
 {
     const CFwImage& work = *doc.m_pWorkImage;
@@ -484,10 +494,7 @@ bool PhotoMosaic::placeCells(CCutoutDoc& doc, bool& wasCancelled)
             ++m_mosaicUseCount[static_cast<std::size_t>(f)];
             CFwImage& tile = *doc.m_pCropImage;
             if (m_bTileColorMatch) {
-                const std::uint32_t colour = static_cast<std::uint32_t>(platform::toByte(m_cellMeanRed[k])) |
-                                             static_cast<std::uint32_t>(platform::toByte(m_cellMeanGreen[k])) << 8 |
-                                             static_cast<std::uint32_t>(platform::toByte(m_cellMeanBlue[k])) << 16;
-                mosaic_image::ShiftMeanToColor(tile, colour, m_nTileMatchStrength);
+                mosaic_image::ShiftMeanToColor(tile, cellColour(k), m_nTileMatchStrength);
             }
             for (int y = 0; y < m_nTileHeight; ++y)
                 std::copy_n(tile.dispPixels.row(y), 3 * static_cast<std::size_t>(m_nTileWidth),
@@ -613,6 +620,34 @@ void PhotoMosaic::OnPhotoMosaicShowAfter(CCutoutDoc& doc)
         doc.m_bShowingBefore = 0;
 }
 
+// ---- The tracked cell's picture --------------------------------------------------------
+
+void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
+{
+    if (doc.m_bBusy)
+        return;
+    const auto [column, rowFromTop] = ui().trackedCell();
+    const int row = m_nCellRows - 1 - rowFromTop;
+    const std::optional<std::string> path =
+        ui().askJpegSavePath("x=" + std::to_string(column) + " , " + "y=" + std::to_string(row));
+    if (!path)
+        return;
+    platform::RowHost& host = platform::rowHost();
+    host.enableFrame(false);
+    host.beginWaitCursor();
+    // The cell's means exist only for a cell of the last run.
+    const std::size_t k = static_cast<std::size_t>(std::max(0, row)) * static_cast<std::size_t>(std::max(0, m_nCellColumns)) +
+                          static_cast<std::size_t>(std::max(0, column));
+    if (m_bTileColorMatch && doc.m_pImage && row >= 0 && column >= 0 && column < m_nCellColumns &&
+        k < m_cellMeanRed.size())
+        mosaic_image::ShiftMeanToColor(*doc.m_pImage, cellColour(k), m_nTileMatchStrength);
+    const bool saved = doc.m_pImage && doc.m_pImage->SaveJpeg(path->c_str());
+    host.enableFrame(true);
+    host.endWaitCursor();
+    if (!saved)
+        platform::messageSink().message(kSaveFailedText);
+}
+
 // ---- Scalmark's panes and command table -------------------------------------------------
 
 namespace {
@@ -648,6 +683,15 @@ public:
                                   platform::truncToInt((column + 1) * tileWidth * z) - s.x() + 1,
                                   platform::truncToInt((top + tileHeight) * z) - s.y() + 1};
         g_pDKPView->InvalidateRect(rect, false);
+    }
+    std::pair<int, int> trackedCell() override
+    {
+        return g_pDKPView ? std::pair{g_pDKPView->m_nMosaicCol, g_pDKPView->m_nMosaicRow} : std::pair{0, 0};
+    }
+    std::optional<std::string> askJpegSavePath(const std::string& initialName) override
+    {
+        CutoutQtUi ui;
+        return ui.askFileName({true, ".jpg", initialName, "Jpegファイル(*.jpg)|*.jpg", true});
     }
     void resetTrackedCell() override
     {
@@ -685,5 +729,9 @@ void registerPhotoMosaicCommands(platform::CommandTable& table)
     table.setHandler(33102, [] {
         if (CCutoutDoc* doc = cutoutDoc())
             photoMosaic().OnPhotoMosaicShowAfter(*doc);
+    });
+    table.setHandler(33112, [] {
+        if (CCutoutDoc* doc = cutoutDoc())
+            photoMosaic().OnSaveTrackedCellImage(*doc);
     });
 }

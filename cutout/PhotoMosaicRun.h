@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCutoutDoc;
@@ -60,6 +62,12 @@ public:
     virtual void invalidateCell(int row, int column, int tileWidth, int tileHeight, int pictureHeight);
     // The remainder pane's tracked cell back to (0, 0).
     virtual void resetTrackedCell();
+    // The cell the remainder pane tracks: column, and row counted from the
+    // picture's top.
+    virtual std::pair<int, int> trackedCell();
+    // The save dialog of the tracked cell's picture (".jpg", overwrite
+    // prompt); nothing on Cancel.
+    virtual std::optional<std::string> askJpegSavePath(const std::string& initialName);
 };
 
 class PhotoMosaic {
@@ -108,6 +116,11 @@ public:
     // 33101 / 33102: the work picture from step file 0 / 1.
     void OnPhotoMosaicShowBefore(CCutoutDoc& doc);
     void OnPhotoMosaicShowAfter(CCutoutDoc& doc);
+    // 33112: m_pImage (after a run the last frame at its own size), tinted
+    // towards the tracked cell's means when tile colour matching is on,
+    // saved as JPEG under the name the dialog gives ("x=<column> , y=<row>",
+    // the row counted from the picture's bottom).
+    void OnSaveTrackedCellImage(CCutoutDoc& doc);
 
     // Over the used frames: the mean of the frame means, the largest (from
     // 0.0) and the smallest (from 255.0).
@@ -140,6 +153,8 @@ private:
     bool showStep(CCutoutDoc& doc, int step, int width, int height);
 
     bool readCancelled(const CDextrelDoc& doc, bool read);
+    // Cell k's truncated means as 0x00BBGGRR.
+    std::uint32_t cellColour(std::size_t k) const;
 
     PhotoMosaicUi* m_pUi = nullptr;
     int m_nRepeatIndex = 0;
@@ -148,6 +163,6 @@ private:
 
 // Scalmark's one photo mosaic (with its document).
 PhotoMosaic& photoMosaic();
-// 33097, 33101 and 33102 on Scalmark's command table, with the panes as the
+// 33097, 33101, 33102 and 33112 on Scalmark's command table, with the panes as the
 // run's windows.
 void registerPhotoMosaicCommands(platform::CommandTable& table);

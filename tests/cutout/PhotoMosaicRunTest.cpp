@@ -321,3 +321,58 @@ TEST_F(MosaicRun, RefusedWithoutSettingsFramesOrCells)
 }
 
 } // namespace
+
+namespace {
+
+class SaveAskingUi : public PhotoMosaicUi {
+public:
+    std::pair<int, int> cell{0, 0};
+    std::optional<std::string> answer;
+    std::vector<std::string> names;
+    std::pair<int, int> trackedCell() override { return cell; }
+    std::optional<std::string> askJpegSavePath(const std::string& initialName) override
+    {
+        names.push_back(initialName);
+        return answer;
+    }
+};
+
+TEST_F(MosaicRun, TrackedCellPictureIsNamedAfterTheCellAndTintedTowardsIt)
+{
+    SaveAskingUi ui;
+    mosaic.SetUi(&ui);
+    mosaic.m_nCellColumns = 4;
+    mosaic.m_nCellRows = 3;
+    mosaic.m_bTileColorMatch = 1;
+    for (int k = 0; k < 12; ++k) {
+        mosaic.m_cellMeanRed.push_back(k == 10 ? 150.7 : 0);
+        mosaic.m_cellMeanGreen.push_back(k == 10 ? 60.2 : 0);
+        mosaic.m_cellMeanBlue.push_back(k == 10 ? 100.9 : 0);
+    }
+    doc->m_pImage = solid(30, 30, 100, 100, 100).release();
+    ui.cell = {2, 0};  // the top row: cell row 2 from the bottom, entry 10
+    ui.answer = (dir.path() / "cell.jpg").string();
+    mosaic.OnSaveTrackedCellImage(*doc);
+    EXPECT_EQ(ui.names, (std::vector<std::string>{"x=2 , y=2"}));
+    EXPECT_TRUE(fakes.sink.messages.empty());
+    EXPECT_TRUE(host.frameEnabled);
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(bgr(*doc->m_pImage, 0, 0), (std::vector<int>{100, 60, 150}));
+    CFwImage saved;
+    doc->m_bBusy = 1;  // the reader runs under the busy flag
+    ASSERT_TRUE(saved.OpenImageFile24(ui.answer->c_str()));
+    doc->m_bBusy = 0;
+    EXPECT_TRUE(near(bgr(saved, 5, 5), {150, 60, 100}));
+
+    // Cancel saves nothing; a file that cannot be written says so.
+    ui.answer.reset();
+    mosaic.OnSaveTrackedCellImage(*doc);
+    EXPECT_TRUE(fakes.sink.messages.empty());
+    ui.answer = (dir.path() / "no-folder" / "cell.jpg").string();
+    mosaic.OnSaveTrackedCellImage(*doc);
+    EXPECT_EQ(fakes.sink.messages, (std::vector<std::string>{"ファイルを保存できませんでした。"}));
+    EXPECT_TRUE(host.frameEnabled);
+    mosaic.SetUi(nullptr);
+}
+
+} // namespace
