@@ -88,11 +88,16 @@ void OnSaveImageAsWithProgress(CDextrelDoc& doc)
 void OnOpenWorkImageAndRefit(CDextrelDoc& doc)
 {
     doc.OnOpenWorkImage();
-    if (g_pDKPView) {
-        g_pDKPView->UpdateFitZoom();
-        g_pDKPView->UpdateScrollSizes();
-        g_pDKPView->Invalidate(true);
-    }
+    refitPane(g_pDKPView);
+}
+
+void refitPane(CPaneView* pane)
+{
+    if (!pane)
+        return;
+    pane->UpdateFitZoom();
+    pane->UpdateScrollSizes();
+    pane->Invalidate(true);
 }
 
 void registerCutoutOtherCommands(platform::CommandTable& table)

@@ -5,6 +5,7 @@
 
 class CDextrelDoc;
 class CFwImage;
+class CPaneView;
 
 namespace platform {
 class CommandTable;
@@ -26,3 +27,6 @@ void OnOpenWorkImageAndRefit(CDextrelDoc& doc);
 // new row (progress, events, frame disabled, wait cursor, bar shown when
 // hidden). The same pixels as CFwImage::ResizeNearest; the same refusals.
 void ResizeNearestWithRowSteps(CFwImage& image, int newWidth, int newHeight);
+// A pane after its picture changed: zoom, scroll sizes and a whole repaint
+// (nothing for null).
+void refitPane(CPaneView* pane);

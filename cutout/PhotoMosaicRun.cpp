@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "CCutoutFrame.h"
 #include "CPaneView.h"
+#include "CutoutOtherCommands.h"
 #include "CommandTable.h"
 #include "MessageSink.h"
 #include "Numeric.h"
@@ -28,6 +29,19 @@ void pumpedRows(int rows, Body&& body)
         host.pump();
         body(y);
     }
+}
+
+// The display's byte sums per plane channel (blue, green, red), one pumped
+// row at a time.
+void displaySums(const CFwImage& image, std::uint64_t (&sum)[3])
+{
+    sum[0] = sum[1] = sum[2] = 0;
+    pumpedRows(image.height, [&](int y) {
+        const BYTE* p = image.dispPixels.row(y);
+        for (int x = 0; x < image.width; ++x)
+            for (int k = 0; k < 3; ++k)
+                sum[k] += p[3 * x + k];
+    });
 }
 
 // (v + shift) * percent + v * (100 - percent), hundredths, as a byte.
@@ -61,13 +75,8 @@ Mean ComputeMeanColor(const CFwImage& image)
     Mean mean;
     if (image.IsDispEmpty())
         return mean;
-    std::uint64_t sum[3] = {0, 0, 0};
-    pumpedRows(image.height, [&](int y) {
-        const BYTE* p = image.dispPixels.row(y);
-        for (int x = 0; x < image.width; ++x)
-            for (int k = 0; k < 3; ++k)
-                sum[k] += p[3 * x + k];
-    });
+    std::uint64_t sum[3];
+    displaySums(image, sum);
     const double n = static_cast<double>(image.width) * image.height;
     mean.blue = static_cast<double>(sum[0]) / n;
     mean.green = static_cast<double>(sum[1]) / n;
@@ -145,13 +154,8 @@ void ShiftMeanToColor(CFwImage& image, std::uint32_t target, int percent)
     if (image.IsDispEmpty())
         return;
     image.CopyDispToBack();
-    std::uint64_t sum[3] = {0, 0, 0};
-    pumpedRows(image.height, [&](int y) {
-        const BYTE* p = image.dispPixels.row(y);
-        for (int x = 0; x < image.width; ++x)
-            for (int k = 0; k < 3; ++k)
-                sum[k] += p[3 * x + k];
-    });
+    std::uint64_t sum[3];
+    displaySums(image, sum);
     const std::uint64_t n = static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.height);
     // Blue, green, red as the plane holds them.
     const int wanted[3] = {static_cast<int>((target >> 16) & 0xFF), static_cast<int>((target >> 8) & 0xFF),
@@ -651,15 +655,6 @@ void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
 // ---- Scalmark's panes and command table -------------------------------------------------
 
 namespace {
-
-void refitPane(CPaneView* pane)
-{
-    if (!pane)
-        return;
-    pane->UpdateFitZoom();
-    pane->UpdateScrollSizes();
-    pane->Invalidate(true);
-}
 
 class PaneMosaicUi final : public PhotoMosaicUi {
 public:
