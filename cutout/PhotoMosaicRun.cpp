@@ -516,7 +516,8 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
     m_nCellColumns = m_nMosaicWidth / m_nTileWidth;
     m_nCellRows = m_nMosaicHeight / m_nTileHeight;
     const std::size_t frames = m_mosaicPaths.size();
-    if (m_nCellColumns < 1 || m_nCellRows < 1 || m_mosaicUse.size() != frames || m_mosaicTempFiles.size() != frames ||
+    if (m_nCellColumns < 1 || m_nCellRows < 1 || m_mosaicUse.size() != frames || m_mosaicUseCount.size() != frames ||
+        m_mosaicTempFiles.size() != frames ||
         std::none_of(m_mosaicUse.begin(), m_mosaicUse.end(), [](int u) { return u != 0; }))
         return;
     m_mosaicCandidates.clear();
