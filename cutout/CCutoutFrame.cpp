@@ -3,6 +3,7 @@
 #include "CCutoutDoc.h"
 #include "CFwImage.h"
 #include "CPaneView.h"
+#include "CutoutOtherCommands.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
@@ -169,6 +170,7 @@ void CCutoutFrame::registerCommands()
     table.setHandler(33173, [this] { OnStartOtherLayouter(); });
     table.setHandler(57680, [this] { OnNextPane(); });
     table.setHandler(57681, [this] { OnPrevPane(); });
+    registerCutoutOtherCommands(table);
     // The tool button of 33098 keeps its short text; the menu says more.
     table.add(33098)->setIconText(QStringLiteral("開く"));
     buildMenus();

@@ -1,0 +1,733 @@
+#include "PhotoMosaicRun.h"
+
+#include "CCutoutDoc.h"
+#include "CFwImage.h"
+#include "CCutoutFrame.h"
+#include "CPaneView.h"
+#include "CutoutOtherCommands.h"
+#include "CommandTable.h"
+#include "MessageSink.h"
+#include "Numeric.h"
+#include "RowHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr const char* kCancelledText = "処理を中止しました。";
+constexpr const char* kDoneText = "完了";
+constexpr const char* kSaveFailedText = "ファイルを保存できませんでした。";
+
+// Walks the display's rows, delivering events before each one.
+template <class Body>
+void pumpedRows(int rows, Body&& body)
+{
+    platform::RowHost& host = platform::rowHost();
+    for (int y = 0; y < rows; ++y) {
+        host.pump();
+        body(y);
+    }
+}
+
+// The display's byte sums per plane channel (blue, green, red), one pumped
+// row at a time.
+void displaySums(const CFwImage& image, std::uint64_t (&sum)[3])
+{
+    sum[0] = sum[1] = sum[2] = 0;
+    pumpedRows(image.height, [&](int y) {
+        const BYTE* p = image.dispPixels.row(y);
+        for (int x = 0; x < image.width; ++x)
+            for (int k = 0; k < 3; ++k)
+                sum[k] += p[3 * x + k];
+    });
+}
+
+// (v + shift) * percent + v * (100 - percent), hundredths, as a byte.
+BYTE blendByte(double moved, int v, int percent)
+{
+    const double r = (moved * percent + static_cast<double>(v) * (100 - percent)) * 0.01;
+    if (r > 255.0)
+        return 255;
+    if (r < 0.0)
+        return 0;
+    return platform::toByte(r);
+}
+
+// A pending cancel: the processing dialog's 中止 has cleared the busy flag.
+bool cancelled(const CDextrelDoc& doc)
+{
+    platform::rowHost().pump();
+    return doc.m_bBusy == 0;
+}
+
+PhotoMosaicUi g_silentUi;
+
+} // namespace
+
+// ---- Image methods ---------------------------------------------------------------------
+
+namespace mosaic_image {
+
+Mean ComputeMeanColor(const CFwImage& image)
+{
+    Mean mean;
+    if (image.IsDispEmpty())
+        return mean;
+    std::uint64_t sum[3];
+    displaySums(image, sum);
+    const double n = static_cast<double>(image.width) * image.height;
+    mean.blue = static_cast<double>(sum[0]) / n;
+    mean.green = static_cast<double>(sum[1]) / n;
+    mean.red = static_cast<double>(sum[2]) / n;
+    return mean;
+}
+
+void ShrinkDisplayAverage(CFwImage& image, int width, int height)
+{
+    if (width < 1 || height < 1 || image.IsDispEmpty())
+        return;
+    image.CopyDispToBack();
+    const int W = image.width, H = image.height;
+    // Source box of new column x: W * x / w .. W * (x + 1) / w, at least one pixel.
+    auto lo = [](int i, int from, int to) { return static_cast<int>(static_cast<std::int64_t>(from) * i / to); };
+    auto hi = [&](int i, int from, int to) { return std::max(lo(i + 1, from, to), lo(i, from, to) + 1); };
+    Plane disp = Plane::allocate(width, height, true);
+    const Plane& back = image.backPixels;
+    platform::forEachRow(height, [&](int y) {
+        const int y0 = lo(y, H, height), y1 = std::min(hi(y, H, height), H);
+        BYTE* d = disp.row(y);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = lo(x, W, width), x1 = std::min(hi(x, W, width), W);
+            std::uint64_t sum[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const BYTE* s = back.row(sy);
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += s[3 * sx + k];
+            }
+            const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
+            for (int k = 0; k < 3; ++k)
+                d[3 * x + k] = static_cast<BYTE>(sum[k] / n);
+        }
+    });
+    image.width = width;
+    image.height = height;
+    image.dispPixels = std::move(disp);
+}
+
+void ResizeDisplayBilinear(CFwImage& image, int width, int height)
+{
+    if (image.IsDispEmpty())
+        return;
+    image.CopyDispToBack();
+    // Scalmark's resize runs without the progress bar.
+    image.ResizeBilinear(width, height);
+}
+
+void LevelsChannel(CFwImage& image, float outLow, float outHigh, float inLow, float inHigh, int channel, int percent)
+{
+    if (image.IsDispEmpty() || channel < 1 || channel > 3)
+        return;
+    image.CopyDispToBack();
+    if (inLow == inHigh) {
+        if (inLow == 255.0f)
+            inLow = inHigh - 1.0f;
+        else
+            inHigh = inLow + 1.0f;
+    }
+    // Planes hold blue, green, red.
+    const int k = 3 - channel;
+    pumpedRows(image.height, [&](int y) {
+        BYTE* p = image.dispPixels.row(y);
+        for (int x = 0; x < image.width; ++x) {
+            const int v = p[3 * x + k];
+            const float m = (static_cast<float>(v) - inLow) * (outHigh - outLow) / (inHigh - inLow) + outLow;
+            p[3 * x + k] = blendByte(m, v, percent);
+        }
+    });
+}
+
+void ShiftMeanToColor(CFwImage& image, std::uint32_t target, int percent)
+{
+    if (image.IsDispEmpty())
+        return;
+    image.CopyDispToBack();
+    std::uint64_t sum[3];
+    displaySums(image, sum);
+    const std::uint64_t n = static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.height);
+    // Blue, green, red as the plane holds them.
+    const int wanted[3] = {static_cast<int>((target >> 16) & 0xFF), static_cast<int>((target >> 8) & 0xFF),
+                           static_cast<int>(target & 0xFF)};
+    int shift[3];
+    for (int k = 0; k < 3; ++k)
+        shift[k] = wanted[k] - static_cast<int>(sum[k] / n);
+    pumpedRows(image.height, [&](int y) {
+        BYTE* p = image.dispPixels.row(y);
+        for (int x = 0; x < image.width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const int v = p[3 * x + k];
+                p[3 * x + k] = blendByte(static_cast<double>(v + shift[k]), v, percent);
+            }
+    });
+}
+
+} // namespace mosaic_image
+
+// ---- Windows -------------------------------------------------------------------------
+
+PhotoMosaicUi::~PhotoMosaicUi() = default;
+void PhotoMosaicUi::mainViewChanged() {}
+void PhotoMosaicUi::remainderChanged(bool) {}
+void PhotoMosaicUi::invalidateCell(int, int, int, int, int) {}
+void PhotoMosaicUi::resetTrackedCell() {}
+std::pair<int, int> PhotoMosaicUi::trackedCell() { return {0, 0}; }
+std::optional<std::string> PhotoMosaicUi::askJpegSavePath(const std::string&) { return std::nullopt; }
+
+PhotoMosaicUi& PhotoMosaic::ui() const
+{
+    return m_pUi ? *m_pUi : g_silentUi;
+}
+
+// ---- Frames --------------------------------------------------------------------------
+
+void PhotoMosaic::AddFrame(CDextrelDoc& doc, const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string temp = doc.WorkFilePath("mmp_" + name.substr(0, name.size() - std::min<std::size_t>(3, name.size())) + "tmp");
+    m_mosaicNames.push_back(name);
+    m_mosaicTempFiles.push_back(temp);
+    m_mosaicPaths.push_back(path);
+    m_mosaicUse.push_back(1);
+    m_mosaicUseCount.push_back(0);
+    doc.m_aFrameTempFiles.push_back(temp);
+}
+
+double PhotoMosaic::usedFrameFold(const std::vector<double>& means, int how) const
+{
+    // how: 0 mean, 1 largest, 2 smallest.
+    double result = how == 2 ? 255.0 : 0.0;
+    int used = 0;
+    for (std::size_t i = 0; i < means.size() && i < m_mosaicUse.size(); ++i) {
+        if (!m_mosaicUse[i])
+            continue;
+        ++used;
+        if (how == 0)
+            result += means[i];
+        else if (how == 1)
+            result = std::max(result, means[i]);
+        else
+            result = std::min(result, means[i]);
+    }
+    return how == 0 && used > 0 ? result / used : result;
+}
+
+double PhotoMosaic::MeanFrameRed() const { return usedFrameFold(m_frameMeanRed, 0); }
+double PhotoMosaic::MeanFrameGreen() const { return usedFrameFold(m_frameMeanGreen, 0); }
+double PhotoMosaic::MeanFrameBlue() const { return usedFrameFold(m_frameMeanBlue, 0); }
+double PhotoMosaic::MaxFrameRed() const { return usedFrameFold(m_frameMeanRed, 1); }
+double PhotoMosaic::MinFrameRed() const { return usedFrameFold(m_frameMeanRed, 2); }
+double PhotoMosaic::MaxFrameGreen() const { return usedFrameFold(m_frameMeanGreen, 1); }
+double PhotoMosaic::MinFrameGreen() const { return usedFrameFold(m_frameMeanGreen, 2); }
+double PhotoMosaic::MaxFrameBlue() const { return usedFrameFold(m_frameMeanBlue, 1); }
+double PhotoMosaic::MinFrameBlue() const { return usedFrameFold(m_frameMeanBlue, 2); }
+
+bool PhotoMosaic::LoadMosaicTile(CDextrelDoc& doc, int frame)
+{
+    delete doc.m_pCropImage;
+    doc.m_pCropImage = nullptr;
+    if (frame < 0 || static_cast<std::size_t>(frame) >= m_mosaicTempFiles.size())
+        return false;
+    auto tile = std::make_unique<CFwImage>();
+    if (!tile->OpenImageFile24(m_mosaicTempFiles[static_cast<std::size_t>(frame)].c_str()))
+        return false;
+    doc.m_pCropImage = tile.release();
+    return true;
+}
+
+// ---- Frame choices -------------------------------------------------------------------
+
+int PhotoMosaic::ChooseClosestFrame(double red, double green, double blue)
+{
+    m_mosaicDistances.clear();
+    for (std::size_t i = 0; i < m_frameMeanRed.size(); ++i) {
+        const bool used = i < m_mosaicUse.size() && m_mosaicUse[i];
+        m_mosaicDistances.push_back(used ? (m_nWeightRed * std::fabs(red - m_frameMeanRed[i]) +
+                                            m_nWeightGreen * std::fabs(green - m_frameMeanGreen[i]) +
+                                            m_nWeightBlue * std::fabs(blue - m_frameMeanBlue[i])) *
+                                               0.01
+                                         : 255.0);
+    }
+    const int n = std::max(1, m_nCandidates);
+    double t = 255.0;
+    int previous = -1;
+    for (;;) {
+        int count = 0;
+        double sum = 0;
+        for (double d : m_mosaicDistances)
+            if (d < t) {
+                ++count;
+                sum += d;
+            }
+        // No frame closer than the threshold: the threshold stays.
+        if (count == 0)
+            break;
+        t = sum / count;
+        if (count <= n || count == previous)
+            break;
+        previous = count;
+    }
+    std::size_t gathered = 0;
+    for (std::size_t i = 0; i < m_mosaicDistances.size() && gathered < static_cast<std::size_t>(n); ++i)
+        if (m_mosaicDistances[i] < t) {
+            m_mosaicCandidates.push_back(static_cast<int>(i));
+            ++gathered;
+        }
+    // A frame of equal distances (or a single one) leaves none below the
+    // final average: every frame at the smallest distance is a candidate then.
+    if (gathered == 0) {
+        double best = 255.0;
+        for (std::size_t i = 0; i < m_mosaicDistances.size(); ++i)
+            if (m_mosaicUse[i])
+                best = std::min(best, m_mosaicDistances[i]);
+        for (std::size_t i = 0; i < m_mosaicDistances.size() && gathered < static_cast<std::size_t>(n); ++i)
+            if (m_mosaicUse[i] && m_mosaicDistances[i] == best) {
+                m_mosaicCandidates.push_back(static_cast<int>(i));
+                ++gathered;
+            }
+    }
+    if (gathered == 0)
+        return -1;
+    // The draw stays among this cell's own candidates: the list grows through
+    // the run, and reaching back past them would place another cell's frame.
+    const std::size_t s = static_cast<std::size_t>(platform::sharedRandom().next() % n) % gathered;
+    return m_mosaicCandidates[m_mosaicCandidates.size() - 1 - s];
+}
+
+int PhotoMosaic::ListOrderFrame(int sequence) const
+{
+    const int cells = m_nCellColumns * m_nCellRows;
+    if (cells <= 0)
+        return -1;
+    const int k = platform::truncToInt(static_cast<double>(m_nUsableFrames) / cells * sequence);
+    int seen = 0, lastUsed = -1;
+    for (std::size_t i = 0; i < m_mosaicUse.size(); ++i) {
+        if (!m_mosaicUse[i])
+            continue;
+        if (seen++ == k)
+            return static_cast<int>(i);
+        lastUsed = static_cast<int>(i);
+    }
+    // Past the end of the list the last frame serves (the last usable one, so
+    // the choice never ends on a frame that cannot be placed).
+    if (k >= static_cast<int>(m_mosaicUse.size()))
+        return lastUsed;
+    return -1;
+}
+
+int PhotoMosaic::NextRepeatFrame()
+{
+    const int count = static_cast<int>(m_mosaicUse.size());
+    for (int tries = 0; tries < count; ++tries) {
+        if (m_nRepeatIndex >= count)
+            m_nRepeatIndex = 0;
+        const int i = m_nRepeatIndex++;
+        if (m_mosaicUse[static_cast<std::size_t>(i)])
+            return i;
+    }
+    return -1;
+}
+
+int PhotoMosaic::chooseFrame(double red, double green, double blue, int& sequence)
+{
+    if (std::none_of(m_mosaicUse.begin(), m_mosaicUse.end(), [](int u) { return u != 0; }))
+        return -1;
+    switch (m_nTileChoice) {
+    case 1:
+        for (;;) {
+            const int f = ListOrderFrame(sequence++);
+            if (f >= 0)
+                return f;
+        }
+    case 2:
+        return NextRepeatFrame();
+    default:
+        return ChooseClosestFrame(red, green, blue);
+    }
+}
+
+// ---- Run -----------------------------------------------------------------------------
+
+// A read that failed because 中止 cleared the busy flag has shown the cancel
+// message itself; it is a cancel, not an unreadable frame.
+bool PhotoMosaic::readCancelled(const CDextrelDoc& doc, bool read)
+{
+    if (read || doc.m_bBusy)
+        return false;
+    m_bCancelReported = true;
+    return true;
+}
+
+bool PhotoMosaic::OnUpdatePhotoMosaicRun(const CCutoutDoc& doc) const
+{
+    return m_bMosaicReady != 0 && !doc.m_bBusy && doc.m_pWorkImage != nullptr;
+}
+
+// Frame pass: every frame read, scaled to the tile, measured and written to
+// its temporary file. False on a cancel.
+bool PhotoMosaic::framePass(CCutoutDoc& doc)
+{
+    for (std::size_t i = 0; i < m_mosaicPaths.size(); ++i) {
+        if (cancelled(doc))
+            return false;
+        delete doc.m_pImage;
+        doc.m_pImage = new CFwImage();
+        CFwImage& frame = *doc.m_pImage;
+        mosaic_image::Mean mean;
+        bool usable = frame.OpenImageFile24(m_mosaicPaths[i].c_str());
+        if (readCancelled(doc, usable))
+            return false;
+        if (usable) {
+            if (frame.width > m_nTileWidth && frame.height > m_nTileHeight)
+                mosaic_image::ShrinkDisplayAverage(frame, m_nTileWidth, m_nTileHeight);
+            else
+                mosaic_image::ResizeDisplayBilinear(frame, m_nTileWidth, m_nTileHeight);
+            mean = mosaic_image::ComputeMeanColor(frame);
+            usable = frame.SaveJpeg(m_mosaicTempFiles[i].c_str());
+        }
+        if (!usable)
+            m_mosaicUse[i] = 0;
+        m_frameMeanRed.push_back(mean.red);
+        m_frameMeanGreen.push_back(mean.green);
+        m_frameMeanBlue.push_back(mean.blue);
+    }
+    // The main view shows the last frame at its own size.
+    if (!m_mosaicPaths.empty()) {
+        delete doc.m_pImage;
+        doc.m_pImage = new CFwImage();
+        const bool read = doc.m_pImage->OpenImageFile24(m_mosaicPaths.back().c_str());
+        if (!read) {
+            delete doc.m_pImage;
+            doc.m_pImage = nullptr;
+        }
+        ui().mainViewChanged();
+        if (readCancelled(doc, read))
+            return false;
+    }
+    return true;
+}
+
+void PhotoMosaic::correctColours(CFwImage& work) const
+{
+    const struct {
+        int channel;
+        double low, high;
+    } levels[] = {{1, MinFrameRed(), MaxFrameRed()}, {2, MinFrameGreen(), MaxFrameGreen()},
+                  {3, MinFrameBlue(), MaxFrameBlue()}};
+    for (const auto& l : levels)
+        mosaic_image::LevelsChannel(work, 0.0f, 255.0f, static_cast<float>(-l.low), static_cast<float>(510.0 - l.high),
+                                    l.channel, m_nCorrectStrength);
+    const std::uint32_t colour = static_cast<std::uint32_t>(platform::toByte(MeanFrameRed())) |
+                                 static_cast<std::uint32_t>(platform::toByte(MeanFrameGreen())) << 8 |
+                                 static_cast<std::uint32_t>(platform::toByte(MeanFrameBlue())) << 16;
+    mosaic_image::ShiftMeanToColor(work, colour, m_nCorrectStrength);
+}
+
+std::uint32_t PhotoMosaic::cellColour(std::size_t k) const
+{
+    return static_cast<std::uint32_t>(platform::toByte(m_cellMeanRed[k])) |
+           static_cast<std::uint32_t>(platform::toByte(m_cellMeanGreen[k])) << 8 |
+           static_cast<std::uint32_t>(platform::toByte(m_cellMeanBlue[k])) << 16;
+}
+
+void PhotoMosaic::measureCells(CCutoutDoc& doc, bool& wasCancelled)
+{
+    const CFwImage& work = *doc.m_pWorkImage;
+    const double pixels = static_cast<double>(m_nTileWidth) * m_nTileHeight;
+    for (int r = 0; r < m_nCellRows; ++r) {
+        if (cancelled(doc)) {
+            wasCancelled = true;
+            return;
+        }
+        for (int c = 0; c < m_nCellColumns; ++c) {
+            std::uint64_t sum[3] = {0, 0, 0};
+            for (int y = 0; y < m_nTileHeight; ++y) {
+                const BYTE* p = work.dispPixels.row(r * m_nTileHeight + y) + 3 * static_cast<std::size_t>(c * m_nTileWidth);
+                for (int x = 0; x < m_nTileWidth; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += p[3 * x + k];
+            }
+            m_cellMeanBlue.push_back(static_cast<double>(sum[0]) / pixels);
+            m_cellMeanGreen.push_back(static_cast<double>(sum[1]) / pixels);
+            m_cellMeanRed.push_back(static_cast<double>(sum[2]) / pixels);
+        }
+    }
+}
+
+// Placement pass, the top cell row first. False when no frame can be placed
+// any more (every remaining one failed to load).
+bool PhotoMosaic::placeCells(CCutoutDoc& doc, bool& wasCancelled)
+{
+    CFwImage& work = *doc.m_pWorkImage;
+    int sequence = 0;
+    for (int r = m_nCellRows - 1; r >= 0; --r) {
+        if (cancelled(doc)) {
+            wasCancelled = true;
+            return true;
+        }
+        for (int c = 0; c < m_nCellColumns; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nCellColumns) +
+                                  static_cast<std::size_t>(c);
+            int f = -1;
+            for (;;) {
+                f = chooseFrame(m_cellMeanRed[k], m_cellMeanGreen[k], m_cellMeanBlue[k], sequence);
+                if (f < 0)
+                    return false;
+                const bool loaded = LoadMosaicTile(doc, f);
+                if (readCancelled(doc, loaded)) {
+                    wasCancelled = true;
+                    return true;
+                }
+                if (loaded && doc.m_pCropImage->width >= m_nTileWidth && doc.m_pCropImage->height >= m_nTileHeight)
+                    break;
+                m_mosaicUse[static_cast<std::size_t>(f)] = 0;
+            }
+            m_cellFrame.push_back(f);
+            ++m_mosaicUseCount[static_cast<std::size_t>(f)];
+            CFwImage& tile = *doc.m_pCropImage;
+            if (m_bTileColorMatch) {
+                mosaic_image::ShiftMeanToColor(tile, cellColour(k), m_nTileMatchStrength);
+            }
+            for (int y = 0; y < m_nTileHeight; ++y)
+                std::copy_n(tile.dispPixels.row(y), 3 * static_cast<std::size_t>(m_nTileWidth),
+                            work.dispPixels.row(r * m_nTileHeight + y) + 3 * static_cast<std::size_t>(c * m_nTileWidth));
+            ui().invalidateCell(r, c, m_nTileWidth, m_nTileHeight, work.height);
+        }
+    }
+    return true;
+}
+
+void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
+{
+    if (doc.m_bBusy || !m_bMosaicReady || !doc.m_pWorkImage || m_nTileWidth < 1 || m_nTileHeight < 1)
+        return;
+    m_nCellColumns = m_nMosaicWidth / m_nTileWidth;
+    m_nCellRows = m_nMosaicHeight / m_nTileHeight;
+    const std::size_t frames = m_mosaicPaths.size();
+    if (m_nCellColumns < 1 || m_nCellRows < 1 || m_mosaicUse.size() != frames || m_mosaicUseCount.size() != frames ||
+        m_mosaicTempFiles.size() != frames ||
+        std::none_of(m_mosaicUse.begin(), m_mosaicUse.end(), [](int u) { return u != 0; }))
+        return;
+    m_mosaicCandidates.clear();
+    m_mosaicDistances.clear();
+    m_cellFrame.clear();
+    m_frameMeanRed.clear();
+    m_frameMeanGreen.clear();
+    m_frameMeanBlue.clear();
+    m_cellMeanRed.clear();
+    m_cellMeanGreen.clear();
+    m_cellMeanBlue.clear();
+    m_nRepeatIndex = 0;
+    m_bCancelReported = false;
+    doc.m_bBusy = 1;
+    showProcessingDialog();
+    platform::RowHost& host = platform::rowHost();
+
+    CFwImage& before = *doc.m_pWorkImage;
+    m_nBeforeWidth = before.width;
+    m_nBeforeHeight = before.height;
+    if (doc.m_bStepFile0)
+        CFwImage::RemoveFile(doc.MakeUndoFileName(0).c_str());
+    doc.m_bStepFile0 = before.WriteRawImageFile(doc.MakeUndoFileName(0).c_str()) ? 1 : 0;
+    // Without the picture before the run a cancel could not bring it back.
+    if (!doc.m_bStepFile0) {
+        hideProcessingDialog();
+        doc.m_bBusy = 0;
+        host.enableFrame(true);
+        platform::messageSink().message(kSaveFailedText);
+        return;
+    }
+
+    std::fill(m_mosaicUseCount.begin(), m_mosaicUseCount.end(), 0);
+    bool wasCancelled = !framePass(doc);
+    // Frames that could not be read are out of the count.
+    m_nUsableFrames = static_cast<int>(std::count_if(m_mosaicUse.begin(), m_mosaicUse.end(), [](int u) { return u != 0; }));
+    bool placed = true;
+    if (!wasCancelled) {
+        CFwImage& work = *doc.m_pWorkImage;
+        if (m_bColorCorrect)
+            correctColours(work);
+        mosaic_image::ResizeDisplayBilinear(work, m_nCellColumns * m_nTileWidth, m_nCellRows * m_nTileHeight);
+        host.enableFrame(true);
+        ui().remainderChanged(true);
+        measureCells(doc, wasCancelled);
+    }
+    if (!wasCancelled) {
+        platform::sharedRandom().seed(0);
+        placed = placeCells(doc, wasCancelled);
+    }
+    if (wasCancelled || !placed) {
+        // The cancel has cleared the busy flag; a run that ran out of frames
+        // clears it here. Either way the picture before the run comes back.
+        if (wasCancelled && !m_bCancelReported)
+            platform::messageSink().message(kCancelledText);
+        hideProcessingDialog();
+        doc.m_bBusy = 0;
+        OnPhotoMosaicShowBefore(doc);
+        doc.DeleteMosaicTempFiles();
+        host.enableFrame(true);
+        return;
+    }
+    if (doc.m_bStepFile1)
+        CFwImage::RemoveFile(doc.MakeUndoFileName(1).c_str());
+    doc.m_bStepFile1 = doc.m_pWorkImage->WriteRawImageFile(doc.MakeUndoFileName(1).c_str()) ? 1 : 0;
+    doc.m_bShowingBefore = 0;
+    doc.DeleteMosaicTempFiles();
+    hideProcessingDialog();
+    doc.m_bBusy = 0;
+    host.enableFrame(true);
+    platform::messageSink().message(kDoneText);
+    ui().resetTrackedCell();
+}
+
+// ---- Before and after ----------------------------------------------------------------
+
+bool PhotoMosaic::showStep(CCutoutDoc& doc, int step, int width, int height)
+{
+    if (doc.m_bBusy || !(step == 0 ? doc.m_bStepFile0 : doc.m_bStepFile1))
+        return false;
+    const std::string path = doc.MakeUndoFileName(step);
+    // A step file of another size is not the picture this command shows.
+    if (CFwImage::ReadRawImageFileWidth(path.c_str()) != width ||
+        CFwImage::ReadRawImageFileHeight(path.c_str()) != height)
+        return false;
+    auto image = std::make_unique<CFwImage>();
+    if (!image->ReadRawImageFile(path.c_str()))
+        return false;
+    image->bytesPerPixel = 3;
+    delete doc.m_pWorkImage;
+    doc.m_pWorkImage = image.release();
+    ui().remainderChanged(false);
+    return true;
+}
+
+void PhotoMosaic::OnPhotoMosaicShowBefore(CCutoutDoc& doc)
+{
+    if (showStep(doc, 0, m_nBeforeWidth, m_nBeforeHeight))
+        doc.m_bShowingBefore = 1;
+}
+
+void PhotoMosaic::OnPhotoMosaicShowAfter(CCutoutDoc& doc)
+{
+    if (showStep(doc, 1, m_nCellColumns * m_nTileWidth, m_nCellRows * m_nTileHeight))
+        doc.m_bShowingBefore = 0;
+}
+
+// ---- The tracked cell's picture --------------------------------------------------------
+
+void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
+{
+    if (doc.m_bBusy)
+        return;
+    const auto [column, rowFromTop] = ui().trackedCell();
+    const int row = m_nCellRows - 1 - rowFromTop;
+    const std::optional<std::string> path =
+        ui().askJpegSavePath("x=" + std::to_string(column) + " , " + "y=" + std::to_string(row));
+    if (!path)
+        return;
+    platform::RowHost& host = platform::rowHost();
+    host.enableFrame(false);
+    host.beginWaitCursor();
+    // The cell's means exist only for a cell of the last run.
+    const std::size_t k = static_cast<std::size_t>(std::max(0, row)) * static_cast<std::size_t>(std::max(0, m_nCellColumns)) +
+                          static_cast<std::size_t>(std::max(0, column));
+    if (m_bTileColorMatch && doc.m_pImage && row >= 0 && column >= 0 && column < m_nCellColumns &&
+        k < m_cellMeanRed.size())
+        mosaic_image::ShiftMeanToColor(*doc.m_pImage, cellColour(k), m_nTileMatchStrength);
+    const bool saved = doc.m_pImage && doc.m_pImage->SaveJpeg(path->c_str());
+    host.enableFrame(true);
+    host.endWaitCursor();
+    if (!saved)
+        platform::messageSink().message(kSaveFailedText);
+}
+
+// ---- Scalmark's panes and command table -------------------------------------------------
+
+namespace {
+
+class PaneMosaicUi final : public PhotoMosaicUi {
+public:
+    void mainViewChanged() override { refitPane(dynamic_cast<CPaneView*>(g_pView)); }
+    void remainderChanged(bool fit) override
+    {
+        if (g_pDKPView && fit)
+            g_pDKPView->m_bFit = 1;
+        refitPane(g_pDKPView);
+    }
+    void invalidateCell(int row, int column, int tileWidth, int tileHeight, int pictureHeight) override
+    {
+        if (!g_pDKPView)
+            return;
+        // Cell rows count from the picture's bottom; the pane's y runs down.
+        const double z = g_pDKPView->m_fZoom;
+        const QPoint s = g_pDKPView->GetScrollPosition();
+        const int top = pictureHeight - (row + 1) * tileHeight;
+        const platform::Rect rect{platform::truncToInt(column * tileWidth * z) - s.x(),
+                                  platform::truncToInt(top * z) - s.y(),
+                                  platform::truncToInt((column + 1) * tileWidth * z) - s.x() + 1,
+                                  platform::truncToInt((top + tileHeight) * z) - s.y() + 1};
+        g_pDKPView->InvalidateRect(rect, false);
+    }
+    std::pair<int, int> trackedCell() override
+    {
+        return g_pDKPView ? std::pair{g_pDKPView->m_nMosaicCol, g_pDKPView->m_nMosaicRow} : std::pair{0, 0};
+    }
+    std::optional<std::string> askJpegSavePath(const std::string& initialName) override
+    {
+        CutoutQtUi ui;
+        return ui.askFileName({true, ".jpg", initialName, "Jpegファイル(*.jpg)|*.jpg", true});
+    }
+    void resetTrackedCell() override
+    {
+        if (g_pDKPView) {
+            g_pDKPView->m_nMosaicCol = 0;
+            g_pDKPView->m_nMosaicRow = 0;
+        }
+    }
+};
+
+} // namespace
+
+PhotoMosaic& photoMosaic()
+{
+    static PhotoMosaic mosaic;
+    return mosaic;
+}
+
+void registerPhotoMosaicCommands(platform::CommandTable& table)
+{
+    static PaneMosaicUi paneUi;
+    photoMosaic().SetUi(&paneUi);
+    table.setHandler(33097, [] {
+        if (CCutoutDoc* doc = cutoutDoc(); doc && photoMosaic().OnUpdatePhotoMosaicRun(*doc))
+            photoMosaic().OnPhotoMosaicRun(*doc);
+    });
+    table.setUpdate(33097, [](platform::CmdUI& ui) {
+        const CCutoutDoc* doc = cutoutDoc();
+        ui.Enable(doc && photoMosaic().OnUpdatePhotoMosaicRun(*doc));
+    });
+    table.setHandler(33101, [] {
+        if (CCutoutDoc* doc = cutoutDoc())
+            photoMosaic().OnPhotoMosaicShowBefore(*doc);
+    });
+    table.setHandler(33102, [] {
+        if (CCutoutDoc* doc = cutoutDoc())
+            photoMosaic().OnPhotoMosaicShowAfter(*doc);
+    });
+    table.setHandler(33112, [] {
+        if (CCutoutDoc* doc = cutoutDoc())
+            photoMosaic().OnSaveTrackedCellImage(*doc);
+    });
+}
