@@ -13,7 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
+#include <QPaintEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,12 +47,31 @@ W* place(W* w, int id, int x, int y, int width, int height, bool visible)
     return w;
 }
 
-QFrame* swatch(QWidget* parent, int id, int x, int y, int w, int h, bool visible)
+// A black-framed swatch that paints what its dialog says inside its border.
+class SwatchFrame final : public QFrame {
+public:
+    SwatchFrame(CShapePropertiesDlg* dlg, int id) : QFrame(dlg), dlg_(dlg), id_(id)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.drawImage(0, 0, dlg_->swatchImage(id_));
+    }
+
+private:
+    CShapePropertiesDlg* dlg_;
+    int id_;
+};
+
+QFrame* swatch(CShapePropertiesDlg* dlg, int id, int x, int y, int w, int h, bool visible)
 {
-    auto* f = new QFrame(parent);
-    f->setFrameStyle(QFrame::Box | QFrame::Plain);
-    f->setLineWidth(1);
-    return place(f, id, x, y, w, h, visible);
+    return place(new SwatchFrame(dlg, id), id, x, y, w, h, visible);
 }
 
 const QColor kGrey(128, 128, 128);
@@ -101,8 +120,6 @@ CShapePropertiesDlg::CShapePropertiesDlg() : QDialog(nullptr, Qt::Tool | Qt::Win
     for (int i = 0; i < 3; ++i)
         m_btnGrad[i] = place(new QPushButton(QStringLiteral("変更"), this), 1072 + i, 22 + 36 * i, 188, 21, 14, false);
 
-    for (QFrame* s : {m_wndFillColor, m_wndGradientBar, m_wndGradColor1, m_wndGradColor2, m_wndGradColor3})
-        s->installEventFilter(this);
     connect(ok, &QPushButton::clicked, this, &CShapePropertiesDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CShapePropertiesDlg::reject);
     connect(m_btnFill, &QPushButton::clicked, this, &CShapePropertiesDlg::OnChangeFillColor);
@@ -260,20 +277,6 @@ QImage CShapePropertiesDlg::swatchImage(int id) const
     QPainter p(&img);
     p.fillRect(1, 1, w - 2, h - 2, colour);
     return img;
-}
-
-bool CShapePropertiesDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint) {
-        if (auto* f = qobject_cast<QFrame*>(watched)) {
-            // The frame draws its own border first.
-            f->event(event);
-            QPainter p(f);
-            p.drawImage(0, 0, swatchImage(f->objectName().toInt()));
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---- The frame's side ---------------------------------------------------------------

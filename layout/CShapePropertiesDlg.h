@@ -80,9 +80,6 @@ public:
 public slots:
     void accept() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void changeGradColor(int point);
     QColor gradColor(int point) const;

@@ -1,3 +1,4 @@
+#include "CFwImage.h"
 #include "CShapePropertiesDlg.h"
 #include "LayoutFixture.h"
 
