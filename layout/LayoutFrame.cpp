@@ -1,6 +1,7 @@
 #include "LayoutFrame.h"
 
 #include "CDextrelDoc.h"
+#include "CShapePropertiesDlg.h"
 #include "CDextrelView.h"
 #include "CustomFileDialog.h"
 #include "LayoutView.h"
@@ -78,6 +79,7 @@ void CLayoutFrame::registerScreenCommands()
         return;
     screenCommandsRegistered_ = true;
     platform::CommandTable& table = commands();
+    registerShapePropertiesCommand(*this);
     table.setHandler(33230, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)
