@@ -7,6 +7,7 @@
 #include "Placement.h"
 #include "ProgramStarter.h"
 #include "ShapeModel.h"
+#include "WorkImageEffects.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ void CLayoutFrame::registerScreenCommands()
         return;
     screenCommandsRegistered_ = true;
     platform::CommandTable& table = commands();
+    registerWorkImageCommands(table);
     table.setHandler(33230, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)
