@@ -1,5 +1,6 @@
 #include "CPhotoFilterDlg.h"
 #include "EffectRunnerTestSupport.h"
+#include "Ik5.h"
 #include "WorkImageEffects.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         EffectFixture::SetUp();
+        platform::LoadIK5Libraries();
         doc->m_pImage = patternPicture(12, 10);
         doc->m_pWorkImage = history_testing::solidPicture(12, 10, 3);
         doc->m_nEditPending = 0;
@@ -39,6 +41,11 @@ protected:
             values.values = answer.values;
             return true;
         };
+    }
+    void TearDown() override
+    {
+        platform::FreeIK5Libraries();
+        EffectFixture::TearDown();
     }
     Bytes current() const { return plane(doc->m_pImage->dispPixels); }
     Bytes result() const { return plane(doc->m_pWorkImage->dispPixels); }
