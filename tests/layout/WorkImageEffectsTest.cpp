@@ -1,4 +1,5 @@
 #include "CPhotoFilterDlg.h"
+#include "CommandTable.h"
 #include "EffectRunnerTestSupport.h"
 #include "Ik5.h"
 #include "WorkImageEffects.h"
@@ -271,6 +272,26 @@ TEST_F(WorkImageTest, SavesWriteTheChosenPathAndReportFailure)
     ui.savePath.clear();
     commands->OnSaveLeftImage();
     EXPECT_EQ(ui.rows.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkImageTest, FrameTableRunsTheCommandsOnTheDocument)
+{
+    platform::CommandTable table;
+    registerWorkImageCommands(table);
+    ASSERT_EQ(g_pDoc, doc.get());
+    EXPECT_FALSE(table.update(33120).enabled);
+    EXPECT_FALSE(table.update(33112).enabled);  // the before-picture is shown
+    EXPECT_FALSE(table.execute(33103));
+    answer.values = {0, 0, 40};
+    EXPECT_TRUE(table.execute(33118));
+    EXPECT_TRUE(table.execute(33120));
+    EXPECT_EQ(current(), result());
+    EXPECT_TRUE(table.update(33121).enabled);
+    EXPECT_TRUE(table.update(33112).enabled);  // the effect cleared the before-picture flag
 }
 
 } // namespace
