@@ -8,6 +8,7 @@
 #include "Placement.h"
 #include "ProgramStarter.h"
 #include "ShapeModel.h"
+#include "WorkImageEffects.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -80,6 +81,7 @@ void CLayoutFrame::registerScreenCommands()
     screenCommandsRegistered_ = true;
     platform::CommandTable& table = commands();
     registerShapePropertiesCommand(*this);
+    registerWorkImageCommands(table);
     table.setHandler(33230, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)

@@ -1,0 +1,95 @@
+// Plakett's work-image commands: an effect runs from the current image
+// (m_pImage) into the work image (m_pWorkImage) and waits there until it is
+// confirmed into the current image; the confirm can be revoked, and either
+// image can be saved as a JPEG file.
+//
+// The work image's planes: the background holds the input of the last effect
+// (a copy of the current display); after a confirm it holds the current image
+// as it was before. The display holds the result. m_nEditPending: 0 nothing to
+// confirm or save, 1 a result waits, -1 confirmed and revocable.
+//
+// Every command returns at once while m_bBusy is set. Each successful command
+// inserts its row at the top of list box 1199; these rows are not history
+// steps.
+#pragma once
+
+#include <string>
+
+class CDextrelDoc;
+struct DialogValues;
+
+namespace platform {
+class CommandTable;
+}
+
+// The eight effect commands and the dialogs they open.
+enum class WorkEffect { FocusCorrection, GaussianBlur, FineDetail, SkinSmoothing, Illustration, Brightness, Vividness, NoiseRemoval };
+
+class WorkImageEffects {
+public:
+    explicit WorkImageEffects(CDextrelDoc& doc) : doc_(doc) {}
+    virtual ~WorkImageEffects() = default;
+
+    // 33113-33119, 33123.
+    void OnPreviewFocusCorrection() { RunEffect(WorkEffect::FocusCorrection); }
+    void OnPreviewGaussianBlur() { RunEffect(WorkEffect::GaussianBlur); }
+    void OnPreviewFineDetail() { RunEffect(WorkEffect::FineDetail); }
+    void OnPreviewSkinSmoothing() { RunEffect(WorkEffect::SkinSmoothing); }
+    void OnPreviewIllustration() { RunEffect(WorkEffect::Illustration); }
+    void OnPreviewBrightness() { RunEffect(WorkEffect::Brightness); }
+    void OnPreviewVividness() { RunEffect(WorkEffect::Vividness); }
+    void OnPreviewNoiseRemoval() { RunEffect(WorkEffect::NoiseRemoval); }
+    // The dialog, then the method on the work image under the busy flag and
+    // the processing dialog. Cancelling the dialog changes nothing; a
+    // cancelled method leaves the work display showing the current image and
+    // m_nEditPending as it was. On success the row (none for the blur) and
+    // m_nEditPending = 1 (the blur leaves it). Afterwards the work background
+    // always holds the current display again, whatever the method did to it.
+    void RunEffect(WorkEffect effect);
+
+    // 33120: work display -> current image, the current image kept in the
+    // work background; m_nEditPending = -1. 33121: the kept image back into
+    // the current image; m_nEditPending = 1. Both do nothing (no row) when
+    // the plane they copy does not have the current image's size.
+    void OnConfirmPreview();
+    void OnRevokeConfirm();
+    // 33103 (work image) / 33122 (current image): the file dialog, then the
+    // display as JPEG to the chosen path. Failure: "ファイルを保存できませんでした。".
+    void OnSaveRightImage() { SaveImage(true); }
+    void OnSaveLeftImage() { SaveImage(false); }
+
+    bool OnUpdatePreviewEffect() const;
+    bool OnUpdateConfirmPreview() const;
+    bool OnUpdateRevokeConfirm() const;
+    bool OnUpdateSaveRightImage() const;
+    bool OnUpdateSaveLeftImage() const;
+    // 33112, whose handler is empty in this program.
+    bool OnUpdateSavePhotoMosaicCell() const;
+
+    // Whole-plane copies between the two images. The work image takes the
+    // current image's size when it receives a copy; a copy into the current
+    // image needs a source plane of the current image's size. False (nothing
+    // copied) without both images or without a source plane.
+    static bool CopyCurrentToWorkBackPixels(CDextrelDoc& doc);
+    static bool CopyCurrentToWorkDispPixels(CDextrelDoc& doc);
+    static bool CopyWorkDispToCurrent(CDextrelDoc& doc);
+    static bool CopyWorkBackToCurrent(CDextrelDoc& doc);
+
+    // The list row of a successful effect from the dialog's values; empty for
+    // the blur.
+    static std::string RowText(WorkEffect effect, const DialogValues& values);
+
+protected:
+    // The main view over its image rectangle, erased.
+    virtual void InvalidateImageRect();
+    // The capture-range window of the main view is shown.
+    virtual bool CaptureRangeShown() const;
+
+private:
+    void SaveImage(bool right);
+
+    CDextrelDoc& doc_;
+};
+
+// The commands and their update handlers on the frame's table, for g_pDoc.
+void registerWorkImageCommands(platform::CommandTable& table);
