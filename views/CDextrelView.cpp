@@ -7,6 +7,7 @@
 #include "CProcessingDlg.h"
 #include "Numeric.h"
 #include "Profile.h"
+#include "ScreenGrabber.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -18,7 +19,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 
@@ -106,7 +106,7 @@ void CDextrelView::OnInitialUpdate()
     m_nStopMinutes = 10;
     m_nStopCount = 1000;
     m_nStopFreeGB = 1;
-    m_bStopByMinutes = m_bStopByCount = m_bStopByFreeSpace = 1;
+    m_bStopByMinutes = m_bStopByCount = m_bStopByFreeDisk = 1;
     ResetCaptureClock();
     m_bFirstTick = 1;
     m_strCapturePrefix = QStringLiteral("pic_");
@@ -117,14 +117,19 @@ void CDextrelView::OnInitialUpdate()
     Invalidate();
 }
 
-void CDextrelView::ResetCaptureClock()
+std::function<CaptureClock()>& CDextrelView::captureTimeOfDay()
 {
-    auto now = [] {
+    static std::function<CaptureClock()> now = [] {
         const QTime t = QDateTime::currentDateTimeUtc().time();
         return CaptureClock{t.hour(), t.minute(), t.second(), t.msec()};
     };
-    m_tmLastTick = now();
-    m_tmTickStart = now();
+    return now;
+}
+
+void CDextrelView::ResetCaptureClock()
+{
+    m_tmLastTick = captureTimeOfDay()();
+    m_tmTickStart = captureTimeOfDay()();
 }
 
 // ---- Drawing ----------------------------------------------------------------
@@ -529,17 +534,10 @@ void CDextrelView::HideProcessingDlg(int, int)
 
 QImage CDextrelView::grabScreen(const platform::Rect& rect)
 {
-    QImage shot;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        shot = screen->grabWindow(0, rect.left, rect.top, rect.width(), rect.height()).toImage();
-    if (shot.size() != QSize(rect.width(), rect.height())) {
-        shot = QImage(rect.width(), rect.height(), QImage::Format_RGB32);
-        shot.fill(Qt::black);
-    }
-    return shot.convertToFormat(QImage::Format_RGB32);
+    return platform::grabScreenRect(rect);
 }
 
-void CDextrelView::CaptureRangePreview()
+void CDextrelView::CaptureScreen()
 {
     // A rectangle without area makes no picture; the current one stays.
     if (!g_pDoc || m_rcCapture.isEmpty())
@@ -563,7 +561,15 @@ void CDextrelView::CaptureRangePreview()
     image->bitCount = 24;
     delete g_pDoc->m_pImage;
     g_pDoc->m_pImage = image.release();
+}
+
+void CDextrelView::CaptureRangePreview()
+{
+    if (!g_pDoc || m_rcCapture.isEmpty())
+        return;
+    CaptureScreen();
     UpdateFitZoom();
+    m_nDisplayMode = 4;
     Invalidate();
     UpdateScrollSizes();
 }

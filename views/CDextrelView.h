@@ -28,6 +28,7 @@ class CProcessingDlg;
 class CFwImage;
 class CDextrelDoc;
 class QPrinter;
+class QTimer;
 
 namespace platform {
 class CommandTable;
@@ -97,10 +98,36 @@ public:
     // does what 中止 does. The arguments of Hide are ignored.
     void ShowProcessingDlg();
     void HideProcessingDlg(int wParam = 0, int lParam = 0);
-    // The screen inside m_rcCapture becomes the current image.
+    // The screen inside m_rcCapture becomes the current image (3 bytes per
+    // pixel, display plane only); no redraw. An empty rectangle keeps the
+    // current image.
+    void CaptureScreen();
+    // CaptureScreen, then the view refitted and repainted in display mode 4.
     virtual void CaptureRangePreview();
     // Both capture clocks := the current time of day (UTC).
     void ResetCaptureClock();
+
+    // ---- Timed screen capture (views/CaptureCommands.cpp) --------------------
+    // The range window made on first use, else shown; it counts as up.
+    void ShowCaptureRangeWindow();
+    // The timer (m_nCaptureInterval ms) started for a new run / stopped.
+    void StartCaptureTimer();
+    void StopCaptureTimer();
+    // Pause and resume: the timer keeps ticking, ticks do nothing while
+    // paused; a resumed run restarts its minutes from its next tick.
+    void ToggleCapturePause();
+    // m_tmRunStart := the current time of day.
+    void MarkCaptureStart();
+    // A tick of timer id: the stop conditions (count, free disk, minutes),
+    // else one frame saved and listed, then the overrun check.
+    void OnTimer(int id);
+    // The update handlers' view side.
+    void UpdateCaptureRangeUI(platform::CmdUI& ui) const;
+    void UpdateCaptureStartUI(platform::CmdUI& ui) const;
+    void UpdateCaptureStopUI(platform::CmdUI& ui) const;
+    void UpdateCapturePauseUI(platform::CmdUI& ui) const;
+    // The time of day (UTC) the capture clocks read; tests replace it.
+    static std::function<CaptureClock()>& captureTimeOfDay();
 
     // Invalidation: repainted at the next paint.
     void Invalidate(bool erase = true);
@@ -141,14 +168,20 @@ public:
     // Capture settings (the timed screen capture).
     int m_bRangeWindowShown = 0, m_bCaptureRunning = 0, m_bCaptureTimer = 0;
     QString m_strCapturePrefix;
-    int m_bStopByMinutes = 0, m_bStopByCount = 0, m_bStopByFreeSpace = 0;
+    int m_bStopByMinutes = 0, m_bStopByCount = 0, m_bStopByFreeDisk = 0;
     int m_nStopMinutes = 0, m_nStopCount = 0, m_nStopFreeGB = 0;
     int m_nCaptureInterval = 0;
     platform::Rect m_rcCapture;
     std::uint8_t m_bFit = 0;
     platform::Point m_ptLast, m_ptPress, m_ptRelease, m_ptDragStart, m_ptEdgeClient;
     int m_bCaptureRangeSet = 0;
-    CaptureClock m_tmTickStart, m_tmLastTick;
+    CaptureClock m_tmTickStart, m_tmLastTick, m_tmRunStart;
+    QTimer* m_pCaptureTimer = nullptr;  // made by the first StartCaptureTimer
+    // The capture state the document keeps in the system (the loop capture's
+    // pause and stop requests, the settings dialog's folder confirmation);
+    // held here, where the capture runs. Set once, kept over New and Open.
+    int m_bLoopPaused = 0, m_bLoopStop = 0;
+    int m_bCaptureFolderChosen = 0;
     int m_bFirstTick = 0;
     int m_nCaptureCount = 0, m_nCountAtStart = 0;
     CCaptureRangeDlg* m_pCaptureRangeDlg = nullptr;

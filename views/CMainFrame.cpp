@@ -2,6 +2,7 @@
 
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
+#include "CaptureCommands.h"
 #include "CommandScope.h"
 #include "EffectCommandsFrame.h"
 #include "FrameDocumentUi.h"
@@ -561,6 +562,7 @@ void CMainFrame::registerCommands()
     }
     registerDocumentCommands();
     registerEffectCommands(commands_);
+    registerCaptureCommands(commands_);
     if (m_pView)
         m_pView->registerCommands(commands_);
 }
