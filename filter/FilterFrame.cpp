@@ -1,6 +1,7 @@
 #include "FilterFrame.h"
 
 #include "CFilterDoc.h"
+#include "DragComposite.h"
 #include "FilterView.h"
 #include "GyotakuCommands.h"
 #include "PhotoEditDialog.h"
@@ -26,6 +27,7 @@ void CFilterFrame::registerCommands()
     CMainFrame::registerCommands();
     registerGyotakuCommands(commands());
     registerPhotoEditDialog();
+    registerDragCompositeCommands(commands());
     // Velloq's own save and open replace the shared ones.
     commands().setHandler(32900, [] {
         if (g_pDoc)

@@ -22,7 +22,37 @@ public:
     // toward zero; the scroll bars clamp it).
     static QPoint centredScrollPosition(int imageWidth, int imageHeight, int clientWidth, int clientHeight);
 
-    // The composite mode's selection drags.
+    // The composite mode's selection drags (DragComposite.cpp). A left press
+    // on a picture captures the mouse at m_ptDragStart; moves while captured
+    // draw the tool's rubber band in XOR; the release turns the drag into
+    // the mask by the frame's m_nCompositeTool (0: nothing) and redraws.
+    // Points are image points, y counted down from the top row.
+    void OnLButtonDown(unsigned flags, platform::Point client);
+    void OnMouseMove(unsigned flags, platform::Point client);
+    void OnLButtonUp(unsigned flags, platform::Point client);
+    // The rubber bands on the view's screen surface: drawing one twice
+    // restores the screen. Nothing unless the view holds the capture.
+    void DrawBandLine(ViewDC& dc);
+    void DrawBandRectangle(ViewDC& dc);
+    void DrawBandEllipse(ViewDC& dc);
+    // The image point under a client point at the current zoom and scroll.
+    platform::Point imagePoint(platform::Point client) const;
+    bool hasCapture() const { return captured_; }
+
     platform::Point m_ptDragCurrent, m_ptDragEnd;
     platform::Point m_ptBandEnd{-1, -1};
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The image point's place in the view's logical (scrolled) coordinates.
+    QPoint logicalPoint(platform::Point image) const;
+    // Applies the drag from m_ptDragStart to m_ptDragEnd to the mask; false
+    // for tool 0.
+    bool applySelection(int tool);
+
+    bool captured_ = false;
 };

@@ -993,6 +993,26 @@ public:
     // maskChanged is left alone. Throws FileException, with nothing changed,
     // when the file cannot be opened or its header is short or out of range.
     void ReadRawImageFileToMask(const char* path);
+    // ---- Filter program: selection masks (effects/SelectionMasks.cpp) --------
+    // The selections of the mouse-drag composite. Points are in stored
+    // coordinates (row 0 = bottom); each method that writes the mask sets
+    // maskChanged. Equal points change nothing.
+    // A ramp along P0P1: value0 on P0's side of the line through P0 square to
+    // P0P1, value1 beyond the matching line through P1, linear between
+    // (truncated). Vertical or horizontal drags are SetMaskGradientV / H.
+    void SetMaskGradientLinear(int x0, int y0, int x1, int y1, BYTE value0, BYTE value1);
+    // value0 at P0 growing linearly with the distance from P0 to value1 at
+    // |P1 - P0| and beyond (truncated).
+    void SetMaskGradientRadial(int x0, int y0, int x1, int y1, BYTE value0, BYTE value1);
+    // The same disc merged into the mask: each byte keeps the smaller value.
+    // Without a mask of the current size it is SetMaskGradientRadial.
+    void AddMaskGradientRadial(int x0, int y0, int x1, int y1, BYTE value0, BYTE value1);
+    // The mask becomes 255 with 0 at the region's pixels; the region's y
+    // counts down from the top row. A null region counts as empty.
+    void SetMaskFromRegion(const platform::PolygonRegion* region);
+    // The region's pixels set to 0 in the mask, the rest kept. Without a mask
+    // of the current size it is SetMaskFromRegion.
+    void AddMaskFromRegion(const platform::PolygonRegion* region);
 
     // ---- Helpers -----------------------------------------------------------
     std::size_t stride() const { return strideFor(width); }
