@@ -993,6 +993,7 @@ public:
     // maskChanged is left alone. Throws FileException, with nothing changed,
     // when the file cannot be opened or its header is short or out of range.
     void ReadRawImageFileToMask(const char* path);
+
     // ---- Filter program: selection masks (effects/SelectionMasks.cpp) --------
     // The selections of the mouse-drag composite. Points are in stored
     // coordinates (row 0 = bottom); each method that writes the mask sets
