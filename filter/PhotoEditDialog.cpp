@@ -375,10 +375,10 @@ void CPhotoEditDialog::OnInitDialog()
     for (const Row* row : {&top_, &middle_, &bottom_, &red_, &green_, &blue_})
         row->echo->setEnabled(false);
 
-    const ModeSpec* spec = modeSpec(m_nMode);
+    const ModeSpec* desc = modeSpec(m_nMode);
     const ModeSpec none(m_nMode, "", kAbsent, kAbsent, kAbsent);
-    const ModeSpec& m = spec ? *spec : none;
-    if (spec)
+    const ModeSpec& m = desc ? *desc : none;
+    if (desc)
         setWindowTitle(QString::fromUtf8(m.title));
     const std::pair<const Row*, const SliderSpec*> rows[] = {
         {&top_, &m.top}, {&middle_, &m.middle}, {&bottom_, &m.bottom}};

@@ -37,9 +37,9 @@ constexpr EffectSpec kEffects[] = {
 
 const EffectSpec& specOf(WorkEffect effect)
 {
-    for (const EffectSpec& spec : kEffects)
-        if (spec.effect == effect)
-            return spec;
+    for (const EffectSpec& desc : kEffects)
+        if (desc.effect == effect)
+            return desc;
     return kEffects[0];
 }
 
@@ -136,18 +136,18 @@ bool WorkImageEffects::CopyWorkBackToCurrent(CDextrelDoc& doc)
 
 std::string WorkImageEffects::RowText(WorkEffect effect, const DialogValues& values)
 {
-    const EffectSpec& spec = specOf(effect);
-    if (!spec.name)
+    const EffectSpec& desc = specOf(effect);
+    if (!desc.name)
         return {};
-    const std::string name = spec.name;
+    const std::string name = desc.name;
     switch (effect) {
     case WorkEffect::Brightness:
         return name + " ( 効果：" + std::to_string(values.at(2)) + " )";
     case WorkEffect::Vividness:
         return name + " ( 効果：" + std::to_string(values.at(1)) + " )";
     default:
-        return name + " ( 効果：" + CPhotoFilterDlg::upperText(spec.mode, values.at(0)).toStdString() +
-               " , 強度：" + CPhotoFilterDlg::lowerText(spec.mode, values.at(1)).toStdString() + " )";
+        return name + " ( 効果：" + CPhotoFilterDlg::upperText(desc.mode, values.at(0)).toStdString() +
+               " , 強度：" + CPhotoFilterDlg::lowerText(desc.mode, values.at(1)).toStdString() + " )";
     }
 }
 
@@ -155,10 +155,10 @@ void WorkImageEffects::RunEffect(WorkEffect effect)
 {
     if (doc_.m_bBusy || !doc_.m_pWorkImage || CommandScope::running())
         return;
-    const EffectSpec& spec = specOf(effect);
+    const EffectSpec& desc = specOf(effect);
     DialogValues values;
-    values.mode = spec.mode;
-    if (!effectUi().runSettingsDialog({spec.dialogClass, spec.mode}, values))
+    values.mode = desc.mode;
+    if (!effectUi().runSettingsDialog({desc.dialogClass, desc.mode}, values))
         return;
     // The dialog ran modally: the document may have lost either image meanwhile.
     if (!currentHasDisplay(doc_))

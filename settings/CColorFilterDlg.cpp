@@ -399,8 +399,8 @@ std::vector<int> CColorFilterDlg::results() const
 
 QString CColorFilterDlg::note() const
 {
-    const ModeSpec* spec = modeSpec(m_nMode);
-    return spec && spec->family == Family::Print ? QStringLiteral("実際はプレビューより粗い画像になります") : QString();
+    const ModeSpec* desc = modeSpec(m_nMode);
+    return desc && desc->family == Family::Print ? QStringLiteral("実際はプレビューより粗い画像になります") : QString();
 }
 
 void CColorFilterDlg::accept()
@@ -414,18 +414,18 @@ void CColorFilterDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
     m_sliderBias->setValue(m_nBias);
-    if (const ModeSpec* spec = modeSpec(m_nMode)) {
-        setWindowTitle(QString::fromUtf8(spec->caption));
+    if (const ModeSpec* desc = modeSpec(m_nMode)) {
+        setWindowTitle(QString::fromUtf8(desc->caption));
         std::vector<QWidget*> hidden;
-        if (spec->family == Family::TwoColour || spec->family == Family::Print) {
+        if (desc->family == Family::TwoColour || desc->family == Family::Print) {
             hidden = {m_groupBase, radioWhite_, radioBlack_, m_sliderBias, m_editBias, m_staticBias};
         } else {
             radioWhite_->setChecked(true);
-            m_sliderBias->setRange(spec->low, spec->high);
-            m_sliderBias->setValue(spec->start);
-            m_dBias = spec->start * 0.01;
+            m_sliderBias->setRange(desc->low, desc->high);
+            m_sliderBias->setValue(desc->start);
+            m_dBias = desc->start * 0.01;
         }
-        if (spec->family == Family::FadeOut) {
+        if (desc->family == Family::FadeOut) {
             hidden = {m_groupBase, radioWhite_, radioBlack_, buttonFirst_, m_wndSwatchFirst, m_groupFirstColor};
             m_staticBias->setText(QStringLiteral("ぼかし位置"));
         }
@@ -491,12 +491,12 @@ void CColorFilterDlg::chooseSideColour(bool first)
 
 bool CColorFilterDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    const ModeSpec* spec = modeSpec(m_nMode);
-    if (!spec)
+    const ModeSpec* desc = modeSpec(m_nMode);
+    if (!desc)
         return false;
-    PreviewRoutine routine = spec->routine;
-    if (spec->family == Family::Gradation)
-        routine = radioBlack_->isChecked() ? spec->routine : (radioWhite_->isChecked() ? spec->whiteRoutine : nullptr);
+    PreviewRoutine routine = desc->routine;
+    if (desc->family == Family::Gradation)
+        routine = radioBlack_->isChecked() ? desc->routine : (radioWhite_->isChecked() ? desc->whiteRoutine : nullptr);
     if (!routine)
         return false;
     PreviewArgs args;
@@ -506,7 +506,7 @@ bool CColorFilterDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
         args.first[c] = first[c], args.second[c] = second[c];
     args.bias = m_dBias;
     const int W = src.width, H = src.height;
-    switch (spec->centre) {
+    switch (desc->centre) {
     case Centre::Middle:
         args.cx = W / 2, args.cy = H / 2;
         break;

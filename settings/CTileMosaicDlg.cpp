@@ -266,20 +266,20 @@ CTileMosaicDlg::~CTileMosaicDlg() = default;
 void CTileMosaicDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
-    const ModeSpec& spec = kModes[effectiveMode(m_nMode)];
-    if (spec.caption)
-        setWindowTitle(QString::fromUtf8(spec.caption));
-    setUp(m_sliderTileWidth, spec.width);
-    setUp(m_sliderTileLength, spec.length);
-    setUp(m_sliderGapWidth, spec.third);
-    setUp(m_sliderGapLength, spec.fourth);
-    if (spec.thirdLabel)
-        m_staticGapWidth->setText(QString::fromUtf8(spec.thirdLabel));
-    if (spec.fourthLabel)
-        m_staticGapLength->setText(QString::fromUtf8(spec.fourthLabel));
+    const ModeSpec& desc = kModes[effectiveMode(m_nMode)];
+    if (desc.caption)
+        setWindowTitle(QString::fromUtf8(desc.caption));
+    setUp(m_sliderTileWidth, desc.width);
+    setUp(m_sliderTileLength, desc.length);
+    setUp(m_sliderGapWidth, desc.third);
+    setUp(m_sliderGapLength, desc.fourth);
+    if (desc.thirdLabel)
+        m_staticGapWidth->setText(QString::fromUtf8(desc.thirdLabel));
+    if (desc.fourthLabel)
+        m_staticGapLength->setText(QString::fromUtf8(desc.fourthLabel));
     for (QWidget* w : std::initializer_list<QWidget*>{m_sliderGapWidth, m_sliderGapLength, m_staticGapWidth,
                                                       m_staticGapLength, m_editGapWidth, m_editGapLength})
-        w->setHidden(spec.hideGaps);
+        w->setHidden(desc.hideGaps);
     setUp(m_sliderFeed, {1, 10, 1, nullptr});
     m_pRadioHorizontalFeed->setChecked(true);
 }

@@ -16,11 +16,11 @@ QButtonGroup* addRadioGroup(QWidget* dialog, std::span<const RadioSpec> radios)
 {
     auto* group = new QButtonGroup(dialog);
     int index = 0;
-    for (const RadioSpec& spec : radios) {
-        auto* radio = new QRadioButton(QString::fromUtf8(spec.text), dialog);
-        radio->setObjectName(QString::fromLatin1(spec.id));
+    for (const RadioSpec& desc : radios) {
+        auto* radio = new QRadioButton(QString::fromUtf8(desc.text), dialog);
+        radio->setObjectName(QString::fromLatin1(desc.id));
         // A little wider and higher than the template's box, for the font.
-        radio->setGeometry(tone::dluRect(spec.x, spec.y, spec.width + 8, 12));
+        radio->setGeometry(tone::dluRect(desc.x, desc.y, desc.width + 8, 12));
         group->addButton(radio, index++);
     }
     return group;

@@ -25,16 +25,16 @@ void SliderRow::setVisible(bool visible) const
             w->setVisible(visible);
 }
 
-SliderRow SliderRowsDlg::addSliderRow(const SliderRowSpec& spec)
+SliderRow SliderRowsDlg::addSliderRow(const SliderRowSpec& desc)
 {
     SliderRow row;
-    row.label = new QLabel(QString::fromUtf8(spec.text), this);
-    if (spec.labelId)
-        row.label->setObjectName(QString::fromLatin1(spec.labelId));
-    row.label->setGeometry(inPixels(spec.labelAt));
-    row.edit = addEdit(spec.editId, inPixels(spec.editAt));
+    row.label = new QLabel(QString::fromUtf8(desc.text), this);
+    if (desc.labelId)
+        row.label->setObjectName(QString::fromLatin1(desc.labelId));
+    row.label->setGeometry(inPixels(desc.labelAt));
+    row.edit = addEdit(desc.editId, inPixels(desc.editAt));
     row.edit->setAlignment(Qt::AlignRight);
-    row.slider = addSlider(spec.sliderId, inPixels(spec.sliderAt), row.edit);
+    row.slider = addSlider(desc.sliderId, inPixels(desc.sliderAt), row.edit);
     row.slider->setTickPosition(QSlider::TicksBothSides);
     return row;
 }

@@ -32,7 +32,7 @@ public:
     using CPreviewFilterDlg::CPreviewFilterDlg;
 
 protected:
-    SliderRow addSliderRow(const SliderRowSpec& spec);
+    SliderRow addSliderRow(const SliderRowSpec& desc);
     // The OK (id "1") or Cancel (id "2") button made by addOkCancel.
     QWidget* button(const char* id) const;
 };

@@ -144,8 +144,8 @@ TEST_F(ColourCommands, ColourDialogCommandsKeepOneColourEach)
     int offered = -1;
     bool underWaitCursor = false;
     int chosen = 0;
-    effects.dialog = [&](const EffectDialogSpec& spec, DialogValues& v) {
-        EXPECT_STREQ(spec.className, "CColorDialog");
+    effects.dialog = [&](const EffectDialogSpec& desc, DialogValues& v) {
+        EXPECT_STREQ(desc.className, "CColorDialog");
         offered = v.at(0, -1);
         underWaitCursor = fakes.host.waitDepth > 0 && !fakes.host.frameEnabled;
         v.values = {chosen};

@@ -62,9 +62,9 @@ TEST_F(PhotoEditCommands, TheDialogSeesThePreparedPlanesAndCancelPutsTheDisplayB
 {
     use();
     const Bytes before = display();
-    effects.dialog = [&](const EffectDialogSpec& spec, DialogValues& v) {
+    effects.dialog = [&](const EffectDialogSpec& desc, DialogValues& v) {
         CFwImage& image = *doc->m_pImage;
-        EXPECT_STREQ(spec.className, "CPhotoEditDialog");
+        EXPECT_STREQ(desc.className, "CPhotoEditDialog");
         EXPECT_EQ(v.mode, 1);
         EXPECT_EQ(plane(image.backPixels), before);
         EXPECT_EQ(plane(image.savePixels), before);

@@ -192,8 +192,8 @@ TEST_F(VelloqDormantCommands, TheColourCommandsShareOneRememberedColour)
     use();
     std::vector<int> opened;
     int next = 0xFFFFFF;
-    effects.dialog = [&](const EffectDialogSpec& spec, DialogValues& v) {
-        EXPECT_STREQ(spec.className, "CColorDialog");
+    effects.dialog = [&](const EffectDialogSpec& desc, DialogValues& v) {
+        EXPECT_STREQ(desc.className, "CColorDialog");
         EXPECT_FALSE(fakes.host.frameEnabled);  // asked under the disabled frame
         opened.push_back(v.at(0, -1));
         v.values = {next};

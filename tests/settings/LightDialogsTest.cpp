@@ -213,8 +213,8 @@ protected:
     {
         EffectFixture::SetUp();
         registerSettingsDialogs();
-        effects.dialog = [this](const EffectDialogSpec& spec, DialogValues& v) {
-            return runDialog(spec.className, v, act);
+        effects.dialog = [this](const EffectDialogSpec& desc, DialogValues& v) {
+            return runDialog(desc.className, v, act);
         };
     }
 

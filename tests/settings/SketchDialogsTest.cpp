@@ -222,9 +222,9 @@ protected:
     {
         SCOPED_TRACE(id);
         const effect_testing::Bytes throughDialog =
-            displayAfter(id, picture, [&](const EffectDialogSpec& spec, DialogValues& v) {
+            displayAfter(id, picture, [&](const EffectDialogSpec& desc, DialogValues& v) {
                 EXPECT_EQ(v.mode, mode);
-                return runDialog(spec.className, v, act);
+                return runDialog(desc.className, v, act);
             });
         const effect_testing::Bytes straight = displayAfter(id, picture, [&](const EffectDialogSpec&, DialogValues& v) {
             v.values = values;

@@ -61,9 +61,9 @@ std::vector<int> reds(const PreviewPixels& p)
     return out;
 }
 
-// Runs the registered dialog of spec modally; drive gets the open dialog and
+// Runs the registered dialog of desc modally; drive gets the open dialog and
 // ends it. False after Cancel.
-bool runDialog(const EffectDialogSpec& spec, DialogValues& values, std::function<void(QDialog&)> drive)
+bool runDialog(const EffectDialogSpec& desc, DialogValues& values, std::function<void(QDialog&)> drive)
 {
     bool driven = false;
     QTimer::singleShot(0, [&] {
@@ -76,9 +76,9 @@ bool runDialog(const EffectDialogSpec& spec, DialogValues& values, std::function
             dialog->done(QDialog::Rejected);  // failsafe
     });
     FrameEffectUi ui;
-    values.mode = spec.mode;
-    const bool ok = ui.runSettingsDialog(spec, values);
-    EXPECT_TRUE(driven) << spec.className;
+    values.mode = desc.mode;
+    const bool ok = ui.runSettingsDialog(desc, values);
+    EXPECT_TRUE(driven) << desc.className;
     return ok;
 }
 
