@@ -1,6 +1,7 @@
 // The kernel filter, shake and draw-outline dialogs: their previews against
 // the full-size methods as the screen shows the picture, their captions and
 // ranges, and the commands run through them end to end.
+#include "DialogTestSupport.h"
 #include "CBlurDlg.h"
 #include "CBrightnessMaxMinDlg.h"
 #include "CCustomFilterDlg.h"
@@ -41,6 +42,10 @@
 #include <vector>
 
 namespace {
+
+using dialog_testing::runDialog;
+using dialog_testing::child;
+using dialog_testing::clickOk;
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -111,45 +116,6 @@ void expectInsideWhiteBand(const PreviewPixels& got, const PreviewPixels& want, 
 }
 
 // ---- Dialogs --------------------------------------------------------------------------
-
-// Runs the dialog class className modally in values.mode; act works on the
-// open dialog and ends it. A dialog still open after a while is rejected.
-bool runDialog(const char* className, DialogValues& values, const std::function<void(QDialog&)>& act)
-{
-    bool acted = false;
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        acted = true;
-        act(*d);
-    });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe.start(20000);
-    FrameEffectUi ui;
-    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
-    EXPECT_TRUE(acted) << className;
-    return ok;
-}
-
-template <class T>
-T* child(QDialog& d, const char* id)
-{
-    T* w = d.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void clickOk(QDialog& d)
-{
-    child<QPushButton>(d, "1")->click();
-}
 
 // The preview static as shown.
 PreviewPixels shown(const CPreviewFilterDlg& d)

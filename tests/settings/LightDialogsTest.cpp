@@ -1,6 +1,7 @@
 // The light-diffusion, light-source, beads, pile and roll dialogs: their
 // previews against the full-size methods, their captions, ranges and start
 // positions, and what they hand back after OK.
+#include "DialogTestSupport.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CBeadsDlg.h"
@@ -39,6 +40,10 @@
 #include <vector>
 
 namespace {
+
+using dialog_testing::runDialog;
+using dialog_testing::child;
+using dialog_testing::clickOk;
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -124,45 +129,6 @@ double radians(int degrees)
 }
 
 // ---- Dialogs --------------------------------------------------------------------------
-
-// Runs the dialog class className modally in values.mode; act works on the
-// open dialog and ends it. A dialog still open after a while is rejected.
-bool runDialog(const char* className, DialogValues& values, const std::function<void(QDialog&)>& act)
-{
-    bool acted = false;
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        acted = true;
-        act(*d);
-    });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe.start(20000);
-    FrameEffectUi ui;
-    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
-    EXPECT_TRUE(acted) << className;
-    return ok;
-}
-
-template <class T>
-T* child(QDialog& d, const char* id)
-{
-    T* w = d.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void clickOk(QDialog& d)
-{
-    child<QPushButton>(d, "1")->click();
-}
 
 void clickCancel(QDialog& d)
 {

@@ -1,6 +1,7 @@
 // The pattern, blinds, button relief, square pyramid and circle mosaic
 // dialogs: their previews against the full-size methods as the screen shows
 // the picture, their set-up per mode, and the commands run through them.
+#include "DialogTestSupport.h"
 #include "CBlindsDlg.h"
 #include "CButtonReliefDlg.h"
 #include "CCircleMosaicDlg.h"
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+using dialog_testing::runDialog;
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -103,32 +106,6 @@ int at(const PreviewPixels& p, int x, int y, int c = 0)
 }
 
 // ---- Dialogs --------------------------------------------------------------------------
-
-// Runs the dialog class className modally in values.mode; act works on the
-// open dialog and ends it. A dialog still open after a while is rejected.
-bool runDialog(const char* className, DialogValues& values, const std::function<void(QDialog&)>& act)
-{
-    bool acted = false;
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        acted = true;
-        act(*d);
-    });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe.start(20000);
-    FrameEffectUi ui;
-    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
-    EXPECT_TRUE(acted) << className;
-    return ok;
-}
 
 template <class T>
 T* child(QDialog& d, const char* id)

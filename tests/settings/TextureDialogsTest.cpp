@@ -2,6 +2,7 @@
 // dialogs: their previews against the full-size methods as the screen shows
 // the picture, their captions, ranges and starts, and the commands run
 // through them end to end.
+#include "DialogTestSupport.h"
 #include "CCylinderDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
@@ -36,6 +37,10 @@
 #include <vector>
 
 namespace {
+
+using dialog_testing::runDialog;
+using dialog_testing::child;
+using dialog_testing::clickOk;
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -119,45 +124,6 @@ void expectRowsEqual(const PreviewPixels& got, const PreviewPixels& want, const 
 }
 
 // ---- Dialogs --------------------------------------------------------------------------
-
-// Runs the dialog class className modally in values.mode; act works on the
-// open dialog and ends it. A dialog still open after a while is rejected.
-bool runDialog(const char* className, DialogValues& values, const std::function<void(QDialog&)>& act)
-{
-    bool acted = false;
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        acted = true;
-        act(*d);
-    });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe.start(20000);
-    FrameEffectUi ui;
-    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
-    EXPECT_TRUE(acted) << className;
-    return ok;
-}
-
-template <class T>
-T* child(QDialog& d, const char* id)
-{
-    T* w = d.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void clickOk(QDialog& d)
-{
-    child<QPushButton>(d, "1")->click();
-}
 
 // The preview static as shown.
 PreviewPixels shown(const CPreviewFilterDlg& d)

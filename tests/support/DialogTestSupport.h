@@ -1,0 +1,61 @@
+// Running a registered settings dialog in a test: modally, with a function
+// that works on the open dialog and ends it, and a failsafe that rejects a
+// dialog left open.
+#pragma once
+
+#include "EffectCommandsFrame.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace dialog_testing {
+
+// Runs the dialog class className modally in values.mode; act works on the
+// open dialog and ends it. A dialog still open after a while is rejected.
+inline bool runDialog(const char* className, DialogValues& values, const std::function<void(QDialog&)>& act)
+{
+    bool acted = false;
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        acted = true;
+        act(*d);
+    });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->done(QDialog::Rejected);
+    });
+    failsafe.start(20000);
+    FrameEffectUi ui;
+    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
+    EXPECT_TRUE(acted) << className;
+    return ok;
+}
+
+// The dialog's control with the object name id.
+template <class T>
+T* child(QDialog& d, const char* id)
+{
+    T* w = d.findChild<T*>(QString::fromLatin1(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+inline void clickOk(QDialog& d)
+{
+    child<QPushButton>(d, "1")->click();
+}
+
+} // namespace dialog_testing
