@@ -1,6 +1,7 @@
 #include "ShapeModel.h"
 
 #include "CFwImage.h"
+#include "Numeric.h"
 #include "OutlineGeometry.h"
 #include "Profile.h"
 #include "PolygonRegion.h"
@@ -601,4 +602,18 @@ void ShapeModel::SetCurrentShapeHidden(bool show)
     RenderAfterTransform(&oldRegion, oldBox ? &*oldBox : nullptr);
     if (oldClientBox)
         host.InvalidateRect(offsetRect(*oldClientBox, {-scroll.x, -scroll.y}), true);
+}
+
+int ShapeModel::SelectShapeAt(int x, int y, double zoom, int scrollX, int scrollY, bool invalidate)
+{
+    const int cx = platform::truncToInt(x / zoom + scrollX), cy = platform::truncToInt(y / zoom + scrollY);
+    for (int i = shapeCount() - 1; i >= 0; --i) {
+        if (ReadPointSetFile(GetPointSetFileName(i), invalidate) &&
+            platform::PolygonRegion(std::span<const platform::Point>(m_outline.data(), m_outline.size()))
+                .contains(cx, cy))
+            return i;
+        ClearCurrentOutline();
+        ClearGradientPoints();
+    }
+    return -1;
 }

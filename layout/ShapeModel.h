@@ -110,6 +110,11 @@ public:
     // and repaints where the shape was and is. The visible flag is the
     // caller's.
     void SetCurrentShapeHidden(bool show);
+    // The topmost shape whose outline (even-odd rule, picture coordinates)
+    // holds client point (x, y) of a view at zoom and scroll; -1 for none.
+    // The shapes are read into the working copy from the top down: the found
+    // shape stays there, and none leaves it empty.
+    int SelectShapeAt(int x, int y, double zoom, int scrollX, int scrollY, bool invalidate);
 
     // ---- The shape list rows --------------------------------------------------------
     // "○" or "×", three spaces, the name.

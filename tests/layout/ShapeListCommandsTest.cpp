@@ -202,6 +202,26 @@ TEST_F(ShapeListTest, HideMovesThePointsAwayAndShowBringsThemBackExactly)
     EXPECT_FALSE(ui.enabled);
 }
 
+TEST_F(ShapeListTest, ShapeAtAPointIsTheTopmostVisibleOneHoldingIt)
+{
+    // Picture point (x, 63 - r) is plane point (x, r).
+    EXPECT_EQ(model->SelectShapeAt(20, 43, 1.0, 0, 0, false), 4);
+    EXPECT_EQ(model->m_outline, planeRect(16, 16, 46, 46));
+    EXPECT_EQ(model->SelectShapeAt(9, 54, 1.0, 0, 0, false), 2);
+    EXPECT_EQ(model->SelectShapeAt(30, 76, 2.0, 5, 5, false), 4);
+    EXPECT_EQ(model->SelectShapeAt(2, 2, 1.0, 0, 0, false), 0);
+    EXPECT_EQ(model->SelectShapeAt(500, 500, 1.0, 0, 0, false), -1);
+    EXPECT_TRUE(model->m_outline.empty());
+    EXPECT_TRUE(model->m_gradientPoints.empty());
+
+    select(4);
+    OnHideShape(*model);
+    EXPECT_EQ(model->SelectShapeAt(20, 43, 1.0, 0, 0, false), 3);
+    // A shape without its file is passed over, not judged by another's points.
+    std::filesystem::remove(pointFile(3));
+    EXPECT_EQ(model->SelectShapeAt(20, 43, 1.0, 0, 0, false), 2);
+}
+
 TEST_F(ShapeListTest, ObjectColourFillsTheCurrentShapeAndIsRemembered)
 {
     select(3);
