@@ -288,28 +288,6 @@ int colorRef(const DocColor& c)
     return c.red | (c.green << 8) | (c.blue << 16);
 }
 
-// Hides (show false) or shows the current shape: every outline and gradient
-// point moves 20000 units right and down, or back; the file is written and
-// the canvas repainted where the shape was and is.
-void setCurrentShapeHidden(ShapeModel& model, bool show)
-{
-    CDextrelDoc& d = model.doc();
-    const int height = d.m_pImage && d.m_pImage->height > 0 ? d.m_pImage->height : shapeHost().canvasHeight();
-    const std::vector<platform::Point> plane = shape_layers::planePolygon(model.m_outline, height);
-    const platform::PolygonRegion oldRegion(plane);
-    const std::optional<platform::Rect> oldBox = shape_layers::boundsOf(plane);
-    const int delta = show ? -20000 : 20000;
-    for (platform::Point& p : model.m_outline)
-        p = {p.x + delta, p.y + delta};
-    shapeHost().InvalidateGradientBar();
-    for (platform::Point& p : model.m_gradientPoints)
-        p = {p.x + delta, p.y + delta};
-    shapeHost().InvalidateGradientBar();
-    model.WritePointSetFile(d.m_nCurShape);
-    model.RenderAfterTransform(&oldRegion, oldBox ? &*oldBox : nullptr);
-    shapeHost().Invalidate(false);
-}
-
 } // namespace
 
 void OnShapeProperties(ShapeModel& model)
@@ -380,7 +358,7 @@ void OnShapeProperties(ShapeModel& model)
 
     if (dlg.m_bShowShape) {
         if (!wasShown)
-            setCurrentShapeHidden(model, true);
+            model.SetCurrentShapeHidden(true);
         const bool opacityChanged = d.m_pImage && d.m_pImage->opacity != oldOpacity;
         if (!(fill == oldFill) || newType != oldType || gradientChanged || opacityChanged)
             model.RedrawCurrentShape();
@@ -395,7 +373,7 @@ void OnShapeProperties(ShapeModel& model)
         if (auto* view = dynamic_cast<CLayoutView*>(g_pView))
             view->OnModeSelect();
         if (wasShown)
-            setCurrentShapeHidden(model, false);
+            model.SetCurrentShapeHidden(false);
     }
     model.WritePointSetFile(d.m_nCurShape);
 }

@@ -7,6 +7,7 @@
 #include "LayoutView.h"
 #include "Placement.h"
 #include "ProgramStarter.h"
+#include "ShapeListCommands.h"
 #include "ShapeModel.h"
 #include "WorkImageEffects.h"
 
@@ -82,6 +83,7 @@ void CLayoutFrame::registerScreenCommands()
     platform::CommandTable& table = commands();
     registerShapePropertiesCommand(*this);
     registerWorkImageCommands(table);
+    registerShapeListCommands(table);
     table.setHandler(33230, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)

@@ -1,13 +1,17 @@
 #include "ShapeModel.h"
 
 #include "CFwImage.h"
+#include "Numeric.h"
 #include "OutlineGeometry.h"
 #include "Profile.h"
+#include "PolygonRegion.h"
 #include "ShapeHost.h"
+#include "ShapeLayers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -524,4 +528,92 @@ void ShapeModel::setWorkingCopy(ShapeGeometry&& g)
     m_gradientRed = std::move(g.gradientRed);
     m_gradientGreen = std::move(g.gradientGreen);
     m_gradientBlue = std::move(g.gradientBlue);
+}
+
+// ---- Stacking order and hiding ----------------------------------------------------
+
+bool ShapeModel::SwapShapes(int a, int b)
+{
+    if (!isShape(a) || !isShape(b))
+        return false;
+    if (a == b)
+        return true;
+    namespace fs = std::filesystem;
+    const int c = shapeCount();
+    const fs::path fa = GetPointSetFileName(a), fb = GetPointSetFileName(b);
+    const fs::path ta = GetPointSetFileName(c + 100001), tb = GetPointSetFileName(c + 100000);
+    // Each failure undoes the renames before it, so that no file is left
+    // under a temporary name or another shape's number.
+    std::error_code ec;
+    fs::rename(fa, ta, ec);
+    if (ec)
+        return false;
+    fs::rename(fb, tb, ec);
+    if (ec) {
+        fs::rename(ta, fa, ec);
+        return false;
+    }
+    fs::rename(ta, fb, ec);
+    if (ec) {
+        fs::rename(tb, fb, ec);
+        fs::rename(ta, fa, ec);
+        return false;
+    }
+    fs::rename(tb, fa, ec);
+    if (ec) {
+        fs::rename(fb, ta, ec);
+        fs::rename(tb, fb, ec);
+        fs::rename(ta, fa, ec);
+        return false;
+    }
+    const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+    std::swap(m_shapeVisible[ua], m_shapeVisible[ub]);
+    std::swap(m_shapeDrawPoints[ua], m_shapeDrawPoints[ub]);
+    std::swap(doc_.m_shapeNames[ua], doc_.m_shapeNames[ub]);
+    std::swap(m_shapeRed[ua], m_shapeRed[ub]);
+    std::swap(m_shapeGreen[ua], m_shapeGreen[ub]);
+    std::swap(m_shapeBlue[ua], m_shapeBlue[ub]);
+    std::swap(m_shapeGradientType[ua], m_shapeGradientType[ub]);
+    return true;
+}
+
+void ShapeModel::SetCurrentShapeHidden(bool show)
+{
+    ShapeHost& host = shapeHost();
+    const int height = doc_.m_pImage && doc_.m_pImage->height > 0 ? doc_.m_pImage->height : host.canvasHeight();
+    const std::vector<platform::Point> plane = shape_layers::planePolygon(m_outline, height);
+    const platform::PolygonRegion oldRegion(plane);
+    const std::optional<platform::Rect> oldBox = shape_layers::boundsOf(plane);
+    const int grow = host.handleHalf() + 1;
+    const std::optional<platform::Rect> oldClientBox = grownBox(m_outline, grow);
+    const int delta = show ? -20000 : 20000;
+    for (platform::Point& p : m_outline)
+        p = {p.x + delta, p.y + delta};
+    if (!show)
+        host.InvalidateGradientBar();
+    for (platform::Point& p : m_gradientPoints)
+        p = {p.x + delta, p.y + delta};
+    if (show)
+        host.InvalidateGradientBar();
+    WritePointSetFile(doc_.m_nCurShape);
+    const platform::Point scroll = host.scrollPosition();
+    if (const std::optional<platform::Rect> box = grownBox(m_outline, grow))
+        host.InvalidateRect(offsetRect(*box, {-scroll.x, -scroll.y}), true);
+    RenderAfterTransform(&oldRegion, oldBox ? &*oldBox : nullptr);
+    if (oldClientBox)
+        host.InvalidateRect(offsetRect(*oldClientBox, {-scroll.x, -scroll.y}), true);
+}
+
+int ShapeModel::SelectShapeAt(int x, int y, double zoom, int scrollX, int scrollY, bool invalidate)
+{
+    const int cx = platform::truncToInt(x / zoom + scrollX), cy = platform::truncToInt(y / zoom + scrollY);
+    for (int i = shapeCount() - 1; i >= 0; --i) {
+        if (ReadPointSetFile(GetPointSetFileName(i), invalidate) &&
+            platform::PolygonRegion(std::span<const platform::Point>(m_outline.data(), m_outline.size()))
+                .contains(cx, cy))
+            return i;
+        ClearCurrentOutline();
+        ClearGradientPoints();
+    }
+    return -1;
 }

@@ -40,6 +40,7 @@ public:
     static void detach(const CDextrelDoc& doc);
 
     CDextrelDoc& doc() { return doc_; }
+    const CDextrelDoc& doc() const { return doc_; }
     int shapeCount() const { return static_cast<int>(doc_.m_shapeNames.size()); }
     // Whether index names a shape, and a point of the working copy.
     bool isShape(int i) const { return i >= 0 && i < shapeCount(); }
@@ -99,6 +100,21 @@ public:
     // Command 33098: the canvas of the view's size and the base shape alone.
     void OnResetShapeSet();
     void ResetShapeSet() { OnResetShapeSet(); }
+    // Exchanges shapes a and b: their attributes and their point set files
+    // (renamed through two temporary indexes past the shape count). False,
+    // with nothing changed, when a or b names no shape or a file cannot be
+    // renamed.
+    bool SwapShapes(int a, int b);
+    // Hides (show false) or shows the current shape by moving every outline
+    // and gradient point 20000 units right and down, or back; writes the file
+    // and repaints where the shape was and is. The visible flag is the
+    // caller's.
+    void SetCurrentShapeHidden(bool show);
+    // The topmost shape whose outline (even-odd rule, picture coordinates)
+    // holds client point (x, y) of a view at zoom and scroll; -1 for none.
+    // The shapes are read into the working copy from the top down: the found
+    // shape stays there, and none leaves it empty.
+    int SelectShapeAt(int x, int y, double zoom, int scrollX, int scrollY, bool invalidate);
 
     // ---- The shape list rows --------------------------------------------------------
     // "○" or "×", three spaces, the name.
