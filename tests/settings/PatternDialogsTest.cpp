@@ -40,13 +40,7 @@ using dialog_testing::runDialog;
 
 std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
 {
-    auto image = std::make_unique<CFwImage>(w, h, 0, 0, 0);
-    for (int y = 0; y < h; ++y)
-        for (int i = 0; i < 3 * w; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            image->dispPixels.row(y)[i] = static_cast<BYTE>(seed >> 16);
-        }
-    return image;
+    return dialog_testing::noisyPicture(w, h, seed);
 }
 
 // The picture as the screen shows it: its top row first.

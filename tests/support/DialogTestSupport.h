@@ -3,6 +3,7 @@
 // dialog left open.
 #pragma once
 
+#include "CFwImage.h"
 #include "EffectCommandsFrame.h"
 
 #include <QApplication>
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace dialog_testing {
 
@@ -56,6 +59,18 @@ T* child(QDialog& d, const char* id)
 inline void clickOk(QDialog& d)
 {
     child<QPushButton>(d, "1")->click();
+}
+
+// w x h of pseudo-random bytes from seed.
+inline std::unique_ptr<CFwImage> noisyPicture(int w, int h, std::uint32_t seed)
+{
+    auto image = std::make_unique<CFwImage>(w, h, 0, 0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < 3 * w; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            image->dispPixels.row(y)[i] = static_cast<BYTE>(seed >> 16);
+        }
+    return image;
 }
 
 } // namespace dialog_testing
