@@ -56,10 +56,7 @@ std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
 // A plane as the screen shows it: its top row first.
 PreviewPixels onScreen(const CFwImage& image)
 {
-    PreviewPixels p(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.dispPixels.row(image.height - 1 - y), 3 * image.width, p.row(y));
-    return p;
+    return dialog_testing::screenPixels(image);
 }
 
 // The picture after method ran on a copy of it (background filled).

@@ -46,20 +46,13 @@ std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
 // The picture as the screen shows it: its top row first.
 PreviewPixels onScreen(const CFwImage& image)
 {
-    PreviewPixels p(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.dispPixels.row(image.height - 1 - y), 3 * image.width, p.row(y));
-    return p;
+    return dialog_testing::screenPixels(image);
 }
 
 // The display after method ran on a copy of the picture (background filled).
 PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
 {
-    CFwImage image(picture.width, picture.height, 0, 0, 0);
-    image.dispPixels = picture.dispPixels.clone();
-    image.CopyDispToBack();
-    method(image);
-    return onScreen(image);
+    return dialog_testing::fullSizeResult(picture, method);
 }
 
 PreviewPixels upsideDown(const PreviewPixels& p)

@@ -74,10 +74,7 @@ std::unique_ptr<CFwImage> bands(int w, int h)
 
 PreviewPixels onScreen(const CFwImage& image)
 {
-    PreviewPixels p(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.dispPixels.row(image.height - 1 - y), 3 * image.width, p.row(y));
-    return p;
+    return dialog_testing::screenPixels(image);
 }
 
 PreviewPixels flat(int w, int h, BYTE v)

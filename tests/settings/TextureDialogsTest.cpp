@@ -67,11 +67,7 @@ PreviewPixels onScreen(const CFwImage& image)
 // The display after method ran on a copy of the picture (background filled).
 PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
 {
-    CFwImage image(picture.width, picture.height, 0, 0, 0);
-    image.dispPixels = picture.dispPixels.clone();
-    image.CopyDispToBack();
-    method(image);
-    return onScreen(image);
+    return dialog_testing::fullSizeResult(picture, method);
 }
 
 // w x h with every channel of pixel (x, y) (y from the top) at value(x, y).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CFwImage.h"
+#include "CPreviewFilterDlg.h"
 #include "EffectCommandsFrame.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -71,6 +73,25 @@ inline std::unique_ptr<CFwImage> noisyPicture(int w, int h, std::uint32_t seed)
             image->dispPixels.row(y)[i] = static_cast<BYTE>(seed >> 16);
         }
     return image;
+}
+
+// The display as the screen shows it: top row first.
+inline PreviewPixels screenPixels(const CFwImage& image)
+{
+    PreviewPixels p(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.dispPixels.row(image.height - 1 - y), 3 * image.width, p.row(y));
+    return p;
+}
+
+// What the full-size method makes of a copy of the picture, as shown.
+inline PreviewPixels fullSizeResult(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
+{
+    CFwImage image(picture.width, picture.height, 0, 0, 0);
+    image.dispPixels = picture.dispPixels.clone();
+    image.CopyDispToBack();
+    method(image);
+    return screenPixels(image);
 }
 
 } // namespace dialog_testing
