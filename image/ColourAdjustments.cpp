@@ -363,10 +363,7 @@ void CFwImage::ChangeHSB(short hue, short sat, short bri)
 {
     HsbMap map(hue, sat, bri);
     const int w = width;
-    backToDisp(*this, [&](const BYTE* b, BYTE* d) {
-        for (int x = 0; x < w; ++x)
-            map.apply(b + 3 * x, d + 3 * x);
-    });
+    backToDisp(*this, [&](const BYTE* b, BYTE* d) { map.applyRow(b, d, w); });
 }
 
 void CFwImage::FillDisp(int red, int green, int blue)
@@ -543,11 +540,8 @@ void CFwImage::ChangeOverHSB(short hue, short sat, short bri)
     if (!requireOver(*this, kChangeOverHSBText))
         return;
     HsbMap map(hue, sat, bri);
-    for (int r = 0; r < height; ++r) {
-        BYTE* o = overPixels.row(r);
-        for (int x = 0; x < width; ++x)
-            map.apply(o + 3 * x, o + 3 * x);
-    }
+    for (int r = 0; r < height; ++r)
+        map.applyRow(overPixels.row(r), overPixels.row(r), width);
     overChanged = 1;
 }
 

@@ -101,10 +101,5 @@ bool CFwImage::ChangeHSBCancelable(short hue, short sat, short bri)
         return true;
     HsbMap map(hue, sat, bri, HsbMap::BlueDifference::LeftToRight);
     const int w = width;
-    return pollRows(height, [&](int y) {
-        const BYTE* in = backPixels.row(y);
-        BYTE* out = dispPixels.row(y);
-        for (int x = 0; x < w; ++x)
-            map.apply(in + 3 * x, out + 3 * x);
-    });
+    return pollRows(height, [&](int y) { map.applyRow(backPixels.row(y), dispPixels.row(y), w); });
 }

@@ -1,0 +1,178 @@
+// The exact kernels side by side with the nearest work of OpenCV, both on one
+// thread, on the reference picture; ends with a table of the time ratios (and
+// the sizes of the two PNG files). Built only with GYO_BENCH_OPENCV.
+#include "Ik5.h"
+#include "Reference.h"
+
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench_support::kRefHeight;
+using bench_support::kRefWidth;
+
+struct Row {
+    std::string name, theirs;
+    double target;
+};
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> r = {
+        {"RemoveNoise", "medianBlur 3", 2},
+        {"Painting(2, 12)", "medianBlur 5", 3},
+        {"MaxBrightness(5) square", "dilate 11 x 11 rect", 1.5},
+        {"MinBrightness(5) square", "erode 11 x 11 rect", 1.5},
+        {"MaxBrightness(5) circle", "dilate 11 x 11 ellipse", 1.5},
+        {"ChangeHSB(30, 20, 10)", "BGR2HSV + HSV2BGR", 3},
+        {"GaussianBlur(3)", "GaussianBlur sigma 3", 2},
+        {"ResizeBilinear 4000 -> 5000", "resize INTER_LINEAR", 1.5},
+        {"HalftoneColorDiffusion", "memcpy of one plane", 10},
+        {"PNG save", "imwrite PNG", 1.5},
+    };
+    return r;
+}
+
+cv::Mat matOf(Plane& p)
+{
+    return cv::Mat(p.height(), p.width(), CV_8UC3, p.data(), p.stride());
+}
+
+// Ours: the method on the reference picture (background and display).
+void ours(benchmark::State& state, const std::function<void(CFwImage&)>& run)
+{
+    CFwImage img;
+    bench_support::makeReference(img);
+    img.CopyDispToBack();
+    const Plane source = img.backPixels.clone();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(img.backPixels.data(), source.data(), source.size());
+        state.ResumeTiming();
+        run(img);
+        benchmark::DoNotOptimize(img.dispPixels.data());
+    }
+}
+
+void theirs(benchmark::State& state, const std::function<void(const cv::Mat&, cv::Mat&)>& run)
+{
+    cv::setNumThreads(1);
+    Plane p = bench_support::referencePlane();
+    const cv::Mat src = matOf(p);
+    cv::Mat dst;
+    for (auto _ : state) {
+        run(src, dst);
+        benchmark::DoNotOptimize(dst.data);
+    }
+}
+
+std::string pngPath(const char* name)
+{
+    return bench_support::benchFolder() + "/" + name;
+}
+
+void registerAll()
+{
+    const auto& r = rows();
+    auto pair = [](const Row& row, std::function<void(CFwImage&)> a, std::function<void(const cv::Mat&, cv::Mat&)> b) {
+        benchmark::RegisterBenchmark(("ours/" + row.name).c_str(), [a](benchmark::State& s) { ours(s, a); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("theirs/" + row.name).c_str(), [b](benchmark::State& s) { theirs(s, b); })
+            ->Unit(benchmark::kMillisecond);
+    };
+    pair(r[0], [](CFwImage& i) { i.RemoveNoise(); }, [](const cv::Mat& s, cv::Mat& d) { cv::medianBlur(s, d, 3); });
+    pair(r[1], [](CFwImage& i) { i.Painting(2, 12); }, [](const cv::Mat& s, cv::Mat& d) { cv::medianBlur(s, d, 5); });
+    const cv::Mat rect = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(11, 11));
+    const cv::Mat ellipse = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(11, 11));
+    pair(r[2], [](CFwImage& i) { i.MaxBrightness(5, 1); }, [rect](const cv::Mat& s, cv::Mat& d) { cv::dilate(s, d, rect); });
+    pair(r[3], [](CFwImage& i) { i.MinBrightness(5, 1); }, [rect](const cv::Mat& s, cv::Mat& d) { cv::erode(s, d, rect); });
+    pair(r[4], [](CFwImage& i) { i.MaxBrightness(5, 0); },
+         [ellipse](const cv::Mat& s, cv::Mat& d) { cv::dilate(s, d, ellipse); });
+    pair(r[5], [](CFwImage& i) { i.ChangeHSB(30, 20, 10); }, [](const cv::Mat& s, cv::Mat& d) {
+        cv::Mat hsv;
+        cv::cvtColor(s, hsv, cv::COLOR_BGR2HSV);
+        cv::cvtColor(hsv, d, cv::COLOR_HSV2BGR);
+    });
+    pair(r[6], [](CFwImage& i) { i.GaussianBlur(3); },
+         [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 3); });
+    // The resize reads a 4000 x 3000 background.
+    benchmark::RegisterBenchmark(("ours/" + r[7].name).c_str(), [](benchmark::State& state) {
+        CFwImage img;
+        bench_support::makeReference(img, 4000, 3000);
+        img.CopyDispToBack();
+        for (auto _ : state) {
+            img.width = 4000;
+            img.height = 3000;
+            img.ResizeBilinear(kRefWidth, kRefHeight);
+            benchmark::DoNotOptimize(img.dispPixels.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("theirs/" + r[7].name).c_str(), [](benchmark::State& state) {
+        cv::setNumThreads(1);
+        Plane p = bench_support::referencePlane(0, 4000, 3000);
+        const cv::Mat src = matOf(p);
+        cv::Mat dst;
+        for (auto _ : state) {
+            cv::resize(src, dst, cv::Size(kRefWidth, kRefHeight), 0, 0, cv::INTER_LINEAR);
+            benchmark::DoNotOptimize(dst.data);
+        }
+    })->Unit(benchmark::kMillisecond);
+    pair(r[8], [](CFwImage& i) { i.HalftoneColorDiffusion(); }, [](const cv::Mat& s, cv::Mat& d) {
+        if (d.size() != s.size() || d.type() != s.type())
+            d.create(s.size(), s.type());
+        std::memcpy(d.data, s.data, s.total() * s.elemSize());
+    });
+    pair(r[9], [](CFwImage& i) { i.SaveFile(pngPath("ours.png").c_str(), 2); },
+         [](const cv::Mat& s, cv::Mat&) { cv::imwrite(pngPath("theirs.png"), s); });
+}
+
+class Collecting : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    platform::LoadIK5Libraries();
+    registerAll();
+    Collecting reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n| work | ours ms | theirs | theirs ms | ratio | target |\n|---|---|---|---|---|---|\n");
+    for (const Row& row : rows()) {
+        const auto a = reporter.ms.find("ours/" + row.name), b = reporter.ms.find("theirs/" + row.name);
+        if (a == reporter.ms.end() || b == reporter.ms.end())
+            continue;
+        const double ratio = a->second / b->second;
+        std::printf("| %s | %.1f | %s | %.1f | %.2fx | <= %.1fx%s |\n", row.name.c_str(), a->second, row.theirs.c_str(),
+                    b->second, ratio, row.target, ratio <= row.target ? "" : " (missed)");
+    }
+    std::error_code ec;
+    const auto oursSize = std::filesystem::file_size(pngPath("ours.png"), ec);
+    const auto theirsSize = std::filesystem::file_size(pngPath("theirs.png"), ec);
+    if (!ec)
+        std::printf("\nPNG files: ours %llu bytes, theirs %llu bytes\n", static_cast<unsigned long long>(oursSize),
+                    static_cast<unsigned long long>(theirsSize));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,170 @@
+// The fast kernels against the plain implementations they replaced, kept here
+// as oracles: random pictures of many sizes (so rows of many lengths and fill
+// widths) and parameters, equal bytes required.
+#include "CFwImage.h"
+#include "Fakes.h"
+#include "ImageFixtures.h"
+#include "Numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// Sizes from a single pixel up to rows longer than every block of the kernels.
+const std::pair<int, int> kSizes[] = {{1, 1}, {2, 1},  {1, 3},  {3, 3},   {4, 5},   {5, 2},    {7, 9},
+                                      {8, 8}, {9, 4},  {13, 6}, {31, 5},  {64, 3},  {65, 7},   {97, 12},
+                                      {130, 33}, {257, 131}};
+
+// Random bytes mixed with greys and a few repeated colours: greys sit where
+// the colour arithmetic is closest to whole numbers, repeats exercise caches.
+Plane randomPlane(int w, int h, std::uint32_t seed)
+{
+    std::uint32_t state = seed * 2654435761u + 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    static const BYTE palette[][3] = {{0, 0, 0}, {255, 255, 255}, {7, 7, 7}, {31, 31, 31}, {128, 128, 128},
+                                      {10, 200, 30}, {255, 0, 0}, {0, 0, 255}};
+    Plane p = Plane::allocate(w, h, false);
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = p.row(y);
+        std::fill(row, row + p.stride(), BYTE(0xEE));
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t kind = next() % 8;
+            BYTE* px3 = row + 3 * x;
+            if (kind == 0) {
+                const BYTE g = static_cast<BYTE>(next());
+                px3[0] = px3[1] = px3[2] = g;
+            } else if (kind == 1) {
+                std::copy_n(palette[next() % 8], 3, px3);
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    px3[c] = static_cast<BYTE>(next());
+            }
+        }
+    }
+    return p;
+}
+
+void setBack(CFwImage& img, Plane p)
+{
+    img.width = p.width();
+    img.height = p.height();
+    img.bytesPerPixel = 3;
+    img.backPixels = std::move(p);
+    img.dispPixels = Plane::allocate(img.width, img.height, true);
+}
+
+// Pixel bytes of the two planes equal (fill bytes are not compared); on a
+// difference, where the first one lies.
+::testing::AssertionResult samePixels(const Plane& want, const Plane& got)
+{
+    if (want.width() != got.width() || want.height() != got.height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < want.height(); ++y)
+        for (int i = 0; i < 3 * want.width(); ++i)
+            if (want.row(y)[i] != got.row(y)[i])
+                return ::testing::AssertionFailure() << "byte " << i << " of row " << y << ": want "
+                                                     << int(want.row(y)[i]) << ", got " << int(got.row(y)[i]);
+    return ::testing::AssertionSuccess();
+}
+
+// ---- Hue, saturation, brightness ---------------------------------------------------
+
+// The shift of one pixel exactly as written, blue difference grouped or left
+// to right.
+void hsbOracle(const BYTE* in, BYTE* out, double hue, double sat, double bri, bool grouped)
+{
+    const double pi = platform::kPi;
+    const int B = in[0], G = in[1], R = in[2];
+    const double Y = (0.3 * R + 0.59 * G) + 0.11 * B;
+    const double Yp = std::clamp(Y + bri, 0.0, 255.0);
+    const double cr = (0.7 * R - 0.59 * G) - 0.11 * B;
+    const double cb = grouped ? 0.89 * B - (0.3 * R + 0.59 * G) : (0.89 * B - 0.3 * R) - 0.59 * G;
+    double Sp = std::sqrt(cb * cb + cr * cr) + sat;
+    if (!(Sp > 0.0))
+        Sp = 0.0;
+    else if (Sp > 255.0)
+        Sp = 255.0;
+    double angle = std::atan2(cr, cb) * 180 / pi + hue;
+    if (angle < 0)
+        angle += 360;
+    else if (angle > 360)
+        angle -= 360;
+    const double theta = angle * pi * (1.0 / 180);
+    const double s = std::sin(theta), c = std::cos(theta);
+    out[2] = platform::toByte(Yp + Sp * s);
+    out[1] = platform::toByte(Yp + Sp * (-0.3 * s - 0.11 * c) * (1 / 0.59));
+    out[0] = platform::toByte(Yp + Sp * c);
+}
+
+Plane hsbOracle(const Plane& src, short hue, short sat, short bri, bool grouped)
+{
+    Plane out = src.clone();
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            hsbOracle(src.row(y) + 3 * x, out.row(y) + 3 * x, hue, sat, bri, grouped);
+    return out;
+}
+
+TEST(FastKernels, HueSaturationBrightnessFamilyMatchesThePlainArithmetic)
+{
+    InstalledFakes fakes;
+    const struct {
+        short hue, sat, bri;
+    } params[] = {{0, 0, 0},       {60, 0, 0},      {200, -30, 15},   {-180, 255, -255}, {359, -255, 255},
+                  {37, 10, -3},    {360, 1, 1},     {-1, -1, 100},    {32767, 40, 0},    {-32768, -40, 7},
+                  {90, 255, 255},  {180, 0, -255}};
+    std::uint32_t seed = 1;
+    for (const auto& [w, h] : kSizes)
+        for (const auto& p : params) {
+            const Plane src = randomPlane(w, h, seed++);
+            const std::string where = std::to_string(w) + "x" + std::to_string(h) + " hue " + std::to_string(p.hue) +
+                                      " sat " + std::to_string(p.sat) + " bri " + std::to_string(p.bri);
+            const Plane grouped = hsbOracle(src, p.hue, p.sat, p.bri, true);
+            CFwImage img;
+            setBack(img, src.clone());
+            img.ChangeHSB(p.hue, p.sat, p.bri);
+            EXPECT_TRUE(samePixels(grouped, img.dispPixels)) << "ChangeHSB " << where;
+            img.overPixels = src.clone();
+            img.ChangeOverHSB(p.hue, p.sat, p.bri);
+            EXPECT_TRUE(samePixels(grouped, img.overPixels)) << "ChangeOverHSB " << where;
+            ASSERT_TRUE(img.ChangeHSBCancelable(p.hue, p.sat, p.bri));
+            EXPECT_TRUE(samePixels(hsbOracle(src, p.hue, p.sat, p.bri, false), img.dispPixels))
+                << "ChangeHSBCancelable " << where;
+        }
+}
+
+TEST(FastKernels, HueSaturationBrightnessOverEveryFourthColour)
+{
+    InstalledFakes fakes;
+    // 64 x 64 x 64 colours: every blue, green and red step of 4 (with the
+    // greys among them), one row per blue and green.
+    Plane src = Plane::allocate(64, 64 * 64, false);
+    for (int y = 0; y < 64 * 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            BYTE* px3 = src.row(y) + 3 * x;
+            px3[0] = static_cast<BYTE>(4 * (y / 64) + 3 * (y % 2));
+            px3[1] = static_cast<BYTE>(4 * (y % 64));
+            px3[2] = static_cast<BYTE>(4 * x + (x % 3));
+        }
+    for (const short hue : {0, 45, -120}) {
+        CFwImage img;
+        setBack(img, src.clone());
+        img.ChangeHSB(hue, 0, 0);
+        EXPECT_TRUE(samePixels(hsbOracle(src, hue, 0, 0, true), img.dispPixels)) << "hue " << hue;
+    }
+}
+
+} // namespace
