@@ -7,6 +7,14 @@
 #define GYO_VECTOR_PATHS 1
 #endif
 
+// Loops that the compiler vectorises itself, built once per vector width and
+// chosen when the program starts.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GYO_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define GYO_WIDE_CLONES
+#endif
+
 #ifdef GYO_VECTOR_PATHS
 // True on processors with AVX-512 F, BW and VBMI.
 inline bool haveVbmi()

@@ -10,6 +10,7 @@
 #include "Numeric.h"
 #include "RankFinder.h"
 #include "RowHost.h"
+#include "VectorPaths.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -57,16 +58,40 @@ bool inShape(int shape, long long a, long long b, long long r)
     return false;
 }
 
-// Per-channel maximum (Max) or minimum over the shape's offsets inside the
-// picture. Offsets reaching beyond the picture's size never meet a pixel
-// inside it and are left out.
 template <bool Max>
-void extremes(CFwImage& img, int r, int shape)
+BYTE pick(BYTE a, BYTE b)
 {
-    if (r < 0 || shape < 0 || shape > 8 || !img.beginEffect())
-        return;
+    return Max ? std::max(a, b) : std::min(a, b);
+}
+
+// out[i] := pick(out[i], in[i]) over n bytes.
+template <bool Max>
+GYO_WIDE_CLONES void combineInto(BYTE* out, const BYTE* in, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = pick<Max>(out[i], in[i]);
+}
+
+// out := the extreme of in over each pixel and its left and right neighbours
+// inside the row (bytes >= 6).
+template <bool Max>
+GYO_WIDE_CLONES void widenByOne(const BYTE* in, BYTE* out, std::size_t bytes)
+{
+    for (int c = 0; c < 3; ++c) {
+        out[c] = pick<Max>(in[c], in[c + 3]);
+        out[bytes - 3 + c] = pick<Max>(in[bytes - 3 + c], in[bytes - 6 + c]);
+    }
+    for (std::size_t i = 3; i + 3 < bytes; ++i)
+        out[i] = pick<Max>(pick<Max>(in[i - 3], in[i]), in[i + 3]);
+}
+
+// Per-channel maximum (Max) or minimum over the shape's offsets inside the
+// picture, as written: every offset of the shape met in turn. Offsets reaching
+// beyond the picture's size never meet a pixel inside it and are left out.
+template <bool Max>
+void extremesPerOffset(CFwImage& img, int reachA, int reachB, int r, int shape)
+{
     const int w = img.width, h = img.height;
-    const int reachA = std::min(r, w - 1), reachB = std::min(r, h - 1);
     // Per row offset b, the column offsets of the shape.
     std::vector<std::vector<int>> columns(static_cast<std::size_t>(2 * reachB + 1));
     for (int b = -reachB; b <= reachB; ++b)
@@ -85,13 +110,117 @@ void extremes(CFwImage& img, int r, int shape)
                 const std::size_t last = 3 * static_cast<std::size_t>(std::min(w, w - a));
                 const BYTE* s = src + 3 * static_cast<std::ptrdiff_t>(a);
                 for (std::size_t i = first; i < last; ++i)
-                    out[i] = Max ? std::max(out[i], s[i]) : std::min(out[i], s[i]);
+                    out[i] = pick<Max>(out[i], s[i]);
             }
         }
     });
 }
 
+// The same extremes for shapes whose column offsets in each row b form one
+// range -k .. k (k = spans[b + reachB], -1 for none). The extreme is
+// order-free, so it is the extreme over rows b of each source row's extreme
+// over its range; those are made once per source row, range k from range
+// k - 1, and kept for the 2 reachB + 1 output rows that read them.
+template <bool Max>
+void extremesBySpans(CFwImage& img, int reachB, const std::vector<int>& spans)
+{
+    const int w = img.width, h = img.height;
+    const int K = *std::max_element(spans.begin(), spans.end());
+    const int ringRows = 2 * reachB + 1;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(w);
+    std::vector<BYTE> ring(static_cast<std::size_t>(ringRows) * static_cast<std::size_t>(K) * bytes);
+    auto slot = [&](int sy, int k) {
+        return ring.data() + (static_cast<std::size_t>(sy % ringRows) * K + static_cast<std::size_t>(k - 1)) * bytes;
+    };
+    auto widened = [&](int sy, int k) -> const BYTE* { return k == 0 ? img.backPixels.row(sy) : slot(sy, k); };
+    int ready = 0; // source rows 0 .. ready - 1 are in the ring
+    platform::forEachRow(h, [&](int y) {
+        for (; ready <= std::min(h - 1, y + reachB); ++ready)
+            for (int k = 1; k <= K; ++k)
+                widenByOne<Max>(widened(ready, k - 1), slot(ready, k), bytes);
+        BYTE* out = img.dispPixels.row(y);
+        std::memset(out, Max ? 0 : 255, bytes);
+        for (int b = std::max(-reachB, -y); b <= std::min(reachB, h - 1 - y); ++b) {
+            const int k = spans[static_cast<std::size_t>(b + reachB)];
+            if (k >= 0)
+                combineInto<Max>(out, widened(y + b, k), bytes);
+        }
+    });
+}
+
+template <bool Max>
+void extremes(CFwImage& img, int r, int shape)
+{
+    if (r < 0 || shape < 0 || shape > 8 || !img.beginEffect())
+        return;
+    const int w = img.width, h = img.height;
+    const int reachA = std::min(r, w - 1), reachB = std::min(r, h - 1);
+    // Row ranges -k .. k where the shape has them (all but the diagonals), as
+    // long as their rows stay within a modest memory.
+    std::vector<int> spans;
+    bool ranges = w >= 2 && shape != 5 && shape != 6 && shape != 8;
+    for (int b = -reachB; b <= reachB && ranges; ++b) {
+        int k = -1;
+        while (k < reachA && inShape(shape, k + 1, b, r))
+            ++k;
+        for (int a = -reachA; a <= reachA; ++a)
+            ranges = ranges && inShape(shape, a, b, r) == (std::abs(a) <= k);
+        spans.push_back(k);
+    }
+    if (ranges) {
+        const long long K = *std::max_element(spans.begin(), spans.end());
+        ranges = (2LL * reachB + 1) * K * 3 * w <= (64LL << 20);
+    }
+    if (ranges)
+        extremesBySpans<Max>(img, reachB, spans);
+    else
+        extremesPerOffset<Max>(img, reachA, reachB, r, shape);
+}
+
 } // namespace
+
+namespace rank_windows {
+
+// Each column's three values sorted into low, mid and high. The scratch rows
+// never overlap the source rows; saying so lets the loop be vectorised
+// without run-time overlap checks.
+GYO_WIDE_CLONES static void sortColumnTriples(const BYTE* __restrict below, const BYTE* __restrict own,
+                                              const BYTE* __restrict above, BYTE* __restrict low,
+                                              BYTE* __restrict mid, BYTE* __restrict high, std::size_t bytes)
+{
+    for (std::size_t j = 0; j < bytes; ++j) {
+        const BYTE a = below[j], b = own[j], c = above[j];
+        const BYTE lo = std::min(a, b), hi = std::max(a, b);
+        low[j] = std::min(lo, c);
+        high[j] = std::max(hi, c);
+        mid[j] = std::max(lo, std::min(hi, c));
+    }
+}
+
+GYO_WIDE_CLONES void median3x3Row(const BYTE* below, const BYTE* own, const BYTE* above, int w, BYTE* out, BYTE* scratch)
+{
+    const std::size_t bytes = 3 * static_cast<std::size_t>(w), padded = bytes + 6;
+    BYTE* low = scratch;
+    BYTE* mid = scratch + padded;
+    BYTE* high = scratch + 2 * padded;
+    sortColumnTriples(below, own, above, low + 3, mid + 3, high + 3, bytes);
+    for (BYTE* a : {low, mid, high})
+        for (int c = 0; c < 3; ++c) {
+            a[c] = a[6 + c];
+            a[bytes + 3 + c] = a[bytes - 3 + c];
+        }
+    for (std::size_t j = 0; j < bytes; ++j) {
+        const BYTE l = std::max(std::max(low[j], low[j + 3]), low[j + 6]);
+        const BYTE h = std::min(std::min(high[j], high[j + 3]), high[j + 6]);
+        const BYTE m0 = mid[j], m1 = mid[j + 3], m2 = mid[j + 6];
+        const BYTE mlo = std::min(m0, m1), mhi = std::max(m0, m1);
+        const BYTE m = std::max(mlo, std::min(mhi, m2));
+        const BYTE lo2 = std::min(l, m), hi2 = std::max(l, m);
+        out[j] = std::max(lo2, std::min(hi2, h));
+    }
+}
+
+} // namespace rank_windows
 
 void CFwImage::AddNoiseUniform(int red, int green, int blue, int stepX, int stepY, int dotWidth, int dotHeight)
 {

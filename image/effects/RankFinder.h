@@ -275,33 +275,6 @@ private:
 // own and above are the three source rows. Each column's three values are
 // sorted once; the median of the nine is then the median of the highest low,
 // the middle middle and the lowest high. scratch holds 9 * (w + 2) bytes.
-inline void median3x3Row(const BYTE* below, const BYTE* own, const BYTE* above, int w, BYTE* out, BYTE* scratch)
-{
-    const std::size_t bytes = 3 * static_cast<std::size_t>(w), padded = bytes + 6;
-    BYTE* low = scratch;
-    BYTE* mid = scratch + padded;
-    BYTE* high = scratch + 2 * padded;
-    for (std::size_t j = 0; j < bytes; ++j) {
-        const BYTE a = below[j], b = own[j], c = above[j];
-        const BYTE lo = std::min(a, b), hi = std::max(a, b);
-        low[j + 3] = std::min(lo, c);
-        high[j + 3] = std::max(hi, c);
-        mid[j + 3] = std::max(lo, std::min(hi, c));
-    }
-    for (BYTE* a : {low, mid, high})
-        for (int c = 0; c < 3; ++c) {
-            a[c] = a[6 + c];
-            a[bytes + 3 + c] = a[bytes - 3 + c];
-        }
-    for (std::size_t j = 0; j < bytes; ++j) {
-        const BYTE l = std::max(std::max(low[j], low[j + 3]), low[j + 6]);
-        const BYTE h = std::min(std::min(high[j], high[j + 3]), high[j + 6]);
-        const BYTE m0 = mid[j], m1 = mid[j + 3], m2 = mid[j + 6];
-        const BYTE mlo = std::min(m0, m1), mhi = std::max(m0, m1);
-        const BYTE m = std::max(mlo, std::min(mhi, m2));
-        const BYTE lo2 = std::min(l, m), hi2 = std::max(l, m);
-        out[j] = std::max(lo2, std::min(hi2, h));
-    }
-}
+void median3x3Row(const BYTE* below, const BYTE* own, const BYTE* above, int w, BYTE* out, BYTE* scratch);
 
 } // namespace rank_windows

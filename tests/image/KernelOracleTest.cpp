@@ -168,3 +168,100 @@ TEST(FastKernels, HueSaturationBrightnessOverEveryFourthColour)
 }
 
 } // namespace
+
+// ---- Medians and neighbourhood extremes --------------------------------------------
+
+namespace {
+
+// The 3 x 3 median of every inner pixel, per channel, by sorting its nine values.
+Plane medianOracle(const Plane& src, Plane disp)
+{
+    for (int y = 1; y + 1 < src.height(); ++y)
+        for (int i = 3; i + 3 < 3 * src.width(); ++i) {
+            BYTE v[9];
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -3; dx <= 3; dx += 3)
+                    v[n++] = src.row(y + dy)[i + dx];
+            std::sort(v, v + 9);
+            disp.row(y)[i] = v[4];
+        }
+    return disp;
+}
+
+bool inShapeOracle(int shape, long long a, long long b, long long r)
+{
+    switch (shape) {
+    case 0: return a * a + b * b <= r * r;
+    case 1: return true;
+    case 2: return std::llabs(a) + std::llabs(b) <= r;
+    case 3: return b == 0;
+    case 4: return a == 0;
+    case 5: return a == b;
+    case 6: return a == -b;
+    case 7: return a == 0 || b == 0;
+    case 8: return std::llabs(a) == std::llabs(b);
+    }
+    return false;
+}
+
+// The extreme of every pixel's shape offsets that fall inside the picture.
+Plane extremeOracle(const Plane& src, int r, int shape, bool max)
+{
+    Plane out = src.clone();
+    const int w = src.width(), h = src.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int v = max ? 0 : 255;
+                for (int b = -r; b <= r; ++b)
+                    for (int a = -r; a <= r; ++a)
+                        if (inShapeOracle(shape, a, b, r) && y + b >= 0 && y + b < h && x + a >= 0 && x + a < w) {
+                            const int s = src.row(y + b)[3 * (x + a) + c];
+                            v = max ? std::max(v, s) : std::min(v, s);
+                        }
+                out.row(y)[3 * x + c] = static_cast<BYTE>(v);
+            }
+    return out;
+}
+
+} // namespace
+
+TEST(FastKernels, RemoveNoiseMatchesSortingEachWindow)
+{
+    InstalledFakes fakes;
+    std::uint32_t seed = 100;
+    for (const auto& [w, h] : kSizes) {
+        const Plane src = randomPlane(w, h, seed++);
+        CFwImage img;
+        setBack(img, src.clone());
+        img.dispPixels = randomPlane(w, h, seed++);
+        const Plane want = medianOracle(src, img.dispPixels.clone());
+        img.RemoveNoise();
+        EXPECT_TRUE(samePixels(want, img.dispPixels)) << w << "x" << h;
+    }
+}
+
+TEST(FastKernels, MaxAndMinBrightnessMatchEveryOffsetOfTheShape)
+{
+    InstalledFakes fakes;
+    std::uint32_t seed = 200;
+    const int radii[] = {0, 1, 2, 5, 9};
+    for (const auto& [w, h] : kSizes) {
+        if (w * h > 5000)
+            continue; // the oracle visits every offset of every pixel
+        const Plane src = randomPlane(w, h, seed++);
+        for (int shape = 0; shape <= 8; ++shape)
+            for (int r : radii)
+                for (bool max : {true, false}) {
+                    CFwImage img;
+                    setBack(img, src.clone());
+                    if (max)
+                        img.MaxBrightness(r, shape);
+                    else
+                        img.MinBrightness(r, shape);
+                    EXPECT_TRUE(samePixels(extremeOracle(src, r, shape, max), img.dispPixels))
+                        << (max ? "max " : "min ") << w << "x" << h << " r " << r << " shape " << shape;
+                }
+    }
+}
