@@ -1,5 +1,7 @@
 #include "CDextrelApp.h"
 
+#include "ToolBarIcons.h"
+
 #include "CAboutDlg.h"
 #include "CDextrelDoc.h"
 #include "IniProfile.h"
@@ -86,7 +88,8 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
     platform::registerDocumentType({fields.regFileTypeId, fields.regFileTypeName, fields.filterExt,
                                     traits_.executableName(),
-                                    QCoreApplication::applicationFilePath()});
+                                    QCoreApplication::applicationFilePath(),
+                                    programIconSvg(traits_.executableName())});
 
     // The command line: a plain start makes a new document, a file opens.
     // The frame is shown maximised first, so that the view's first initial

@@ -6,8 +6,12 @@
 #include "DriveScript.h"
 #include "QtRowHost.h"
 #include "SessionEnd.h"
+#include "ToolBarIcons.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 
 #include <cstdio>
@@ -31,6 +35,18 @@ bool displayAvailable(const char* program)
 
 } // namespace
 
+bool installQtJapaneseTranslations()
+{
+    // The programs speak Japanese whatever the desktop's language is.
+    static QTranslator translator;
+    if (!translator.isEmpty())
+        return true;
+    if (!translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
 int runProgram(int argc, char** argv, const ProgramTraits& traits)
 {
     if (!displayAvailable(argc > 0 ? argv[0] : "program"))
@@ -38,6 +54,8 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(traits.applicationName());
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));
+    QApplication::setWindowIcon(programIcon(traits.executableName()));
+    installQtJapaneseTranslations();
 
     CDextrelApp app(traits);
     platform::QtRowHost host;

@@ -5,3 +5,8 @@
 class ProgramTraits;
 
 int runProgram(int argc, char** argv, const ProgramTraits& traits);
+
+// Loads Qt's own Japanese texts (standard buttons, the colour and file
+// dialogs) from the distribution's translations, when they are installed.
+// Returns whether they were.
+bool installQtJapaneseTranslations();

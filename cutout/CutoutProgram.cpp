@@ -80,6 +80,11 @@ FrameTraits CutoutProgram::frameTraits() const
     t.listBarFromProfile = false;
     t.keepCaption = true;
     t.listBarCommands = false;
+    t.toolIcons = {{57665, "application-exit", "exit"},
+                   {33177, "go-next", "next"},
+                   {33181, "", "list"},
+                   {33098, "document-open", "open"},
+                   {33145, "edit-cut", "cut"}};
     t.commandTexts = {{57665, QStringLiteral("終了")},
                       {33177, QStringLiteral("レイアウト画面に進む")},
                       {33181, QStringLiteral("図形リストを表示")},

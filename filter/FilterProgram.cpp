@@ -86,6 +86,12 @@ FrameTraits FilterProgram::frameTraits() const
     t.listBarDefault = "SHOW";
     t.listFitWidth = 170;
     t.listFitToFrameHeight = true;
+    t.toolIcons = {{57665, "go-previous", "previous"},
+                   {33086, "", "settings"},
+                   {32979, "", "history"},
+                   {32900, "document-save", "save"},
+                   {32884, "edit-undo", "undo"},
+                   {32885, "edit-redo", "redo"}};
     t.commandTexts = {{57665, QStringLiteral("レイアウト画面に戻る")},
                       {33086, QStringLiteral("設定")},
                       {32979, QStringLiteral("編集履歴")},

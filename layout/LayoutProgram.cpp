@@ -97,6 +97,13 @@ FrameTraits LayoutProgram::frameTraits() const
     t.listBarEdge = ToolBarSpec::Edge::Right;
     t.listBarFromProfile = false;
     t.sizeClearsViewModes = true;
+    t.toolIcons = {{33233, "go-previous", "previous"},
+                   {33230, "go-next", "next"},
+                   {33188, "", "move"},
+                   {33187, "object-rotate-right", "rotate"},
+                   {33190, "zoom-in", "zoom"},
+                   {33179, "object-flip-horizontal", "flip-horizontal"},
+                   {33180, "object-flip-vertical", "flip-vertical"}};
     t.commandTexts = {{33233, QStringLiteral("切り抜き画面に戻る")},
                       {33230, QStringLiteral("編集画面に進む")},
                       {33188, QStringLiteral("マウスドラッグで移動")},

@@ -53,6 +53,11 @@ QString mimeTypeFor(const QString& fileTypeId)
     return QStringLiteral("application/x-") + id;
 }
 
+QString iconNameFor(const QString& programName)
+{
+    return QStringLiteral("quenvale-") + programName.toLower();
+}
+
 bool registerDocumentType(const DocumentTypeRegistration& reg)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -72,7 +77,7 @@ bool registerDocumentType(const DocumentTypeRegistration& reg)
         "    <glob pattern=\"%3\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n").arg(xmlEscaped(mime), xmlEscaped(reg.fileTypeName), xmlEscaped(glob));
-    const QString entry = QStringLiteral(
+    QString entry = QStringLiteral(
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=%1\n"
@@ -80,6 +85,14 @@ bool registerDocumentType(const DocumentTypeRegistration& reg)
         "MimeType=%3;\n"
         "NoDisplay=true\n"
         "Terminal=false\n").arg(reg.programName, execQuoted(reg.executable), mime);
+    const QString iconName = iconNameFor(reg.programName);
+    bool iconOk = true;
+    if (!reg.iconSvg.isEmpty()) {
+        entry += QStringLiteral("Icon=%1\n").arg(iconName);
+        iconOk = writeIfChanged(base + QStringLiteral("/icons/hicolor/scalable/apps/") + iconName
+                                    + QStringLiteral(".svg"),
+                                reg.iconSvg);
+    }
 
     QString fileId = reg.fileTypeId;
     fileId.replace(QLatin1Char('.'), QLatin1Char('-'));
@@ -89,7 +102,7 @@ bool registerDocumentType(const DocumentTypeRegistration& reg)
     const bool entryOk = writeIfChanged(base + QStringLiteral("/applications/quenvale-")
                                             + reg.programName.toLower() + QStringLiteral(".desktop"),
                                         entry.toUtf8());
-    return mimeOk && entryOk;
+    return mimeOk && entryOk && iconOk;
 }
 
 } // namespace platform

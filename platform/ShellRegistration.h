@@ -1,9 +1,10 @@
 // Registers a program's document type with the desktop: a MIME package for the
 // file extension and a .desktop entry that opens such files with the program,
-// both under $XDG_DATA_HOME (~/.local/share when unset). Rewritten at every
+// and the program's icon in the hicolor theme, all under $XDG_DATA_HOME (~/.local/share when unset). Rewritten at every
 // start when they differ; any failure is silent.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -14,7 +15,12 @@ struct DocumentTypeRegistration {
     QString extension;     // e.g. ".dxl"
     QString programName;   // the executable's name
     QString executable;    // absolute path of the executable
+    QByteArray iconSvg;    // the program's icon; none is written when empty
 };
+
+// The icon name the .desktop entry gives for a program ("quenvale-" + its name
+// in lower case).
+QString iconNameFor(const QString& programName);
 
 // The MIME type used for a file type id: "application/x-" + the id in lower
 // case with dots as dashes.

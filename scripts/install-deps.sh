@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   libgtest-dev libbenchmark-dev
+  libqt6svg6 qt6-translations-l10n
   fonts-ipafont-gothic xvfb xauth procps
 )
 missing=()

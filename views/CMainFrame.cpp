@@ -1,5 +1,7 @@
 #include "CMainFrame.h"
 
+#include "ToolBarIcons.h"
+
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
 #include "CaptureCommands.h"
@@ -71,6 +73,8 @@ QAction* mirrorAction(QAction* command, QObject* parent)
     auto* mirror = new QAction(command->text(), parent);
     auto follow = [command, mirror] {
         mirror->setText(command->text());
+        mirror->setIcon(command->icon());
+        mirror->setIconVisibleInMenu(command->isIconVisibleInMenu());
         mirror->setToolTip(command->toolTip());
         mirror->setEnabled(command->isEnabled());
         mirror->setCheckable(command->isCheckable());
@@ -147,6 +151,11 @@ bool CMainFrame::OnCreate()
 {
     for (const CommandText& t : traits_.commandTexts)
         commands_.add(t.id, t.text);
+    for (const ToolIcon& icon : traits_.toolIcons) {
+        QAction* command = commands_.add(icon.id);
+        command->setIcon(toolIcon(icon.theme, icon.file));
+        command->setIconVisibleInMenu(false);  // the menus stay text only
+    }
     if (!traits_.keepCaption)
         setWindowFlag(Qt::FramelessWindowHint, true);
     if (traits_.reBar) {
@@ -174,7 +183,8 @@ QToolBar* CMainFrame::createToolBar(const ToolBarSpec& desc)
     bar->setObjectName(QStringLiteral("toolbar%1").arg(desc.resourceId));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(24, 24));
     if (desc.edge != ToolBarSpec::Edge::Top)
         bar->setOrientation(Qt::Vertical);
     for (int id : desc.buttons) {

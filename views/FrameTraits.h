@@ -19,6 +19,14 @@ struct ToolBarSpec {
     std::vector<int> buttons;
 };
 
+// The picture of a tool bar button: the desktop theme's icon of that name
+// first (none when empty), else the bundled image of that file name.
+struct ToolIcon {
+    int id = 0;
+    const char* theme = "";
+    const char* file = "";
+};
+
 struct CommandText {
     int id = 0;
     QString text;
@@ -67,6 +75,8 @@ struct FrameTraits {
     // The frame handles 33181/33182 (show and hide the list bar).
     bool listBarCommands = true;
     std::vector<CommandText> commandTexts;
+    // Pictures of the tool bar buttons; a button shows its text as tool tip.
+    std::vector<ToolIcon> toolIcons;
     std::vector<AcceleratorSpec> accelerators;
     std::vector<MenuSpec> menus;
     ViewTraits view;

@@ -3,6 +3,8 @@
 #include "CutoutProgram.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "Program.h"
+#include "ToolBarIcons.h"
 #include "QtRowHost.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
@@ -126,6 +128,54 @@ TEST_F(Frame, EachProgramsBarsAndCaption)
         EXPECT_FALSE(f->commands().update(33181).enabled);  // Scalmark's frame has no handler
         EXPECT_EQ(f->GetActiveView()->traits().ground, qRgb(102, 102, 102));
     }
+}
+
+// Every button of a loaded tool bar shows a picture, drawn at the bar's size,
+// with its text as tool tip; a button standing twice shows the same picture.
+TEST_F(Frame, ToolBarButtonsArePicturesWithTheirTextsAsToolTips)
+{
+    for (const ProgramCase& c : {ProgramCase{"Scalmark", cutout()}, ProgramCase{"Plakett", layout()},
+                                 ProgramCase{"Velloq", filter()}}) {
+        SCOPED_TRACE(c.name);
+        auto f = make(c.program);
+        QCoreApplication::processEvents();
+        int buttons = 0;
+        for (const ToolBarSpec& spec : c.program.frameTraits().toolBars) {
+            QToolBar* bar = f->toolBar(spec.resourceId);
+            ASSERT_NE(bar, nullptr);
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                ++buttons;
+                SCOPED_TRACE(a->text().toStdString());
+                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+                ASSERT_FALSE(a->icon().isNull());
+                const QImage picture = a->icon().pixmap(bar->iconSize()).toImage();
+                ASSERT_FALSE(picture.isNull());
+                // Drawn, not blank: the picture has opaque pixels.
+                bool opaque = false;
+                for (int y = 0; y < picture.height() && !opaque; ++y)
+                    for (int x = 0; x < picture.width() && !opaque; ++x)
+                        opaque = qAlpha(picture.pixel(x, y)) > 128;
+                EXPECT_TRUE(opaque);
+                EXPECT_EQ(a->toolTip(), a->text());
+                EXPECT_FALSE(a->isIconVisibleInMenu());
+            }
+        }
+        EXPECT_GE(buttons, 5);
+        EXPECT_FALSE(programIcon(c.program.executableName()).pixmap(32).isNull());
+        EXPECT_TRUE(programIconSvg(c.program.executableName()).startsWith("<svg"));
+    }
+}
+
+// Qt's own buttons and dialogs speak Japanese once the translations are in.
+TEST(QtTexts, StandardButtonsAreJapanese)
+{
+    ASSERT_TRUE(installQtJapaneseTranslations());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    EXPECT_NE(QCoreApplication::translate("QColorDialog", "Select Color"), QStringLiteral("Select Color"));
 }
 
 TEST_F(Frame, ProfileDecidesTheBarsAtStart)

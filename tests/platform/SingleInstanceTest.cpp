@@ -84,7 +84,8 @@ TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
     qputenv("XDG_DATA_HOME", qpath(dir).toUtf8());
     const platform::DocumentTypeRegistration reg{QStringLiteral("Dextrel.Document"), QStringLiteral("Dexl Document"),
                                                  QStringLiteral(".dxl"), QStringLiteral("Velloq"),
-                                                 QStringLiteral("/opt/my programs/Velloq")};
+                                                 QStringLiteral("/opt/my programs/Velloq"),
+                                                 QByteArray("<svg/>")};
     EXPECT_TRUE(platform::registerDocumentType(reg));
     QFile mime(qpath(dir) + QStringLiteral("/mime/packages/quenvale-dextrel-document.xml"));
     ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
@@ -96,6 +97,10 @@ TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
     const QByteArray desktop = entry.readAll();
     EXPECT_TRUE(desktop.contains("Exec=\"/opt/my programs/Velloq\" %f\n"));
     EXPECT_TRUE(desktop.contains("MimeType=application/x-dextrel-document;\n"));
+    EXPECT_TRUE(desktop.contains("Icon=quenvale-velloq\n"));
+    QFile icon(qpath(dir) + QStringLiteral("/icons/hicolor/scalable/apps/quenvale-velloq.svg"));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), QByteArray("<svg/>"));
 
     // A data folder that cannot be made: nothing written, nothing thrown.
     QFile blocker(qpath(dir) + QStringLiteral("/blocker"));
