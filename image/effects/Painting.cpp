@@ -2,11 +2,13 @@
 // away from the pixel's own value; and the byte sort of the neighbourhood
 // filters.
 //
-// The rank is found with the column histograms of RankFinder.h.
+// The rank is found by a comparison network for 5 x 5 windows
+// (WindowNetwork.h), otherwise with the column histograms of RankFinder.h.
 #include "CFwImage.h"
 
 #include "Numeric.h"
 #include "RankFinder.h"
+#include "WindowNetwork.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,7 +85,13 @@ void CFwImage::Painting(int radius, int rank)
     auto finish = imageTraits().paintingRow ? imageTraits().paintingRow : blendRow;
     const std::size_t bytes = static_cast<std::size_t>(width) * 3;
     std::vector<BYTE> ranked(bytes);
-    if (radius <= kLargestHistogramRadius) {
+    if (radius == 2 && width >= 5 && height >= 5) {
+        rank_windows::WindowNetwork network(backPixels, width, height, rank);
+        platform::forEachRow(height, [&](int y) {
+            network.row(y, ranked.data());
+            finish(ranked.data(), backPixels.row(y), dispPixels.row(y), bytes);
+        });
+    } else if (radius <= kLargestHistogramRadius) {
         RankFinder finder(backPixels, width, height, radius, rank);
         platform::forEachRow(height, [&](int y) {
             finder.row(y, ranked.data());

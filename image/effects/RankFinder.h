@@ -237,21 +237,26 @@ public:
 
     void row(int y, BYTE* ranked)
     {
+        for (int x = 0; x < w_; ++x)
+            pixel(x, y, ranked);
+    }
+
+    // ranked[3x + c] for the one pixel (x, y).
+    void pixel(int x, int y, BYTE* ranked)
+    {
         const BYTE* ownRow = back_.row(y);
-        for (int x = 0; x < w_; ++x) {
-            std::size_t i = 0;
-            for (int dx = -r_; dx <= r_; ++dx)
-                for (int dy = -r_; dy <= r_; ++dy, ++i) {
-                    const BYTE* p = candidate(x, y, dx, dy);
-                    if (!p)
-                        p = ownRow + 3 * x;
-                    for (int c = 0; c < 3; ++c)
-                        buffers_[c][i] = p[c];
-                }
-            for (int c = 0; c < 3; ++c) {
-                CFwImage::QuickSortBytes(buffers_[c].data(), 0, static_cast<int>(i) - 1);
-                ranked[3 * x + c] = buffers_[c][static_cast<std::size_t>(rank_)];
+        std::size_t i = 0;
+        for (int dx = -r_; dx <= r_; ++dx)
+            for (int dy = -r_; dy <= r_; ++dy, ++i) {
+                const BYTE* p = candidate(x, y, dx, dy);
+                if (!p)
+                    p = ownRow + 3 * x;
+                for (int c = 0; c < 3; ++c)
+                    buffers_[c][i] = p[c];
             }
+        for (int c = 0; c < 3; ++c) {
+            CFwImage::QuickSortBytes(buffers_[c].data(), 0, static_cast<int>(i) - 1);
+            ranked[3 * x + c] = buffers_[c][static_cast<std::size_t>(rank_)];
         }
     }
 

@@ -265,3 +265,66 @@ TEST(FastKernels, MaxAndMinBrightnessMatchEveryOffsetOfTheShape)
                 }
     }
 }
+
+// ---- Ranks of square windows -------------------------------------------------------
+
+namespace {
+
+// The rank of every pixel's window, gathered as written (the mirrored
+// candidates in order, the pixel itself when none is inside) and sorted; the
+// painting blend of each byte pair as written.
+Plane paintingOracle(const Plane& src, int r, int rank)
+{
+    const int w = src.width(), h = src.height();
+    Plane out = src.clone();
+    std::vector<BYTE> v;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                v.clear();
+                for (int dx = -r; dx <= r; ++dx)
+                    for (int dy = -r; dy <= r; ++dy) {
+                        const std::pair<int, int> tries[4] = {
+                            {y + dy, x + dx}, {y - dy, x - dx}, {y + dy, x - dx}, {y - dy, x + dx}};
+                        int value = src.row(y)[3 * x + c];
+                        for (const auto& [row, col] : tries)
+                            if (row >= 0 && row < h && col >= 0 && col < w) {
+                                value = src.row(row)[3 * col + c];
+                                break;
+                            }
+                        v.push_back(static_cast<BYTE>(value));
+                    }
+                std::sort(v.begin(), v.end());
+                const int d = src.row(y)[3 * x + c], e = v[static_cast<std::size_t>(rank)];
+                const int f = std::abs(d - e);
+                out.row(y)[3 * x + c] = platform::toByte((1 - f * (1.0 / 15)) * e + (d * f) * (1.0 / 15));
+            }
+    return out;
+}
+
+} // namespace
+
+TEST(FastKernels, PaintingRanksMatchSortingEachWindow)
+{
+    InstalledFakes fakes;
+    std::uint32_t seed = 300;
+    for (const auto& [w, h] : kSizes) {
+        const Plane src = randomPlane(w, h, seed++);
+        for (int rank = 0; rank < 25; ++rank) {
+            if (w * h > 2000 && rank % 6 != 0 && rank != 12)
+                continue; // every rank on the smaller pictures
+            CFwImage img;
+            setBack(img, src.clone());
+            img.Painting(2, rank);
+            EXPECT_TRUE(samePixels(paintingOracle(src, 2, rank), img.dispPixels))
+                << w << "x" << h << " rank " << rank;
+        }
+        for (const auto& [r, rank] : {std::pair{1, 4}, std::pair{3, 20}}) {
+            CFwImage img;
+            setBack(img, src.clone());
+            img.Painting(r, rank);
+            EXPECT_TRUE(samePixels(paintingOracle(src, r, rank), img.dispPixels))
+                << w << "x" << h << " radius " << r << " rank " << rank;
+        }
+    }
+}
