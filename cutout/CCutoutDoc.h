@@ -87,6 +87,8 @@ public:
 
     // The windows the document talks to (nullptr: none). The caller keeps it.
     void SetUi(CutoutUi* ui) { m_pUi = ui; }
+    // The windows installed, or the silent stand-in.
+    CutoutUi& GetUi() const { return ui(); }
 
     // ---- Commands by id -----------------------------------------------------
     // 33098 open catch photo, 33183 open sample photo, 33145 cut out, 33126 /

@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "CPaneView.h"
 #include "CutoutOtherCommands.h"
+#include "CutoutRegionCommands.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
@@ -171,6 +172,7 @@ void CCutoutFrame::registerCommands()
     table.setHandler(57680, [this] { OnNextPane(); });
     table.setHandler(57681, [this] { OnPrevPane(); });
     registerCutoutOtherCommands(table);
+    registerCutoutWorkImageCommands(table);
     // The tool button of 33098 keeps its short text; the menu says more.
     table.add(33098)->setIconText(QStringLiteral("開く"));
     buildMenus();

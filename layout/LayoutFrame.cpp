@@ -4,6 +4,7 @@
 #include "CShapePropertiesDlg.h"
 #include "CDextrelView.h"
 #include "CustomFileDialog.h"
+#include "LayoutRegionCommands.h"
 #include "LayoutView.h"
 #include "Placement.h"
 #include "ProgramStarter.h"
@@ -83,6 +84,7 @@ void CLayoutFrame::registerScreenCommands()
     platform::CommandTable& table = commands();
     registerShapePropertiesCommand(*this);
     registerWorkImageCommands(table);
+    registerLayoutRegionCommands(table);
     registerShapeListCommands(table);
     table.setHandler(33230, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);

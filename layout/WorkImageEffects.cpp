@@ -177,12 +177,14 @@ void WorkImageEffects::RunEffect(WorkEffect effect)
     if (!ok) {
         // The cancel has hidden the processing dialog; a refused kernel has not.
         CopyCurrentToWorkDispPixels(doc_);
+        InvalidateWorkPane(false);
         ui.hideProcessingDlg();
         doc_.m_bBusy = 0;
         return;
     }
     doc_.m_bShowingBefore = 0;
     ui.hideProcessingDlg();
+    InvalidateWorkPane(false);
     const std::string row = RowText(effect, values);
     if (!row.empty())
         ui.insertListRow(row, 0);
@@ -246,7 +248,9 @@ void WorkImageEffects::SaveImage(bool right)
         doc_.m_bBusy = 0;
         return;
     }
-    if (!right)
+    if (right)
+        InvalidateWorkPane(true);
+    else
         ui.invalidateView();
     scope.enableFrame();
     ui.insertListRow(std::string(right ? "右の画像を保存" : "左の画像を保存") + " ( " + fileNameOf(path) + " )", 0);
@@ -299,20 +303,23 @@ bool WorkImageEffects::CaptureRangeShown() const
 
 // ---- Registration -------------------------------------------------------------------
 
-void registerWorkImageCommands(platform::CommandTable& table)
+void registerWorkImageCommands(platform::CommandTable& table, WorkImageMaker make, bool keepCellHandler)
 {
+    if (!make)
+        make = [](CDextrelDoc& doc) { return std::make_unique<WorkImageEffects>(doc); };
     using Handler = void (WorkImageEffects::*)();
     using Update = bool (WorkImageEffects::*)() const;
-    const auto bind = [&table](int id, Handler handler, Update update) {
-        table.setHandler(id, [handler] {
-            if (g_pDoc) {
-                WorkImageEffects commands(*g_pDoc);
-                (commands.*handler)();
-            }
+    const auto setUpdate = [&table, make](int id, Update update) {
+        table.setUpdate(id, [make, update](platform::CmdUI& ui) {
+            ui.Enable(g_pDoc && ((*make(*g_pDoc)).*update)());
         });
-        table.setUpdate(id, [update](platform::CmdUI& ui) {
-            ui.Enable(g_pDoc && (WorkImageEffects(*g_pDoc).*update)());
+    };
+    const auto bind = [&table, make, setUpdate](int id, Handler handler, Update update) {
+        table.setHandler(id, [make, handler] {
+            if (g_pDoc)
+                ((*make(*g_pDoc)).*handler)();
         });
+        setUpdate(id, update);
     };
     bind(33113, &WorkImageEffects::OnPreviewFocusCorrection, &WorkImageEffects::OnUpdatePreviewEffect);
     bind(33114, &WorkImageEffects::OnPreviewGaussianBlur, &WorkImageEffects::OnUpdatePreviewEffect);
@@ -326,8 +333,7 @@ void registerWorkImageCommands(platform::CommandTable& table)
     bind(33121, &WorkImageEffects::OnRevokeConfirm, &WorkImageEffects::OnUpdateRevokeConfirm);
     bind(33103, &WorkImageEffects::OnSaveRightImage, &WorkImageEffects::OnUpdateSaveRightImage);
     bind(33122, &WorkImageEffects::OnSaveLeftImage, &WorkImageEffects::OnUpdateSaveLeftImage);
-    table.setHandler(33112, [] {});
-    table.setUpdate(33112, [](platform::CmdUI& ui) {
-        ui.Enable(g_pDoc && WorkImageEffects(*g_pDoc).OnUpdateSavePhotoMosaicCell());
-    });
+    if (!keepCellHandler)
+        table.setHandler(33112, [] {});
+    setUpdate(33112, &WorkImageEffects::OnUpdateSavePhotoMosaicCell);
 }

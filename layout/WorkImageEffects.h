@@ -8,11 +8,16 @@
 // as it was before. The display holds the result. m_nEditPending: 0 nothing to
 // confirm or save, 1 a result waits, -1 confirmed and revocable.
 //
+// Both programs carry the family: the cut-out program shows the work image in
+// its remainder pane and repaints it through InvalidateWorkPane.
+//
 // Every command returns at once while m_bBusy is set. Each successful command
 // inserts its row at the top of list box 1199; these rows are not history
 // steps.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 class CDextrelDoc;
@@ -84,6 +89,9 @@ protected:
     virtual void InvalidateImageRect();
     // The capture-range window of the main view is shown.
     virtual bool CaptureRangeShown() const;
+    // The pane that shows the work image's display, over its visible image
+    // rectangle or whole, erased. The layout program shows it nowhere.
+    virtual void InvalidateWorkPane(bool whole) { (void)whole; }
 
 private:
     void SaveImage(bool right);
@@ -91,5 +99,10 @@ private:
     CDextrelDoc& doc_;
 };
 
+// The program's own form of the commands (null: the shared one).
+using WorkImageMaker = std::function<std::unique_ptr<WorkImageEffects>(CDextrelDoc&)>;
+
 // The commands and their update handlers on the frame's table, for g_pDoc.
-void registerWorkImageCommands(platform::CommandTable& table);
+// 33112 gets the empty handler unless the program has a handler of its own
+// (keepCellHandler); its update handler is set in either case.
+void registerWorkImageCommands(platform::CommandTable& table, WorkImageMaker make = {}, bool keepCellHandler = false);

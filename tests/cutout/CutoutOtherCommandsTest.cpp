@@ -2,7 +2,7 @@
 // effect's nearest form stepping its rows, save as showing the progress bar
 // with the operation name, and open work image refitting the remainder pane.
 #include "CutoutOtherCommands.h"
-#include "PaneTestFixture.h"
+#include "FrameCommandFixture.h"
 
 #include "../doc/EffectRunnerTestSupport.h"
 
@@ -77,27 +77,8 @@ TEST(ResizeNearestWithRowSteps, RefusalsChangeNothingAndStepNothing)
 }
 
 // Scalmark's frame with the document's and the runner's windows faked.
-class OtherCommands : public PaneFixture {
+class OtherCommands : public FrameCommandFixture {
 protected:
-    history_testing::RecordingDocumentUi docUi;
-    effect_testing::FakeEffectUi effects;
-
-    void SetUp() override
-    {
-        PaneFixture::SetUp();
-        platform::LoadIK5Libraries();
-        ASSERT_TRUE(makeFrame());
-        setDocumentUi(&docUi);
-        setEffectUi(&effects);
-    }
-    void TearDown() override
-    {
-        setEffectUi(nullptr);
-        setDocumentUi(nullptr);
-        platform::FreeIK5Libraries();
-        PaneFixture::TearDown();
-    }
-    platform::CommandTable& table() { return frame->commands(); }
     std::string path(const char* name) const { return (dir.path() / name).string(); }
 };
 

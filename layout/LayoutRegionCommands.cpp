@@ -1,0 +1,65 @@
+#include "LayoutRegionCommands.h"
+
+#include "CommandTable.h"
+#include "Profile.h"
+#include "ShapeHost.h"
+#include "ShapeModel.h"
+
+LayoutRegionCommands::LayoutRegionCommands(ShapeModel& model) : RegionCommands(model.doc(), model.m_outline), model_(model)
+{
+}
+
+std::optional<DocColor> LayoutRegionCommands::ChooseColor(DocColor initial)
+{
+    return shapeHost().chooseColor(initial);
+}
+
+void LayoutRegionCommands::InvalidateView()
+{
+    shapeHost().Invalidate(true);
+}
+
+void LayoutRegionCommands::OnPointBaseColor()
+{
+    const std::optional<DocColor> chosen = ChooseColor(profileColor("point_base", 0xFFFFFF));
+    if (!chosen)
+        return;
+    platform::profile().writeInt("color", "point_base", chosen->red | (chosen->green << 8) | (chosen->blue << 16));
+    doc_.m_pointBaseColor = *chosen;
+    for (std::size_t i = 0; i < model_.m_outline.size(); ++i)
+        model_.SetOutlinePointColor(static_cast<int>(i), chosen->red, chosen->green, chosen->blue);
+    InvalidateView();
+}
+
+void registerLayoutRegionCommands(platform::CommandTable& table)
+{
+    registerRegionCommands(table, []() -> std::unique_ptr<RegionCommands> {
+        ShapeModel* model = ShapeModel::of(g_pDoc);
+        return model ? std::make_unique<LayoutRegionCommands>(*model) : nullptr;
+    });
+    // The shape's own commands: handler, and the update handler where one is given.
+    struct Row {
+        int id;
+        void (*run)(ShapeModel&);
+        bool (*when)(const ShapeModel&);
+    };
+    const Row rows[] = {
+        {33145, [](ShapeModel& m) { LayoutRegionCommands(m).OnRegionCutOut(); },
+         [](const ShapeModel& m) { return m.OnUpdateCutOut(); }},
+        {33133, [](ShapeModel& m) { LayoutRegionCommands(m).OnPointBaseColor(); }, nullptr},
+        {33124, [](ShapeModel& m) { m.OnAddPoint(); }, nullptr},
+        {33126, [](ShapeModel& m) { m.OnPointColor(); }, nullptr},
+        {33128, [](ShapeModel& m) { m.OnDeleteAllPoints(); }, [](const ShapeModel& m) { return m.OnUpdateHasOutline(); }},
+    };
+    for (const Row& row : rows) {
+        table.setHandler(row.id, [run = row.run] {
+            if (ShapeModel* model = ShapeModel::of(g_pDoc))
+                run(*model);
+        });
+        if (row.when)
+            table.setUpdate(row.id, [when = row.when](platform::CmdUI& ui) {
+                const ShapeModel* model = ShapeModel::of(g_pDoc);
+                ui.Enable(model && when(*model));
+            });
+    }
+}

@@ -1,0 +1,335 @@
+// Plakett's region commands driven through its command table: a 40 x 30
+// canvas whose pixels all differ, a work image holding another picture, and a
+// triangle outline on the current shape.
+#include "CommandTable.h"
+#include "EffectRunnerTestSupport.h"
+#include "Ik5.h"
+#include "LayoutFixture.h"
+#include "LayoutRegionCommands.h"
+#include "WorkImageEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace effect_testing;
+using platform::Point;
+
+namespace {
+
+const std::vector<Point> kTriangle = {{4, 2}, {35, 8}, {14, 27}};
+
+class RegionCommandsTest : public EffectFixture {
+protected:
+    testing_support::FakeShapeHost shapes;
+    ShapeModel* model = nullptr;
+    platform::CommandTable table;
+    std::vector<int> answer;  // what the settings dialog hands back after OK
+
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        platform::LoadIK5Libraries();
+        setShapeHost(&shapes);
+        doc->CreateWorkFolder();
+        model = &ShapeModel::attach(*doc);
+        doc->m_pImage = patternPicture(40, 30);
+        doc->m_pWorkImage = history_testing::solidPicture(40, 30, 3);
+        for (const Point& p : kTriangle)
+            model->AppendOutlinePoint(p.x, p.y, 9, 9, 9, 0);
+        doc->m_nEditPending = 0;
+        effects.dialog = [this](const EffectDialogSpec&, DialogValues& values) {
+            values.values = answer;
+            return true;
+        };
+        registerWorkImageCommands(table);
+        registerLayoutRegionCommands(table);
+    }
+    void TearDown() override
+    {
+        ShapeModel::detach(*doc);
+        setShapeHost(nullptr);
+        platform::FreeIK5Libraries();
+        EffectFixture::TearDown();
+    }
+    Bytes current() const { return plane(doc->m_pImage->dispPixels); }
+    Bytes result() const { return plane(doc->m_pWorkImage->dispPixels); }
+
+    // What the region method gives on a fresh copy of the canvas.
+    Bytes expected(const std::function<bool(CFwImage&, const platform::PolygonRegion*, platform::Rect*)>& method,
+                   Bytes* over = nullptr) const
+    {
+        std::unique_ptr<CFwImage> image(patternPicture(40, 30));
+        image->CopyDispToBack();
+        platform::Rect box;
+        const platform::PolygonRegion region = RegionCommands::BuildRegion(kTriangle, 30, box);
+        EXPECT_TRUE(method(*image, &region, &box));
+        if (over)
+            *over = plane(image->overPixels);
+        return plane(image->dispPixels);
+    }
+};
+
+using Method = std::function<bool(CFwImage&, const platform::PolygonRegion*, platform::Rect*)>;
+
+TEST_F(RegionCommandsTest, EachCommandRunsItsMethodInsideTheOutlineAndStoresTheDialogsValues)
+{
+    struct Case {
+        int id;
+        std::vector<int> values;
+        const char* dialog;  // "" : no settings dialog
+        int mode;
+        std::vector<std::pair<std::string, int>> stored;  // "section/key", value
+        Method method;
+        const char* row;
+    };
+    using R = const platform::PolygonRegion*;
+    using B = platform::Rect*;
+    shapes.colorAnswer = DocColor{200, 100, 50};
+    const Case cases[] = {
+        {33127, {5, 4}, "CTileMosaicDlg", 1, {{"mosaic/tile_width", 5}, {"mosaic/tile_length", 4}},
+         [](CFwImage& i, R r, B b) { return i.RegionMosaic(r, b, 5, 4); }, "ノーマルモザイク"},
+        {33134, {6, 3, 9, 9}, "CTileMosaicDlg", 2, {{"mosaic/tile_width", 6}, {"mosaic/tile_length", 3}},
+         [](CFwImage& i, R r, B b) { return i.RegionMosaicShifted(r, b, 6, 3, 0, 0); }, "横ずらしモザイク"},
+        {33135, {6, 3, 2, 1}, "CTileMosaicDlg", 3,
+         {{"mosaic/tile_width", 6}, {"mosaic/tile_length", 3}, {"mosaic/zurashi_width", 2},
+          {"mosaic/zurashi_length", 1}},
+         [](CFwImage& i, R r, B b) { return i.RegionMosaicShifted(r, b, 6, 3, 2, 1); }, "見えそうで見えないモザイク"},
+        {33136, {7, 5, 2, 30}, "CTileMosaicDlg", 4,
+         {{"mosaic/tile_width", 7}, {"mosaic/tile_length", 5}, {"mosaic/tile_depth", 2}, {"mosaic/tile_noutan", 30}},
+         [](CFwImage& i, R r, B b) { return i.RegionBrickMosaic(r, b, 7, 5, 2, 30, 30, 1); }, "板チョコモザイク"},
+        {33137, {7, 5, 2, 30}, "CTileMosaicDlg", 5,
+         {{"mosaic/tile_width", 7}, {"mosaic/tile_length", 5}, {"mosaic/tile_depth", 2}, {"mosaic/tile_noutan", 30}},
+         [](CFwImage& i, R r, B b) { return i.RegionBrickMosaic(r, b, 7, 5, 2, 30, 30, 2); }, "レンガモザイク"},
+        {33129, {}, "", -1, {{"color/nuritubushi", 0x3264C8}},
+         [](CFwImage& i, R r, B b) { return i.RegionFillColor(r, b, 0x3264C8); }, "指定色で塗りつぶし"},
+        {33130, {}, "", -1, {}, [](CFwImage& i, R r, B b) { return i.RegionInvert(r, b); }, "反転"},
+        {33131, {}, "", -1, {}, [](CFwImage& i, R r, B b) { return i.RegionFillBestColor(r, b); }, "最適色で塗りつぶし"},
+        {33138, {12}, "CSprayDlg", 0, {{"spray/delta", 12}},
+         [](CFwImage& i, R r, B b) { return i.RegionSpray(r, b, 12); }, "スプレー"},
+        {33143, {5}, "CBlurDlg", 4, {{"bokashi/gauss_ar", 5}},
+         [](CFwImage& i, R r, B b) { return i.RegionBlur(r, b, 5.0); }, "ぼかし"},
+        {33139, {3}, "CBlurDlg", 5, {{"bokashi/gauss_ar", 3}},
+         [](CFwImage& i, R r, B b) { return i.RegionBlurHorizontal(r, b, 3.0); }, "水平ぼかし"},
+        {33140, {7}, "CBlurDlg", 6, {{"bokashi/gauss_ar", 7}},
+         [](CFwImage& i, R r, B b) { return i.RegionBlurVertical(r, b, 7.0); }, "垂直ぼかし"},
+    };
+    const Bytes before = current();
+    platform::Rect box;
+    const platform::PolygonRegion region = RegionCommands::BuildRegion(kTriangle, 30, box);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        profile = platform::MemoryProfile();
+        ui.rows.clear();
+        effects.lastDialog.clear();
+        effects.lastMode = -1;
+        doc->m_nEditPending = 0;
+        doc->m_bShowingBefore = 1;
+        answer = c.values;
+        ASSERT_TRUE(table.update(c.id).enabled);
+        ASSERT_TRUE(table.execute(c.id));
+
+        EXPECT_EQ(effects.lastDialog, c.dialog);
+        EXPECT_EQ(effects.lastMode, c.mode);
+        for (const auto& [key, value] : c.stored) {
+            const std::size_t slash = key.find('/');
+            EXPECT_EQ(profile.getInt(key.substr(0, slash), key.substr(slash + 1), -999), value) << key;
+        }
+        const Bytes out = result();
+        EXPECT_EQ(out, expected(c.method));
+        EXPECT_NE(out, before);
+        // Outside the outline the work display shows the canvas unchanged
+        // (a mosaic paints the whole tile of a grid point inside it).
+        const bool tiles = c.id == 33127 || (c.id >= 33134 && c.id <= 33137);
+        for (int r = 0; r < 30 && !tiles; ++r)
+            for (int x = 0; x < 40; ++x)
+                if (!region.contains(x, r))
+                    for (int k = 0; k < 3; ++k) {
+                        const std::size_t i = (static_cast<std::size_t>(r) * 40 + x) * 3 + k;
+                        ASSERT_EQ(out[i], before[i]) << x << "," << r;
+                    }
+        EXPECT_EQ(current(), before);
+        EXPECT_EQ(plane(doc->m_pWorkImage->backPixels), before);
+        EXPECT_EQ(ui.rows, std::vector<std::string>{c.row});
+        EXPECT_EQ(doc->m_nEditPending, 1);
+        EXPECT_EQ(doc->m_bShowingBefore, 0);
+        EXPECT_EQ(doc->m_bBusy, 0);
+        EXPECT_EQ(ui.hidden, ui.shown);
+    }
+}
+
+TEST_F(RegionCommandsTest, RegionTakesPlaneRowsAndTheExtentOfTheFlippedPoints)
+{
+    platform::Rect box;
+    const platform::PolygonRegion triangle = RegionCommands::BuildRegion({{10, 0}, {20, 0}, {15, 9}}, 100, box);
+    EXPECT_EQ(box, (platform::Rect{10, 90, 20, 99}));
+    EXPECT_TRUE(triangle.contains(15, 98));
+    EXPECT_FALSE(triangle.contains(15, 5));
+
+    // A pentagram joined point to every other point: its central pentagon is
+    // covered twice and lies outside.
+    const platform::PolygonRegion star =
+        RegionCommands::BuildRegion({{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}}, 100, box);
+    EXPECT_FALSE(star.contains(50, 50));
+    EXPECT_TRUE(star.contains(50, 95));
+    EXPECT_EQ(box, (platform::Rect{2, 9, 98, 99}));
+}
+
+TEST_F(RegionCommandsTest, CancelledDialogOrRunLeavesNothingBehind)
+{
+    const Bytes other = result();
+    doc->m_nEditPending = -1;
+    effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return false; };
+    ASSERT_TRUE(table.execute(33127));
+    shapes.colorAnswer.reset();
+    ASSERT_TRUE(table.execute(33129));
+    EXPECT_EQ(result(), other);
+    EXPECT_EQ(profile.getInt("mosaic", "tile_width", -1), -1);
+    EXPECT_EQ(profile.getInt("color", "nuritubushi", -1), -1);
+    EXPECT_EQ(ui.shown, 0);
+
+    // 中止 during the run: the work display shows the canvas again.
+    effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
+        v.values = {5, 5};
+        return true;
+    };
+    fakes.host.onPump = [](testing_support::RecordingRowHost& h) { h.busyFlag = false; };
+    for (int id : {33127, 33130, 33145}) {
+        SCOPED_TRACE(id);
+        fakes.sink.messages.clear();
+        ASSERT_TRUE(table.execute(id));
+        EXPECT_EQ(result(), current());
+        EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"処理を中止しました。"});
+        EXPECT_EQ(doc->m_nEditPending, -1);
+        EXPECT_EQ(doc->m_bBusy, 0);
+        EXPECT_TRUE(ui.rows.empty());
+    }
+}
+
+TEST_F(RegionCommandsTest, UpdateHandlersAskForThreePointsAndTheImages)
+{
+    struct Case {
+        int points;
+        bool work, current;
+        int busy;
+        bool region, cutOut;
+    };
+    const Case cases[] = {
+        {3, true, true, 0, true, true},    {2, true, true, 0, false, false}, {3, false, true, 0, false, true},
+        {3, true, false, 0, true, false},  {3, true, true, 1, true, true},
+    };
+    CFwImage* work = doc->m_pWorkImage;
+    CFwImage* canvas = doc->m_pImage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + (c.work ? " work" : "") + (c.current ? " canvas" : "") +
+                     (c.busy ? " busy" : ""));
+        model->ClearCurrentOutline();
+        for (int i = 0; i < c.points; ++i)
+            model->AppendOutlinePoint(kTriangle[i].x, kTriangle[i].y, 0, 0, 0, 0);
+        doc->m_pWorkImage = c.work ? work : nullptr;
+        doc->m_pImage = c.current ? canvas : nullptr;
+        doc->m_bBusy = c.busy;
+        for (int id : {33127, 33129, 33130, 33131, 33134, 33135, 33136, 33137, 33138, 33139, 33140, 33143})
+            EXPECT_EQ(table.update(id).enabled, c.region) << id;
+        EXPECT_EQ(table.update(33145).enabled, c.cutOut);
+        EXPECT_TRUE(table.update(33132).enabled);
+        EXPECT_TRUE(table.update(33133).enabled);
+    }
+    doc->m_pWorkImage = work;
+    doc->m_pImage = canvas;
+    doc->m_bBusy = 0;
+
+    // Two points arriving anyway: nothing runs.
+    model->ClearCurrentOutline();
+    model->AppendOutlinePoint(1, 1, 0, 0, 0, 0);
+    model->AppendOutlinePoint(9, 9, 0, 0, 0, 0);
+    const Bytes other = result();
+    LayoutRegionCommands(*model).Run(RegionEffect::Invert);
+    EXPECT_EQ(result(), other);
+    EXPECT_EQ(ui.shown, 0);
+}
+
+TEST_F(RegionCommandsTest, CutOutSplitsTheWorkImageOnTheBackgroundColourWithoutARow)
+{
+    doc->m_backColor = {10, 20, 30};
+    doc->m_bAutoRender = 0;
+    ASSERT_TRUE(table.execute(33145));
+    Bytes over;
+    const Bytes disp = expected([](CFwImage& i, auto r, auto b) { return i.CutOutRegion(r, b, 10, 20, 30); }, &over);
+    EXPECT_EQ(result(), disp);
+    EXPECT_EQ(plane(doc->m_pWorkImage->overPixels), over);
+    EXPECT_EQ(doc->m_nEditPending, 1);
+    EXPECT_EQ(doc->m_bAutoRender, 1);
+    EXPECT_EQ(doc->m_bShowingBefore, 0);
+    EXPECT_EQ(doc->m_bBusy, 0);
+    EXPECT_TRUE(ui.rows.empty());
+}
+
+TEST_F(RegionCommandsTest, ConfirmRevokeAndSaveAfterARegionCommand)
+{
+    const Bytes before = current();
+    answer = {5, 4};
+    ASSERT_TRUE(table.execute(33127));
+    const Bytes mosaic = result();
+    ASSERT_TRUE(table.execute(33120));
+    EXPECT_EQ(current(), mosaic);
+    ASSERT_TRUE(table.update(33121).enabled);
+    ASSERT_TRUE(table.execute(33121));
+    EXPECT_EQ(current(), before);
+    ui.savePath = (dir.path() / "right.jpg").string();
+    ASSERT_TRUE(table.execute(33103));
+    EXPECT_TRUE(std::filesystem::is_regular_file(ui.savePath));
+    EXPECT_EQ(ui.rows, (std::vector<std::string>{"右の画像を保存 ( right.jpg )", "確定の取り消し", "編集を確定",
+                                                 "ノーマルモザイク"}));
+
+    // A second region command starts again from the canvas.
+    ASSERT_TRUE(table.execute(33130));
+    EXPECT_EQ(result(), expected([](CFwImage& i, auto r, auto b) { return i.RegionInvert(r, b); }));
+}
+
+TEST_F(RegionCommandsTest, ColourCommandsStoreTheirColourAndRepaint)
+{
+    shapes.colorAnswer = DocColor{1, 2, 3};
+    doc->m_bBusy = 1;  // neither asks the busy flag
+    ASSERT_TRUE(table.execute(33132));
+    EXPECT_EQ(profile.getInt("color", "line_base", -1), 0x030201);
+    EXPECT_EQ(doc->m_lineBaseColor, (DocColor{1, 2, 3}));
+    EXPECT_EQ(shapes.wholeInvalidations, 1);
+
+    shapes.colorAnswer = DocColor{200, 150, 100};
+    ASSERT_TRUE(table.execute(33133));
+    EXPECT_EQ(profile.getInt("color", "point_base", -1), 0x6496C8);
+    EXPECT_EQ(doc->m_pointBaseColor, (DocColor{200, 150, 100}));
+    EXPECT_EQ(model->m_outlineRed, (std::vector<std::uint8_t>{200, 200, 200}));
+    EXPECT_EQ(model->m_outlineBlue, (std::vector<std::uint8_t>{100, 100, 100}));
+    EXPECT_EQ(shapes.wholeInvalidations, 2);
+
+    shapes.colorAnswer.reset();
+    ASSERT_TRUE(table.execute(33132));
+    EXPECT_EQ(doc->m_lineBaseColor, (DocColor{1, 2, 3}));
+    EXPECT_EQ(shapes.wholeInvalidations, 2);
+    doc->m_bBusy = 0;
+}
+
+TEST_F(RegionCommandsTest, PointCommandsOfTheCurrentShapeAreOnTheTable)
+{
+    doc->m_nSelPoint = 1;
+    ASSERT_TRUE(table.execute(33124));
+    EXPECT_EQ(model->m_outline, (std::vector<Point>{kTriangle[0], kTriangle[1], kTriangle[1], kTriangle[2]}));
+    EXPECT_EQ(doc->m_nSelPoint, 1);
+
+    shapes.colorAnswer = DocColor{7, 8, 9};
+    ASSERT_TRUE(table.execute(33126));
+    EXPECT_EQ(model->m_outlineGreen[1], 8);
+
+    ASSERT_TRUE(table.update(33128).enabled);
+    ASSERT_TRUE(table.execute(33128));
+    EXPECT_TRUE(model->m_outline.empty());
+    EXPECT_EQ(plane(doc->m_pWorkImage->dispPixels), current());
+    EXPECT_FALSE(table.update(33128).enabled);
+}
+
+} // namespace
