@@ -128,13 +128,26 @@ void registerAll()
             benchmark::DoNotOptimize(dst.data);
         }
     })->Unit(benchmark::kMillisecond);
-    pair(r[8], [](CFwImage& i) { i.HalftoneColorDiffusion(); }, [](const cv::Mat& s, cv::Mat& d) {
-        if (d.size() != s.size() || d.type() != s.type())
-            d.create(s.size(), s.type());
-        std::memcpy(d.data, s.data, s.total() * s.elemSize());
+    // The yardstick of the halftone: a copy of one plane into another, both
+    // allocated and touched beforehand.
+    benchmark::RegisterBenchmark(("ours/" + r[8].name).c_str(), [](benchmark::State& s) {
+        ours(s, [](CFwImage& i) { i.HalftoneColorDiffusion(); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("theirs/" + r[8].name).c_str(), [](benchmark::State& state) {
+        const Plane from = bench_support::referencePlane();
+        Plane to = bench_support::referencePlane(1);
+        for (auto _ : state) {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+    // Planes hold the bottom row first: the other side encodes the picture
+    // as shown, top row first, as ours does.
+    pair(r[9], [](CFwImage& i) { i.SaveFile(pngPath("ours.png").c_str(), 2); }, [](const cv::Mat& s, cv::Mat& d) {
+        if (d.empty())
+            cv::flip(s, d, 0);
+        cv::imwrite(pngPath("theirs.png"), d);
     });
-    pair(r[9], [](CFwImage& i) { i.SaveFile(pngPath("ours.png").c_str(), 2); },
-         [](const cv::Mat& s, cv::Mat&) { cv::imwrite(pngPath("theirs.png"), s); });
 }
 
 class Collecting : public benchmark::ConsoleReporter {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 namespace platform::ik5 {
 
@@ -94,6 +95,12 @@ bool encode(png_structp png, png_infop info, std::FILE* f, png_bytepp rows, int 
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // Each byte less its left neighbour, then run-length deflate: on photos
+    // several times quicker than libpng's default filter search and deflate
+    // level, for a few per cent more bytes.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     png_set_bgr(png);
     png_write_image(png, rows);

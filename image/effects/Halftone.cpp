@@ -14,6 +14,7 @@
 
 #include "Numeric.h"
 #include "RowHost.h"
+#include "VectorPaths.h"
 
 #include <array>
 #include <cstring>
@@ -177,31 +178,95 @@ int firstSumReaching(int value, int bound)
 // only the two terms of the current row stay in the sequential loop. The
 // decision trunc(value + S / 48) against 128 (or 86 and 171) is the same as S
 // against a per-value bound found once with that very expression.
-void channelScreenRows(CFwImage& img, const DiffusionPass& pass)
+//
+// A channel's screen reads and writes that channel alone, so the three run
+// side by side in one sweep (three independent chains for the processor to
+// overlap); the sweep takes the row steps of the three screens, 3 (h - 4),
+// doing its work in the first third. The errors are kept in the bytes'
+// layout: error j belongs to byte j of the row.
+// The ten terms of the two rows below for bytes 6 .. n - 7.
+GYO_WIDE_CLONES void sumBelow(const int* __restrict e1, const int* __restrict e2, int* __restrict below, std::size_t n)
+{
+    for (std::size_t j = 6; j + 6 < n; ++j)
+        below[j] = 3 * e1[j + 6] + 5 * e1[j + 3] + 7 * e1[j] + 5 * e1[j - 3] + 3 * e1[j - 6] + 3 * e2[j + 3] +
+                   5 * e2[j] + 3 * e2[j - 3] + e2[j + 6] + e2[j - 6];
+}
+
+// The sequential part of one row of the three channel screens, bytes 6 ..
+// n - 7. The ink is 255 at or above the light bound, else the middle ink at or
+// above the middle bound (never above the light one), else 0, counted without
+// branches: the choices follow the picture's noise and defeat prediction.
+// With two levels the sum is 7 s' + 5 e'' + below - 7 ink', s' and ink' those
+// of the pixel to the left: both outcomes of ink' are compared ahead, so only
+// a selection waits for the previous pixel.
+template <int Levels>
+void screenRow(const BYTE* __restrict b, BYTE* __restrict d, int* __restrict e0, const int* __restrict below,
+               const int* __restrict lightFrom, const int* __restrict middleFrom, std::size_t n)
+{
+    if constexpr (Levels == 2) {
+        int eLeft2[3], sLeft[3];
+        bool lightLeft[3];
+        for (int c = 0; c < 3; ++c) {
+            eLeft2[c] = e0[c];
+            // The pixel left of the first holds its error in place of s - ink.
+            sLeft[c] = e0[3 + c];
+            lightLeft[c] = false;
+        }
+        for (std::size_t j = 6; j + 6 < n; j += 3)
+            for (int c = 0; c < 3; ++c) {
+                const int s = b[j + c];
+                const int base = 7 * sLeft[c] + 5 * eLeft2[c] + below[j + c];
+                const int bound = lightFrom[s];
+                const bool ifDark = base >= bound, ifLight = base - 7 * 255 >= bound;
+                const bool light = lightLeft[c] ? ifLight : ifDark;
+                const int ink = light ? 255 : 0;
+                d[j + c] = static_cast<BYTE>(ink);
+                e0[j + c] = s - ink;
+                eLeft2[c] = sLeft[c] - (lightLeft[c] ? 255 : 0);
+                sLeft[c] = s;
+                lightLeft[c] = light;
+            }
+    } else {
+        int eLeft2[3] = {e0[0], e0[1], e0[2]}, eLeft1[3] = {e0[3], e0[4], e0[5]};
+        for (std::size_t j = 6; j + 6 < n; j += 3)
+            for (int c = 0; c < 3; ++c) {
+                const int s = b[j + c];
+                const int sum = 7 * eLeft1[c] + 5 * eLeft2[c] + below[j + c];
+                const int ink = 127 * (sum >= lightFrom[s]) + 128 * (sum >= middleFrom[s]);
+                d[j + c] = static_cast<BYTE>(ink);
+                eLeft2[c] = eLeft1[c];
+                eLeft1[c] = s - ink;
+                e0[j + c] = eLeft1[c];
+            }
+    }
+}
+
+void channelScreenRows(CFwImage& img, int levels)
 {
     const int w = img.width;
     const int h = img.height;
-    const int ch = pass.channel;
     std::array<int, 256> lightFrom{}, middleFrom{};
     for (int v = 0; v < 256; ++v) {
-        lightFrom[v] = firstSumReaching(v, pass.levels == 2 ? 128 : 171);
-        middleFrom[v] = pass.levels == 2 ? lightFrom[v] : firstSumReaching(v, 86);
+        lightFrom[v] = firstSumReaching(v, levels == 2 ? 128 : 171);
+        middleFrom[v] = levels == 2 ? lightFrom[v] : firstSumReaching(v, 86);
     }
-    const int middleInk = pass.levels == 2 ? 0 : 128;
 
-    const std::size_t n = static_cast<std::size_t>(w);
+    const std::size_t n = 3 * static_cast<std::size_t>(w);
     std::vector<int> ring(3 * n), below(n);
     auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
+    // Errors of the pixels x0 .. x1 - 1.
     auto fillErrors = [&](int y, int x0, int x1) {
         const BYTE* b = img.backPixels.row(y);
         const BYTE* d = img.dispPixels.row(y);
         int* e = errRow(y);
-        for (int x = x0; x < x1; ++x)
-            e[x] = b[3 * x + ch] - d[3 * x + ch];
+        for (std::size_t j = 3 * static_cast<std::size_t>(x0); j < 3 * static_cast<std::size_t>(x1); ++j)
+            e[j] = b[j] - d[j];
     };
     fillErrors(0, 0, w);
     fillErrors(1, 0, w);
-    platform::forEachRow(h - 4, [&](int r) {
+    platform::forEachRow(3 * (h - 4), [&](int r) {
+        if (r >= h - 4)
+            return;
         const int y = r + 2;
         const BYTE* b = img.backPixels.row(y);
         BYTE* d = img.dispPixels.row(y);
@@ -213,19 +278,11 @@ void channelScreenRows(CFwImage& img, const DiffusionPass& pass)
             fillErrors(y, w < 2 ? w : 2, w);
             return;
         }
-        for (int x = 2; x <= w - 3; ++x)
-            below[x] = 3 * e1[x + 2] + 5 * e1[x + 1] + 7 * e1[x] + 5 * e1[x - 1] + 3 * e1[x - 2] + 3 * e2[x + 1] +
-                       5 * e2[x] + 3 * e2[x - 1] + e2[x + 2] + e2[x - 2];
-        int eLeft2 = e0[0], eLeft1 = e0[1];
-        for (int x = 2; x <= w - 3; ++x) {
-            const int s = b[3 * x + ch];
-            const int sum = 7 * eLeft1 + 5 * eLeft2 + below[x];
-            const int ink = sum >= lightFrom[s] ? 255 : (sum >= middleFrom[s] ? middleInk : 0);
-            d[3 * x + ch] = static_cast<BYTE>(ink);
-            eLeft2 = eLeft1;
-            eLeft1 = s - ink;
-            e0[x] = eLeft1;
-        }
+        sumBelow(e1, e2, below.data(), n);
+        if (levels == 2)
+            screenRow<2>(b, d, e0, below.data(), lightFrom.data(), middleFrom.data(), n);
+        else
+            screenRow<3>(b, d, e0, below.data(), lightFrom.data(), middleFrom.data(), n);
         fillErrors(y, w - 2, w);
     });
 }
@@ -292,12 +349,8 @@ void greyScreenRows(CFwImage& img, const DiffusionPass& pass)
 // Screen (rows 2 .. height - 3 when there are at least 5), then the border.
 void diffusionPass(CFwImage& img, const DiffusionPass& pass)
 {
-    if (img.height >= 5) {
-        if (pass.channel >= 0)
-            channelScreenRows(img, pass);
-        else
-            greyScreenRows(img, pass);
-    }
+    if (img.height >= 5)
+        greyScreenRows(img, pass);
     borderFill(img, pass);
 }
 
@@ -312,8 +365,10 @@ void channelDiffusionScreen(CFwImage& img, int levels)
 {
     if (!img.beginEffect())
         return;
+    if (img.height >= 5)
+        channelScreenRows(img, levels);
     for (int c = 0; c < 3; ++c)
-        diffusionPass(img, DiffusionPass{levels, c, kWhite, kGrey128, kBlack, false});
+        borderFill(img, DiffusionPass{levels, c, kWhite, kGrey128, kBlack, false});
 }
 
 } // namespace

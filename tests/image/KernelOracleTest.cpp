@@ -328,3 +328,71 @@ TEST(FastKernels, PaintingRanksMatchSortingEachWindow)
         }
     }
 }
+
+// ---- Colour diffusion screens ------------------------------------------------------
+
+namespace {
+
+// Each channel in turn: every inner pixel's level from trunc(value + S / 48),
+// S the weighted errors (source minus display) of the twelve neighbours
+// already screened or still unscreened, read from the display as it stands;
+// then the two-pixel border copied inward from the rows and columns beside it.
+Plane colourScreenOracle(const Plane& back, Plane disp, int levels)
+{
+    const int w = back.width(), h = back.height();
+    static const int weights[3][5] = {{1, 3, 5, 3, 1}, {3, 5, 7, 5, 3}, {7, 5, 0, 0, 0}};
+    for (int c = 0; c < 3; ++c) {
+        auto err = [&](int x, int y) { return back.row(y)[3 * x + c] - disp.row(y)[3 * x + c]; };
+        for (int y = 2; y + 2 < h && h >= 5; ++y)
+            for (int x = 2; x + 2 < w; ++x) {
+                int S = 0;
+                for (int dx = -2; dx <= 2; ++dx) {
+                    S += weights[0][dx + 2] * err(x + dx, y - 2) + weights[1][dx + 2] * err(x + dx, y - 1);
+                    if (dx < 0)
+                        S += weights[2][-dx - 1] * err(x + dx, y);
+                }
+                const int s = back.row(y)[3 * x + c];
+                const int v = platform::truncToInt(s + S * 0.020833333333333332);
+                const int ink = levels == 2 ? (v < 128 ? 0 : 255) : (v >= 171 ? 255 : v >= 86 ? 128 : 0);
+                disp.row(y)[3 * x + c] = static_cast<BYTE>(ink);
+            }
+        auto copy = [&](int x, int y, int fromX, int fromY) {
+            disp.row(y)[3 * x + c] = disp.row(fromY)[3 * fromX + c];
+        };
+        for (int x = 0; x < w && h >= 4; ++x) {
+            copy(x, 0, x, 2);
+            copy(x, 1, x, 3);
+            copy(x, h - 2, x, h - 4);
+            copy(x, h - 1, x, h - 3);
+        }
+        for (int y = 0; y < h && w >= 4; ++y) {
+            copy(0, y, 2, y);
+            copy(1, y, 3, y);
+            copy(w - 2, y, w - 4, y);
+            copy(w - 1, y, w - 3, y);
+        }
+    }
+    return disp;
+}
+
+} // namespace
+
+TEST(FastKernels, ColourDiffusionScreensMatchTheirDefinition)
+{
+    std::uint32_t seed = 400;
+    for (const auto& [w, h] : kSizes)
+        for (int levels : {2, 3}) {
+            InstalledFakes fakes;
+            const Plane src = randomPlane(w, h, seed++);
+            CFwImage img;
+            setBack(img, src.clone());
+            img.dispPixels = randomPlane(w, h, seed++);
+            const Plane want = colourScreenOracle(src, img.dispPixels.clone(), levels);
+            if (levels == 2)
+                img.HalftoneColorDiffusion();
+            else
+                img.HalftoneColorThreeLevel();
+            EXPECT_TRUE(samePixels(want, img.dispPixels)) << w << "x" << h << " levels " << levels;
+            EXPECT_EQ(fakes.host.pos, h >= 5 ? 3 * (h - 4) : 0) << "one row step per screened row of each channel";
+        }
+}
