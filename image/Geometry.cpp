@@ -401,6 +401,30 @@ void CFwImage::RotateLeft()
 
 // ---- Resizes -------------------------------------------------------------------------
 
+namespace {
+
+// out[i] := values[at[i]] * weight[i].
+GYO_WIDE_CLONES void sampleProducts(const double* __restrict values, const std::int32_t* __restrict at,
+                                    const double* __restrict weight, double* __restrict out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = values[at[i]] * weight[i];
+}
+
+// The bilinear sums of one display row, added left to right, as bytes. The
+// sums are finite, so clamping to 0 .. 255 and truncating is toByte().
+GYO_WIDE_CLONES void blendRows(const double* __restrict topLeft, const double* __restrict topRight,
+                               const double* __restrict bottomLeft, const double* __restrict bottomRight, double rdy,
+                               double dy, BYTE* __restrict out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = topLeft[i] * rdy + topRight[i] * rdy + bottomLeft[i] * dy + bottomRight[i] * dy;
+        out[i] = static_cast<BYTE>(static_cast<int>(std::min(std::max(v, 0.0), 255.0)));
+    }
+}
+
+} // namespace
+
 void CFwImage::ResizeBilinear(int newWidth, int newHeight)
 {
     if (newWidth < 1 || newHeight < 1 || !hasPlane(backPixels))
@@ -427,7 +451,20 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
 
     // The horizontal products P * (1 - dx) and P * dx of a source row do not
     // depend on the display row; they are kept for the two source rows in use.
+    // Per display byte: the source byte offsets of its two samples and their
+    // weights, so that the products are made from whole arrays.
     const std::size_t n = 3 * static_cast<std::size_t>(newWidth);
+    std::vector<std::int32_t> at0(n), at1(n);
+    std::vector<double> w0(n), w1(n);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(newWidth); ++x)
+        for (int k = 0; k < 3; ++k) {
+            const Column& c = cols[x];
+            at0[3 * x + k] = static_cast<std::int32_t>(c.at0 + k);
+            at1[3 * x + k] = static_cast<std::int32_t>(c.at1 + k);
+            w0[3 * x + k] = c.rdx;
+            w1[3 * x + k] = c.dx;
+        }
+    std::vector<double> sourceValues(3 * static_cast<std::size_t>(W));
     struct RowTerms {
         int row = -1;
         std::vector<double> left, right;  // P(ix) * (1 - dx), P(ix + 1) * dx
@@ -439,13 +476,10 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
     }
     auto fill = [&](RowTerms& t, int row) {
         const BYTE* src = backPixels.row(row);
-        for (std::size_t x = 0; x < static_cast<std::size_t>(newWidth); ++x) {
-            const Column& c = cols[x];
-            for (int k = 0; k < 3; ++k) {
-                t.left[3 * x + k] = src[c.at0 + k] * c.rdx;
-                t.right[3 * x + k] = src[c.at1 + k] * c.dx;
-            }
-        }
+        for (std::size_t i = 0; i < sourceValues.size(); ++i)
+            sourceValues[i] = src[i];
+        sampleProducts(sourceValues.data(), at0.data(), w0.data(), t.left.data(), n);
+        sampleProducts(sourceValues.data(), at1.data(), w1.data(), t.right.data(), n);
         t.row = row;
     };
     // The slot holding a source row, refilled from the slot not in use.
@@ -469,11 +503,8 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
         RowTerms* holdsBottom = terms[0].row == iy1 ? &terms[0] : terms[1].row == iy1 ? &terms[1] : nullptr;
         RowTerms& top = termsFor(iy, holdsBottom);
         RowTerms& bottom = termsFor(iy1, &top);
-        BYTE* d = dispPixels.row(y);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double v = top.left[i] * rdy + top.right[i] * rdy + bottom.left[i] * dy + bottom.right[i] * dy;
-            d[i] = platform::toByte(v);
-        }
+        blendRows(top.left.data(), top.right.data(), bottom.left.data(), bottom.right.data(), rdy, dy,
+                  dispPixels.row(y), n);
     };
     if (!imageTraits().resizeWithoutProgress) {
         platform::forEachRow(newHeight, resampleRow);

@@ -396,3 +396,51 @@ TEST(FastKernels, ColourDiffusionScreensMatchTheirDefinition)
             EXPECT_EQ(fakes.host.pos, h >= 5 ? 3 * (h - 4) : 0) << "one row step per screened row of each channel";
         }
 }
+
+// ---- Bilinear resize ---------------------------------------------------------------
+
+namespace {
+
+// Each display byte from its four samples: the horizontal products first, then
+// the four terms added left to right, as bytes through toByte().
+Plane bilinearOracle(const Plane& src, int newWidth, int newHeight)
+{
+    const int W = src.width(), H = src.height();
+    const double sx = static_cast<double>(newWidth) / std::max(W - 1, 1);
+    const double sy = static_cast<double>(newHeight) / std::max(H - 1, 1);
+    Plane out = Plane::allocate(newWidth, newHeight, true);
+    for (int y = 0; y < newHeight; ++y) {
+        const double fy = y / sy;
+        const int iy = std::clamp(platform::truncToInt(fy), 0, H - 1), iy1 = std::min(iy + 1, H - 1);
+        const double dy = fy - iy, rdy = 1 - dy;
+        for (int x = 0; x < newWidth; ++x) {
+            const double fx = x / sx;
+            const int ix = std::clamp(platform::truncToInt(fx), 0, W - 1), ix1 = std::min(ix + 1, W - 1);
+            const double dx = fx - ix, rdx = 1 - dx;
+            for (int c = 0; c < 3; ++c) {
+                const double tl = src.row(iy)[3 * ix + c] * rdx, tr = src.row(iy)[3 * ix1 + c] * dx;
+                const double bl = src.row(iy1)[3 * ix + c] * rdx, br = src.row(iy1)[3 * ix1 + c] * dx;
+                out.row(y)[3 * x + c] = platform::toByte(tl * rdy + tr * rdy + bl * dy + br * dy);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FastKernels, ResizeBilinearMatchesTheFourProductsPerByte)
+{
+    InstalledFakes fakes;
+    std::uint32_t seed = 500;
+    for (const auto& [w, h] : kSizes)
+        for (const auto& [nw, nh] : {std::pair{1, 1}, std::pair{w + 3, h * 2}, std::pair{std::max(1, w / 2), h + 1},
+                                     std::pair{3 * w + 1, std::max(1, h / 3)}}) {
+            const Plane src = randomPlane(w, h, seed++);
+            CFwImage img;
+            setBack(img, src.clone());
+            img.ResizeBilinear(nw, nh);
+            EXPECT_TRUE(samePixels(bilinearOracle(src, nw, nh), img.dispPixels))
+                << w << "x" << h << " to " << nw << "x" << nh;
+        }
+}
