@@ -115,6 +115,10 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     frame_->setDropHandler([this](const QString& path) { OpenDocumentFile(path); });
 
     loadPictureLibraries();
+    picturesLoaded_ = true;
+    // The first file was opened before the picture libraries were there.
+    if (!arguments.isEmpty() && !traits_.documentVariant().hasDocumentFormat())
+        traits_.documentVariant().openPictureArgument(*doc_, docPath_.toStdString());
 
     for (const QString& argument : arguments)
         OpenDocumentFile(argument);
@@ -205,11 +209,15 @@ void CDextrelApp::OnFileOpen()
 
 bool CDextrelApp::OnFileSave()
 {
+    if (!traits_.documentVariant().hasDocumentFormat())
+        return false;
     return docPath_.isEmpty() ? OnFileSaveAs() : DoSave(docPath_);
 }
 
 bool CDextrelApp::OnFileSaveAs()
 {
+    if (!traits_.documentVariant().hasDocumentFormat())
+        return false;
     const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
     QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), QString(), documentFilter());
     if (path.isEmpty())
@@ -221,7 +229,7 @@ bool CDextrelApp::OnFileSaveAs()
 
 bool CDextrelApp::DoSave(const QString& path)
 {
-    if (!doc_)
+    if (!doc_ || !traits_.documentVariant().hasDocumentFormat())
         return false;
     const QString full = QFileInfo(path).absoluteFilePath();
     const QString temp = full + QStringLiteral(".saving");
@@ -254,6 +262,8 @@ CDextrelDoc* CDextrelApp::OpenDocumentFile(const QString& path)
     docPath_ = full;
     recent_.add(full.toStdString());
     frame_->OnInitialUpdate();
+    if (picturesLoaded_ && !traits_.documentVariant().hasDocumentFormat())
+        traits_.documentVariant().openPictureArgument(*doc_, full.toStdString());
     return doc_.get();
 }
 

@@ -36,7 +36,8 @@ public:
     void CloseDocument();
 
     // Opens a file as the document: an already open file is only activated,
-    // another replaces the document and repeats the view's initial update.
+    // another replaces the document and repeats the view's initial update;
+    // a program without a document format then opens it as its picture.
     // nullptr after a failure, which has been reported.
     CDextrelDoc* OpenDocumentFile(const QString& path);
     // New: OnNewDocument, then the view's initial update.
@@ -46,6 +47,7 @@ public:
     // Save (57603): to the open document's file, or as Save As when there is
     // none. Save As (57604): the file dialog first. The file is written to a
     // temporary name and renamed into place; false after a reported failure.
+    // A program without a document format writes nothing and returns false.
     bool OnFileSave();
     bool OnFileSaveAs();
     // Writes the document file to path; false after a reported failure.
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     QString docPath_;
     bool secondInstance_ = false;
+    bool picturesLoaded_ = false;
 };
 
 // The running application object; null outside a run.

@@ -3,9 +3,11 @@
 #include "DocumentUi.h"
 
 #include "CFwImage.h"
+#include "MessageSink.h"
 #include "Numeric.h"
 #include "Profile.h"
 #include "RowHost.h"
+#include "StringTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -266,14 +268,8 @@ void CCutoutDoc::OpenCatchPhoto()
 {
     if (m_bBusy)
         return;
-    if (const std::optional<std::string> path = ui().askCatchPhotoPath()) {
-        m_bAutoRender = 0;
-        ClearCurrentOutline();
-        if (LoadCatchPhoto(*path))
-            ui().insertListItemAtTop("ファイルを開く ( " + std::filesystem::path(*path).filename().string() + " )");
-        m_bBusy = 0;
-        m_nEditPending = 0;
-    }
+    if (const std::optional<std::string> path = ui().askCatchPhotoPath())
+        OpenCatchPhotoFile(*path, std::filesystem::path(*path).filename().string());
     ui().clearOutlineClosed();
 }
 
@@ -281,15 +277,27 @@ void CCutoutDoc::OpenSampleImage()
 {
     if (m_bBusy)
         return;
-    m_bAutoRender = 0;
-    ClearCurrentOutline();
     // The start folder's file, named from there rather than by changing the
     // process's current folder.
-    if (LoadCatchPhoto(ui().startFolder() + "/sample_image.jpg"))
-        ui().insertListItemAtTop("ファイルを開く ( sample_image.jpg )");
-    m_bBusy = 0;
-    m_nEditPending = 0;
+    OpenCatchPhotoFile(ui().startFolder() + "/sample_image.jpg", "sample_image.jpg");
     ui().clearOutlineClosed();
+}
+
+bool CCutoutDoc::OpenCatchPhotoFile(const std::string& path, const std::string& shownName)
+{
+    if (m_bBusy)
+        return false;
+    // The outline belongs to the photo it was laid on: it goes only when
+    // another photo has replaced that one.
+    const bool opened = LoadCatchPhoto(path);
+    if (opened) {
+        m_bAutoRender = 0;
+        ClearCurrentOutline();
+        m_nEditPending = 0;
+        ui().insertListItemAtTop("ファイルを開く ( " + shownName + " )");
+    }
+    m_bBusy = 0;
+    return opened;
 }
 
 platform::Point CCutoutDoc::TargetSize(int width, int height)
@@ -308,67 +316,61 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
         return false;
     showProcessingDialog();
     m_bBusy = 1;
-    bool readingCropImage = false;
+    // The three images are made in full before any old one goes, so a file
+    // that cannot be read, a cancel or a photo too large to hold leaves the
+    // photo, the work image, the crop and the panes as they were.
+    std::unique_ptr<CFwImage> photo, work, crop;
     try {
-        delete m_pImage;
-        m_pImage = nullptr;
-        // The file is decoded once; the work and crop images take copies of
-        // the photo as read and as resampled, which is what reading the file
-        // again and resampling it would give.
-        auto photo = std::make_unique<CFwImage>();
+        photo = std::make_unique<CFwImage>();
+        const platform::MessageWatch watch;
         if (!photo->OpenImageFile24(path.c_str()))
-            return failLoad(true);
+            return failLoad(watch.said());
         const platform::Point target = TargetSize(photo->width, photo->height);
         // A side of 0 cannot be resampled to: a failed load, not a picture
         // left at the size it was read.
         if (target.x < 1 || target.y < 1)
-            return failLoad(true);
+            return failLoad(false);
         photo->CopyDispToBack();
         photo->ResizeBilinear(target.x, target.y);
-        m_pImage = photo.release();
-        ui().photoViewChanged();
-
-        delete m_pWorkImage;
-        m_pWorkImage = nullptr;
-        if (m_bStepFile0) {
-            CFwImage::RemoveFile(MakeUndoFileName(0).c_str());
-            m_bStepFile0 = 0;
-        }
-        if (m_bStepFile1) {
-            CFwImage::RemoveFile(MakeUndoFileName(1).c_str());
-            m_bStepFile1 = 0;
-        }
-        std::unique_ptr<CFwImage> work = copyOfPhoto(*m_pImage);
+        // The file is decoded once; the work and crop images take copies of
+        // the photo as read and as resampled, which is what reading the file
+        // again and resampling it would give.
+        work = copyOfPhoto(*photo);
         work->CopyDispToOver();
-        m_pWorkImage = work.release();
-        ui().workViewsChanged();
-
-        readingCropImage = true;
-        delete m_pCropImage;
-        m_pCropImage = nullptr;
-        m_pCropImage = copyOfPhoto(*m_pImage).release();
+        crop = copyOfPhoto(*photo);
     } catch (const std::bad_alloc&) {
-        return failLoad(!readingCropImage);
+        return failLoad(false);
     }
+
+    delete m_pImage;
+    m_pImage = photo.release();
+    ui().photoViewChanged();
+    // Step files 0 and 1 holding photo-mosaic pictures of the old photo go.
+    int* mosaicSteps[] = {&m_bStepFile0, &m_bStepFile1};
+    for (int n = 0; n < 2; ++n)
+        if (*mosaicSteps[n]) {
+            CFwImage::RemoveFile(MakeUndoFileName(n).c_str());
+            *mosaicSteps[n] = 0;
+        }
+    delete m_pWorkImage;
+    m_pWorkImage = work.release();
+    ui().workViewsChanged();
+    delete m_pCropImage;
+    m_pCropImage = crop.release();
+
     platform::rowHost().enableFrame(true);
     m_bBusy = 0;
     hideProcessingDialog();
     return true;
 }
 
-bool CCutoutDoc::failLoad(bool refitPanes)
+bool CCutoutDoc::failLoad(bool reported)
 {
     platform::rowHost().enableFrame(true);
-    for (CFwImage** image : {&m_pImage, &m_pWorkImage, &m_pCropImage}) {
-        delete *image;
-        *image = nullptr;
-    }
     m_bBusy = 0;
     hideProcessingDialog();
-    if (refitPanes) {
-        ui().photoViewChanged();
-        ui().workViewsChanged();
-    }
+    if (!reported)
+        platform::messageSink().message(platform::loadString(61450));
     return false;
 }
 

@@ -126,16 +126,23 @@ public:
     bool OnPointBaseColor();
 
     // ---- Photo ---------------------------------------------------------------
-    // 33098: the file dialog, then the photo (see LoadCatchPhoto).
+    // 33098: the file dialog, then OpenCatchPhotoFile.
     void OpenCatchPhoto();
     // 33183: "sample_image.jpg" of the start folder.
     void OpenSampleImage();
-    // Reads the picture into the photo, the work image and the crop image and
+    // The photo of both open commands (and of a picture named on the command
+    // line or dropped): LoadCatchPhoto, and only when it succeeds the outline
+    // emptied, fine-tune mode and the pending edit cleared and the list box
+    // row "ファイルを開く ( shownName )". Refused while busy.
+    bool OpenCatchPhotoFile(const std::string& path, const std::string& shownName);
+    // Reads the picture into a new photo, work image and crop image and
     // resamples it so that the longer side is 5000 pixels (a smaller photo is
-    // enlarged). Cancellable through the processing dialog while the file is
-    // read. False, with no image left, when busy on entry (nothing changes
-    // then), when the file cannot be read or the read is cancelled, or when
-    // the aspect is so extreme that the shorter side would become 0.
+    // enlarged); only then do they replace the old ones. Cancellable through
+    // the processing dialog while the file is read. False, with the old
+    // images, panes and step files untouched, when busy on entry, when the
+    // file cannot be read or the read is cancelled, when the photo cannot be
+    // held, or when the aspect is so extreme that the shorter side would
+    // become 0; a failure the loader did not report itself says 61450.
     bool LoadCatchPhoto(const std::string& path);
     // The size the photo is resampled to: longer side 5000, the shorter one
     // 5000 * short / long by integer division; {0, 0} for a side below 1.
@@ -209,8 +216,9 @@ public:
 
 private:
     CutoutUi& ui() const;
-    // Deletes the three images; the panes refit when `refitPanes`.
-    bool failLoad(bool refitPanes);
+    // The end of a failed load: frame enabled, busy flag and processing
+    // dialog cleared, 61450 shown unless the loader `reported` the failure.
+    bool failLoad(bool reported);
     platform::Rect recut(platform::Rect box);
     // m_pCropImage cropped to the outline's box (Handover.cpp); Failed when
     // the box cannot be allocated (nothing changed then).

@@ -8,6 +8,11 @@
 #include "SensitivityDlg.h"
 #include "WorkFolder.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iterator>
+
 CutoutProgram::CutoutProgram() : strings_(sharedStrings())
 {
     strings_[57344] = "Scalmark";
@@ -64,6 +69,18 @@ void CutoutDocument::destroy(CDextrelDoc& doc) const
     for (const char* name : {"wux_image.tmp", "wux_pts.tmp", "wux_mask.tmp", "wux_background.tmp"})
         platform::removeFileIfReadable(doc.WorkFilePath(name));
     doc.RemoveWorkFolder();
+}
+
+void CutoutDocument::openPictureArgument(CDextrelDoc& doc, const std::string& path) const
+{
+    const std::filesystem::path file(path);
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const char* const kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".bmp", ".tif", ".tiff"};
+    if (std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), ext) == std::end(kPictureExtensions))
+        return;
+    if (auto* cutout = dynamic_cast<CCutoutDoc*>(&doc))
+        cutout->OpenCatchPhotoFile(path, file.filename().string());
 }
 
 // Scalmark's frame: the rebar along the top, tool bar 220 at the right, tool

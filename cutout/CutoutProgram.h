@@ -8,6 +8,8 @@ class CutoutDocument final : public DocumentVariant {
 public:
     void construct(CDextrelDoc& doc) const override;
     void destroy(CDextrelDoc& doc) const override;
+    // A picture file (by its extension) opens as the catch photo.
+    void openPictureArgument(CDextrelDoc& doc, const std::string& path) const override;
 };
 
 class CutoutProgram final : public ProgramTraits {

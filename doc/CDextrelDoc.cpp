@@ -32,11 +32,17 @@ bool DocumentVariant::loadDocumentFile(CDextrelDoc&, const std::string&) const
     return true;
 }
 
-bool DocumentVariant::saveDocumentFile(CDextrelDoc&, const std::string& path) const
+bool DocumentVariant::saveDocumentFile(CDextrelDoc&, const std::string&) const
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    return f && std::fclose(f) == 0;
+    return false;
 }
+
+bool DocumentVariant::hasDocumentFormat() const
+{
+    return false;
+}
+
+void DocumentVariant::openPictureArgument(CDextrelDoc&, const std::string&) const {}
 
 namespace {
 

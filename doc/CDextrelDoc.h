@@ -41,8 +41,17 @@ public:
     // be readable. Programs whose document files hold nothing keep the default.
     virtual bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const;
     // Writes the document file (the caller renames it into place). Programs
-    // whose document files hold nothing write an empty file.
+    // whose document files hold nothing write nothing and return false.
     virtual bool saveDocumentFile(CDextrelDoc& doc, const std::string& path) const;
+    // True for a program whose document file holds its document. The others
+    // open any readable file as their "document" and have nothing to store in
+    // it: their Save and Save As write no file at all, so a photo or any other
+    // file that was opened is never replaced by an empty one.
+    virtual bool hasDocumentFormat() const;
+    // A file opened as the document of a program without a document format,
+    // after the view's initial update: a program with a photo of its own
+    // opens a picture file as that photo. The default does nothing.
+    virtual void openPictureArgument(CDextrelDoc& doc, const std::string& path) const;
 };
 
 // The variant used by every document made from now on (nullptr: one that does

@@ -11,6 +11,7 @@ public:
     // The ".wbx" document file, read into the shape model.
     bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const override;
     bool saveDocumentFile(CDextrelDoc& doc, const std::string& path) const override;
+    bool hasDocumentFormat() const override { return true; }
     // The point set file of shape i: temp folder + "/point_<i>.pts".
     static std::string pointFileName(const CDextrelDoc& doc, int i);
 };

@@ -33,4 +33,26 @@ void setMessageSink(MessageSink* sink)
     g_sink = sink;
 }
 
+MessageWatch::MessageWatch() : previous_(g_sink)
+{
+    g_sink = this;
+}
+
+MessageWatch::~MessageWatch()
+{
+    g_sink = previous_;
+}
+
+void MessageWatch::message(const std::string& text)
+{
+    said_ = true;
+    (previous_ ? *previous_ : g_stderrSink).message(text);
+}
+
+bool MessageWatch::question(const std::string& text)
+{
+    said_ = true;
+    return (previous_ ? *previous_ : g_stderrSink).question(text);
+}
+
 } // namespace platform

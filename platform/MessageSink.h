@@ -20,6 +20,24 @@ public:
 MessageSink& messageSink();
 void setMessageSink(MessageSink* sink);
 
+// While it lives, every message and question goes on to the sink that was
+// installed when it was made, and said() tells whether any was shown: a caller
+// that must report a failure says its own text only when nothing was said.
+class MessageWatch final : public MessageSink {
+public:
+    MessageWatch();
+    ~MessageWatch() override;
+    MessageWatch(const MessageWatch&) = delete;
+    MessageWatch& operator=(const MessageWatch&) = delete;
+    void message(const std::string& text) override;
+    bool question(const std::string& text) override;
+    bool said() const { return said_; }
+
+private:
+    MessageSink* previous_;
+    bool said_ = false;
+};
+
 // Texts shared by several parts of the system.
 inline constexpr const char* kCancelledText = "処理を中止しました。";
 

@@ -199,26 +199,36 @@ TEST_F(CutoutDocTest, LoadFillsThreeImagesOfTheTargetSize)
     EXPECT_EQ(doc.m_pWorkImage->height, 5000);
 }
 
-TEST_F(CutoutDocTest, FailedLoadsLeaveNoImages)
+TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
 {
     const std::string good = jpeg("good.jpg", 1001, 3);
     const std::string flat = jpeg("flat.jpg", 5001, 1);
-    for (const std::string& path : {dir.file("missing.jpg"), flat}) {
+    const std::string junk = dir.file("junk.jpg");
+    writeBytes(junk, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
+    const std::string unsupported = "非対応のファイル形式です。\nファイルを読み込むことができません。";
+    for (const std::string& path : {dir.file("missing.jpg"), junk, flat}) {
         CCutoutDoc doc;
         doc.SetUi(&ui);
         ASSERT_TRUE(doc.LoadCatchPhoto(good));
+        const CFwImage* before[] = {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage};
+        doc.m_bStepFile0 = 1;
         ui.photoRefits = ui.workRefits = 0;
+        sink.messages.clear();
         host.frameEnabled = false;
         EXPECT_FALSE(doc.LoadCatchPhoto(path)) << path;
-        EXPECT_EQ(doc.m_pImage, nullptr);
-        EXPECT_EQ(doc.m_pWorkImage, nullptr);
-        EXPECT_EQ(doc.m_pCropImage, nullptr);
+        EXPECT_EQ(doc.m_pImage, before[0]);
+        EXPECT_EQ(doc.m_pWorkImage, before[1]);
+        EXPECT_EQ(doc.m_pCropImage, before[2]);
+        EXPECT_EQ(doc.m_pImage->width, 5000);
+        EXPECT_EQ(doc.m_bStepFile0, 1);
         EXPECT_EQ(doc.m_bBusy, 0);
         EXPECT_TRUE(host.frameEnabled);
-        EXPECT_EQ(ui.photoRefits, 1);  // the panes now show no picture
-        EXPECT_EQ(ui.workRefits, 1);
+        EXPECT_EQ(ui.photoRefits, 0);  // the panes keep what they show
+        EXPECT_EQ(ui.workRefits, 0);
+        EXPECT_EQ(sink.messages, std::vector<std::string>{unsupported}) << path;
     }
     // Busy on entry: refused, nothing changes.
+    sink.messages.clear();
     CCutoutDoc doc;
     ASSERT_TRUE(doc.LoadCatchPhoto(good));
     CFwImage* before = doc.m_pImage;
@@ -268,13 +278,18 @@ TEST_F(CutoutDocTest, OpenCommandsClearTheOutlineAndNameTheFile)
     EXPECT_EQ(ui.listRows, std::vector<std::string>{"ファイルを開く ( catch.jpg )"});
     EXPECT_EQ(ui.latchClears, 2);
 
-    // No sample photo in the start folder: no picture, empty outline.
+    // No sample photo in the start folder: the photo, the outline and the
+    // fine-tune mode laid on it stay.
     setOutline(doc, {{1, 1}, {5, 1}, {3, 4}});
+    doc.m_bAutoRender = 1;
+    const CFwImage* photo = doc.m_pImage;
     ui.folder = dir.path().string();
     doc.OnCommand(33183);
-    EXPECT_EQ(doc.m_pImage, nullptr);
-    EXPECT_TRUE(doc.m_outline.empty());
+    EXPECT_EQ(doc.m_pImage, photo);
+    EXPECT_EQ(doc.m_outline.size(), 3u);
+    EXPECT_EQ(doc.m_bAutoRender, 1);
     EXPECT_EQ(ui.listRows.size(), 1u);
+    EXPECT_EQ(sink.messages.size(), 1u);
     fs::copy_file(path, dir.file("sample_image.jpg"));
     doc.OnCommand(33183);
     EXPECT_NE(doc.m_pImage, nullptr);

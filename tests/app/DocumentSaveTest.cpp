@@ -1,0 +1,142 @@
+// Save by the keyboard in each real program after a file was named on the
+// command line: only the layout program has a document to write; the others
+// must leave the file as it was.
+#include "CDextrelApp.h"
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CMainFrame.h"
+#include "CutoutProgram.h"
+#include "Fakes.h"
+#include "FilterProgram.h"
+#include "ImageFixtures.h"
+#include "LayoutProgram.h"
+#include "PictureFileTestSupport.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+using testing_support::readBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocumentSave : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    testing_support::InstalledFakes fakes;
+    QString savedCwd = QDir::currentPath();
+    fs::path start = dir.path() / "start";
+    fs::path work = dir.path() / "work";
+
+    void SetUp() override
+    {
+        fs::create_directories(start);
+        fs::create_directories(work);
+        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+        QDir::setCurrent(QString::fromStdString(start.string()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedCwd);
+        imageTraits() = ImageTraits{};
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
+            ::unsetenv(name);
+    }
+    // A 64 x 48 catch photo as a JPEG.
+    std::string photo()
+    {
+        const testing_support::LoadedPictureLibrary library;
+        CFwImage img;
+        testing_support::setDisplay(img, 64, 48, [](int x, int r, int c) { return (x * 5 + r * 3 + c * 70) & 0xFF; });
+        const std::string path = (start / "catch.jpg").string();
+        EXPECT_TRUE(img.SaveFile(path.c_str(), 0));
+        return path;
+    }
+    // The filter program's placement record: 800 x 600 canvas, no turn.
+    void writeRecord()
+    {
+        std::vector<unsigned char> r(80, 0);
+        auto i32 = [&r](int at, std::int32_t v) { std::memcpy(r.data() + at, &v, 4); };
+        auto f64 = [&r](int at, double v) { std::memcpy(r.data() + at, &v, 8); };
+        i32(0, 3), i32(4, 17), f64(8, 120.5), f64(16, 120.5), f64(32, 0.25), f64(40, 0.75);
+        i32(56, 400), i32(60, 300), i32(64, 800), i32(68, 600), f64(72, 1.0);
+        testing_support::writeBytes((work / "wbx_size.tmp").string(), r);
+    }
+    std::vector<std::string> startFolder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(start))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static void pressSave(CMainFrame* frame)
+    {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DocumentSave, SaveKeepsAFileTheProgramHasNoFormatFor)
+{
+    const CutoutProgram scalmark;
+    const FilterProgram velloq;
+    const std::string path = photo();
+    const std::vector<unsigned char> bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 100u);
+    struct Case {
+        const ProgramTraits* program;
+        int photoWidth;  // the catch photo opened from the command line; 0 none
+    } cases[] = {{&scalmark, 5000}, {&velloq, 0}};
+    for (const Case& c : cases) {
+        const std::string name = c.program->executableName().toStdString();
+        writeRecord();
+        CDextrelApp app(*c.program);
+        ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)})) << name;
+        CFwImage* image = app.document()->m_pImage;
+        if (c.photoWidth > 0) {
+            ASSERT_NE(image, nullptr) << name;
+            EXPECT_EQ(image->width, c.photoWidth);
+        }
+        pressSave(app.mainWindow());
+        EXPECT_FALSE(app.DoSave(QString::fromStdString(path))) << name;
+        EXPECT_EQ(readBytes(path), bytes) << name;
+        EXPECT_EQ(startFolder(), std::vector<std::string>{"catch.jpg"}) << name;
+        app.CloseDocument();
+        app.ExitInstance();
+    }
+}
+
+TEST_F(DocumentSave, TheLayoutProgramStillWritesItsDocument)
+{
+    const LayoutProgram plakett;
+    const std::string path = (start / "shapes.wbx").string();
+    // The smallest sound document: a nameless base shape without points on an
+    // 8 x 6 canvas.
+    testing_support::writeBytes(path, {1, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 6, 0, 0, 0, 0, 1, 0, 0, 0,
+                                       0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<unsigned char> before = readBytes(path);
+    CDextrelApp app(plakett);
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)}));
+    pressSave(app.mainWindow());
+    const std::vector<unsigned char> after = readBytes(path);
+    EXPECT_GT(after.size(), 16u);
+    EXPECT_NE(after, before) << "the base shape's points and the view's canvas are written";
+    EXPECT_EQ(startFolder(), std::vector<std::string>{"shapes.wbx"});
+    app.CloseDocument();
+    app.ExitInstance();
+}
+
+} // namespace
