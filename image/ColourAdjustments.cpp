@@ -62,8 +62,14 @@ inline std::uint64_t tailMask(std::size_t bytes)
 
 // Everything up to the matching pop is compiled for those processors only and
 // called only after haveVbmi().
+// Both compilers: GCC takes the target for the functions that follow,
+// clang needs it attached to each of them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#endif
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 // GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
@@ -202,7 +208,11 @@ void sumRowVbmi(const BYTE* src, std::size_t n, std::uint64_t sum[3])
 }
 
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
 

@@ -74,8 +74,14 @@ void forEachBand(int rows, int band, Body&& body)
 
 constexpr std::uint64_t kMask48 = 0xFFFFFFFFFFFFull;  // 16 pixels
 
+// Both compilers: GCC takes the target for the functions that follow,
+// clang needs it attached to each of them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#endif
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 // GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
@@ -179,7 +185,11 @@ void transposeBlock(SrcRow&& srcRow, DstRow&& dstRow)
 }
 
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
 

@@ -15,6 +15,14 @@
 #define GYO_WIDE_CLONES
 #endif
 
+// The same for function templates, which only GCC clones; clang builds them
+// for the baseline processor.
+#if defined(__clang__)
+#define GYO_WIDE_CLONES_TEMPLATE
+#else
+#define GYO_WIDE_CLONES_TEMPLATE GYO_WIDE_CLONES
+#endif
+
 #ifdef GYO_VECTOR_PATHS
 // True on processors with AVX-512 F, BW and VBMI.
 inline bool haveVbmi()

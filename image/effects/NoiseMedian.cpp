@@ -66,7 +66,7 @@ BYTE pick(BYTE a, BYTE b)
 
 // out[i] := pick(out[i], in[i]) over n bytes.
 template <bool Max>
-GYO_WIDE_CLONES void combineInto(BYTE* out, const BYTE* in, std::size_t n)
+GYO_WIDE_CLONES_TEMPLATE void combineInto(BYTE* out, const BYTE* in, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = pick<Max>(out[i], in[i]);
@@ -75,7 +75,7 @@ GYO_WIDE_CLONES void combineInto(BYTE* out, const BYTE* in, std::size_t n)
 // out := the extreme of in over each pixel and its left and right neighbours
 // inside the row (bytes >= 6).
 template <bool Max>
-GYO_WIDE_CLONES void widenByOne(const BYTE* in, BYTE* out, std::size_t bytes)
+GYO_WIDE_CLONES_TEMPLATE void widenByOne(const BYTE* in, BYTE* out, std::size_t bytes)
 {
     for (int c = 0; c < 3; ++c) {
         out[c] = pick<Max>(in[c], in[c + 3]);
