@@ -184,6 +184,21 @@ int firstSumReaching(int value, int bound)
 // overlap); the sweep takes the row steps of the three screens, 3 (h - 4),
 // doing its work in the first third. The errors are kept in the bytes'
 // layout: error j belongs to byte j of the row.
+// margin[j] := below[j] - lightFrom[b[j]] + 7 b[j - 3] + 5 b[j - 6], bytes 6 .. n - 7.
+GYO_WIDE_CLONES void marginsAhead(const BYTE* __restrict b, const int* __restrict below,
+                                  const int* __restrict lightFrom, int* __restrict margin, std::size_t n)
+{
+    for (std::size_t j = 6; j + 6 < n; ++j)
+        margin[j] = below[j] - lightFrom[b[j]] + 7 * b[j - 3] + 5 * b[j - 6];
+}
+
+// e0[j] := b[j] - d[j], bytes 6 .. n - 7.
+GYO_WIDE_CLONES void errorsOfRow(const BYTE* __restrict b, const BYTE* __restrict d, int* __restrict e0, std::size_t n)
+{
+    for (std::size_t j = 6; j + 6 < n; ++j)
+        e0[j] = b[j] - d[j];
+}
+
 // The ten terms of the two rows below for bytes 6 .. n - 7.
 GYO_WIDE_CLONES void sumBelow(const int* __restrict e1, const int* __restrict e2, int* __restrict below, std::size_t n)
 {
@@ -192,53 +207,56 @@ GYO_WIDE_CLONES void sumBelow(const int* __restrict e1, const int* __restrict e2
                    5 * e2[j] + 3 * e2[j - 3] + e2[j + 6] + e2[j - 6];
 }
 
-// The sequential part of one row of the three channel screens, bytes 6 ..
-// n - 7. The ink is 255 at or above the light bound, else the middle ink at or
-// above the middle bound (never above the light one), else 0, counted without
-// branches: the choices follow the picture's noise and defeat prediction.
-// With two levels the sum is 7 s' + 5 e'' + below - 7 ink', s' and ink' those
-// of the pixel to the left: both outcomes of ink' are compared ahead, so only
-// a selection waits for the previous pixel.
-template <int Levels>
-void screenRow(const BYTE* __restrict b, BYTE* __restrict d, int* __restrict e0, const int* __restrict below,
-               const int* __restrict lightFrom, const int* __restrict middleFrom, std::size_t n)
+// One row of the two-level channel screens, bytes 6 .. n - 7 (n >= 15). The
+// light test sum >= bound reads, with the errors to the left written as
+// s - ink, margin - 7 ink' - 5 ink'' >= 0, where the margin
+// below - bound(s) + 7 s' + 5 s'' is known for the whole row ahead (s', ink'
+// of the pixel to the left, s'', ink'' of the one before; the first two
+// pixels' errors are the display's own). Only the two previous decisions of
+// the channel are then carried from pixel to pixel.
+void twoLevelRow(const BYTE* __restrict b, BYTE* __restrict d, int* __restrict e0, const int* __restrict below,
+                 const int* __restrict lightFrom, int* __restrict margin, std::size_t n)
 {
-    if constexpr (Levels == 2) {
-        int eLeft2[3], sLeft[3];
-        bool lightLeft[3];
+    marginsAhead(b, below, lightFrom, margin, n);
+    for (std::size_t j = 6; j < 9; ++j)
+        margin[j] += 7 * (e0[j - 3] - b[j - 3]) + 5 * (e0[j - 6] - b[j - 6]);
+    for (std::size_t j = 9; j < 12 && j + 6 < n; ++j)
+        margin[j] += 5 * (e0[j - 6] - b[j - 6]);
+    // Decisions as 0 or 1. Both outcomes of the left neighbour are tested
+    // ahead (the lighter threshold passing implies the other), so the chain
+    // from pixel to pixel is two bit operations.
+    unsigned left1[3] = {0, 0, 0}, left2[3] = {0, 0, 0};
+    for (std::size_t j = 6; j + 6 < n; j += 3)
         for (int c = 0; c < 3; ++c) {
-            eLeft2[c] = e0[c];
-            // The pixel left of the first holds its error in place of s - ink.
-            sLeft[c] = e0[3 + c];
-            lightLeft[c] = false;
+            const int m = margin[j + c];
+            const int older = static_cast<int>(-left2[c] & (5 * 255));
+            const unsigned ifDark = m >= older, ifLight = m >= older + 7 * 255;
+            const unsigned light = ifLight | (ifDark & (left1[c] ^ 1u));
+            d[j + c] = static_cast<BYTE>(-light);
+            left2[c] = left1[c];
+            left1[c] = light;
         }
-        for (std::size_t j = 6; j + 6 < n; j += 3)
-            for (int c = 0; c < 3; ++c) {
-                const int s = b[j + c];
-                const int base = 7 * sLeft[c] + 5 * eLeft2[c] + below[j + c];
-                const int bound = lightFrom[s];
-                const bool ifDark = base >= bound, ifLight = base - 7 * 255 >= bound;
-                const bool light = lightLeft[c] ? ifLight : ifDark;
-                const int ink = light ? 255 : 0;
-                d[j + c] = static_cast<BYTE>(ink);
-                e0[j + c] = s - ink;
-                eLeft2[c] = sLeft[c] - (lightLeft[c] ? 255 : 0);
-                sLeft[c] = s;
-                lightLeft[c] = light;
-            }
-    } else {
-        int eLeft2[3] = {e0[0], e0[1], e0[2]}, eLeft1[3] = {e0[3], e0[4], e0[5]};
-        for (std::size_t j = 6; j + 6 < n; j += 3)
-            for (int c = 0; c < 3; ++c) {
-                const int s = b[j + c];
-                const int sum = 7 * eLeft1[c] + 5 * eLeft2[c] + below[j + c];
-                const int ink = 127 * (sum >= lightFrom[s]) + 128 * (sum >= middleFrom[s]);
-                d[j + c] = static_cast<BYTE>(ink);
-                eLeft2[c] = eLeft1[c];
-                eLeft1[c] = s - ink;
-                e0[j + c] = eLeft1[c];
-            }
-    }
+    errorsOfRow(b, d, e0, n);
+}
+
+// The sequential part of one row of the three-level channel screens, bytes 6
+// .. n - 7: 255 at or above the light bound, else 128 at or above the middle
+// bound (never above the light one), else 0, counted without branches (the
+// choices follow the picture's noise and defeat prediction).
+void threeLevelRow(const BYTE* __restrict b, BYTE* __restrict d, int* __restrict e0, const int* __restrict below,
+                   const int* __restrict lightFrom, const int* __restrict middleFrom, std::size_t n)
+{
+    int eLeft2[3] = {e0[0], e0[1], e0[2]}, eLeft1[3] = {e0[3], e0[4], e0[5]};
+    for (std::size_t j = 6; j + 6 < n; j += 3)
+        for (int c = 0; c < 3; ++c) {
+            const int s = b[j + c];
+            const int sum = 7 * eLeft1[c] + 5 * eLeft2[c] + below[j + c];
+            const int ink = 127 * (sum >= lightFrom[s]) + 128 * (sum >= middleFrom[s]);
+            d[j + c] = static_cast<BYTE>(ink);
+            eLeft2[c] = eLeft1[c];
+            eLeft1[c] = s - ink;
+            e0[j + c] = eLeft1[c];
+        }
 }
 
 void channelScreenRows(CFwImage& img, int levels)
@@ -252,7 +270,7 @@ void channelScreenRows(CFwImage& img, int levels)
     }
 
     const std::size_t n = 3 * static_cast<std::size_t>(w);
-    std::vector<int> ring(3 * n), below(n);
+    std::vector<int> ring(3 * n), below(n), margin(n);
     auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
     // Errors of the pixels x0 .. x1 - 1.
     auto fillErrors = [&](int y, int x0, int x1) {
@@ -280,9 +298,9 @@ void channelScreenRows(CFwImage& img, int levels)
         }
         sumBelow(e1, e2, below.data(), n);
         if (levels == 2)
-            screenRow<2>(b, d, e0, below.data(), lightFrom.data(), middleFrom.data(), n);
+            twoLevelRow(b, d, e0, below.data(), lightFrom.data(), margin.data(), n);
         else
-            screenRow<3>(b, d, e0, below.data(), lightFrom.data(), middleFrom.data(), n);
+            threeLevelRow(b, d, e0, below.data(), lightFrom.data(), middleFrom.data(), n);
         fillErrors(y, w - 2, w);
     });
 }
