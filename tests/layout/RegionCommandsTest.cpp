@@ -2,11 +2,15 @@
 // canvas whose pixels all differ, a work image holding another picture, and a
 // triangle outline on the current shape.
 #include "CommandTable.h"
+#include "DialogTestSupport.h"
 #include "EffectRunnerTestSupport.h"
 #include "Ik5.h"
 #include "LayoutFixture.h"
 #include "LayoutRegionCommands.h"
+#include "SettingsDialogs.h"
 #include "WorkImageEffects.h"
+
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -330,6 +334,35 @@ TEST_F(RegionCommandsTest, PointCommandsOfTheCurrentShapeAreOnTheTable)
     EXPECT_TRUE(model->m_outline.empty());
     EXPECT_EQ(plane(doc->m_pWorkImage->dispPixels), current());
     EXPECT_FALSE(table.update(33128).enabled);
+}
+
+TEST_F(RegionCommandsTest, TileDialogOpensAtTheStoredValuesAndItsSlidersReachTheMethod)
+{
+    registerSettingsDialogs();
+    profile.writeInt("mosaic", "tile_width", 12);
+    profile.writeInt("mosaic", "tile_depth", 6);
+    profile.writeInt("mosaic", "tile_noutan", 60);
+    std::vector<int> opened;
+    effects.dialog = [&opened](const EffectDialogSpec& spec, DialogValues& values) {
+        return dialog_testing::runDialog(spec.className, values, [&opened](QDialog& d) {
+            for (const char* id : {"1066", "1067", "1068", "1069"})
+                opened.push_back(dialog_testing::child<QSlider>(d, id)->value());
+            dialog_testing::child<QSlider>(d, "1066")->setValue(8);
+            dialog_testing::child<QSlider>(d, "1067")->setValue(7);
+            dialog_testing::child<QSlider>(d, "1068")->setValue(3);
+            dialog_testing::child<QSlider>(d, "1069")->setValue(45);
+            dialog_testing::clickOk(d);
+        });
+    };
+    ASSERT_TRUE(table.execute(33137));
+    EXPECT_EQ(opened, (std::vector<int>{12, 10, 6, 60}));
+    EXPECT_EQ(result(), expected([](CFwImage& i, auto r, auto b) { return i.RegionBrickMosaic(r, b, 8, 7, 3, 45, 45, 2); }));
+    EXPECT_EQ(ui.rows, std::vector<std::string>{"レンガモザイク"});
+
+    // The next tile dialog starts where this one ended.
+    opened.clear();
+    ASSERT_TRUE(table.execute(33136));
+    EXPECT_EQ(opened, (std::vector<int>{8, 7, 3, 45}));
 }
 
 } // namespace
