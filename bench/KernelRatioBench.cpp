@@ -1,6 +1,8 @@
 // The exact kernels side by side with the nearest work of OpenCV, both on one
-// thread, on the reference picture; ends with a table of the time ratios (and
-// the sizes of the two PNG files). Built only with GYO_BENCH_OPENCV.
+// thread, on the reference picture; ends with a table of the ratios of their
+// processor times (steadier than wall time on a shared machine; both sides
+// run on one thread) and the sizes of the two PNG files. Built only with
+// GYO_BENCH_OPENCV.
 #include "Ik5.h"
 #include "Reference.h"
 
@@ -143,11 +145,16 @@ void registerAll()
     })->Unit(benchmark::kMillisecond);
     // Planes hold the bottom row first: the other side encodes the picture
     // as shown, top row first, as ours does.
-    pair(r[9], [](CFwImage& i) { i.SaveFile(pngPath("ours.png").c_str(), 2); }, [](const cv::Mat& s, cv::Mat& d) {
-        if (d.empty())
-            cv::flip(s, d, 0);
-        cv::imwrite(pngPath("theirs.png"), d);
-    });
+    benchmark::RegisterBenchmark(("ours/" + r[9].name).c_str(), [](benchmark::State& s) {
+        ours(s, [](CFwImage& i) { i.SaveFile(pngPath("ours.png").c_str(), 2); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("theirs/" + r[9].name).c_str(), [](benchmark::State& state) {
+        Plane p = bench_support::referencePlane();
+        cv::Mat shown;
+        cv::flip(matOf(p), shown, 0);
+        for (auto _ : state)
+            cv::imwrite(pngPath("theirs.png"), shown);
+    })->Unit(benchmark::kMillisecond);
 }
 
 class Collecting : public benchmark::ConsoleReporter {
@@ -157,7 +164,7 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+                ms[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -171,7 +178,7 @@ int main(int argc, char** argv)
     registerAll();
     Collecting reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n| work | ours ms | theirs | theirs ms | ratio | target |\n|---|---|---|---|---|---|\n");
+    std::printf("\n| work (CPU time) | ours ms | theirs | theirs ms | ratio | target |\n|---|---|---|---|---|---|\n");
     for (const Row& row : rows()) {
         const auto a = reporter.ms.find("ours/" + row.name), b = reporter.ms.find("theirs/" + row.name);
         if (a == reporter.ms.end() || b == reporter.ms.end())
