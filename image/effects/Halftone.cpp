@@ -17,6 +17,7 @@
 #include "VectorPaths.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -172,6 +173,103 @@ int firstSumReaching(int value, int bound)
     return hi;
 }
 
+// Errors lie in -255 .. 255 and every sum of them here within 48 * 255 plus
+// two bounds, so 16 bits hold them (twice the values per vector).
+using Error = std::int16_t;
+
+// The ten terms of the two rows below (e1 the row above, e2 the one before)
+// at byte j.
+inline int termsBelow(const Error* __restrict e1, const Error* __restrict e2, std::size_t j)
+{
+    return 3 * e1[j + 6] + 5 * e1[j + 3] + 7 * e1[j] + 5 * e1[j - 3] + 3 * e1[j - 6] + 3 * e2[j + 3] + 5 * e2[j] +
+           3 * e2[j - 3] + e2[j + 6] + e2[j - 6];
+}
+
+// margin[j] := the terms below - 48 (128 - b[j]) + 7 b[j - 3] + 5 b[j - 6],
+// bytes 6 .. n - 7.
+GYO_WIDE_CLONES void marginsAhead(const Error* __restrict e1, const Error* __restrict e2, const BYTE* __restrict b,
+                                  Error* __restrict margin, std::size_t n)
+{
+    for (std::size_t j = 6; j + 6 < n; ++j)
+        margin[j] = static_cast<Error>(termsBelow(e1, e2, j) - 48 * (128 - b[j]) + 7 * b[j - 3] + 5 * b[j - 6]);
+}
+
+// margin[j] := how many of 0, 5 * 255, 7 * 255 and 12 * 255 it reaches,
+// bytes 6 .. n - 7.
+GYO_WIDE_CLONES void ranksAhead(Error* __restrict margin, std::size_t n)
+{
+    for (std::size_t j = 6; j + 6 < n; ++j) {
+        const int m = margin[j];
+        margin[j] = static_cast<Error>((m >= 0) + (m >= 5 * 255) + (m >= 7 * 255) + (m >= 12 * 255));
+    }
+}
+
+// e0[j] := b[j] - d[j], bytes 6 .. n - 7.
+GYO_WIDE_CLONES void errorsOfRow(const BYTE* __restrict b, const BYTE* __restrict d, Error* __restrict e0, std::size_t n)
+{
+    for (std::size_t j = 6; j + 6 < n; ++j)
+        e0[j] = static_cast<Error>(b[j] - d[j]);
+}
+
+// The terms below for bytes 6 .. n - 7.
+GYO_WIDE_CLONES void sumBelow(const Error* __restrict e1, const Error* __restrict e2, Error* __restrict below, std::size_t n)
+{
+    for (std::size_t j = 6; j + 6 < n; ++j)
+        below[j] = static_cast<Error>(termsBelow(e1, e2, j));
+}
+
+// One row of the two-level channel screens, bytes 6 .. n - 7 (n >= 15), for
+// bounds of 48 (128 - s). The light test sum >= bound reads, with the errors to the left written as
+// s - ink, margin - 7 ink' - 5 ink'' >= 0, where the margin
+// below - bound(s) + 7 s' + 5 s'' is known for the whole row ahead (s', ink'
+// of the pixel to the left, s'', ink'' of the one before; the first two
+// pixels' errors are the display's own). Only the two previous decisions of
+// the channel are then carried from pixel to pixel.
+void twoLevelRow(const BYTE* __restrict b, BYTE* __restrict d, Error* __restrict e0, const Error* __restrict e1,
+                 const Error* __restrict e2, Error* __restrict margin, std::size_t n)
+{
+    marginsAhead(e1, e2, b, margin, n);
+    for (std::size_t j = 6; j < 9; ++j)
+        margin[j] = static_cast<Error>(margin[j] + 7 * (e0[j - 3] - b[j - 3]) + 5 * (e0[j - 6] - b[j - 6]));
+    for (std::size_t j = 9; j < 12 && j + 6 < n; ++j)
+        margin[j] = static_cast<Error>(margin[j] + 5 * (e0[j - 6] - b[j - 6]));
+    // The thresholds 7 * 255 ink' + 5 * 255 ink'' of the four histories,
+    // indexed 2 ink' + ink'' (ink as 0 or 1), rise with the index; the margin
+    // passes those below the rank it reaches among them, counted for the
+    // whole row ahead. The chain from pixel to pixel is then one comparison
+    // and a shift.
+    ranksAhead(margin, n);
+    unsigned history[3] = {0, 0, 0};
+    for (std::size_t j = 6; j + 6 < n; j += 3)
+        for (int c = 0; c < 3; ++c) {
+            const unsigned light = static_cast<unsigned>(margin[j + c]) > history[c];
+            d[j + c] = static_cast<BYTE>(-light);
+            history[c] = (light << 1) | (history[c] >> 1);
+        }
+    errorsOfRow(b, d, e0, n);
+}
+
+// The sequential part of one row of the channel screens, bytes 6 .. n - 7:
+// 255 at or above the light bound, else 128 at or above the middle bound
+// (never above the light one; the same bound for two levels), else 0, counted
+// without branches (the choices follow the picture's noise and defeat
+// prediction).
+void screenRow(const BYTE* __restrict b, BYTE* __restrict d, Error* __restrict e0, const Error* __restrict below,
+               const int* __restrict lightFrom, const int* __restrict middleFrom, std::size_t n)
+{
+    int eLeft2[3] = {e0[0], e0[1], e0[2]}, eLeft1[3] = {e0[3], e0[4], e0[5]};
+    for (std::size_t j = 6; j + 6 < n; j += 3)
+        for (int c = 0; c < 3; ++c) {
+            const int s = b[j + c];
+            const int sum = 7 * eLeft1[c] + 5 * eLeft2[c] + below[j + c];
+            const int ink = 127 * (sum >= lightFrom[s]) + 128 * (sum >= middleFrom[s]);
+            d[j + c] = static_cast<BYTE>(ink);
+            eLeft2[c] = eLeft1[c];
+            eLeft1[c] = s - ink;
+            e0[j + c] = static_cast<Error>(eLeft1[c]);
+        }
+}
+
 // The per-channel screens. Their errors are whole numbers (a byte minus an
 // ink byte), and a weighted sum of whole numbers is exact in any order, so the
 // ten terms from the two rows below are summed for the whole row ahead and
@@ -184,81 +282,6 @@ int firstSumReaching(int value, int bound)
 // overlap); the sweep takes the row steps of the three screens, 3 (h - 4),
 // doing its work in the first third. The errors are kept in the bytes'
 // layout: error j belongs to byte j of the row.
-// margin[j] := below[j] - lightFrom[b[j]] + 7 b[j - 3] + 5 b[j - 6], bytes 6 .. n - 7.
-GYO_WIDE_CLONES void marginsAhead(const BYTE* __restrict b, const int* __restrict below,
-                                  const int* __restrict lightFrom, int* __restrict margin, std::size_t n)
-{
-    for (std::size_t j = 6; j + 6 < n; ++j)
-        margin[j] = below[j] - lightFrom[b[j]] + 7 * b[j - 3] + 5 * b[j - 6];
-}
-
-// e0[j] := b[j] - d[j], bytes 6 .. n - 7.
-GYO_WIDE_CLONES void errorsOfRow(const BYTE* __restrict b, const BYTE* __restrict d, int* __restrict e0, std::size_t n)
-{
-    for (std::size_t j = 6; j + 6 < n; ++j)
-        e0[j] = b[j] - d[j];
-}
-
-// The ten terms of the two rows below for bytes 6 .. n - 7.
-GYO_WIDE_CLONES void sumBelow(const int* __restrict e1, const int* __restrict e2, int* __restrict below, std::size_t n)
-{
-    for (std::size_t j = 6; j + 6 < n; ++j)
-        below[j] = 3 * e1[j + 6] + 5 * e1[j + 3] + 7 * e1[j] + 5 * e1[j - 3] + 3 * e1[j - 6] + 3 * e2[j + 3] +
-                   5 * e2[j] + 3 * e2[j - 3] + e2[j + 6] + e2[j - 6];
-}
-
-// One row of the two-level channel screens, bytes 6 .. n - 7 (n >= 15). The
-// light test sum >= bound reads, with the errors to the left written as
-// s - ink, margin - 7 ink' - 5 ink'' >= 0, where the margin
-// below - bound(s) + 7 s' + 5 s'' is known for the whole row ahead (s', ink'
-// of the pixel to the left, s'', ink'' of the one before; the first two
-// pixels' errors are the display's own). Only the two previous decisions of
-// the channel are then carried from pixel to pixel.
-void twoLevelRow(const BYTE* __restrict b, BYTE* __restrict d, int* __restrict e0, const int* __restrict below,
-                 const int* __restrict lightFrom, int* __restrict margin, std::size_t n)
-{
-    marginsAhead(b, below, lightFrom, margin, n);
-    for (std::size_t j = 6; j < 9; ++j)
-        margin[j] += 7 * (e0[j - 3] - b[j - 3]) + 5 * (e0[j - 6] - b[j - 6]);
-    for (std::size_t j = 9; j < 12 && j + 6 < n; ++j)
-        margin[j] += 5 * (e0[j - 6] - b[j - 6]);
-    // Decisions as 0 or 1. Both outcomes of the left neighbour are tested
-    // ahead (the lighter threshold passing implies the other), so the chain
-    // from pixel to pixel is two bit operations.
-    unsigned left1[3] = {0, 0, 0}, left2[3] = {0, 0, 0};
-    for (std::size_t j = 6; j + 6 < n; j += 3)
-        for (int c = 0; c < 3; ++c) {
-            const int m = margin[j + c];
-            const int older = static_cast<int>(-left2[c] & (5 * 255));
-            const unsigned ifDark = m >= older, ifLight = m >= older + 7 * 255;
-            const unsigned light = ifLight | (ifDark & (left1[c] ^ 1u));
-            d[j + c] = static_cast<BYTE>(-light);
-            left2[c] = left1[c];
-            left1[c] = light;
-        }
-    errorsOfRow(b, d, e0, n);
-}
-
-// The sequential part of one row of the three-level channel screens, bytes 6
-// .. n - 7: 255 at or above the light bound, else 128 at or above the middle
-// bound (never above the light one), else 0, counted without branches (the
-// choices follow the picture's noise and defeat prediction).
-void threeLevelRow(const BYTE* __restrict b, BYTE* __restrict d, int* __restrict e0, const int* __restrict below,
-                   const int* __restrict lightFrom, const int* __restrict middleFrom, std::size_t n)
-{
-    int eLeft2[3] = {e0[0], e0[1], e0[2]}, eLeft1[3] = {e0[3], e0[4], e0[5]};
-    for (std::size_t j = 6; j + 6 < n; j += 3)
-        for (int c = 0; c < 3; ++c) {
-            const int s = b[j + c];
-            const int sum = 7 * eLeft1[c] + 5 * eLeft2[c] + below[j + c];
-            const int ink = 127 * (sum >= lightFrom[s]) + 128 * (sum >= middleFrom[s]);
-            d[j + c] = static_cast<BYTE>(ink);
-            eLeft2[c] = eLeft1[c];
-            eLeft1[c] = s - ink;
-            e0[j + c] = eLeft1[c];
-        }
-}
-
 void channelScreenRows(CFwImage& img, int levels)
 {
     const int w = img.width;
@@ -268,17 +291,22 @@ void channelScreenRows(CFwImage& img, int levels)
         lightFrom[v] = firstSumReaching(v, levels == 2 ? 128 : 171);
         middleFrom[v] = levels == 2 ? lightFrom[v] : firstSumReaching(v, 86);
     }
+    // 1/48 as a double rounds so that the two-level bounds are exactly
+    // 48 (128 - v), which the fast row computes instead of looking them up.
+    bool linearTwoLevels = levels == 2;
+    for (int v = 0; v < 256; ++v)
+        linearTwoLevels = linearTwoLevels && lightFrom[v] == 48 * (128 - v);
 
     const std::size_t n = 3 * static_cast<std::size_t>(w);
-    std::vector<int> ring(3 * n), below(n), margin(n);
+    std::vector<Error> ring(3 * n), below(n), margin(n);
     auto errRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y % 3) * n; };
     // Errors of the pixels x0 .. x1 - 1.
     auto fillErrors = [&](int y, int x0, int x1) {
         const BYTE* b = img.backPixels.row(y);
         const BYTE* d = img.dispPixels.row(y);
-        int* e = errRow(y);
+        Error* e = errRow(y);
         for (std::size_t j = 3 * static_cast<std::size_t>(x0); j < 3 * static_cast<std::size_t>(x1); ++j)
-            e[j] = b[j] - d[j];
+            e[j] = static_cast<Error>(b[j] - d[j]);
     };
     fillErrors(0, 0, w);
     fillErrors(1, 0, w);
@@ -288,19 +316,20 @@ void channelScreenRows(CFwImage& img, int levels)
         const int y = r + 2;
         const BYTE* b = img.backPixels.row(y);
         BYTE* d = img.dispPixels.row(y);
-        int* e0 = errRow(y);
-        const int* e1 = errRow(y - 1);
-        const int* e2 = errRow(y - 2);
+        Error* e0 = errRow(y);
+        const Error* e1 = errRow(y - 1);
+        const Error* e2 = errRow(y - 2);
         fillErrors(y, 0, w < 2 ? w : 2);
         if (w < 5) {
             fillErrors(y, w < 2 ? w : 2, w);
             return;
         }
-        sumBelow(e1, e2, below.data(), n);
-        if (levels == 2)
-            twoLevelRow(b, d, e0, below.data(), lightFrom.data(), margin.data(), n);
-        else
-            threeLevelRow(b, d, e0, below.data(), lightFrom.data(), middleFrom.data(), n);
+        if (linearTwoLevels) {
+            twoLevelRow(b, d, e0, e1, e2, margin.data(), n);
+        } else {
+            sumBelow(e1, e2, below.data(), n);
+            screenRow(b, d, e0, below.data(), lightFrom.data(), middleFrom.data(), n);
+        }
         fillErrors(y, w - 2, w);
     });
 }
