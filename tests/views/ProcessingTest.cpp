@@ -1,12 +1,6 @@
 // The processing dialog, the busy-flag protocol and cancellation inside a
 // running operation, on a real frame with the Qt row host (offscreen).
-#include "CMainFrame.h"
-#include "CProcessingDlg.h"
-#include "CommandScope.h"
-#include "LayoutProgram.h"
-#include "QtRowHost.h"
-#include "TempDir.h"
-#include "ViewFixtures.h"
+#include "ProcessingFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,70 +17,6 @@ using namespace views_testing;
 namespace {
 
 using Texts = std::vector<std::string>;
-
-class Processing : public ::testing::Test {
-protected:
-    testing_support::TempDir dir;
-    platform::MemoryProfile profile;
-    testing_support::RecordingMessageSink sink;
-    platform::QtRowHost host;
-    std::unique_ptr<CDextrelDoc> doc;
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
-        platform::setProfile(&profile);
-        platform::setMessageSink(&sink);
-        platform::setRowHost(&host);
-        static const LayoutProgram program;
-        program.install();
-        doc = std::make_unique<CDextrelDoc>();
-        host.setBusyAccess([] { return g_pDoc && g_pDoc->m_bBusy != 0; },
-                           [](bool busy) {
-                               if (g_pDoc)
-                                   g_pDoc->m_bBusy = busy ? 1 : 0;
-                           });
-        frame = std::make_unique<CMainFrame>(program.frameTraits());
-        ASSERT_TRUE(frame->Create());
-        frame->resize(600, 400);
-        frame->show();
-        host.attach(frame.get(), frame->progressBar(), frame->operationNameStatic(), frame->idleTextStatic());
-    }
-    void TearDown() override
-    {
-        host.attach(nullptr, nullptr, nullptr, nullptr);
-        frame.reset();
-        doc.reset();
-        platform::setRowHost(nullptr);
-        platform::setMessageSink(nullptr);
-        platform::setProfile(nullptr);
-        platform::setStringTable(nullptr);
-        setDocumentVariant(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
-    }
-    CDextrelView* view() const { return frame->GetActiveView(); }
-    CProcessingDlg* dialog() const { return view()->m_pProcessingDlg; }
-
-    // A cancellable operation as the commands run one: busy protocol, frame
-    // disabled, rows polled until done or cancelled. The rows pause a moment
-    // so that the row host's pump (at most once per 8 ms) gets its turns.
-    bool runOperation(int rows, const std::function<void(int)>& atRow = {})
-    {
-        if (doc->m_bBusy)
-            return false;
-        CommandScope command;
-        BusyScope busy(*doc);
-        for (int r = 0; r < rows; ++r) {
-            if (atRow)
-                atRow(r);
-            QThread::usleep(500);
-            if (!platform::pollContinue())
-                return false;
-        }
-        return true;
-    }
-};
 
 } // namespace
 
