@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
@@ -37,11 +36,28 @@ std::string encodePointSet(const OutlinePointSet& set)
 
 PointSetRead readPointSetFile(const std::string& path, OutlinePointSet& out)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return PointSetRead::CannotOpen;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return PointSetRead::CannotOpen;
+    // Only the magic, the count and the 11n bytes it names are read, once
+    // the file is known to hold them: a damaged or foreign file of any size
+    // costs no more than the outline it claims.
+    std::string bytes(8, '\0');
+    in.seekg(0);
+    if (size < 8 || !in.read(bytes.data(), 8))
+        return in.bad() ? PointSetRead::CannotOpen : PointSetRead::Invalid;
+    if (bytes.compare(0, 4, kPointSetMagic, 4) != 0)
+        return PointSetRead::Invalid;
+    std::int32_t n = 0;
+    for (int k = 3; k >= 0; --k)
+        n = static_cast<std::int32_t>((static_cast<std::uint32_t>(n) << 8) | static_cast<unsigned char>(bytes[4 + k]));
+    if (n < 0 || n > kMaxOutlinePoints || 8 + 11 * static_cast<std::streamoff>(n) > size)
+        return PointSetRead::Invalid;
+    bytes.resize(8 + 11 * static_cast<std::size_t>(n));
+    if (!in.read(bytes.data() + 8, static_cast<std::streamsize>(bytes.size() - 8)))
         return PointSetRead::CannotOpen;
     // The layout program's outline parser checks the count against the bytes
     // left before it reserves, and takes the three-colour form as it is.

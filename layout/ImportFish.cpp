@@ -8,14 +8,129 @@
 #include "ShapeModel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+int clampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// The exact square of the distance of two int points (up to 2^65).
+unsigned __int128 squaredDistance(platform::Point a, platform::Point b)
+{
+    const auto dx = static_cast<unsigned __int128>(std::abs(static_cast<std::int64_t>(a.x) - b.x));
+    const auto dy = static_cast<unsigned __int128>(std::abs(static_cast<std::int64_t>(a.y) - b.y));
+    return dx * dx + dy * dy;
+}
+
+// Twice the signed area of triangle (o, a, b): positive when b lies left of o->a.
+__int128 cross(platform::Point o, platform::Point a, platform::Point b)
+{
+    const auto ax = static_cast<__int128>(a.x) - o.x, ay = static_cast<__int128>(a.y) - o.y;
+    const auto bx = static_cast<__int128>(b.x) - o.x, by = static_cast<__int128>(b.y) - o.y;
+    return ax * by - ay * bx;
+}
+
+bool pointLess(platform::Point a, platform::Point b)
+{
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
+
+// The convex hull of distinct sorted points, counter-clockwise, without
+// points on its edges (one or two points for a point or a line).
+std::vector<platform::Point> convexHull(const std::vector<platform::Point>& sorted)
+{
+    if (sorted.size() < 3)
+        return sorted;
+    std::vector<platform::Point> hull(2 * sorted.size());
+    std::size_t k = 0;
+    for (const platform::Point& p : sorted) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0)
+            --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = sorted.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0)
+            --k;
+        hull[k++] = sorted[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+} // namespace
 
 double PointDistance(int x1, int y1, int x2, int y2)
 {
-    const std::int64_t dx = static_cast<std::int64_t>(x1) - x2;
-    const std::int64_t dy = static_cast<std::int64_t>(y1) - y2;
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    return std::sqrt(static_cast<double>(squaredDistance({x1, y1}, {x2, y2})));
+}
+
+PointPair FarthestPointPair(const std::vector<platform::Point>& points)
+{
+    if (points.empty())
+        return {};
+    std::vector<platform::Point> sorted = points;
+    std::sort(sorted.begin(), sorted.end(), pointLess);
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const std::vector<platform::Point> hull = convexHull(sorted);
+
+    // Every antipodal pair of the hull (rotating calipers, parallel edges
+    // included); the longest distance is among them.
+    std::vector<std::pair<platform::Point, platform::Point>> antipodal;
+    const std::size_t h = hull.size();
+    if (h <= 2) {
+        antipodal.push_back({hull.front(), hull.back()});
+    } else {
+        std::size_t j = 1;
+        for (std::size_t i = 0; i < h; ++i) {
+            const std::size_t i2 = (i + 1) % h;
+            while (cross(hull[i], hull[i2], hull[(j + 1) % h]) > cross(hull[i], hull[i2], hull[j]))
+                j = (j + 1) % h;
+            antipodal.push_back({hull[i], hull[j]});
+            antipodal.push_back({hull[i2], hull[j]});
+            const std::size_t j2 = (j + 1) % h;
+            if (cross(hull[i], hull[i2], hull[j2]) == cross(hull[i], hull[i2], hull[j])) {
+                antipodal.push_back({hull[i], hull[j2]});
+                antipodal.push_back({hull[i2], hull[j2]});
+            }
+        }
+    }
+    unsigned __int128 longest = 0;
+    for (const auto& [a, b] : antipodal)
+        longest = std::max(longest, squaredDistance(a, b));
+
+    // The pairs at that distance, both ways round, by position; then the
+    // first point of the list with a partner there, and its first partner.
+    std::vector<std::pair<platform::Point, platform::Point>> ends;
+    for (const auto& [a, b] : antipodal)
+        if (squaredDistance(a, b) == longest) {
+            ends.push_back({a, b});
+            ends.push_back({b, a});
+        }
+    auto byFirst = [](const auto& l, const auto& r) {
+        return pointLess(l.first, r.first) || (l.first == r.first && pointLess(l.second, r.second));
+    };
+    std::sort(ends.begin(), ends.end(), byFirst);
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i) {
+        const platform::Point p = points[static_cast<std::size_t>(i)];
+        auto first = std::lower_bound(ends.begin(), ends.end(), std::pair{p, platform::Point{INT_MIN, INT_MIN}}, byFirst);
+        if (first == ends.end() || !(first->first == p))
+            continue;
+        for (int j = 0; j < n; ++j) {
+            const platform::Point q = points[static_cast<std::size_t>(j)];
+            if (std::binary_search(ends.begin(), ends.end(), std::pair{p, q}, byFirst))
+                return {i, j};
+        }
+    }
+    return {0, 0};
 }
 
 double PointAngle(int x1, int y1, int x2, int y2)
@@ -87,8 +202,7 @@ void ShapeModel::ImportFishOutline(const std::string& path)
     ClearCurrentOutline();
     ClearGradientPoints();
 
-    doc_.m_nPointFileCount += 1;
-    platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
+    advancePointFileCount();
     appendShapeAttributes("魚影 - " + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, 0, 0);
     // No file an earlier shape left at the new index may come back as its points.
     DeletePointSetFile(shapeCount() - 1);
@@ -145,37 +259,33 @@ void ShapeModel::ImportFishOutline(const std::string& path)
                               {maxX, minY}, last})
         AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
 
-    // Centred on the window centre (every point is free here).
-    const int dx = c.x - (minX + maxX) / 2, dy = c.y - (minY + maxY) / 2;
+    // Centred on the window centre (every point is free here). The sums are
+    // taken in 64 bits; a point pushed past the int range stops at its end.
+    const long long dx = c.x - (static_cast<long long>(minX) + maxX) / 2;
+    const long long dy = c.y - (static_cast<long long>(minY) + maxY) / 2;
     for (std::size_t i = 0; i < m_outline.size(); ++i)
         if (m_outlineFixed[i] == 0)
-            m_outline[i] = {m_outline[i].x + dx, m_outline[i].y + dy};
+            m_outline[i] = {clampToInt(m_outline[i].x + dx), clampToInt(m_outline[i].y + dy)};
 
     // The farthest-apart pair, first in (outer i, inner j) order, before the fit.
     const int n = static_cast<int>(m_outline.size());
-    m_nRefIndexA = m_nRefIndexB = -1;
-    m_dImportDistance = -1.0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const double d = PointDistance(m_outline[j].x, m_outline[j].y, m_outline[i].x, m_outline[i].y);
-            if (d > m_dImportDistance) {
-                m_dImportDistance = d;
-                m_nRefIndexA = j;
-                m_nRefIndexB = i;
-            }
-        }
+    const PointPair pair = FarthestPointPair(m_outline);
+    m_nRefIndexA = pair.j;
+    m_nRefIndexB = pair.i;
     const platform::Point& pA = m_outline[static_cast<std::size_t>(m_nRefIndexA)];
     const platform::Point& pB = m_outline[static_cast<std::size_t>(m_nRefIndexB)];
+    m_dImportDistance = PointDistance(pA.x, pA.y, pB.x, pB.y);
     m_dImportAngle = PointAngle(pA.x, pA.y, pB.x, pB.y);
 
     // Fit into 95 % of the window, scaling about its centre.
     int kx = 0, ky = 0;
     double dxMax = 0.0, dyMax = 0.0;
     for (int i = 0; i < n; ++i) {
-        if (m_outline[i].x - c.x > dxMax)
-            dxMax = m_outline[i].x - c.x, kx = i;
-        if (m_outline[i].y - c.y > dyMax)
-            dyMax = m_outline[i].y - c.y, ky = i;
+        const double ox = static_cast<double>(m_outline[i].x) - c.x, oy = static_cast<double>(m_outline[i].y) - c.y;
+        if (ox > dxMax)
+            dxMax = ox, kx = i;
+        if (oy > dyMax)
+            dyMax = oy, ky = i;
     }
     if (!(2 * dxMax < 0.95 * W && 2 * dyMax < 0.95 * H)) {
         const double px = m_outline[kx].x, py = m_outline[ky].y;
@@ -183,7 +293,8 @@ void ShapeModel::ImportFishOutline(const std::string& path)
         const double fy = (0.95 * H - py) / (py - 0.475 * H);
         const double f = fx < fy ? fx : fy;
         for (platform::Point& p : m_outline)
-            p = {platform::truncToInt(p.x + (p.x - c.x) * f), platform::truncToInt(p.y + (p.y - c.y) * f)};
+            p = {platform::truncToInt(p.x + (static_cast<double>(p.x) - c.x) * f),
+                 platform::truncToInt(p.y + (static_cast<double>(p.y) - c.y) * f)};
         host.Invalidate(true);
     }
 

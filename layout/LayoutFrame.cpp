@@ -10,6 +10,7 @@
 #include "ProgramStarter.h"
 #include "ShapeListCommands.h"
 #include "ShapeModel.h"
+#include "WorkFolder.h"
 #include "WorkImageEffects.h"
 
 #include <QColorDialog>
@@ -67,8 +68,9 @@ void CLayoutFrame::OnInitialUpdate()
         return;
     CDextrelDoc& doc = model->doc();
     if (first || doc.m_bLoadedFromFile == 0) {
-        for (int i = 0; i <= doc.m_nPointFileCount; ++i)
-            model->DeletePointSetFile(i);
+        // Point files 0 to the counter, found by listing the folder: a
+        // counter read from a document file may be as large as an int goes.
+        platform::removeNumberedFiles(doc.m_strTempFolder, "point_", ".pts", 0, doc.m_nPointFileCount);
         doc.m_nPointFileCount = 0;
         model->ResetShapeSet();
     }

@@ -132,3 +132,12 @@ void ShapeModel::CompositeShapesAbove(int current)
         if (k > current)
             compositeShape(*this, k, over, d.m_rgnAbove, nullptr);
 }
+
+void ShapeModel::AddShapeToBackLayer(int index)
+{
+    CFwImage* canvas = doc_.m_pImage;
+    if (!canvas || index < 0 || index >= shapeCount())
+        return;
+    PolygonRegion notKept;
+    compositeShape(*this, index, planeOfCanvas(*canvas, canvas->backPixels), notKept, nullptr);
+}

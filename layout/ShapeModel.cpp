@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -152,11 +153,18 @@ void ShapeModel::SetOutlinePointColor(int index, std::uint8_t red, std::uint8_t 
 
 void ShapeModel::ClearCurrentOutline()
 {
-    // Removing index i of a shrinking list: the first half goes from the
-    // front, then the last point each time; every point goes either way.
+    // Removing index i of a shrinking list, for i = 0 to n - 1: the first
+    // half goes from the front, then the last point each time; every point
+    // goes either way. Only the selection depends on the order, so it alone
+    // is stepped as each removal would move it.
     const std::size_t n = m_outline.size();
-    for (std::size_t i = 0; i < n; ++i)
-        RemoveOutlinePoint(static_cast<int>(i));
+    int& sel = doc_.m_nSelPoint;
+    for (std::size_t i = 0; i < n && sel != -1; ++i)
+        sel = sel == static_cast<int>(i) ? -1 : sel - 1;
+    for (auto* v : {&m_outlineRed, &m_outlineGreen, &m_outlineBlue})
+        v->clear();
+    m_outline.clear();
+    m_outlineFixed.clear();
 }
 
 void ShapeModel::DeleteCurrentOutline()
@@ -255,12 +263,10 @@ void ShapeModel::clearShapeAttributes()
     m_shapeDrawPoints.clear();
 }
 
-void ShapeModel::CreateCanvasImage(int width, int height)
+std::unique_ptr<CFwImage> ShapeModel::MakeCanvasImage(int width, int height)
 {
-    delete doc_.m_pImage;
-    doc_.m_pImage = nullptr;
     if (width < 1 || height < 1)
-        return;
+        return nullptr;
     auto image = std::make_unique<CFwImage>();
     image->width = width;
     image->height = height;
@@ -270,7 +276,14 @@ void ShapeModel::CreateCanvasImage(int width, int height)
         *plane = Plane::allocate(width, height, false);
         std::memset(plane->data(), 255, plane->size());
     }
-    doc_.m_pImage = image.release();
+    return image;
+}
+
+void ShapeModel::CreateCanvasImage(int width, int height)
+{
+    delete doc_.m_pImage;
+    doc_.m_pImage = nullptr;
+    doc_.m_pImage = MakeCanvasImage(width, height).release();
 }
 
 void ShapeModel::CreateBaseShape(int w, int h)
@@ -307,8 +320,7 @@ void ShapeModel::AddNewShape()
     ClearCurrentOutline();
     ClearGradientPoints();
 
-    doc_.m_nPointFileCount += 1;
-    platform::profile().writeInt(kCounterSection, kCounterKey, doc_.m_nPointFileCount);
+    advancePointFileCount();
     appendShapeAttributes("図形 - " + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, 1, 0);
     // As in CreateBaseShape: no stale file may be read for the new index.
     DeletePointSetFile(shapeCount() - 1);
@@ -387,7 +399,10 @@ void ShapeModel::OnSelchangeList()
     host.InvalidateGradientBar();
 
     doc_.m_nCurShape = k;
-    CompositeShapes(k);
+    if (buildingInOrder_)
+        AddShapeToBackLayer(k - 1);
+    else
+        CompositeShapes(k);
     CompositeShapesAbove(k);
     // A shape whose file is missing or damaged shows no points, rather than
     // keeping the previous shape's, which the next edit would write into it.
@@ -515,6 +530,14 @@ ShapeGeometry ShapeModel::workingCopy() const
     g.gradientGreen = m_gradientGreen;
     g.gradientBlue = m_gradientBlue;
     return g;
+}
+
+void ShapeModel::advancePointFileCount()
+{
+    // A counter loaded from a document file can already stand at the top.
+    if (doc_.m_nPointFileCount < std::numeric_limits<int>::max())
+        doc_.m_nPointFileCount += 1;
+    platform::profile().writeInt(kCounterSection, kCounterKey, doc_.m_nPointFileCount);
 }
 
 void ShapeModel::setWorkingCopy(ShapeGeometry&& g)

@@ -20,6 +20,7 @@
 #include "ShapeFiles.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ public:
     // ---- The shape set -----------------------------------------------------------
     // A new white canvas (background, display and over planes; no mask).
     void CreateCanvasImage(int width, int height);
+    // The canvas CreateCanvasImage makes, not yet the document's: nullptr for
+    // a side below 1; std::bad_alloc when its planes cannot be had.
+    static std::unique_ptr<CFwImage> MakeCanvasImage(int width, int height);
     void CreateBaseShape(int width, int height);
     // A 100-pixel square "図形 - <n>" centred in the window, gradient c +- 40.
     void AddNewShape();
@@ -189,6 +193,12 @@ public:
     // skipped.
     void CompositeShapes(int index);
     void CompositeShapesAbove(int index);
+    // Visible shape `index` painted onto the back plane over what it holds,
+    // its region not joined to m_rgnBelow: after CompositeShapes(index) this
+    // leaves the back plane CompositeShapes(index + 1) would give (shapes are
+    // opaque and painted in order). Used while a document file makes each new
+    // top shape current in turn; a full pass puts the regions right after.
+    void AddShapeToBackLayer(int index);
     // The rendering of the current shape into the display between the layers
     // (ShapeRendering.cpp). Each entry sets m_bShowingBefore 0, m_nEditPending
     // 1 and m_bBusy 0 and has the view repaint what changed.
@@ -238,6 +248,9 @@ public:
 
 private:
     void setWorkingCopy(ShapeGeometry&& g);
+    // The running shape number one up (it stays at the largest int) and
+    // written to the profile.
+    void advancePointFileCount();
     void appendShapeAttributes(const std::string& name, const DocColor& fill, int visible, int drawPoints,
                                int gradientType);
     void clearShapeAttributes();
@@ -248,4 +261,8 @@ private:
     std::optional<ShapeGeometry> readShapeFile(int i) const;
 
     CDextrelDoc& doc_;
+    // Set by the document file's load while each new top shape becomes
+    // current: the list's selection handler then adds the shape below it to
+    // the back layer instead of painting all shapes below again.
+    bool buildingInOrder_ = false;
 };

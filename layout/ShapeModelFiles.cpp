@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -233,6 +235,16 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     DocumentFileData data;
     if (!readWholeFile(path, bytes) || parseDocumentFile(bytes, data) != ParseResult::Ok)
         return false;
+    // The new canvas is made before anything of the old shapes goes: one this
+    // machine cannot hold refuses the file and keeps them.
+    std::unique_ptr<CFwImage> canvas;
+    try {
+        canvas = MakeCanvasImage(data.width, data.height);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!canvas)
+        return false;
 
     // The file is sound: from here on the loaded shapes replace the old ones.
     platform::FrameRestore restore;
@@ -252,11 +264,14 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
         platform::removeNumberedFiles(doc_.m_strTempFolder, "point_", ".pts", 0, last);
     }
     doc_.m_nPointFileCount = data.pointFileCount;
+    // Written once: the counter stays the same while the shapes load.
     platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
-    CreateCanvasImage(data.width, data.height);
+    delete doc_.m_pImage;
+    doc_.m_pImage = canvas.release();
     host.canvasSizeChanged();
 
-    for (std::size_t i = 0; i < data.shapes.size(); ++i) {
+    const std::size_t count = data.shapes.size();
+    for (std::size_t i = 0; i < count; ++i) {
         platform::RowStep step(rows);
         ShapeRecord& s = data.shapes[i];
         appendShapeAttributes(platform::fromCp932(s.nameCp932).value_or(std::string()), {s.red, s.green, s.blue},
@@ -264,19 +279,18 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
         doc_.m_bAutoRender = 1;
         AddShapeRow(static_cast<int>(i));
         host.SetListSel(0);
+        // Selecting the new top shape paints every shape below it again; in
+        // between the first two and the last, adding the one below is the same.
+        buildingInOrder_ = i >= 2 && i + 1 < count;
         host.SelectShapeFromList();
+        buildingInOrder_ = false;
         doc_.m_nCurShape = static_cast<int>(i);
-        ClearCurrentOutline();
-        ClearGradientPoints();
-        const ShapeGeometry& g = s.geometry;
-        for (std::size_t p = 0; p < g.outline.size(); ++p)
-            AppendOutlinePoint(g.outline[p].x, g.outline[p].y, g.outlineRed[p], g.outlineGreen[p], g.outlineBlue[p],
-                               g.outlineFixed[p]);
-        for (std::size_t p = 0; p < g.gradientPoints.size(); ++p)
-            AppendGradientPoint(g.gradientPoints[p].x, g.gradientPoints[p].y, g.gradientRed[p], g.gradientGreen[p],
-                                g.gradientBlue[p]);
+        // The record's points as the working copy, the last one selected,
+        // as appending them one by one leaves it.
+        const int points = static_cast<int>(s.geometry.outline.size());
+        setWorkingCopy(std::move(s.geometry));
+        doc_.m_nSelPoint = points - 1;
         WritePointSetFile(static_cast<int>(i));
-        platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
         RenderCurrentShape();
     }
     host.SetListSel(host.GetListItemCount() - 1);

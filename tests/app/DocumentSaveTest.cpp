@@ -119,14 +119,19 @@ TEST_F(DocumentSave, SaveKeepsAFileTheProgramHasNoFormatFor)
     }
 }
 
+// The smallest sound layout document: a nameless base shape without points
+// on an 8 x 6 canvas, with the given running shape number.
+std::vector<unsigned char> smallestLayoutDocument(unsigned char counterTopByte)
+{
+    return {1, 0, 0, 0, 0, 0, 0, counterTopByte, 8, 0, 0, 0, 6, 0, 0, 0, 0, 1, 0, 0, 0,
+            0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
 TEST_F(DocumentSave, TheLayoutProgramStillWritesItsDocument)
 {
     const LayoutProgram plakett;
     const std::string path = (start / "shapes.wbx").string();
-    // The smallest sound document: a nameless base shape without points on an
-    // 8 x 6 canvas.
-    testing_support::writeBytes(path, {1, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 6, 0, 0, 0, 0, 1, 0, 0, 0,
-                                       0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    testing_support::writeBytes(path, smallestLayoutDocument(0));
     const std::vector<unsigned char> before = readBytes(path);
     CDextrelApp app(plakett);
     ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)}));
@@ -135,6 +140,23 @@ TEST_F(DocumentSave, TheLayoutProgramStillWritesItsDocument)
     EXPECT_GT(after.size(), 16u);
     EXPECT_NE(after, before) << "the base shape's points and the view's canvas are written";
     EXPECT_EQ(startFolder(), std::vector<std::string>{"shapes.wbx"});
+    app.CloseDocument();
+    app.ExitInstance();
+}
+
+// A running shape number near the largest int: the start-up's reset of the
+// shape files ends at once and the number starts again from 0.
+TEST_F(DocumentSave, TheLargestShapeNumberOpensWithoutWaiting)
+{
+    const LayoutProgram plakett;
+    const std::string path = (start / "counter.wbx").string();
+    std::vector<unsigned char> bytes = smallestLayoutDocument(0x7F);
+    bytes[4] = bytes[5] = bytes[6] = 0xFF;
+    testing_support::writeBytes(path, bytes);
+    CDextrelApp app(plakett);
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)}));
+    EXPECT_GE(app.document()->m_nPointFileCount, 0);
+    EXPECT_LE(app.document()->m_nPointFileCount, 1);
     app.CloseDocument();
     app.ExitInstance();
 }

@@ -3,6 +3,7 @@
 #include "PointSetFile.h"
 
 #include <cstring>
+#include <filesystem>
 
 using namespace handover_test;
 using testing_support::readBytes;
@@ -139,6 +140,17 @@ TEST_F(HandoverFixture, HostileFilesAreRefusedAndChangeNothing)
     ui.answers = {dir.file("absent.pts")};
     doc.OnCommand(33151);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ファイルを開けませんでした。"});
+    EXPECT_EQ(doc.m_outline, outline);
+
+    // A 3 GB file (sparse) whose count its length would hold, but no outline
+    // can have: refused from its first 8 bytes.
+    sink.messages.clear();
+    const std::string big = dir.file("big.pts");
+    writeBytes(big, cat({kMagic, le32(272000000)}));
+    std::filesystem::resize_file(big, 3000000000ULL);
+    ui.answers = {big};
+    doc.OnCommand(33151);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kInvalid});
     EXPECT_EQ(doc.m_outline, outline);
 }
 
