@@ -365,4 +365,24 @@ TEST_F(RegionCommandsTest, TileDialogOpensAtTheStoredValuesAndItsSlidersReachThe
     EXPECT_EQ(opened, (std::vector<int>{8, 7, 3, 45}));
 }
 
+TEST_F(RegionCommandsTest, WorkImageOfAnotherSizeTakesTheCanvasSize)
+{
+    for (int id : {33130, 33145}) {
+        SCOPED_TRACE(id);
+        delete doc->m_pWorkImage;
+        doc->m_pWorkImage = history_testing::solidPicture(30, 4, 9);
+        doc->m_pWorkImage->CopyDispToOver();
+        ASSERT_TRUE(table.execute(id));
+        EXPECT_EQ(doc->m_pWorkImage->width, 40);
+        EXPECT_EQ(doc->m_pWorkImage->height, 30);
+        Bytes over;
+        EXPECT_EQ(result(), id == 33130 ? expected([](CFwImage& i, auto r, auto b) { return i.RegionInvert(r, b); })
+                                        : expected([](CFwImage& i, auto r, auto b) {
+                                              return i.CutOutRegion(r, b, 255, 255, 255);
+                                          }, &over));
+        if (id == 33145)
+            EXPECT_EQ(plane(doc->m_pWorkImage->overPixels), over);
+    }
+}
+
 } // namespace
