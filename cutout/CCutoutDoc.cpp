@@ -48,6 +48,14 @@ CutoutUi g_silentUi;
 
 constexpr int kTargetSide = 5000;
 
+// Plane row of photo row y in an image `height` rows high, taken in 64 bits: a
+// point loaded from a file may lie anywhere in the int range, and a row past
+// it stops at the range's end.
+int planeRow(int height, int y)
+{
+    return platform::truncToInt(static_cast<double>(static_cast<long long>(height) - 1 - y));
+}
+
 // A second image holding the photo as it was read (background) and resampled
 // (display): what reading the same file again and resampling it gives.
 std::unique_ptr<CFwImage> copyOfPhoto(const CFwImage& photo)
@@ -410,7 +418,7 @@ std::vector<platform::Point> CCutoutDoc::OutlineRows(int height) const
     std::vector<platform::Point> rows;
     rows.reserve(m_outline.size());
     for (const platform::Point& p : m_outline)
-        rows.push_back({p.x, height - 1 - p.y});
+        rows.push_back({p.x, planeRow(height, p.y)});
     return rows;
 }
 
@@ -472,8 +480,8 @@ platform::Rect CCutoutDoc::RecutAroundPoint(int prev, int cur, int next, int old
     const int H = m_pWorkImage->height;
     std::vector<platform::Point> corners;
     for (int i : {prev, cur, next})
-        corners.push_back({m_outline[static_cast<std::size_t>(i)].x, H - 1 - m_outline[static_cast<std::size_t>(i)].y});
-    corners.push_back({oldX, H - 1 - oldY});
+        corners.push_back({m_outline[static_cast<std::size_t>(i)].x, planeRow(H, m_outline[static_cast<std::size_t>(i)].y)});
+    corners.push_back({oldX, planeRow(H, oldY)});
     return recut(PointsBox(corners));
 }
 
@@ -482,7 +490,7 @@ platform::Rect CCutoutDoc::RecutAfterDelete(int x1, int y1, int x2, int y2, int 
     if (m_bBusy || !m_pWorkImage || !m_pImage)
         return {};
     const int H = m_pWorkImage->height;
-    return recut(PointsBox({{x1, H - 1 - y1}, {x2, H - 1 - y2}, {x3, H - 1 - y3}, {x4, H - 1 - y4}}));
+    return recut(PointsBox({{x1, planeRow(H, y1)}, {x2, planeRow(H, y2)}, {x3, planeRow(H, y3)}, {x4, planeRow(H, y4)}}));
 }
 
 platform::Rect CCutoutDoc::recut(platform::Rect box)
@@ -503,9 +511,14 @@ platform::Rect CCutoutDoc::recut(platform::Rect box)
 platform::Rect CCutoutDoc::ImageBoxToClientRect(const platform::Rect& box, double zoom, platform::Point scroll) const
 {
     const int H = m_pWorkImage ? m_pWorkImage->height : 0;
-    auto scaled = [zoom](int v) { return platform::truncToInt(v * zoom); };
-    return {scaled(box.left) - scroll.x - 1, scaled(H - 1 - box.bottom) - scroll.y - 1,
-            scaled(box.right) - scroll.x + 1, scaled(H - 1 - box.top) - scroll.y + 1};
+    // In 64 bits: the box of a far-out outline reaches the ends of the int range.
+    auto client = [zoom](long long v, int scroll, int grow) {
+        const long long scaled = platform::truncToInt(static_cast<double>(v) * zoom);
+        return platform::truncToInt(static_cast<double>(scaled - scroll + grow));
+    };
+    const long long bottomRow = static_cast<long long>(H) - 1 - box.bottom, topRow = static_cast<long long>(H) - 1 - box.top;
+    return {client(box.left, scroll.x, -1), client(bottomRow, scroll.y, -1), client(box.right, scroll.x, 1),
+            client(topRow, scroll.y, 1)};
 }
 
 // ---- Point colour -----------------------------------------------------------------

@@ -187,11 +187,14 @@ void CFilterDoc::FitToLayout()
     // The outline centre counts y downwards from the canvas's top; planes
     // count rows from the bottom.
     {
+        // In 64 bits: a centre from the record may lie anywhere in the int
+        // range; a corner past it is as far off the canvas at the range's end.
         const int w = image.width, h = image.height;
-        const int x0 = m_ptOutlineCentre.x - w / 2;
-        const int y0 = m_nCanvasHeight - m_ptOutlineCentre.y - h + h / 2;
+        const long long x0 = static_cast<long long>(m_ptOutlineCentre.x) - w / 2;
+        const long long y0 = static_cast<long long>(m_nCanvasHeight) - m_ptOutlineCentre.y - h + h / 2;
+        const int px = platform::truncToInt(static_cast<double>(x0)), py = platform::truncToInt(static_cast<double>(y0));
         onBoth(image, mask,
-               [&](CFwImage& img) { img.PlaceOnCanvas(x0, y0, m_nCanvasWidth, m_nCanvasHeight, 255, 255, 255); });
+               [&](CFwImage& img) { img.PlaceOnCanvas(px, py, m_nCanvasWidth, m_nCanvasHeight, 255, 255, 255); });
     }
 
     // Without a screen size the canvas stays as it is.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -474,6 +475,18 @@ TEST_F(CutoutDocTest, BoxToClientRect)
     CCutoutDoc doc;
     givePhoto(doc, 10, 100);
     EXPECT_EQ(doc.ImageBoxToClientRect({10, 79, 20, 89}, 0.5, {2, 3}), (Rect{2, 1, 9, 8}));
+}
+
+// Outline points loaded from a file may lie anywhere in the int range: rows
+// and client rectangles are taken in 64 bits and stop at the range's ends.
+TEST_F(CutoutDocTest, PointsAtTheEndsOfTheIntRange)
+{
+    CCutoutDoc doc;
+    givePhoto(doc, 10, 100);
+    setOutline(doc, {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {3, 4}});
+    EXPECT_EQ(doc.OutlineRows(100), (std::vector<Point>{{INT_MIN, INT_MAX}, {INT_MAX, INT_MIN + 100}, {3, 95}}));
+    EXPECT_EQ(doc.ImageBoxToClientRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 1.0, {5, -5}),
+              (Rect{INT_MIN, INT_MIN + 104, INT_MAX - 4, INT_MAX}));
 }
 
 TEST_F(CutoutDocTest, CropPartlyOutsideThePhotoFillsWithTheColour)

@@ -11,6 +11,7 @@
 #include "PlacementRecord.h"
 #include "VelloqSteps.h"
 
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -367,4 +368,23 @@ TEST_F(ImportFixture, NewOrOpenImportsOneMoreStepAfterTheCurrent)
     EXPECT_EQ(profile.getInt("counter", "temp_file", -1), 2);
     EXPECT_EQ(at(*doc->m_pImage, 2 + 26, 4 + 17), (Rgb{fishValue(0, 0, 0), fishValue(0, 0, 1), fishValue(0, 0, 2)}));
     expectFrameRestored();
+}
+
+// A record whose centre lies at an end of the int range puts the fish off
+// the canvas: the canvas shows whole, nothing wraps onto it.
+TEST_F(ImportFixture, ACentreAtTheEndsOfTheIntRangeLeavesTheCanvasWhole)
+{
+    const Rgb grey{200, 200, 200};
+    for (const platform::Point centre : {platform::Point{INT_MIN, INT_MIN}, platform::Point{INT_MAX, INT_MAX},
+                                         platform::Point{INT_MIN, INT_MAX}}) {
+        record.outlineCentre = centre;
+        makeDoc();
+        writeHandOver(11, 7);
+        doc->OnViewInitialUpdate();
+        ASSERT_NE(doc->m_pImage, nullptr);
+        const CFwImage& img = *doc->m_pImage;
+        for (const platform::Point p : {platform::Point{240, 212}, platform::Point{640, 512}, platform::Point{1039, 811}})
+            EXPECT_EQ(at(img, p.x, p.y), grey) << centre.x << "," << centre.y;
+        doc.reset();
+    }
 }
