@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 
 #include "Numeric.h"
+#include "VectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,13 +84,7 @@ private:
         return have;
     }
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-// GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+    GYO_INTRINSICS_BEGIN
     __attribute__((target("avx512f,avx512dq"))) void blockWide(const BYTE* in, BYTE* out, int m)
     {
         alignas(64) double R[kBlock], G[kBlock], B[kBlock];
@@ -154,9 +149,7 @@ private:
             }
         }
     }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+    GYO_INTRINSICS_END
 #endif
 
     static constexpr int kCacheBits = 14;

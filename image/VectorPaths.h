@@ -23,6 +23,19 @@
 #define GYO_WIDE_CLONES_TEMPLATE GYO_WIDE_CLONES
 #endif
 
+// Around code written with intrinsics: GCC 12 reports the intrinsics'
+// deliberately undefined lanes as uninitialised, and notes ABI changes of
+// vector arguments that never cross a library boundary here.
+#if defined(__GNUC__) && !defined(__clang__)
+#define GYO_INTRINSICS_BEGIN                                                                                           \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")                        \
+        _Pragma("GCC diagnostic ignored \"-Wuninitialized\"") _Pragma("GCC diagnostic ignored \"-Wpsabi\"")
+#define GYO_INTRINSICS_END _Pragma("GCC diagnostic pop")
+#else
+#define GYO_INTRINSICS_BEGIN
+#define GYO_INTRINSICS_END
+#endif
+
 #ifdef GYO_VECTOR_PATHS
 // True on processors with AVX-512 F, BW and VBMI.
 inline bool haveVbmi()

@@ -3,7 +3,14 @@
 #include "VectorPaths.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GYO_NETWORK_WIDE 1
+#endif
 
 namespace rank_windows {
 
@@ -104,6 +111,149 @@ GYO_WIDE_CLONES void runSteps(const WindowNetwork::Step* steps, std::size_t coun
     }
 }
 
+#ifdef GYO_NETWORK_WIDE
+// The same network made while compiling, one per rank, its values given
+// slots as in register allocation (a slot is free again after the value's
+// last use), so that the steps become straight-line code on 64-byte vectors.
+struct FixedNetwork {
+    struct Step {
+        int out, a, b;
+        bool max;
+    };
+    static constexpr int kMaxSteps = 240;
+    int count = 0;
+    int slots = 0;
+    int result = 0;
+    Step steps[kMaxSteps] = {};
+};
+
+constexpr FixedNetwork fixedNetwork(int rank)
+{
+    constexpr int kWires = 64, kConstant = -1, kMaxValues = 25 + FixedNetwork::kMaxSteps;
+    FixedNetwork::Step all[FixedNetwork::kMaxSteps] = {};
+    int count = 0, next = 25;
+    int wire[kWires] = {};
+    for (int i = 0; i < kWires; ++i)
+        wire[i] = (i % 8 < 5 && i / 8 < 5) ? 5 * (i / 8) + i % 8 : kConstant;
+    for (int p = 8; p < kWires; p *= 2)
+        for (int k = p; k >= 1; k /= 2)
+            for (int j = k % p; j + k < kWires; j += 2 * k)
+                for (int i = 0; i < k && i + j + k < kWires; ++i) {
+                    if ((i + j) / (2 * p) != (i + j + k) / (2 * p))
+                        continue;
+                    int& lo = wire[i + j];
+                    int& hi = wire[i + j + k];
+                    if (hi == kConstant)
+                        continue;
+                    if (lo == kConstant) {
+                        lo = hi;
+                        hi = kConstant;
+                        continue;
+                    }
+                    all[count++] = {next, lo, hi, false};
+                    all[count++] = {next + 1, lo, hi, true};
+                    lo = next;
+                    hi = next + 1;
+                    next += 2;
+                }
+    // Only the steps the rank depends on, in order.
+    bool used[kMaxValues] = {};
+    used[wire[rank]] = true;
+    bool keep[FixedNetwork::kMaxSteps] = {};
+    for (int s = count - 1; s >= 0; --s)
+        if (used[all[s].out]) {
+            keep[s] = true;
+            used[all[s].a] = used[all[s].b] = true;
+        }
+    // Slots: the inputs hold 0 .. 24; a value's slot is free after its last use.
+    int lastUse[kMaxValues] = {};
+    for (int v = 0; v < kMaxValues; ++v)
+        lastUse[v] = -1;
+    for (int s = 0; s < count; ++s)
+        if (keep[s])
+            lastUse[all[s].a] = lastUse[all[s].b] = s;
+    lastUse[wire[rank]] = count;
+    int slotOf[kMaxValues] = {};
+    bool busy[kMaxValues] = {};
+    for (int v = 0; v < 25; ++v) {
+        slotOf[v] = v;
+        busy[v] = true;
+    }
+    FixedNetwork net;
+    net.slots = 25;
+    for (int s = 0; s < count; ++s) {
+        if (!keep[s])
+            continue;
+        const int a = slotOf[all[s].a], b = slotOf[all[s].b];
+        for (int v : {all[s].a, all[s].b})
+            if (lastUse[v] == s)
+                busy[slotOf[v]] = false;
+        int out = 0;
+        while (busy[out])
+            ++out;
+        busy[out] = true;
+        slotOf[all[s].out] = out;
+        net.slots = std::max(net.slots, out + 1);
+        net.steps[net.count++] = {out, a, b, all[s].max};
+    }
+    net.result = slotOf[wire[rank]];
+    return net;
+}
+
+template <int Rank>
+struct NetworkOf {
+    static constexpr FixedNetwork net = fixedNetwork(Rank);
+};
+
+GYO_INTRINSICS_BEGIN
+template <int Rank, std::size_t... I>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void runFixed(__m512i* v,
+                                                                                 std::index_sequence<I...>)
+{
+    using Net = NetworkOf<Rank>;
+    ((v[Net::net.steps[I].out] = Net::net.steps[I].max
+                                     ? _mm512_max_epu8(v[Net::net.steps[I].a], v[Net::net.steps[I].b])
+                                     : _mm512_min_epu8(v[Net::net.steps[I].a], v[Net::net.steps[I].b])),
+     ...);
+}
+
+// ranked[j] for j = 6 .. bytes - 7 from the sorted rows.
+template <int Rank>
+__attribute__((target("avx512f,avx512bw"))) void fixedRow(const BYTE* sorted, std::size_t bytes, BYTE* ranked)
+{
+    using Net = NetworkOf<Rank>;
+    __m512i v[Net::net.slots];
+    for (std::size_t j = 6; j + 6 < bytes; j += 64) {
+        const std::size_t n = std::min<std::size_t>(64, bytes - 6 - j);
+        const __mmask64 m = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+        for (int c = 0; c < 5; ++c)
+            for (int p = 0; p < 5; ++p)
+                v[5 * c + p] = _mm512_maskz_loadu_epi8(m, sorted + p * bytes + j + 3 * c - 6);
+        runFixed<Rank>(v, std::make_index_sequence<Net::net.count>());
+        _mm512_mask_storeu_epi8(ranked + j, m, v[Net::net.result]);
+    }
+}
+GYO_INTRINSICS_END
+
+using FixedRow = void (*)(const BYTE*, std::size_t, BYTE*);
+
+template <std::size_t... R>
+constexpr std::array<FixedRow, sizeof...(R)> fixedRows(std::index_sequence<R...>)
+{
+    return {&fixedRow<static_cast<int>(R)>...};
+}
+
+FixedRow fixedRowFor(int rank)
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    static constexpr std::array<FixedRow, 25> rows = fixedRows(std::make_index_sequence<25>());
+    return have ? rows[static_cast<std::size_t>(rank)] : nullptr;
+}
+#else
+using FixedRow = void (*)(const BYTE*, std::size_t, BYTE*);
+FixedRow fixedRowFor(int) { return nullptr; }
+#endif
+
 } // namespace
 
 WindowNetwork::WindowNetwork(const Plane& back, int width, int height, int rank)
@@ -115,6 +265,7 @@ WindowNetwork::WindowNetwork(const Plane& back, int width, int height, int rank)
     const std::size_t bytes = 3 * static_cast<std::size_t>(width);
     sorted_.resize(5 * bytes);
     values_.resize(static_cast<std::size_t>(builder.next) * kBlock);
+    fixed_ = fixedRowFor(rank);
 }
 
 void WindowNetwork::row(int y, BYTE* ranked)
@@ -128,6 +279,12 @@ void WindowNetwork::row(int y, BYTE* ranked)
                 bytes);
     // Windows of x = 2 .. w - 3: bytes 6 .. bytes - 7; column c of the window
     // at byte j is byte j + 3 (c - 2) of the sorted rows.
+    if (fixed_) {
+        reinterpret_cast<FixedRow>(fixed_)(sorted_.data(), bytes, ranked);
+        for (int x : {0, 1, w_ - 2, w_ - 1})
+            edges_.pixel(x, y, ranked);
+        return;
+    }
     std::vector<BYTE*> at(values_.size() / kBlock);
     for (std::size_t v = 0; v < at.size(); ++v)
         at[v] = values_.data() + v * kBlock;

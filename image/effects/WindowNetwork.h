@@ -39,6 +39,7 @@ private:
     int result_ = 0;    // the value that holds the rank
     std::vector<BYTE> sorted_; // five rows: position p of each column sorted
     std::vector<BYTE> values_; // kBlock bytes per computed value
+    void (*fixed_)(const BYTE*, std::size_t, BYTE*) = nullptr; // the compiled network, where the processor has one
 };
 
 } // namespace rank_windows
