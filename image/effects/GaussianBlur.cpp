@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kLinesPerStrip = 16;
+constexpr int kLinesPerStrip = 32;
 constexpr int kLanes = 3 * kLinesPerStrip;
 
 // Weights of the offsets -R .. R and the weight totals of every position of a
@@ -112,8 +112,11 @@ __attribute__((always_inline)) inline void runStrip(const Strip& s)
             for (int i = 0; i < kVectors; ++i)
                 S[i] = S[i] / T;
             std::memcpy(sums, S, sizeof sums);
+            // The sums are finite (finite weights and bytes, T > 0), so
+            // toByte() is the clamp to 0 .. 255 and the truncation, which
+            // vectorise.
             for (int l = 0; l < kLanes; ++l)
-                o[l] = platform::toByte(sums[l]);
+                o[l] = static_cast<BYTE>(static_cast<int>(std::min(std::max(sums[l], 0.0), 255.0)));
         }
     }
 }

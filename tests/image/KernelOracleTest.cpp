@@ -444,3 +444,76 @@ TEST(FastKernels, ResizeBilinearMatchesTheFourProductsPerByte)
                 << w << "x" << h << " to " << nw << "x" << nh;
         }
 }
+
+// ---- Gaussian blur -----------------------------------------------------------------
+
+namespace {
+
+// One line of the blur as written: the sum carried from position to
+// position, the taps added from -R upward, divided by the weight total of
+// the position, stored through toByte().
+std::vector<BYTE> blurLine(const std::vector<BYTE>& in, double sigma)
+{
+    const int n = static_cast<int>(in.size());
+    const int R = std::min(platform::truncToInt(3 * sigma), n - 1);
+    std::vector<double> w(static_cast<std::size_t>(2 * R + 1));
+    for (int t = -R; t <= R; ++t)
+        w[static_cast<std::size_t>(t + R)] = std::exp(-static_cast<double>(t * t) / (2 * sigma * sigma));
+    std::vector<BYTE> out(in.size());
+    double S = 0;
+    for (int p = 0; p < n; ++p) {
+        double T = 0;
+        for (int t = std::max(-R, -p); t <= std::min(R, n - 1 - p); ++t) {
+            T += w[static_cast<std::size_t>(t + R)];
+            S = S + w[static_cast<std::size_t>(t + R)] * in[static_cast<std::size_t>(p + t)];
+        }
+        S = S / T;
+        out[static_cast<std::size_t>(p)] = platform::toByte(S);
+    }
+    return out;
+}
+
+Plane gaussianOracle(const Plane& src, double sigma)
+{
+    const int w = src.width(), h = src.height();
+    Plane mid = src.clone(), out = src.clone();
+    for (int y = 0; y < h; ++y)
+        for (int c = 0; c < 3; ++c) {
+            std::vector<BYTE> line(static_cast<std::size_t>(w));
+            for (int x = 0; x < w; ++x)
+                line[static_cast<std::size_t>(x)] = src.row(y)[3 * x + c];
+            line = blurLine(line, sigma);
+            for (int x = 0; x < w; ++x)
+                mid.row(y)[3 * x + c] = line[static_cast<std::size_t>(x)];
+        }
+    for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) {
+            std::vector<BYTE> line(static_cast<std::size_t>(h));
+            for (int y = 0; y < h; ++y)
+                line[static_cast<std::size_t>(y)] = mid.row(y)[3 * x + c];
+            line = blurLine(line, sigma);
+            for (int y = 0; y < h; ++y)
+                out.row(y)[3 * x + c] = line[static_cast<std::size_t>(y)];
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(FastKernels, GaussianBlurMatchesTheLineByLineArithmetic)
+{
+    InstalledFakes fakes;
+    std::uint32_t seed = 600;
+    for (const auto& [w, h] : kSizes)
+        for (const double sigma : {0.4, 1.0, 3.0, 7.5}) {
+            const Plane src = randomPlane(w, h, seed++);
+            const Plane want = gaussianOracle(src, sigma);
+            CFwImage img;
+            setBack(img, src.clone());
+            img.GaussianBlur(sigma);
+            EXPECT_TRUE(samePixels(want, img.dispPixels)) << w << "x" << h << " sigma " << sigma;
+            setBack(img, src.clone());
+            ASSERT_TRUE(img.GaussianBlurCancelable(sigma));
+            EXPECT_TRUE(samePixels(want, img.dispPixels)) << "cancelable " << w << "x" << h << " sigma " << sigma;
+        }
+}
