@@ -1,11 +1,13 @@
 #include "PhotoEditDialog.h"
 
 #include "CDextrelDoc.h"
+#include "CPreviewFilterDlg.h"
 #include "CFwImage.h"
 #include "EffectCommandsFrame.h"
 #include "Numeric.h"
 #include "PhotoEditCommands.h"
 #include "QtDrawContext.h"
+#include "TextFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -301,7 +303,7 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
     range_->setObjectName(QStringLiteral("1069"));
     range_->setGeometry(dlu(25, 259, 53, 14));
     range_->setRange(0, 100);
-    connect(range_, &QSlider::sliderReleased, this, [this] { redrawRequest(); });
+    CPreviewFilterDlg::onLetGo(range_, this, [this] { redrawRequest(); });
     rangeLarge_ = new QLabel(QStringLiteral("範囲大"), this);
     rangeLarge_->setObjectName(QStringLiteral("1235"));
     rangeLarge_->setGeometry(dlu(59, 247, 22, 8));
@@ -322,6 +324,7 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
     cancel_->setObjectName(QStringLiteral("2"));
     cancel_->setGeometry(dlu(460, 240, 50, 14));
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    fitTextControls(this);
 }
 
 CPhotoEditDialog::~CPhotoEditDialog() = default;
@@ -347,7 +350,7 @@ CPhotoEditDialog::Row CPhotoEditDialog::addRow(const char* labelId, const char* 
     QLineEdit* echo = row.echo;
     connect(row.slider, &QSlider::valueChanged, echo, [echo](int value) { echo->setText(QString::number(value)); });
     echo->setText(QString::number(row.slider->value()));
-    connect(row.slider, &QSlider::sliderReleased, this, [this] { redrawRequest(); });
+    CPreviewFilterDlg::onLetGo(row.slider, this, [this] { redrawRequest(); });
     return row;
 }
 

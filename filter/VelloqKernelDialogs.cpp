@@ -195,6 +195,11 @@ bool colourMode(int mode)
 
 } // namespace
 
+CColorAdjustDlg::CColorAdjustDlg(QWidget* parent) : ::CColorAdjustDlg(parent)
+{
+    m_btnReset->show();
+}
+
 void CColorAdjustDlg::OnInitDialog()
 {
     if (colourMode(m_nMode)) {

@@ -68,11 +68,12 @@ protected:
 };
 
 // The five colour modes of the shared dialog (1 to 5); no other mode sets
-// a caption, range, position or label, nor previews.
+// a caption, range, position or label, nor previews. This build shows the
+// リセット button.
 class CColorAdjustDlg final : public ::CColorAdjustDlg {
     Q_OBJECT
 public:
-    using ::CColorAdjustDlg::CColorAdjustDlg;
+    explicit CColorAdjustDlg(QWidget* parent = nullptr);
 
 protected:
     void OnInitDialog() override;

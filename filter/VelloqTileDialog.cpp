@@ -51,8 +51,8 @@ CTileMosaicDlg::CTileMosaicDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     recomputeOnClick(m_pRadioHorizontalFeed);
     recomputeOnClick(m_pRadioVerticalFeed);
 
-    connect(m_sliderTileWidth, &QSlider::sliderReleased, this, &CTileMosaicDlg::OnTileSizeReleased);
-    connect(m_sliderTileLength, &QSlider::sliderReleased, this, &CTileMosaicDlg::OnTileSizeReleased);
+    onLetGo(m_sliderTileWidth, this, [this] { OnTileSizeReleased(); });
+    onLetGo(m_sliderTileLength, this, [this] { OnTileSizeReleased(); });
 }
 
 CTileMosaicDlg::~CTileMosaicDlg() = default;

@@ -2,6 +2,7 @@
 
 #include "ToneFamily.h"
 
+#include "IntBoxes.h"
 #include "Numeric.h"
 #include "Profile.h"
 
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 #include <algorithm>
 
@@ -53,15 +53,13 @@ CAddNoiseDlg::CAddNoiseDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     }
 
     (new QLabel(QStringLiteral("大きさ(1～10)"), this))->setGeometry(dluRect(17, 170, 50, 10));
-    m_spinSize = new QSpinBox(this);
+    m_spinSize = new UpDownBox(1, 10, this);
     m_spinSize->setObjectName(QStringLiteral("1055"));
     m_spinSize->setGeometry(dluRect(68, 166, 42, 14));
-    m_spinSize->setRange(1, 10);
     (new QLabel(QStringLiteral("粗さ(10～10000)"), this))->setGeometry(dluRect(18, 192, 50, 10));
-    m_spinRoughness = new QSpinBox(this);
+    m_spinRoughness = new UpDownBox(10, 10000, this);
     m_spinRoughness->setObjectName(QStringLiteral("1056"));
     m_spinRoughness->setGeometry(dluRect(68, 188, 42, 14));
-    m_spinRoughness->setRange(10, 10000);
     auto* refresh = new QPushButton(QStringLiteral("表示の更新"), this);
     refresh->setObjectName(QStringLiteral("1072"));
     refresh->setGeometry(dluRect(34, 215, 50, 14));
@@ -73,14 +71,14 @@ CAddNoiseDlg::CAddNoiseDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 
 void CAddNoiseDlg::OnInitDialog()
 {
-    m_spinSize->setValue(m_nSize);
+    m_spinSize->setPosition(m_nSize);
     m_clrNoise = static_cast<std::uint32_t>(platform::profile().getInt("color", "Noise", 0xFFFFFF));
     m_byRed = static_cast<BYTE>(m_clrNoise & 0xFF);
     m_byGreen = static_cast<BYTE>((m_clrNoise >> 8) & 0xFF);
     m_byBlue = static_cast<BYTE>((m_clrNoise >> 16) & 0xFF);
     CPreviewFilterDlg::OnInitDialog();
     // The roughness box opens at 100, not at the member's 10.
-    m_spinRoughness->setValue(100);
+    m_spinRoughness->setPosition(100);
     m_pRadioUniform->setChecked(true);
 }
 
@@ -94,8 +92,12 @@ void CAddNoiseDlg::OnNoiseColor()
 
 void CAddNoiseDlg::accept()
 {
-    m_nSize = m_spinSize->value();
-    m_nRoughness = m_spinRoughness->value();
+    // Out-of-range numbers are refused here and the dialog stays open.
+    int size = 0, roughness = 0;
+    if (!m_spinSize->exchange(size) || !m_spinRoughness->exchange(roughness))
+        return;
+    m_nSize = size;
+    m_nRoughness = roughness;
     m_nNoiseType = m_pRadioUniform->isChecked() ? 0 : m_pRadioRandom->isChecked() ? 1 : -1;
     CPreviewFilterDlg::accept();
 }

@@ -1,16 +1,16 @@
 // CAddNoiseDlg: square dots of one colour laid over the picture on a grid
 // (uniform, type 0) or at random (type 1). The size and the roughness are
-// spin boxes; the preview follows a radio click, "表示の更新" or any other
-// repaint, not a changed number. After OK the caller reads the colour bytes,
+// number boxes with up-down arrows, checked at OK; the preview follows a
+// radio click, "表示の更新" or any other repaint, not a changed number. After OK the caller reads the colour bytes,
 // m_nSize, m_nRoughness and m_nNoiseType.
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "IntBoxes.h"
 
 #include <cstdint>
 
 class QRadioButton;
-class QSpinBox;
 
 class CAddNoiseDlg : public CPreviewFilterDlg {
     Q_OBJECT
@@ -19,8 +19,8 @@ public:
 
     BYTE m_byRed = 0, m_byGreen = 0, m_byBlue = 0;
     QWidget* m_wndColor = nullptr;         // 1048, the swatch
-    QSpinBox* m_spinRoughness = nullptr;  // 1056 with its up-down
-    QSpinBox* m_spinSize = nullptr;       // 1055 with its up-down
+    UpDownBox* m_spinRoughness = nullptr;  // 1056 with its up-down
+    UpDownBox* m_spinSize = nullptr;       // 1055 with its up-down
     int m_nSize = 1;
     int m_nRoughness = 10;
     int m_nNoiseType = -1;

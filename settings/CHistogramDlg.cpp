@@ -56,7 +56,7 @@ CHistogramDlg::CHistogramDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     maxLabel->setObjectName(QStringLiteral("1184"));
     maxLabel->setGeometry(dluRect(117, 222, 22, 8));
     for (QSlider* s : {m_sliderMin, m_sliderMax})
-        connect(s, &QSlider::sliderReleased, this, [this] { drawHistogram(); });
+        onLetGo(s, this, [this] { drawHistogram(); });
     setUpStatics(Variant::Area, dluRect(175, 7, 150, 106), dluRect(175, 116, 150, 106));
     addOkCancel(dluRect(216, 235, 50, 14), dluRect(274, 235, 50, 14));
 }

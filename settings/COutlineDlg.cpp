@@ -39,7 +39,7 @@ COutlineDlg::COutlineDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     m_editSensitivity = edits[0];
     m_sliderStrength = sliders[1];
     m_editStrength = edits[1];
-    connect(m_sliderSensitivity, &QSlider::sliderReleased, this, [this] { OnSensitivityReleased(); });
+    onLetGo(m_sliderSensitivity, this, [this] { OnSensitivityReleased(); });
 
     auto* group = new QGroupBox(QStringLiteral("輪郭検出の方向"), this);
     group->setGeometry(dluRect(7, 124, 121, 73));

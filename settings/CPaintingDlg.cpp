@@ -33,7 +33,7 @@ CPaintingDlg::CPaintingDlg(const Layout& layout, QWidget* parent) : CPreviewFilt
     brightnessLabel->setGeometry(left, top + 28, 50, 22);
     m_editBrightness = addEdit("1056", QRect(left + width - 45, top + 28, 45, 22));
     m_sliderBrightness = addSlider("1067", QRect(left + 55, top + 28, width - 105, 22), m_editBrightness);
-    connect(m_sliderRadius, &QSlider::sliderReleased, this, [this] { OnRadiusReleased(); });
+    onLetGo(m_sliderRadius, this, [this] { OnRadiusReleased(); });
     addOkCancel(QRect(layout.buttons, QSize(85, 26)), QRect(layout.buttons + QPoint(95, 0), QSize(85, 26)));
 }
 

@@ -74,7 +74,7 @@ CPatternDlg::CPatternDlg(QWidget* parent) : SliderRowsDlg(parent)
     m_btnColor->setObjectName(QStringLiteral("1059"));
     m_btnColor->setGeometry(dluRect(83, 217, 50, 14));
     connect(m_btnColor, &QPushButton::clicked, this, &CPatternDlg::OnColorSet);
-    connect(spacing_.slider, &QSlider::sliderReleased, this, &CPatternDlg::OnSpacingReleased);
+    onLetGo(spacing_.slider, this, [this] { OnSpacingReleased(); });
     addOkCancel(dluRect(181, 258, 50, 14), dluRect(245, 258, 50, 14));
 }
 

@@ -137,7 +137,7 @@ CPhotoFilterDlg::CPhotoFilterDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     // The public texts follow the boxes.
     connect(m_sliderUpper, &QSlider::valueChanged, this, [this] { m_strUpper = m_editUpper->text(); });
     connect(m_sliderLower, &QSlider::valueChanged, this, [this] { m_strLower = m_editLower->text(); });
-    connect(m_sliderLower, &QSlider::sliderReleased, this, [this] { OnLowerReleased(); });
+    onLetGo(m_sliderLower, this, [this] { OnLowerReleased(); });
     addOkCancel(dluRect(188, 245, 50, 14), dluRect(246, 245, 50, 14));
 }
 

@@ -5,6 +5,7 @@
 #include "Numeric.h"
 #include "Profile.h"
 #include "QtDrawContext.h"
+#include "TextFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -71,6 +73,8 @@ CPreviewFilterDlg::~CPreviewFilterDlg() = default;
 int CPreviewFilterDlg::exec()
 {
     OnInitDialog();
+    // The texts the mode set are whole at the font in use.
+    fitTextControls(this);
     return QDialog::exec();
 }
 
@@ -156,7 +160,7 @@ QSlider* CPreviewFilterDlg::addSlider(const char* id, QRect rect, QLineEdit* ech
                 [this, slider, echo](int value) { echo->setText(sliderEchoText(slider, value)); });
         echo->setText(sliderEchoText(slider, slider->value()));
     }
-    connect(slider, &QSlider::sliderReleased, this, [this] { RedrawPreview(); });
+    onLetGo(slider, this, [this] { RedrawPreview(); });
     return slider;
 }
 
@@ -181,7 +185,7 @@ void CPreviewFilterDlg::addOkCancel(QRect ok, QRect cancel)
     okButton->setGeometry(ok);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancelButton->setObjectName(QStringLiteral("2"));
     cancelButton->setGeometry(cancel);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -222,10 +226,46 @@ bool CPreviewFilterDlg::chooseColour(const char* key, BYTE& red, BYTE& green, BY
 
 void CPreviewFilterDlg::RedrawPreview()
 {
-    if (overview_)
-        overview_->update();
-    if (preview_)
-        preview_->update();
+    computedFresh_ = false;
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, &CPreviewFilterDlg::refresh, Qt::QueuedConnection);
+}
+
+namespace {
+
+// Watches a slider for the mouse letting go of it where the slider itself
+// does not say so: a click in the groove pages without moving the thumb.
+class LetGoWatcher final : public QObject {
+public:
+    LetGoWatcher(QSlider* slider, QObject* context, std::function<void()> letGo)
+        : QObject(slider), slider_(slider), context_(context), letGo_(std::move(letGo))
+    {
+        slider->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == slider_ && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !slider_->isSliderDown() && context_)
+            letGo_();
+        return false;
+    }
+
+private:
+    QSlider* slider_;
+    QPointer<QObject> context_;
+    std::function<void()> letGo_;
+};
+
+} // namespace
+
+void CPreviewFilterDlg::onLetGo(QSlider* slider, QObject* context, std::function<void()> letGo)
+{
+    connect(slider, &QSlider::sliderReleased, context, letGo);
+    new LetGoWatcher(slider, context, std::move(letGo));
 }
 
 // ---- Geometry ---------------------------------------------------------------------------
@@ -290,15 +330,22 @@ bool CPreviewFilterDlg::previewAllowed() const
     return !dragging_ && (!check_ || check_->isChecked());
 }
 
-bool CPreviewFilterDlg::compute(const PreviewPixels& src, PreviewPixels& dst)
+bool CPreviewFilterDlg::compute(const PreviewPixels& src, PreviewPixels& dst, bool inPaint)
 {
     if (waitCursor_)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool disable = !enableList_.empty();
+    const bool disable = !inPaint && !enableList_.empty();
     if (disable)
         EnableControls(false);
+    // A progress bar redraws itself at once when its value changes: inside
+    // a paint that would nest painting.
+    const bool quietProgress = inPaint && progress_ && progress_->updatesEnabled();
+    if (quietProgress)
+        progress_->setUpdatesEnabled(false);
     dst = src;
     const bool done = RunPreview(src, dst);
+    if (quietProgress)
+        progress_->setUpdatesEnabled(true);
     if (disable)
         EnableControls(true);
     if (waitCursor_)
@@ -306,10 +353,19 @@ bool CPreviewFilterDlg::compute(const PreviewPixels& src, PreviewPixels& dst)
     return done && dst.width == src.width && dst.height == src.height;
 }
 
+void paintBlackFrame(QPainter& painter, const QWidget& target)
+{
+    painter.fillRect(target.rect(), target.palette().window());
+    if (target.width() < 1 || target.height() < 1)
+        return;
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawRect(QRect(0, 0, target.width() - 1, target.height() - 1));
+}
+
 void CPreviewFilterDlg::paintOverview(QWidget* target)
 {
     QPainter painter(target);
-    painter.fillRect(target->rect(), palette().window());
+    paintBlackFrame(painter, *target);
     CFwImage* image = currentImage();
     const float s = overviewScale();
     if (!image || s <= 0.0f)
@@ -318,7 +374,9 @@ void CPreviewFilterDlg::paintOverview(QWidget* target)
     thumb.fill(palette().window().color());
     platform::QImageDrawContext dc(thumb);
     image->Draw(dc, s);
-    painter.drawImage(0, 0, thumb);
+    const int thumbW = platform::truncToInt(static_cast<double>(s) * image->width);
+    const int thumbH = platform::truncToInt(static_cast<double>(s) * image->height);
+    painter.drawImage(QPoint(0, 0), thumb, QRect(0, 0, thumbW, thumbH));
     const QRect frame = redFrame();
     if (frame.isNull())
         return;
@@ -329,77 +387,130 @@ void CPreviewFilterDlg::paintOverview(QWidget* target)
     painter.drawLine(frame.topRight(), frame.topLeft());
 }
 
-void CPreviewFilterDlg::paintPreview(QWidget* target)
+CPreviewFilterDlg::Shown CPreviewFilterDlg::previewShown(QSize size, bool inPaint)
 {
-    QPainter painter(target);
-    painter.fillRect(target->rect(), palette().window());
+    Shown shown{QPoint(0, 0), QImage(), size};
     CFwImage* image = currentImage();
     if (!image)
-        return;
-    const int pvW = target->width(), pvH = target->height();
-    const platform::Rect wanted{m_nPreviewX, m_nPreviewY, m_nPreviewX + pvW, m_nPreviewY + pvH};
+        return shown;
+    const platform::Rect wanted{m_nPreviewX, m_nPreviewY, m_nPreviewX + size.width(), m_nPreviewY + size.height()};
     const platform::Rect area{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, image->width),
                               std::min(wanted.bottom, image->height)};
     if (area.isEmpty())
-        return;
+        return shown;
     QImage part(area.width(), area.height(), QImage::Format_RGB32);
     platform::QImageDrawContext dc(part);
     image->DrawPart(dc, area);
     if (previewAllowed()) {
         const PreviewPixels src = previewPixelsFrom(part);
         PreviewPixels dst;
-        if (compute(src, dst))
+        if (compute(src, dst, inPaint))
             part = imageFrom(dst);
     }
-    painter.drawImage(0, 0, part);
+    shown.image = part;
+    return shown;
 }
 
-void CPreviewFilterDlg::paintWholeOverview(QWidget* target)
+CPreviewFilterDlg::Shown CPreviewFilterDlg::wholeOverviewShown(QSize size, bool inPaint)
 {
-    QPainter painter(target);
-    painter.fillRect(target->rect(), palette().window());
+    Shown shown{QPoint(0, 0), QImage(), size};
     CFwImage* image = currentImage();
     const float s = overviewScale();
     if (!image || s <= 0.0f)
-        return;
-    QImage canvas(target->size(), QImage::Format_RGB32);
+        return shown;
+    QImage canvas(size, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     platform::QImageDrawContext dc(canvas);
     image->Draw(dc, s);
     // The routine sees the thumbnail only: a static a pixel wider or higher
     // than the scaled picture would otherwise add a black edge to the effect.
-    const auto scaled = [s](int offset, int size) {
+    const auto scaled = [s](int offset, int extent) {
         const int from = platform::truncToInt(static_cast<double>(offset) * static_cast<double>(s));
-        return std::pair{from, from + platform::truncToInt(static_cast<double>(size) * static_cast<double>(s))};
+        return std::pair{from, from + platform::truncToInt(static_cast<double>(extent) * static_cast<double>(s))};
     };
     const auto [left, right] = scaled(image->drawOffsetX, image->width);
     const auto [top, bottom] = scaled(image->drawOffsetY, image->height);
     const QRect drawn = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(canvas.rect());
     if (drawn.isEmpty())
-        return;
+        return shown;
     const QImage thumb = canvas.copy(drawn);
-    QImage shown = variant_ == Variant::WholeOverviewOnly ? QImage() : thumb;
+    shown.at = drawn.topLeft();
+    if (variant_ != Variant::WholeOverviewOnly)
+        shown.image = thumb;
     if (previewAllowed()) {
         const PreviewPixels src = previewPixelsFrom(thumb);
         PreviewPixels dst;
-        if (compute(src, dst))
-            shown = imageFrom(dst);
+        if (compute(src, dst, inPaint))
+            shown.image = imageFrom(dst);
     }
-    if (!shown.isNull())
-        painter.drawImage(drawn.topLeft(), shown);
+    return shown;
+}
+
+CPreviewFilterDlg::Shown CPreviewFilterDlg::shownFor(QWidget* target, bool inPaint)
+{
+    return variant_ == Variant::Area ? previewShown(target->size(), inPaint)
+                                     : wholeOverviewShown(target->size(), inPaint);
+}
+
+// The computing static: shows what the last refresh computed, or, when it
+// is painted for another reason (uncovered, grabbed), computes afresh.
+void CPreviewFilterDlg::paintShown(QWidget* target)
+{
+    Shown shown;
+    if (computedFresh_ && computed_.size == target->size()) {
+        shown = computed_;
+        computedFresh_ = false;
+    } else {
+        shown = shownFor(target, true);
+    }
+    QPainter painter(target);
+    paintBlackFrame(painter, *target);
+    if (!shown.image.isNull())
+        painter.drawImage(shown.at, shown.image);
+}
+
+void CPreviewFilterDlg::refresh()
+{
+    refreshQueued_ = false;
+    QWidget* target = variant_ == Variant::Area ? preview_ : overview_;
+    if (!target)
+        return;
+    computed_ = shownFor(target, false);
+    computedFresh_ = true;
+    if (overview_)
+        overview_->update();
+    if (preview_)
+        preview_->update();
+}
+
+void CPreviewFilterDlg::endDrag()
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    RedrawPreview();
+}
+
+bool CPreviewFilterDlg::event(QEvent* event)
+{
+    // A drag whose button-up never reaches the overview (another window took
+    // the focus) ends here, so the preview does not stay unprocessed.
+    if (event->type() == QEvent::WindowDeactivate)
+        endDrag();
+    return QDialog::event(event);
 }
 
 bool CPreviewFilterDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == preview_ && event->type() == QEvent::Paint) {
-        paintPreview(preview_);
+        paintShown(preview_);
         return true;
     }
     if (watched == overview_ && event->type() == QEvent::Paint) {
         if (variant_ == Variant::Area)
             paintOverview(overview_);
         else
-            paintWholeOverview(overview_);
+            paintShown(overview_);
         return true;
     }
     if (watched == overview_ && dragEnabled_) {
@@ -419,6 +530,9 @@ bool CPreviewFilterDlg::eventFilter(QObject* watched, QEvent* event)
                 dragging_ = false;
                 moveArea(static_cast<QMouseEvent*>(event)->position().toPoint());
             }
+            return true;
+        case QEvent::UngrabMouse:
+            endDrag();
             return true;
         default:
             break;

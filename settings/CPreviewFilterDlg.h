@@ -76,8 +76,14 @@ public:
     // True while a drag in the overview is under way.
     bool dragging() const { return dragging_; }
 
-    // Repaints the statics; the next paint recomputes the preview.
+    // Recomputes the preview soon, outside any paint, and repaints the
+    // statics with the result. Calls in a row are computed once.
     void RedrawPreview();
+
+    // Calls letGo whenever the mouse lets go of the slider: after dragging
+    // the thumb and after a click in the groove (a page step). Keyboard and
+    // wheel changes do not count.
+    static void onLetGo(QSlider* slider, QObject* context, std::function<void()> letGo);
 
     // Test seam for the colour dialog: returns the chosen COLORREF or -1.
     static std::function<long(long initial)>& colourChooser();
@@ -133,16 +139,30 @@ protected:
     static CFwImage* currentImage();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // What a static shows: image at `at`, over the window colour.
+    struct Shown {
+        QPoint at;
+        QImage image;
+        QSize size;
+    };
     void paintOverview(QWidget* target);
-    void paintPreview(QWidget* target);
-    void paintWholeOverview(QWidget* target);
+    void paintShown(QWidget* target);
+    // The preview area or the whole-overview result. inPaint: computed
+    // inside a paint, where nothing may repaint another widget at once (the
+    // progress bar keeps its value but is not redrawn, the controls stay).
+    Shown previewShown(QSize size, bool inPaint);
+    Shown wholeOverviewShown(QSize size, bool inPaint);
+    Shown shownFor(QWidget* target, bool inPaint);
     // Runs the routine on src under the wait cursor and EnableControls;
     // false when it left src as it is.
-    bool compute(const PreviewPixels& src, PreviewPixels& dst);
+    bool compute(const PreviewPixels& src, PreviewPixels& dst, bool inPaint);
     bool previewAllowed() const;
     void moveArea(QPoint inOverview);
+    void refresh();
+    void endDrag();
 
     Variant variant_ = Variant::Area;
     QWidget* overview_ = nullptr;
@@ -153,7 +173,15 @@ private:
     bool dragEnabled_ = true;
     bool waitCursor_ = true;
     bool dragging_ = false;
+    // The result the last refresh computed, shown by the next paint.
+    Shown computed_;
+    bool computedFresh_ = false;
+    bool refreshQueued_ = false;
 };
+
+// Draws the black frame of a static (its outermost pixels) over the window
+// colour; what the static shows is drawn over it.
+void paintBlackFrame(QPainter& painter, const QWidget& target);
 
 // Converts between a QImage (RGB32) and preview pixels.
 PreviewPixels previewPixelsFrom(const QImage& image);

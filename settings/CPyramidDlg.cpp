@@ -37,8 +37,8 @@ CPyramidDlg::CPyramidDlg(QWidget* parent) : SliderRowsDlg(parent)
     addLabel(this, "右", {236, 148, 10, 8});
     addLabel(this, "上", {236, 168, 10, 8});
     addOkCancel(dluRect(171, 208, 50, 14), dluRect(230, 208, 50, 14));
-    connect(width_.slider, &QSlider::sliderReleased, this, &CPyramidDlg::OnBlockSizeReleased);
-    connect(length_.slider, &QSlider::sliderReleased, this, &CPyramidDlg::OnBlockSizeReleased);
+    onLetGo(width_.slider, this, [this] { OnBlockSizeReleased(); });
+    onLetGo(length_.slider, this, [this] { OnBlockSizeReleased(); });
     setEnableControls({button("2"), button("1"), width_.slider, length_.slider, centerX_.slider, centerY_.slider,
                        previewStatic(), overviewStatic()});
 }

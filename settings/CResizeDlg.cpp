@@ -1,5 +1,7 @@
 #include "CResizeDlg.h"
 
+#include "TextFit.h"
+
 #include "SizeBoxes.h"
 #include "ToneFamily.h"
 
@@ -44,6 +46,7 @@ CResizeDlg::CResizeDlg(QWidget* parent) : QDialog(parent)
 int CResizeDlg::exec()
 {
     OnInitDialog();
+    fitTextControls(this);
     return QDialog::exec();
 }
 

@@ -248,7 +248,7 @@ CSketchDlg::CSketchDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     m_editBlur = edits[2];
     m_editBrightness = edits[3];
     m_editSharpness = edits[4];
-    connect(m_sliderSensitivity, &QSlider::sliderReleased, this, [this] { OnSensitivityReleased(); });
+    onLetGo(m_sliderSensitivity, this, [this] { OnSensitivityReleased(); });
 
     auto* group = new QGroupBox(QStringLiteral("輪郭検出の方向"), this);
     group->setGeometry(dluRect(7, 152, 121, 73));

@@ -19,8 +19,9 @@ QButtonGroup* addRadioGroup(QWidget* dialog, std::span<const RadioSpec> radios)
     for (const RadioSpec& desc : radios) {
         auto* radio = new QRadioButton(QString::fromUtf8(desc.text), dialog);
         radio->setObjectName(QString::fromLatin1(desc.id));
-        // A little wider and higher than the template's box, for the font.
-        radio->setGeometry(tone::dluRect(desc.x, desc.y, desc.width + 8, 12));
+        // Higher than the template's box, for the font; the dialog widens
+        // it to its text when it opens.
+        radio->setGeometry(tone::dluRect(desc.x, desc.y, desc.width, 12));
         group->addButton(radio, index++);
     }
     return group;

@@ -4,7 +4,7 @@
 
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
-#include "MessageSink.h"
+#include "IntBoxes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -35,27 +35,9 @@ QString proportional(int typed, int to, int from)
     return QString::number(static_cast<long long>(typed) * to / from);
 }
 
-// The box's text as an int, spaces round it allowed and nothing else.
-bool exchangedInt(const QLineEdit* edit, int& value)
-{
-    bool ok = false;
-    value = edit->text().trimmed().toInt(&ok);
-    return ok;
-}
-
 bool readBox(QLineEdit* edit, int& value)
 {
-    std::string refusal;
-    if (!exchangedInt(edit, value))
-        refusal = "整数を入力してください。";
-    else if (value < kLowest || value > kHighest)
-        refusal = std::to_string(kLowest) + " から " + std::to_string(kHighest) + " までの整数を入力してください。";
-    if (refusal.empty())
-        return true;
-    platform::messageSink().message(refusal);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
+    return exchangeIntBox(edit, kLowest, kHighest, value);
 }
 
 } // namespace

@@ -23,6 +23,15 @@ void registerSettingsDialog(const std::string& className, SettingsDialogRun run)
     dialogs()[className] = std::move(run);
 }
 
+std::vector<std::string> registeredSettingsDialogs()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, run] : dialogs())
+        if (run)
+            names.push_back(name);
+    return names;
+}
+
 bool FrameEffectUi::runSettingsDialog(const EffectDialogSpec& dialog, DialogValues& values)
 {
     if (!dialog.className)

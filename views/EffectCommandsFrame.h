@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class CommandTable;
@@ -18,6 +19,8 @@ using SettingsDialogRun = std::function<bool(DialogValues& values)>;
 // Registers (or replaces) the dialog class's runner. A class without one
 // counts as cancelled.
 void registerSettingsDialog(const std::string& className, SettingsDialogRun run);
+// The class names registered so far, in name order.
+std::vector<std::string> registeredSettingsDialogs();
 
 // The runner's windows: the main view through g_pView, the registered dialogs.
 class FrameEffectUi final : public EffectUi {

@@ -175,13 +175,14 @@ protected:
 TEST_F(PreviewFrame, TheWholeOverviewRoutineSeesTheScaledPictureOnly)
 {
     // 200 x 100 at the scale 0.5 is 100 x 50 in a static of 101 x 50: the
-    // spare column is no part of the picture and gets no effect.
+    // spare column is no part of the picture and gets no effect; it shows
+    // the static's black frame.
     use(ramp(200, 100));
     WholeDlg d;
     const QImage img = d.overviewStatic()->grab().toImage();
     EXPECT_EQ(d.seen, QSize(100, 50));
     EXPECT_EQ(img.pixel(99, 49), qRgb(255 - 198, 255 - 0, 255 - 7));
-    EXPECT_EQ(img.pixel(100, 0), d.palette().window().color().rgb());
+    EXPECT_EQ(img.pixel(100, 25), qRgb(0, 0, 0));
 }
 
 TEST_F(PreviewFrame, ASlowDialogComputesOnlyWhileItsBoxIsTicked)
