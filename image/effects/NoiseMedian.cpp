@@ -148,6 +148,59 @@ void extremesBySpans(CFwImage& img, int reachB, const std::vector<int>& spans)
     });
 }
 
+// The same extremes when every row offset has the range -K .. K (a square):
+// each source row's extreme over its range, then the extreme over the rows
+// y - reachB .. y + reachB inside the picture, from blocks of m = 2 reachB + 1
+// rows: within a block, the extremes from the block's first row down to each
+// row (ahead) and from each row down to the block's last (behind). A window
+// of at most m rows is one "behind" and one "ahead" of two neighbouring
+// blocks, or, clipped by the picture's first or last row, one of them alone.
+template <bool Max>
+void extremesOfBoxes(CFwImage& img, int reachB, int K)
+{
+    const int w = img.width, h = img.height;
+    const int m = 2 * reachB + 1;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(w);
+    // Two blocks of rows of each: the widened rows, ahead and behind.
+    std::vector<BYTE> store(3 * 2 * static_cast<std::size_t>(m) * bytes), work(2 * bytes);
+    auto rowOf = [&](int which, int r) {
+        return store.data() + (static_cast<std::size_t>(which) * 2 * m + static_cast<std::size_t>(r % (2 * m))) * bytes;
+    };
+    enum { Widened, Ahead, Behind };
+    int ready = 0; // source rows 0 .. ready - 1 are done
+    auto addSourceRow = [&](int r) {
+        BYTE* cur = work.data();
+        BYTE* next = work.data() + bytes;
+        std::memcpy(cur, img.backPixels.row(r), bytes);
+        for (int k = 1; k <= K; ++k) {
+            widenByOne<Max>(cur, next, bytes);
+            std::swap(cur, next);
+        }
+        std::memcpy(rowOf(Widened, r), cur, bytes);
+        std::memcpy(rowOf(Ahead, r), cur, bytes);
+        if (r % m != 0)
+            combineInto<Max>(rowOf(Ahead, r), rowOf(Ahead, r - 1), bytes);
+        if (r % m == m - 1 || r == h - 1)
+            for (int q = r; q >= r - r % m; --q) {
+                std::memcpy(rowOf(Behind, q), rowOf(Widened, q), bytes);
+                if (q != r)
+                    combineInto<Max>(rowOf(Behind, q), rowOf(Behind, q + 1), bytes);
+            }
+    };
+    platform::forEachRow(h, [&](int y) {
+        const int a = std::max(0, y - reachB), e = std::min(h - 1, y + reachB);
+        for (; ready <= e; ++ready)
+            addSourceRow(ready);
+        BYTE* out = img.dispPixels.row(y);
+        if (a / m != e / m) {
+            std::memcpy(out, rowOf(Behind, a), bytes);
+            combineInto<Max>(out, rowOf(Ahead, e), bytes);
+        } else {
+            std::memcpy(out, a % m == 0 ? rowOf(Ahead, e) : rowOf(Behind, a), bytes);
+        }
+    });
+}
+
 template <bool Max>
 void extremes(CFwImage& img, int r, int shape)
 {
@@ -171,7 +224,11 @@ void extremes(CFwImage& img, int r, int shape)
         const long long K = *std::max_element(spans.begin(), spans.end());
         ranges = (2LL * reachB + 1) * K * 3 * w <= (64LL << 20);
     }
-    if (ranges)
+    const bool boxes = ranges && std::all_of(spans.begin(), spans.end(), [&](int k) { return k == spans[0]; }) &&
+                       6LL * (2 * reachB + 1) * 3 * w <= (64LL << 20);
+    if (boxes)
+        extremesOfBoxes<Max>(img, reachB, spans[0]);
+    else if (ranges)
         extremesBySpans<Max>(img, reachB, spans);
     else
         extremesPerOffset<Max>(img, reachA, reachB, r, shape);
