@@ -212,7 +212,6 @@ public:
 
     std::vector<platform::Point> m_outline;  // photo pixels, y down
     std::vector<BYTE> m_outlineRed, m_outlineGreen, m_outlineBlue;
-    int m_bStepFile0 = 0, m_bStepFile1 = 0;  // step file 0 / 1 holds a photo-mosaic picture
 
 private:
     CutoutUi& ui() const;

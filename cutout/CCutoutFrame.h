@@ -75,12 +75,30 @@ public:
     // The desktop size the split starts from; tests replace it.
     static std::function<QSize()>& desktopSize();
 
+    // ---- The frame list: list box 1199, frame i at row count - i - 1 ----------
+    // "○" (mark not 0) or "×", three spaces, frame i's use count padded with
+    // zeros to six digits, three spaces, its name; row is not used.
+    QString MakeListEntryText(int row, int i, int mark) const;
+    // Frame i's text with mark "○" inserted at the top.
+    void InsertListEntry(int i);
+    // Frame i's row rewritten with its mark, and selected.
+    void RefreshListEntry(int i);
+    // "x=<column> , y=<row from the bottom>" of the remainder pane's tracked
+    // cell, in static 1063 of the bottom bar.
+    void ShowMosaicCellPosition();
+    void AddFrameListRow(int frame) override { InsertListEntry(frame); }
+    void SelectFrameListRow(int frame) override { SelectShapeRow(frame); }
+    void ClearFrameListRows() override { ResetList(); }
+    int FrameListRowCount() const override { return GetListItemCount(); }
+
     QSplitter* m_wndSplitter = nullptr;
     QSplitter* m_wndSplitter2 = nullptr;  // layout 12 only
 
 protected:
     bool OnCreateClient() override;
     void registerCommands() override;
+    // A double-click toggles the selected frame's mark (usable or not).
+    void OnDblclkList() override;
 
 private:
     void buildMenus();

@@ -168,10 +168,24 @@ public:
     ~CDKPView() override;
     void OnInitialUpdate() override;
 
+    // While the pane holds the mouse (a button pressed in it) over the mosaic
+    // after a run: the cell under client point c, its column and row (from
+    // the picture's top) kept, and on a new cell the frame placed there
+    // selected in the frame list and the cell's position shown.
+    void TrackMosaicCell(QPoint c);
+
     // The photo-mosaic cell under the mouse.
     int m_nMosaicCol = 0, m_nMosaicRow = 0;
     int m_nMosaicCell = -1;
     int m_bTrackingCell = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_bHoldsMouse = false;
 };
 
 extern CCenterView* g_pCenterView;

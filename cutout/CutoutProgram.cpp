@@ -64,7 +64,7 @@ void CutoutDocument::destroy(CDextrelDoc& doc) const
     platform::removeFileIfReadable(doc.MakeUndoFileName(1));
     // Removed before the hand-over files go, so the folder stays while they exist.
     doc.RemoveWorkFolder();
-    doc.m_aFrameTempFiles.clear();
+    doc.ClearPhotoMosaicLists();
     doc.DeleteImages();
     for (const char* name : {"wux_image.tmp", "wux_pts.tmp", "wux_mask.tmp", "wux_background.tmp"})
         platform::removeFileIfReadable(doc.WorkFilePath(name));

@@ -8,6 +8,7 @@
 #include "CommandTable.h"
 #include "MessageSink.h"
 #include "Numeric.h"
+#include "PhotoMosaicCommands.h"
 #include "RowHost.h"
 
 #include <algorithm>
@@ -182,6 +183,8 @@ void PhotoMosaicUi::mainViewChanged() {}
 void PhotoMosaicUi::remainderChanged(bool) {}
 void PhotoMosaicUi::invalidateCell(int, int, int, int, int) {}
 void PhotoMosaicUi::resetTrackedCell() {}
+void PhotoMosaicUi::selectFrameRow(int) {}
+void PhotoMosaicUi::refreshFrameRow(int) {}
 std::pair<int, int> PhotoMosaicUi::trackedCell() { return {0, 0}; }
 std::optional<std::string> PhotoMosaicUi::askJpegSavePath(const std::string&) { return std::nullopt; }
 
@@ -192,26 +195,13 @@ PhotoMosaicUi& PhotoMosaic::ui() const
 
 // ---- Frames --------------------------------------------------------------------------
 
-void PhotoMosaic::AddFrame(CDextrelDoc& doc, const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string temp = doc.WorkFilePath("mmp_" + name.substr(0, name.size() - std::min<std::size_t>(3, name.size())) + "tmp");
-    m_mosaicNames.push_back(name);
-    m_mosaicTempFiles.push_back(temp);
-    m_mosaicPaths.push_back(path);
-    m_mosaicUse.push_back(1);
-    m_mosaicUseCount.push_back(0);
-    doc.m_aFrameTempFiles.push_back(temp);
-}
-
 double PhotoMosaic::usedFrameFold(const std::vector<double>& means, int how) const
 {
     // how: 0 mean, 1 largest, 2 smallest.
     double result = how == 2 ? 255.0 : 0.0;
     int used = 0;
-    for (std::size_t i = 0; i < means.size() && i < m_mosaicUse.size(); ++i) {
-        if (!m_mosaicUse[i])
+    for (std::size_t i = 0; i < means.size() && i < st().m_aFrameUsable.size(); ++i) {
+        if (!st().m_aFrameUsable[i])
             continue;
         ++used;
         if (how == 0)
@@ -238,10 +228,10 @@ bool PhotoMosaic::LoadMosaicTile(CDextrelDoc& doc, int frame)
 {
     delete doc.m_pCropImage;
     doc.m_pCropImage = nullptr;
-    if (frame < 0 || static_cast<std::size_t>(frame) >= m_mosaicTempFiles.size())
+    if (frame < 0 || static_cast<std::size_t>(frame) >= doc.m_aFrameTempFiles.size())
         return false;
     auto tile = std::make_unique<CFwImage>();
-    if (!tile->OpenImageFile24(m_mosaicTempFiles[static_cast<std::size_t>(frame)].c_str()))
+    if (!tile->OpenImageFile24(doc.m_aFrameTempFiles[static_cast<std::size_t>(frame)].c_str()))
         return false;
     doc.m_pCropImage = tile.release();
     return true;
@@ -253,14 +243,14 @@ int PhotoMosaic::ChooseClosestFrame(double red, double green, double blue)
 {
     m_mosaicDistances.clear();
     for (std::size_t i = 0; i < m_frameMeanRed.size(); ++i) {
-        const bool used = i < m_mosaicUse.size() && m_mosaicUse[i];
-        m_mosaicDistances.push_back(used ? (m_nWeightRed * std::fabs(red - m_frameMeanRed[i]) +
-                                            m_nWeightGreen * std::fabs(green - m_frameMeanGreen[i]) +
-                                            m_nWeightBlue * std::fabs(blue - m_frameMeanBlue[i])) *
+        const bool used = i < st().m_aFrameUsable.size() && st().m_aFrameUsable[i];
+        m_mosaicDistances.push_back(used ? (st().m_nRedWeight * std::fabs(red - m_frameMeanRed[i]) +
+                                            st().m_nGreenWeight * std::fabs(green - m_frameMeanGreen[i]) +
+                                            st().m_nBlueWeight * std::fabs(blue - m_frameMeanBlue[i])) *
                                                0.01
                                          : 255.0);
     }
-    const int n = std::max(1, m_nCandidates);
+    const int n = std::max(1, st().m_nScatter);
     double t = 255.0;
     int previous = -1;
     for (;;) {
@@ -290,10 +280,10 @@ int PhotoMosaic::ChooseClosestFrame(double red, double green, double blue)
     if (gathered == 0) {
         double best = 255.0;
         for (std::size_t i = 0; i < m_mosaicDistances.size(); ++i)
-            if (m_mosaicUse[i])
+            if (st().m_aFrameUsable[i])
                 best = std::min(best, m_mosaicDistances[i]);
         for (std::size_t i = 0; i < m_mosaicDistances.size() && gathered < static_cast<std::size_t>(n); ++i)
-            if (m_mosaicUse[i] && m_mosaicDistances[i] == best) {
+            if (st().m_aFrameUsable[i] && m_mosaicDistances[i] == best) {
                 m_mosaicCandidates.push_back(static_cast<int>(i));
                 ++gathered;
             }
@@ -308,13 +298,13 @@ int PhotoMosaic::ChooseClosestFrame(double red, double green, double blue)
 
 int PhotoMosaic::ListOrderFrame(int sequence) const
 {
-    const int cells = m_nCellColumns * m_nCellRows;
+    const int cells = st().m_nMosaicColumns * st().m_nMosaicRows;
     if (cells <= 0)
         return -1;
     const int k = platform::truncToInt(static_cast<double>(m_nUsableFrames) / cells * sequence);
     int seen = 0, lastUsed = -1;
-    for (std::size_t i = 0; i < m_mosaicUse.size(); ++i) {
-        if (!m_mosaicUse[i])
+    for (std::size_t i = 0; i < st().m_aFrameUsable.size(); ++i) {
+        if (!st().m_aFrameUsable[i])
             continue;
         if (seen++ == k)
             return static_cast<int>(i);
@@ -322,19 +312,19 @@ int PhotoMosaic::ListOrderFrame(int sequence) const
     }
     // Past the end of the list the last frame serves (the last usable one, so
     // the choice never ends on a frame that cannot be placed).
-    if (k >= static_cast<int>(m_mosaicUse.size()))
+    if (k >= static_cast<int>(st().m_aFrameUsable.size()))
         return lastUsed;
     return -1;
 }
 
 int PhotoMosaic::NextRepeatFrame()
 {
-    const int count = static_cast<int>(m_mosaicUse.size());
+    const int count = static_cast<int>(st().m_aFrameUsable.size());
     for (int tries = 0; tries < count; ++tries) {
         if (m_nRepeatIndex >= count)
             m_nRepeatIndex = 0;
         const int i = m_nRepeatIndex++;
-        if (m_mosaicUse[static_cast<std::size_t>(i)])
+        if (st().m_aFrameUsable[static_cast<std::size_t>(i)])
             return i;
     }
     return -1;
@@ -342,9 +332,9 @@ int PhotoMosaic::NextRepeatFrame()
 
 int PhotoMosaic::chooseFrame(double red, double green, double blue, int& sequence)
 {
-    if (std::none_of(m_mosaicUse.begin(), m_mosaicUse.end(), [](int u) { return u != 0; }))
+    if (std::none_of(st().m_aFrameUsable.begin(), st().m_aFrameUsable.end(), [](int u) { return u != 0; }))
         return -1;
-    switch (m_nTileChoice) {
+    switch (st().m_nSelectMethod) {
     case 1:
         for (;;) {
             const int f = ListOrderFrame(sequence++);
@@ -372,42 +362,46 @@ bool PhotoMosaic::readCancelled(const CDextrelDoc& doc, bool read)
 
 bool PhotoMosaic::OnUpdatePhotoMosaicRun(const CCutoutDoc& doc) const
 {
-    return m_bMosaicReady != 0 && !doc.m_bBusy && doc.m_pWorkImage != nullptr;
+    return doc.m_bMosaicSettingsDone != 0 && !doc.m_bBusy && doc.m_pWorkImage != nullptr;
 }
 
 // Frame pass: every frame read, scaled to the tile, measured and written to
 // its temporary file. False on a cancel.
 bool PhotoMosaic::framePass(CCutoutDoc& doc)
 {
-    for (std::size_t i = 0; i < m_mosaicPaths.size(); ++i) {
+    PhotoMosaicState& s = doc;
+    for (std::size_t i = 0; i < s.m_aFramePaths.size(); ++i) {
         if (cancelled(doc))
             return false;
+        ui().selectFrameRow(static_cast<int>(i));
         delete doc.m_pImage;
         doc.m_pImage = new CFwImage();
         CFwImage& frame = *doc.m_pImage;
         mosaic_image::Mean mean;
-        bool usable = frame.OpenImageFile24(m_mosaicPaths[i].c_str());
+        bool usable = frame.OpenImageFile24(s.m_aFramePaths[i].c_str());
         if (readCancelled(doc, usable))
             return false;
         if (usable) {
-            if (frame.width > m_nTileWidth && frame.height > m_nTileHeight)
-                mosaic_image::ShrinkDisplayAverage(frame, m_nTileWidth, m_nTileHeight);
+            if (frame.width > s.m_nTileWidth && frame.height > s.m_nTileHeight)
+                mosaic_image::ShrinkDisplayAverage(frame, s.m_nTileWidth, s.m_nTileHeight);
             else
-                mosaic_image::ResizeDisplayBilinear(frame, m_nTileWidth, m_nTileHeight);
+                mosaic_image::ResizeDisplayBilinear(frame, s.m_nTileWidth, s.m_nTileHeight);
             mean = mosaic_image::ComputeMeanColor(frame);
-            usable = frame.SaveJpeg(m_mosaicTempFiles[i].c_str());
+            usable = frame.SaveJpeg(s.m_aFrameTempFiles[i].c_str());
         }
         if (!usable)
-            m_mosaicUse[i] = 0;
+            s.m_aFrameUsable[i] = 0;
+        // The row shows the frame's mark once it has been read.
+        ui().refreshFrameRow(static_cast<int>(i));
         m_frameMeanRed.push_back(mean.red);
         m_frameMeanGreen.push_back(mean.green);
         m_frameMeanBlue.push_back(mean.blue);
     }
     // The main view shows the last frame at its own size.
-    if (!m_mosaicPaths.empty()) {
+    if (!s.m_aFramePaths.empty()) {
         delete doc.m_pImage;
         doc.m_pImage = new CFwImage();
-        const bool read = doc.m_pImage->OpenImageFile24(m_mosaicPaths.back().c_str());
+        const bool read = doc.m_pImage->OpenImageFile24(s.m_aFramePaths.back().c_str());
         if (!read) {
             delete doc.m_pImage;
             doc.m_pImage = nullptr;
@@ -428,11 +422,11 @@ void PhotoMosaic::correctColours(CFwImage& work) const
                   {3, MinFrameBlue(), MaxFrameBlue()}};
     for (const auto& l : levels)
         mosaic_image::LevelsChannel(work, 0.0f, 255.0f, static_cast<float>(-l.low), static_cast<float>(510.0 - l.high),
-                                    l.channel, m_nCorrectStrength);
+                                    l.channel, st().m_nBackgroundCorrection);
     const std::uint32_t colour = static_cast<std::uint32_t>(platform::toByte(MeanFrameRed())) |
                                  static_cast<std::uint32_t>(platform::toByte(MeanFrameGreen())) << 8 |
                                  static_cast<std::uint32_t>(platform::toByte(MeanFrameBlue())) << 16;
-    mosaic_image::ShiftMeanToColor(work, colour, m_nCorrectStrength);
+    mosaic_image::ShiftMeanToColor(work, colour, st().m_nBackgroundCorrection);
 }
 
 std::uint32_t PhotoMosaic::cellColour(std::size_t k) const
@@ -444,18 +438,19 @@ std::uint32_t PhotoMosaic::cellColour(std::size_t k) const
 
 void PhotoMosaic::measureCells(CCutoutDoc& doc, bool& wasCancelled)
 {
+    const PhotoMosaicState& s = doc;
     const CFwImage& work = *doc.m_pWorkImage;
-    const double pixels = static_cast<double>(m_nTileWidth) * m_nTileHeight;
-    for (int r = 0; r < m_nCellRows; ++r) {
+    const double pixels = static_cast<double>(s.m_nTileWidth) * s.m_nTileHeight;
+    for (int r = 0; r < s.m_nMosaicRows; ++r) {
         if (cancelled(doc)) {
             wasCancelled = true;
             return;
         }
-        for (int c = 0; c < m_nCellColumns; ++c) {
+        for (int c = 0; c < s.m_nMosaicColumns; ++c) {
             std::uint64_t sum[3] = {0, 0, 0};
-            for (int y = 0; y < m_nTileHeight; ++y) {
-                const BYTE* p = work.dispPixels.row(r * m_nTileHeight + y) + 3 * static_cast<std::size_t>(c * m_nTileWidth);
-                for (int x = 0; x < m_nTileWidth; ++x)
+            for (int y = 0; y < s.m_nTileHeight; ++y) {
+                const BYTE* p = work.dispPixels.row(r * s.m_nTileHeight + y) + 3 * static_cast<std::size_t>(c * s.m_nTileWidth);
+                for (int x = 0; x < s.m_nTileWidth; ++x)
                     for (int k = 0; k < 3; ++k)
                         sum[k] += p[3 * x + k];
             }
@@ -470,15 +465,16 @@ void PhotoMosaic::measureCells(CCutoutDoc& doc, bool& wasCancelled)
 // any more (every remaining one failed to load).
 bool PhotoMosaic::placeCells(CCutoutDoc& doc, bool& wasCancelled)
 {
+    PhotoMosaicState& s = doc;
     CFwImage& work = *doc.m_pWorkImage;
     int sequence = 0;
-    for (int r = m_nCellRows - 1; r >= 0; --r) {
+    for (int r = s.m_nMosaicRows - 1; r >= 0; --r) {
         if (cancelled(doc)) {
             wasCancelled = true;
             return true;
         }
-        for (int c = 0; c < m_nCellColumns; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nCellColumns) +
+        for (int c = 0; c < s.m_nMosaicColumns; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(s.m_nMosaicColumns) +
                                   static_cast<std::size_t>(c);
             int f = -1;
             for (;;) {
@@ -490,20 +486,21 @@ bool PhotoMosaic::placeCells(CCutoutDoc& doc, bool& wasCancelled)
                     wasCancelled = true;
                     return true;
                 }
-                if (loaded && doc.m_pCropImage->width >= m_nTileWidth && doc.m_pCropImage->height >= m_nTileHeight)
+                if (loaded && doc.m_pCropImage->width >= s.m_nTileWidth && doc.m_pCropImage->height >= s.m_nTileHeight)
                     break;
-                m_mosaicUse[static_cast<std::size_t>(f)] = 0;
+                s.m_aFrameUsable[static_cast<std::size_t>(f)] = 0;
             }
             m_cellFrame.push_back(f);
-            ++m_mosaicUseCount[static_cast<std::size_t>(f)];
+            ++s.m_aFrameValues[static_cast<std::size_t>(f)];
+            ui().refreshFrameRow(f);
             CFwImage& tile = *doc.m_pCropImage;
-            if (m_bTileColorMatch) {
-                mosaic_image::ShiftMeanToColor(tile, cellColour(k), m_nTileMatchStrength);
+            if (s.m_bCorrectFrames) {
+                mosaic_image::ShiftMeanToColor(tile, cellColour(k), s.m_nFrameCorrection);
             }
-            for (int y = 0; y < m_nTileHeight; ++y)
-                std::copy_n(tile.dispPixels.row(y), 3 * static_cast<std::size_t>(m_nTileWidth),
-                            work.dispPixels.row(r * m_nTileHeight + y) + 3 * static_cast<std::size_t>(c * m_nTileWidth));
-            ui().invalidateCell(r, c, m_nTileWidth, m_nTileHeight, work.height);
+            for (int y = 0; y < s.m_nTileHeight; ++y)
+                std::copy_n(tile.dispPixels.row(y), 3 * static_cast<std::size_t>(s.m_nTileWidth),
+                            work.dispPixels.row(r * s.m_nTileHeight + y) + 3 * static_cast<std::size_t>(c * s.m_nTileWidth));
+            ui().invalidateCell(r, c, s.m_nTileWidth, s.m_nTileHeight, work.height);
         }
     }
     return true;
@@ -511,14 +508,16 @@ bool PhotoMosaic::placeCells(CCutoutDoc& doc, bool& wasCancelled)
 
 void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
 {
-    if (doc.m_bBusy || !m_bMosaicReady || !doc.m_pWorkImage || m_nTileWidth < 1 || m_nTileHeight < 1)
+    m_pState = &doc;
+    PhotoMosaicState& s = doc;
+    if (doc.m_bBusy || !s.m_bMosaicSettingsDone || !doc.m_pWorkImage || s.m_nTileWidth < 1 || s.m_nTileHeight < 1)
         return;
-    m_nCellColumns = m_nMosaicWidth / m_nTileWidth;
-    m_nCellRows = m_nMosaicHeight / m_nTileHeight;
-    const std::size_t frames = m_mosaicPaths.size();
-    if (m_nCellColumns < 1 || m_nCellRows < 1 || m_mosaicUse.size() != frames || m_mosaicUseCount.size() != frames ||
-        m_mosaicTempFiles.size() != frames ||
-        std::none_of(m_mosaicUse.begin(), m_mosaicUse.end(), [](int u) { return u != 0; }))
+    s.m_nMosaicColumns = s.m_nMosaicWidth / s.m_nTileWidth;
+    s.m_nMosaicRows = s.m_nMosaicHeight / s.m_nTileHeight;
+    const std::size_t frames = s.m_aFramePaths.size();
+    if (s.m_nMosaicColumns < 1 || s.m_nMosaicRows < 1 || s.m_aFrameUsable.size() != frames || s.m_aFrameValues.size() != frames ||
+        s.m_aFrameTempFiles.size() != frames ||
+        std::none_of(s.m_aFrameUsable.begin(), s.m_aFrameUsable.end(), [](int u) { return u != 0; }))
         return;
     m_mosaicCandidates.clear();
     m_mosaicDistances.clear();
@@ -550,16 +549,16 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         return;
     }
 
-    std::fill(m_mosaicUseCount.begin(), m_mosaicUseCount.end(), 0);
+    std::fill(s.m_aFrameValues.begin(), s.m_aFrameValues.end(), 0);
     bool wasCancelled = !framePass(doc);
     // Frames that could not be read are out of the count.
-    m_nUsableFrames = static_cast<int>(std::count_if(m_mosaicUse.begin(), m_mosaicUse.end(), [](int u) { return u != 0; }));
+    m_nUsableFrames = static_cast<int>(std::count_if(s.m_aFrameUsable.begin(), s.m_aFrameUsable.end(), [](int u) { return u != 0; }));
     bool placed = true;
     if (!wasCancelled) {
         CFwImage& work = *doc.m_pWorkImage;
-        if (m_bColorCorrect)
+        if (s.m_bCorrectBackground)
             correctColours(work);
-        mosaic_image::ResizeDisplayBilinear(work, m_nCellColumns * m_nTileWidth, m_nCellRows * m_nTileHeight);
+        mosaic_image::ResizeDisplayBilinear(work, s.m_nMosaicColumns * s.m_nTileWidth, s.m_nMosaicRows * s.m_nTileHeight);
         host.enableFrame(true);
         ui().remainderChanged(true);
         measureCells(doc, wasCancelled);
@@ -590,6 +589,7 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
     host.enableFrame(true);
     platform::messageSink().message(kDoneText);
     ui().resetTrackedCell();
+    ui().selectFrameRow(m_cellFrame.front());
 }
 
 // ---- Before and after ----------------------------------------------------------------
@@ -621,7 +621,7 @@ void PhotoMosaic::OnPhotoMosaicShowBefore(CCutoutDoc& doc)
 
 void PhotoMosaic::OnPhotoMosaicShowAfter(CCutoutDoc& doc)
 {
-    if (showStep(doc, 1, m_nCellColumns * m_nTileWidth, m_nCellRows * m_nTileHeight))
+    if (showStep(doc, 1, doc.m_nMosaicColumns * doc.m_nTileWidth, doc.m_nMosaicRows * doc.m_nTileHeight))
         doc.m_bShowingBefore = 0;
 }
 
@@ -631,8 +631,9 @@ void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
 {
     if (doc.m_bBusy)
         return;
+    m_pState = &doc;
     const auto [column, rowFromTop] = ui().trackedCell();
-    const int row = m_nCellRows - 1 - rowFromTop;
+    const int row = st().m_nMosaicRows - 1 - rowFromTop;
     const std::optional<std::string> path =
         ui().askJpegSavePath("x=" + std::to_string(column) + " , " + "y=" + std::to_string(row));
     if (!path)
@@ -641,11 +642,11 @@ void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
     host.enableFrame(false);
     host.beginWaitCursor();
     // The cell's means exist only for a cell of the last run.
-    const std::size_t k = static_cast<std::size_t>(std::max(0, row)) * static_cast<std::size_t>(std::max(0, m_nCellColumns)) +
+    const std::size_t k = static_cast<std::size_t>(std::max(0, row)) * static_cast<std::size_t>(std::max(0, st().m_nMosaicColumns)) +
                           static_cast<std::size_t>(std::max(0, column));
-    if (m_bTileColorMatch && doc.m_pImage && row >= 0 && column >= 0 && column < m_nCellColumns &&
+    if (st().m_bCorrectFrames && doc.m_pImage && row >= 0 && column >= 0 && column < st().m_nMosaicColumns &&
         k < m_cellMeanRed.size())
-        mosaic_image::ShiftMeanToColor(*doc.m_pImage, cellColour(k), m_nTileMatchStrength);
+        mosaic_image::ShiftMeanToColor(*doc.m_pImage, cellColour(k), st().m_nFrameCorrection);
     const bool saved = doc.m_pImage && doc.m_pImage->SaveJpeg(path->c_str());
     host.enableFrame(true);
     host.endWaitCursor();
@@ -689,6 +690,16 @@ public:
         CutoutQtUi ui;
         return ui.askFileName({true, ".jpg", initialName, "Jpegファイル(*.jpg)|*.jpg", true});
     }
+    void selectFrameRow(int frame) override
+    {
+        if (auto* f = dynamic_cast<CCutoutFrame*>(g_pMainFrame))
+            f->SelectFrameListRow(frame);
+    }
+    void refreshFrameRow(int frame) override
+    {
+        if (auto* f = dynamic_cast<CCutoutFrame*>(g_pMainFrame))
+            f->RefreshListEntry(frame);
+    }
     void resetTrackedCell() override
     {
         if (g_pDKPView) {
@@ -716,7 +727,7 @@ void registerPhotoMosaicCommands(platform::CommandTable& table)
     });
     table.setUpdate(33097, [](platform::CmdUI& ui) {
         const CCutoutDoc* doc = cutoutDoc();
-        ui.Enable(doc && photoMosaic().OnUpdatePhotoMosaicRun(*doc));
+        ui.Enable(doc && photo_mosaic::OnUpdatePhotoMosaicRun(*doc) && photoMosaic().OnUpdatePhotoMosaicRun(*doc));
     });
     table.setHandler(33101, [] {
         if (CCutoutDoc* doc = cutoutDoc())

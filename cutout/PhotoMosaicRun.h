@@ -2,10 +2,9 @@
 // and every cell replaced by one of a list of small frame pictures, chosen by
 // colour or by list order and optionally tinted towards the cell's colour.
 //
-// The settings and the frame lists belong to the shared photo-mosaic commands
-// (settings dialog, folder picker, frame list), which Scalmark does not carry
-// yet; PhotoMosaic holds the least of them the run needs, filled by the code
-// that owns them (AddFrame for the folder command).
+// The settings and the frame list live in the document (PhotoMosaicState),
+// written by the shared photo-mosaic commands (settings dialog, folder,
+// clear); the run adds its own data here.
 //
 // Cells: cell (r, c) covers display rows r * tileH .. r * tileH + tileH - 1
 // (row 0 at the bottom) and columns c * tileW .. c * tileW + tileW - 1.
@@ -17,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "PhotoMosaicState.h"
 
 class CCutoutDoc;
 class CDextrelDoc;
@@ -62,6 +63,10 @@ public:
     virtual void invalidateCell(int row, int column, int tileWidth, int tileHeight, int pictureHeight);
     // The remainder pane's tracked cell back to (0, 0).
     virtual void resetTrackedCell();
+    // The frame list's row of frame i selected / its text rebuilt (with the
+    // frame's mark and use count).
+    virtual void selectFrameRow(int frame);
+    virtual void refreshFrameRow(int frame);
     // The cell the remainder pane tracks: column, and row counted from the
     // picture's top.
     virtual std::pair<int, int> trackedCell();
@@ -70,25 +75,11 @@ public:
     virtual std::optional<std::string> askJpegSavePath(const std::string& initialName);
 };
 
+// The run over the document's frame list and settings (PhotoMosaicState).
+// Every entry point taking the document works on that document's state;
+// the choice functions work on the state last given (Attach).
 class PhotoMosaic {
 public:
-    // ---- Settings (the settings command writes them) --------------------------
-    int m_nMosaicWidth = 0, m_nMosaicHeight = 0;
-    int m_nTileWidth = 0, m_nTileHeight = 0;
-    int m_nCellColumns = 0, m_nCellRows = 0;
-    int m_nTileChoice = 0;  // 0 closest colour, 1 list order, 2 list repeat
-    int m_bColorCorrect = 1;
-    int m_nCorrectStrength = 100;
-    int m_bTileColorMatch = 0;
-    int m_nTileMatchStrength = 100;
-    int m_nWeightRed = 50, m_nWeightGreen = 50, m_nWeightBlue = 50;
-    int m_nCandidates = 20;
-    int m_bMosaicReady = 0;
-
-    // ---- Frame lists, one entry per frame -------------------------------------
-    std::vector<std::string> m_mosaicNames, m_mosaicTempFiles, m_mosaicPaths;
-    std::vector<int> m_mosaicUse, m_mosaicUseCount;
-
     // ---- Run data ---------------------------------------------------------------
     // One frame mean per frame of the lists: a frame that cannot be read gets
     // zeros and is marked unusable, so the indices stay aligned.
@@ -102,11 +93,7 @@ public:
 
     void SetUi(PhotoMosaicUi* ui) { m_pUi = ui; }
 
-    // The folder command's part per file: the frame appended, usable, with
-    // its temporary file in the document's work folder ("mmp_" + the name
-    // with its last three characters replaced by "tmp"), also listed for the
-    // document's clean-up.
-    void AddFrame(CDextrelDoc& doc, const std::string& path);
+    void Attach(PhotoMosaicState& state) { m_pState = &state; }
 
     // 33097. Refused (nothing happens) while busy, before the settings are
     // made, without a work picture, without usable frames or with a tile or
@@ -156,7 +143,10 @@ private:
     // Cell k's truncated means as 0x00BBGGRR.
     std::uint32_t cellColour(std::size_t k) const;
 
+    PhotoMosaicState& st() const { return *m_pState; }
+
     PhotoMosaicUi* m_pUi = nullptr;
+    PhotoMosaicState* m_pState = nullptr;
     int m_nRepeatIndex = 0;
     bool m_bCancelReported = false;
 };

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "DocumentUi.h"
+#include "PhotoMosaicState.h"
 #include "Geometry.h"
 #include "PolygonRegion.h"
 
@@ -59,7 +60,7 @@ public:
 void setDocumentVariant(const DocumentVariant* variant);
 const DocumentVariant& documentVariant();
 
-class CDextrelDoc {
+class CDextrelDoc : public PhotoMosaicState {
 public:
     CDextrelDoc();
     virtual ~CDextrelDoc();
@@ -81,9 +82,12 @@ public:
     void CreateWorkFolder();
     // Removes the work folder when it is empty; failure is ignored.
     void RemoveWorkFolder();
-    // Deletes each photo-mosaic temporary file that can be opened; the list is
-    // kept.
+    // Deletes each photo-mosaic temporary file that can be opened; the lists
+    // are kept.
     void DeleteMosaicTempFiles();
+    // A frame picture appended to the frame list, its temporary name in the
+    // frame folder; returns its index.
+    int AddPhotoMosaicFrame(const std::string& path) { return AddFrameEntry(path, m_strFrameFolder); }
     // The path of history step file n: folder + "/" + string 61451 + n + ".tmp".
     std::string MakeUndoFileName(int n) const;
     // folder + "/" + name.
@@ -160,7 +164,9 @@ public:
     static void ApplyPyramidKernel(CFwImage& image, const DialogValues& sketch);
     // ---- end of effect commands block ----------------------------------------
 
-    int m_bStepFile0 = 0, m_bStepFile1 = 0;  // step file 0 / 1 holds a photo-mosaic picture
+    // Step file 0 holds the picture before a photo-mosaic run, step file 1 the
+    // mosaic (the run's before and after).
+    int m_bStepFile0 = 0, m_bStepFile1 = 0;
     FillDialogValues m_dlgFill;              // the fill / new-canvas dialog's values
     // ---- end of edit history block ----------------------------------------
 
@@ -184,8 +190,6 @@ public:
     std::vector<std::string> m_shapeNames;
     int m_nSelPoint = -1, m_nSelGradPoint = -1;
     int m_nCurShape = -1;
-    // Photo-mosaic temporary file names, deleted with the document.
-    std::vector<std::string> m_aFrameTempFiles;
     int m_bFishImported = 0;
     int m_nEditPending = 0;
     int m_bShowingBefore = 1;

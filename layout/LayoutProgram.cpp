@@ -80,7 +80,7 @@ void LayoutDocument::destroy(CDextrelDoc& doc) const
     platform::removeFileIfReadable(doc.MakeUndoFileName(0));
     platform::removeFileIfReadable(doc.MakeUndoFileName(1));
     doc.RemoveWorkFolder();
-    doc.m_aFrameTempFiles.clear();
+    doc.ClearPhotoMosaicLists();
     doc.DeleteImages();
     platform::removeFileIfReadable(doc.WorkFilePath("wbx_size.tmp"));
     doc.RemoveWorkFolder();

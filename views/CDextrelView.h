@@ -168,6 +168,11 @@ public:
     // Capture settings (the timed screen capture).
     int m_bRangeWindowShown = 0, m_bCaptureRunning = 0, m_bCaptureTimer = 0;
     QString m_strCapturePrefix;
+    // The photo mosaic's frame folder last chosen (33099) and the two steps
+    // of adding it: the picker, then its pictures into the frame list.
+    QString m_strMosaicFolder;
+    void ChooseMosaicFolder();
+    void AddMosaicFolderImages();
     int m_bStopByMinutes = 0, m_bStopByCount = 0, m_bStopByFreeDisk = 0;
     int m_nStopMinutes = 0, m_nStopCount = 0, m_nStopFreeGB = 0;
     int m_nCaptureInterval = 0;

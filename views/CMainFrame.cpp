@@ -1,4 +1,5 @@
 #include "CMainFrame.h"
+#include "PhotoMosaicCommands.h"
 
 #include "ToolBarIcons.h"
 
@@ -409,6 +410,11 @@ int CMainFrame::GetSelectedShapeIndex() const
     return GetListItemCount() - m_listBox->currentRow() - 1;
 }
 
+int CMainFrame::FrameListRowCount() const
+{
+    return g_pDoc ? g_pDoc->FrameCount() : 0;
+}
+
 void CMainFrame::FitListToBar()
 {
     QWidget* panel = m_wndRightBar->widget();
@@ -573,6 +579,7 @@ void CMainFrame::registerCommands()
     registerDocumentCommands();
     registerEffectCommands(commands_);
     registerCaptureCommands(commands_);
+    registerPhotoMosaicFrameCommands(commands_);
     if (m_pView)
         m_pView->registerCommands(commands_);
 }

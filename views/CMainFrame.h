@@ -67,6 +67,15 @@ public:
     void FitListToBar();
     void SelectShapeFromList() { OnSelchangeList(); }
 
+    // ---- Frame list (the photo mosaic's frame entries) -----------------------
+    // Only a frame whose list box holds frame entries gives them rows
+    // (Scalmark's); by default they have none and no shape row is touched.
+    virtual void AddFrameListRow(int /*frame*/) {}
+    virtual void SelectFrameListRow(int /*frame*/) {}
+    virtual void ClearFrameListRows() {}
+    // The frame list's row count: by default the document's frame count.
+    virtual int FrameListRowCount() const;
+
     // ---- Commands -------------------------------------------------------------
     platform::CommandTable& commands() { return commands_; }
     // A pop-up of the menu bar (or of parent) whose commands are updated

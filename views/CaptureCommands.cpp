@@ -294,12 +294,11 @@ void CDextrelView::OnTimer(int id)
     ++m_nCaptureCount;
     const QString name = capture::frameFileName(m_strCapturePrefix, m_nCaptureCount);
     saveFrame(QString::fromStdString(g_pDoc->m_strCaptureFolder) + QLatin1Char('/') + name);
-    // The photo mosaic's temp-file name of the frame: "mmp_" + name, "tmp"
-    // for its last three characters.
-    const QString temp = QStringLiteral("mmp_") + name.left(name.size() - 3) + QStringLiteral("tmp");
-    g_pDoc->m_aFrameTempFiles.push_back(g_pDoc->m_strFrameFolder + "/" + temp.toStdString());
-    // Rows at the top lie past the last shape of a shape list: never a shape.
-    insertRowAtTop(name);
+    // The frame joins the photo mosaic's frame list, with its row where the
+    // frame list has rows.
+    const int entry = g_pDoc->AddPhotoMosaicFrame(g_pDoc->m_strCaptureFolder + "/" + name.toStdString());
+    if (g_pMainFrame)
+        g_pMainFrame->AddFrameListRow(entry);
     UpdateFitZoom();
     Invalidate(true);
     UpdateScrollSizes();

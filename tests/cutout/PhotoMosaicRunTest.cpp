@@ -38,28 +38,30 @@ std::vector<int> bgr(const CFwImage& image, int x, int y)
     return {p[0], p[1], p[2]};
 }
 
-PhotoMosaic framesUsed(std::vector<int> use)
-{
-    PhotoMosaic m;
-    m.m_mosaicUse = std::move(use);
-    m.m_mosaicUseCount.assign(m.m_mosaicUse.size(), 0);
-    return m;
-}
+// The choice functions over a frame list of their own.
+struct Chooser : PhotoMosaicState, PhotoMosaic {
+    explicit Chooser(std::vector<int> use)
+    {
+        m_aFrameUsable = std::move(use);
+        m_aFrameValues.assign(m_aFrameUsable.size(), 0);
+        Attach(*this);
+    }
+};
 
 TEST(PhotoMosaicChoice, ListOrderPlacesEachFrameForItsShareOfTheCells)
 {
-    PhotoMosaic m = framesUsed(std::vector<int>(40, 1));
-    m.m_nCellColumns = 10;
-    m.m_nCellRows = 8;
+    Chooser m(std::vector<int>(40, 1));
+    m.m_nMosaicColumns = 10;
+    m.m_nMosaicRows = 8;
     m.m_nUsableFrames = 40;
     for (int sequence = 0; sequence < 80; ++sequence)
         ASSERT_EQ(m.ListOrderFrame(sequence), sequence / 2) << sequence;
 
     // Unusable frames are not counted: the k-th usable one is taken, and past
     // the end of the list the last usable frame serves.
-    PhotoMosaic gaps = framesUsed({0, 1, 0, 1, 1, 0});
-    gaps.m_nCellColumns = 3;
-    gaps.m_nCellRows = 1;
+    Chooser gaps({0, 1, 0, 1, 1, 0});
+    gaps.m_nMosaicColumns = 3;
+    gaps.m_nMosaicRows = 1;
     gaps.m_nUsableFrames = 3;
     const int expected[] = {1, 3, 4, -1, -1, -1, 4};
     for (int sequence = 0; sequence < 7; ++sequence)
@@ -68,23 +70,23 @@ TEST(PhotoMosaicChoice, ListOrderPlacesEachFrameForItsShareOfTheCells)
 
 TEST(PhotoMosaicChoice, ListRepeatCyclesThroughTheUsableFrames)
 {
-    PhotoMosaic m = framesUsed({1, 0, 1, 1});
+    Chooser m({1, 0, 1, 1});
     std::vector<int> got;
     for (int i = 0; i < 7; ++i)
         got.push_back(m.NextRepeatFrame());
     EXPECT_EQ(got, (std::vector<int>{0, 2, 3, 0, 2, 3, 0}));
-    PhotoMosaic none = framesUsed({0, 0});
+    Chooser none({0, 0});
     EXPECT_EQ(none.NextRepeatFrame(), -1);
 }
 
 TEST(PhotoMosaicChoice, ClosestColourDrawsAmongTheCellsOwnNearestFramesAndRepeatsWithSeedZero)
 {
-    PhotoMosaic m = framesUsed({1, 1, 1, 0});
+    Chooser m({1, 1, 1, 0});
     m.m_frameMeanRed = {10, 200, 15, 12};
     m.m_frameMeanGreen = {10, 200, 12, 10};
     m.m_frameMeanBlue = {10, 200, 11, 10};
-    m.m_nWeightRed = m.m_nWeightGreen = m.m_nWeightBlue = 100;
-    m.m_nCandidates = 1;
+    m.m_nRedWeight = m.m_nGreenWeight = m.m_nBlueWeight = 100;
+    m.m_nScatter = 1;
     // One candidate: the nearest usable frame (frame 3 is nearer but unused).
     platform::sharedRandom().seed(0);
     EXPECT_EQ(m.ChooseClosestFrame(12, 10, 10), 0);
@@ -94,12 +96,12 @@ TEST(PhotoMosaicChoice, ClosestColourDrawsAmongTheCellsOwnNearestFramesAndRepeat
                                                        (100 * 10.0 + 100 * 10.0 + 100 * 10.0) * 0.01,
                                                        (100 * 175.0 + 100 * 178.0 + 100 * 179.0) * 0.01, 255.0}));
     // A single usable frame, or frames at one distance, still give a frame.
-    PhotoMosaic one = framesUsed({0, 1});
+    Chooser one({0, 1});
     one.m_frameMeanRed = one.m_frameMeanGreen = one.m_frameMeanBlue = {0, 50};
     EXPECT_EQ(one.ChooseClosestFrame(50, 50, 50), 1);
 
     // The same cells give the same frames after reseeding.
-    m.m_nCandidates = 3;
+    m.m_nScatter = 3;
     auto draws = [&m] {
         platform::sharedRandom().seed(0);
         std::vector<int> got;
@@ -175,16 +177,16 @@ protected:
             const auto [r, g, b] = kFrameColours[i];
             const std::string path = (dir.path() / ("frame" + std::to_string(i) + ".jpg")).string();
             ASSERT_TRUE(solid(30, 30, r, g, b)->SaveJpeg(path.c_str()));
-            mosaic.AddFrame(*doc, path);
+            doc->AddPhotoMosaicFrame(path);
         }
         doc->m_pWorkImage = solid(50, 40, 90, 90, 90).release();
-        mosaic.m_bMosaicReady = 1;
-        mosaic.m_nMosaicWidth = 1000;
-        mosaic.m_nMosaicHeight = 800;
-        mosaic.m_nTileWidth = 100;
-        mosaic.m_nTileHeight = 100;
-        mosaic.m_nTileChoice = 2;
-        mosaic.m_bColorCorrect = 0;
+        doc->m_bMosaicSettingsDone = 1;
+        doc->m_nMosaicWidth = 1000;
+        doc->m_nMosaicHeight = 800;
+        doc->m_nTileWidth = 100;
+        doc->m_nTileHeight = 100;
+        doc->m_nSelectMethod = 2;
+        doc->m_bCorrectBackground = 0;
     }
     void TearDown() override
     {
@@ -207,12 +209,12 @@ TEST_F(MosaicRun, ListRepeatFillsTenByEightCellsFromTheTopLeftAndKeepsBothPictur
     mosaic.OnPhotoMosaicRun(*doc);
     EXPECT_EQ(fakes.sink.messages, (std::vector<std::string>{"完了"}));
     EXPECT_EQ(doc->m_bBusy, 0);
-    EXPECT_EQ(mosaic.m_nCellColumns, 10);
-    EXPECT_EQ(mosaic.m_nCellRows, 8);
+    EXPECT_EQ(doc->m_nMosaicColumns, 10);
+    EXPECT_EQ(doc->m_nMosaicRows, 8);
     ASSERT_EQ(mosaic.m_cellFrame.size(), 80u);
     for (std::size_t i = 0; i < 80; ++i)
         ASSERT_EQ(mosaic.m_cellFrame[i], static_cast<int>(i % 3)) << i;
-    EXPECT_EQ(mosaic.m_mosaicUseCount, (std::vector<int>{27, 27, 26}));
+    EXPECT_EQ(doc->m_aFrameValues, (std::vector<int>{27, 27, 26}));
     EXPECT_EQ(mosaic.m_cellMeanRed.size(), 80u);
     const CFwImage& work = *doc->m_pWorkImage;
     ASSERT_EQ(work.width, 1000);
@@ -223,7 +225,7 @@ TEST_F(MosaicRun, ListRepeatFillsTenByEightCellsFromTheTopLeftAndKeepsBothPictur
     EXPECT_TRUE(near(bgr(work, 150, 750), kFrameColours[1]));
     EXPECT_TRUE(near(bgr(work, 50, 50), kFrameColours[70 % 3]));
     // The temporary frame files are gone; before and after switch the picture.
-    for (const std::string& temp : mosaic.m_mosaicTempFiles)
+    for (const std::string& temp : doc->m_aFrameTempFiles)
         EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
     EXPECT_EQ(doc->m_bShowingBefore, 0);
     mosaic.OnPhotoMosaicShowBefore(*doc);
@@ -239,11 +241,11 @@ TEST_F(MosaicRun, ListRepeatFillsTenByEightCellsFromTheTopLeftAndKeepsBothPictur
 
 TEST_F(MosaicRun, ClosestColourRunsAgainToTheSameMosaicAndSkipsUnreadableFrames)
 {
-    mosaic.m_nTileChoice = 0;
-    mosaic.m_nMosaicWidth = 300;
-    mosaic.m_nMosaicHeight = 200;
-    mosaic.m_nCandidates = 2;
-    mosaic.AddFrame(*doc, (dir.path() / "missing.jpg").string());
+    doc->m_nSelectMethod = 0;
+    doc->m_nMosaicWidth = 300;
+    doc->m_nMosaicHeight = 200;
+    doc->m_nScatter = 2;
+    doc->AddPhotoMosaicFrame((dir.path() / "missing.jpg").string());
     // A work picture red at the left, blue at the right.
     auto work = solid(60, 40, 200, 30, 30);
     for (int y = 0; y < 40; ++y)
@@ -256,12 +258,12 @@ TEST_F(MosaicRun, ClosestColourRunsAgainToTheSameMosaicAndSkipsUnreadableFrames)
     doc->m_pWorkImage = work.release();
     mosaic.OnPhotoMosaicRun(*doc);
     const std::vector<int> first = mosaic.m_cellFrame;
-    EXPECT_EQ(mosaic.m_mosaicUse[3], 0);
+    EXPECT_EQ(doc->m_aFrameUsable[3], 0);
     EXPECT_EQ(mosaic.m_frameMeanRed.size(), 4u);
     ASSERT_EQ(first.size(), 6u);
     for (int f : first)
         EXPECT_NE(f, 3);
-    mosaic.m_mosaicUse[3] = 1;
+    doc->m_aFrameUsable[3] = 1;
     mosaic.OnPhotoMosaicShowBefore(*doc);
     mosaic.OnPhotoMosaicRun(*doc);
     EXPECT_EQ(mosaic.m_cellFrame, first);
@@ -291,8 +293,8 @@ TEST_F(MosaicRun, CancelBringsBackThePictureBeforeTheRunWithOneMessage)
         EXPECT_EQ(bgr(*doc->m_pWorkImage, 3, 3), (std::vector<int>{90, 90, 90}));
         EXPECT_TRUE(host.frameEnabled);
         // A read cut short by the cancel does not make its frame unusable.
-        EXPECT_EQ(mosaic.m_mosaicUse, (std::vector<int>{1, 1, 1}));
-        for (const std::string& temp : mosaic.m_mosaicTempFiles)
+        EXPECT_EQ(doc->m_aFrameUsable, (std::vector<int>{1, 1, 1}));
+        for (const std::string& temp : doc->m_aFrameTempFiles)
             EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
         delete doc->m_pImage;
         doc->m_pImage = nullptr;
@@ -303,15 +305,17 @@ TEST_F(MosaicRun, CancelBringsBackThePictureBeforeTheRunWithOneMessage)
 
 TEST_F(MosaicRun, RefusedWithoutSettingsFramesOrCells)
 {
-    const std::vector<std::function<void(PhotoMosaic&)>> breakers = {
-        [](PhotoMosaic& m) { m.m_bMosaicReady = 0; },
-        [](PhotoMosaic& m) { m.m_nTileWidth = 0; },
-        [](PhotoMosaic& m) { m.m_nMosaicHeight = 99; },
-        [](PhotoMosaic& m) { m.m_mosaicUse.assign(3, 0); },
+    const std::vector<std::function<void(PhotoMosaicState&)>> breakers = {
+        [](PhotoMosaicState& m) { m.m_bMosaicSettingsDone = 0; },
+        [](PhotoMosaicState& m) { m.m_nTileWidth = 0; },
+        [](PhotoMosaicState& m) { m.m_nMosaicHeight = 99; },
+        [](PhotoMosaicState& m) { m.m_aFrameUsable.assign(3, 0); },
     };
+    const PhotoMosaicState settings = *doc;
     for (std::size_t i = 0; i < breakers.size(); ++i) {
-        PhotoMosaic m = mosaic;
-        breakers[i](m);
+        static_cast<PhotoMosaicState&>(*doc) = settings;
+        breakers[i](*doc);
+        PhotoMosaic m;
         m.OnPhotoMosaicRun(*doc);
         EXPECT_TRUE(m.m_cellFrame.empty()) << i;
         EXPECT_EQ(doc->m_pWorkImage->width, 50) << i;
@@ -341,9 +345,9 @@ TEST_F(MosaicRun, TrackedCellPictureIsNamedAfterTheCellAndTintedTowardsIt)
 {
     SaveAskingUi ui;
     mosaic.SetUi(&ui);
-    mosaic.m_nCellColumns = 4;
-    mosaic.m_nCellRows = 3;
-    mosaic.m_bTileColorMatch = 1;
+    doc->m_nMosaicColumns = 4;
+    doc->m_nMosaicRows = 3;
+    doc->m_bCorrectFrames = 1;
     for (int k = 0; k < 12; ++k) {
         mosaic.m_cellMeanRed.push_back(k == 10 ? 150.7 : 0);
         mosaic.m_cellMeanGreen.push_back(k == 10 ? 60.2 : 0);

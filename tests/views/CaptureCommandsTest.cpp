@@ -213,6 +213,7 @@ TEST_F(Capture, TimedFramesLandInTheFolderAndTheFrameList)
     view->m_bRangeWindowShown = 0;
     ASSERT_TRUE(commands().execute(33084));
     EXPECT_EQ(view->m_bCaptureTimer, 1);
+    const int shapeRows = frame->GetListItemCount();
     view->OnTimer(1);
     view->OnTimer(2);  // another timer: nothing
     view->OnTimer(1);
@@ -221,7 +222,12 @@ TEST_F(Capture, TimedFramesLandInTheFolderAndTheFrameList)
     EXPECT_FALSE(exists(frames, "pic_000003.jpg"));
     const Texts temps = {doc->m_strFrameFolder + "/mmp_pic_000001.tmp", doc->m_strFrameFolder + "/mmp_pic_000002.tmp"};
     EXPECT_EQ(doc->m_aFrameTempFiles, temps);
-    EXPECT_EQ(frame->GetListItemText(0), QStringLiteral("pic_000002.jpg"));
+    const std::string folder = doc->m_strCaptureFolder;
+    EXPECT_EQ(doc->m_aFramePaths, (Texts{folder + "/pic_000001.jpg", folder + "/pic_000002.jpg"}));
+    EXPECT_EQ(doc->m_aFrameNames, (Texts{"pic_000001.jpg", "pic_000002.jpg"}));
+    EXPECT_EQ(doc->m_aFrameUsable, (std::vector<int>{1, 1}));
+    // Plakett's list holds its shapes: the frames get no row there.
+    EXPECT_EQ(frame->GetListItemCount(), shapeRows);
     EXPECT_EQ(doc->m_pImage->width, 4);
     EXPECT_EQ(capture::frameFileName(QStringLiteral("pic_"), 1234567), QStringLiteral("pic_1234567.jpg"));
 

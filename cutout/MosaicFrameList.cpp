@@ -1,0 +1,133 @@
+// Scalmark's frame list in list box 1199 (one row per photo-mosaic frame,
+// the newest on top) and the remainder pane's tracking of the mosaic cell
+// under the mouse.
+#include "CCutoutFrame.h"
+#include "CFwImage.h"
+#include "CPaneView.h"
+#include "Numeric.h"
+#include "PhotoMosaicRun.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+
+namespace {
+
+bool isFrame(const CDextrelDoc* doc, int i)
+{
+    return doc && i >= 0 && i < doc->FrameCount();
+}
+
+} // namespace
+
+QString CCutoutFrame::MakeListEntryText(int, int i, int mark) const
+{
+    const CDextrelDoc* doc = g_pDoc;
+    const int number = isFrame(doc, i) ? doc->m_aFrameValues[static_cast<std::size_t>(i)] : 0;
+    const QString name = isFrame(doc, i) ? QString::fromStdString(doc->m_aFrameNames[static_cast<std::size_t>(i)])
+                                         : QString();
+    return (mark ? QStringLiteral("○") : QStringLiteral("×")) + QStringLiteral("   ") +
+           QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')) + QStringLiteral("   ") + name;
+}
+
+void CCutoutFrame::InsertListEntry(int i)
+{
+    InsertListItem(MakeListEntryText(0, i, 1), 0);
+}
+
+void CCutoutFrame::RefreshListEntry(int i)
+{
+    const int row = GetListItemCount() - i - 1;
+    if (!isFrame(g_pDoc, i) || row < 0)
+        return;
+    DeleteListItem(row);
+    InsertListItem(MakeListEntryText(row, i, g_pDoc->m_aFrameUsable[static_cast<std::size_t>(i)]), row);
+    SetListSel(row);
+}
+
+void CCutoutFrame::OnDblclkList()
+{
+    if (!g_pDoc || g_pDoc->m_bBusy)
+        return;
+    const int row = listBox()->currentRow();
+    const int i = GetListItemCount() - row - 1;
+    if (row < 0 || !isFrame(g_pDoc, i))
+        return;
+    int& mark = g_pDoc->m_aFrameUsable[static_cast<std::size_t>(i)];
+    mark = mark == 0 ? 1 : 0;
+    DeleteListItem(row);
+    InsertListItem(MakeListEntryText(row, i, mark), row);
+    SetListSel(row);
+}
+
+void CCutoutFrame::ShowMosaicCellPosition()
+{
+    if (!g_pDKPView || !g_pDoc)
+        return;
+    const int rowFromBottom = g_pDoc->m_nMosaicRows - 1 - g_pDKPView->m_nMosaicRow;
+    idleTextStatic()->setText(QStringLiteral("x=") + QString::number(g_pDKPView->m_nMosaicCol) +
+                              QStringLiteral(" , ") + QStringLiteral("y=") + QString::number(rowFromBottom));
+}
+
+// ---- Cell tracking ---------------------------------------------------------------------
+
+void CDKPView::TrackMosaicCell(QPoint c)
+{
+    CDextrelDoc* doc = g_pDoc;
+    if (!m_bHoldsMouse || !doc || doc->m_bShowingBefore || m_bTrackingCell || !doc->m_pWorkImage)
+        return;
+    const int cellW = doc->m_nTileWidth, cellH = doc->m_nTileHeight, columns = doc->m_nMosaicColumns;
+    if (cellW < 1 || cellH < 1 || columns < 1)
+        return;
+    m_bTrackingCell = 1;
+    const int W = doc->m_pWorkImage->width, H = doc->m_pWorkImage->height;
+    int column = 0, row = 0;
+    bool inside = false;
+    if (m_bFit) {
+        const float z = m_fZoom;
+        inside = c.x() >= 0 && c.y() >= 0 && c.x() < platform::truncToInt(W * z) && c.y() < platform::truncToInt(H * z);
+        if (inside) {
+            column = platform::truncToInt(c.x() / (cellW * z));
+            row = platform::truncToInt(c.y() / (cellH * z));
+        }
+    } else {
+        const QPoint s = GetScrollPosition();
+        inside = c.x() >= 0 && c.y() >= 0 && c.x() < W && c.y() < H;
+        column = (c.x() + s.x()) / cellW;
+        row = (c.y() + s.y()) / cellH;
+    }
+    const std::vector<int>& cells = photoMosaic().m_cellFrame;
+    const long long index = static_cast<long long>(row) * columns + column;
+    if (inside && column < columns && index >= 0 && index < static_cast<long long>(cells.size())) {
+        m_nMosaicCol = column;
+        m_nMosaicRow = row;
+        if (index != m_nMosaicCell) {
+            if (auto* frame = dynamic_cast<CCutoutFrame*>(g_pMainFrame)) {
+                frame->SelectShapeRow(cells[static_cast<std::size_t>(index)]);
+                frame->ShowMosaicCellPosition();
+            }
+        }
+        m_nMosaicCell = static_cast<int>(index);
+    }
+    m_bTrackingCell = 0;
+}
+
+void CDKPView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_bHoldsMouse = true;
+    CPaneView::mousePressEvent(event);
+}
+
+void CDKPView::mouseMoveEvent(QMouseEvent* event)
+{
+    CPaneView::mouseMoveEvent(event);
+    TrackMosaicCell(event->position().toPoint());
+}
+
+void CDKPView::mouseReleaseEvent(QMouseEvent* event)
+{
+    CPaneView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_bHoldsMouse = false;
+}
