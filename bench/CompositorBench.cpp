@@ -2,7 +2,10 @@
 // shape on a 1920 x 1080 canvas: building the two layers for ten visible
 // shapes (fish-sized outlines in plain fill and the three gradients), and a
 // re-render of a fish-sized (600 x 400) current shape after a transform, a
-// point drag and a recolour.
+// point drag and a recolour. Last, as they replace the scene's shapes: a
+// document file of 40 000 small shapes loaded (each new top shape made
+// current in turn, as the list selection does) and the fish import of an
+// outline of 60 000 points.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "Profile.h"
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,10 +33,19 @@ constexpr int kW = 1920, kH = 1080;
 
 class BenchHost : public ShapeHost {
 public:
-    int rows = 0;
+    int rows = 0, sel = -1;
+    // When set, the list's selection handler runs as the frame runs it.
+    bool routeSelection = false;
     int GetListItemCount() const override { return rows; }
     void InsertListItem(const std::string&, int) override { ++rows; }
     void ResetList() override { rows = 0; }
+    void SetListSel(int row) override { sel = row; }
+    int GetListSel() const override { return sel; }
+    void SelectShapeFromList() override
+    {
+        if (ShapeModel* m = routeSelection ? ShapeModel::of(g_pDoc) : nullptr)
+            m->OnSelchangeList();
+    }
     int canvasWidth() const override { return kW; }
     int canvasHeight() const override { return kH; }
     platform::Rect clientRect() const override { return {0, 0, kW, kH}; }
@@ -194,5 +207,70 @@ void BM_RenderAfterPointDrag(benchmark::State& state)
     s.model->m_shapeGradientType[k] = saved;
 }
 BENCHMARK(BM_RenderAfterPointDrag)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A small triangle shape of a document file at (x, y).
+ShapeRecord smallTriangle(int x, int y, std::uint8_t red)
+{
+    ShapeRecord s;
+    s.red = red;
+    s.geometry.outline = {{x, y}, {x + 12, y + 3}, {x + 4, y + 14}};
+    const std::size_t n = s.geometry.outline.size();
+    for (auto* colour : {&s.geometry.outlineRed, &s.geometry.outlineGreen, &s.geometry.outlineBlue})
+        colour->assign(n, 0);
+    s.geometry.outlineFixed.assign(n, 0);
+    return s;
+}
+
+std::string writeWorkFile(const Scene& s, const std::string& name, const std::string& bytes)
+{
+    const std::string path = (s.work / name).string();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+void BM_LoadDocumentOf40000Shapes(benchmark::State& state)
+{
+    Scene& s = scene();
+    DocumentFileData data;
+    data.width = kW, data.height = kH;
+    data.shapes.push_back(smallTriangle(0, 0, 255));
+    data.shapes[0].geometry.outline = {{0, 0}, {0, kH}, {kW, kH}, {kW, 0}};
+    for (auto* v : {&data.shapes[0].geometry.outlineRed, &data.shapes[0].geometry.outlineGreen,
+                    &data.shapes[0].geometry.outlineBlue})
+        v->push_back(0);
+    data.shapes[0].geometry.outlineFixed.push_back(0);
+    for (int k = 1; k < 40000; ++k)
+        data.shapes.push_back(smallTriangle((k * 37) % (kW - 20), (k * 53) % (kH - 20), static_cast<std::uint8_t>(k)));
+    const std::string path = writeWorkFile(s, "many.wbx", encodeDocumentFile(data));
+    s.host.routeSelection = true;
+    for (auto _ : state)
+        if (!s.model->LoadDocumentFile(path))
+            state.SkipWithError("the document did not load");
+    s.host.routeSelection = false;
+    state.counters["shapes"] = static_cast<double>(s.model->shapeCount());
+}
+BENCHMARK(BM_LoadDocumentOf40000Shapes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportFishOf60000Points(benchmark::State& state)
+{
+    Scene& s = scene();
+    constexpr int n = 60000;
+    std::string bytes = "IJIE";
+    auto put = [&bytes](int v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((static_cast<unsigned>(v) >> shift) & 0xFF));
+    };
+    put(n);
+    for (Point p : fishOutline(n, 2500, 1800, 2000, 1200)) {
+        put(p.x);
+        put(p.y);
+    }
+    bytes.append(3 * static_cast<std::size_t>(n), '\0');
+    const std::string path = writeWorkFile(s, "fish.pts", bytes);
+    for (auto _ : state)
+        s.model->ImportFishOutline(path);
+    state.counters["points"] = static_cast<double>(s.model->m_outline.size());
+}
+BENCHMARK(BM_ImportFishOf60000Points)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

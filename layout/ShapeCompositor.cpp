@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,8 +57,10 @@ void paintSpan(BYTE* row, int x0, int x1, int y, const CFwImage::ShapePaint& pai
 
 // The steps for one shape k of a pass: skipped when hidden; otherwise its
 // file is read into the working copy, its region painted into `plane` (cut
-// to the picture) and joined to `into`, and the working copy emptied again.
-void compositeShape(ShapeModel& model, int k, Plane* plane, PolygonRegion& into, const CentredPicture* picture)
+// to the picture) and added to `regions`, and the working copy emptied again.
+// `inWorkingCopy`: the working copy holds shape k's file already.
+void compositeShape(ShapeModel& model, int k, Plane* plane, std::vector<PolygonRegion>& regions,
+                    const CentredPicture* picture, bool inWorkingCopy = false)
 {
     const auto at = static_cast<std::size_t>(k);
     if (at >= model.m_shapeVisible.size() || model.m_shapeVisible[at] == 0)
@@ -65,7 +69,7 @@ void compositeShape(ShapeModel& model, int k, Plane* plane, PolygonRegion& into,
     const int W = canvas.width, H = canvas.height;
     // A missing or damaged file paints nothing: the working copy must not
     // keep another shape's points in its place.
-    if (!model.ReadPointSetFile(model.GetPointSetFileName(k), false)) {
+    if (!inWorkingCopy && !model.ReadPointSetFile(model.GetPointSetFileName(k), false)) {
         model.ClearCurrentOutline();
         model.ClearGradientPoints();
     }
@@ -84,10 +88,23 @@ void compositeShape(ShapeModel& model, int k, Plane* plane, PolygonRegion& into,
                 }
             }
         }
-        into.unite(region);
+        regions.push_back(region);
     }
     model.ClearCurrentOutline();
     model.ClearGradientPoints();
+}
+
+// The union of a pass's regions, joined in pairs and the pairs again: each
+// span takes part in a logarithmic number of joins, where joining one region
+// after another into a growing union would cost the square of their number.
+PolygonRegion unionOf(std::vector<PolygonRegion> regions)
+{
+    if (regions.empty())
+        return PolygonRegion();
+    for (std::size_t step = 1; step < regions.size(); step *= 2)
+        for (std::size_t i = 0; i + step < regions.size(); i += 2 * step)
+            regions[i].unite(regions[i + step]);
+    return std::move(regions.front());
 }
 
 Plane* planeOfCanvas(CFwImage& canvas, Plane& plane)
@@ -106,18 +123,20 @@ void ShapeModel::CompositeShapes(int current)
         return;
     Plane* back = planeOfCanvas(*canvas, canvas->backPixels);
     int k = 0;
+    std::vector<PolygonRegion> regions;
     if (const CFwImage* bg = d.m_pBackgroundImage) {
         CentredPicture picture{bg, (canvas->width - bg->width) / 2, (canvas->height - bg->height) / 2};
         // A background image without a display of its size shows no picture:
         // the base shape takes its own colour.
         const bool hasPicture = bg->hasPlane(bg->dispPixels) && bg->width > 0 && bg->height > 0;
         if (shapeCount() > 0)
-            compositeShape(*this, 0, back, d.m_rgnBelow, hasPicture ? &picture : nullptr);
+            compositeShape(*this, 0, back, regions, hasPicture ? &picture : nullptr);
         canvas->CopyBackToMask();
         k = 1;
     }
     for (; k < current && k < shapeCount(); ++k)
-        compositeShape(*this, k, back, d.m_rgnBelow, nullptr);
+        compositeShape(*this, k, back, regions, nullptr);
+    d.m_rgnBelow = unionOf(std::move(regions));
 }
 
 void ShapeModel::CompositeShapesAbove(int current)
@@ -128,9 +147,11 @@ void ShapeModel::CompositeShapesAbove(int current)
     if (!canvas)
         return;
     Plane* over = planeOfCanvas(*canvas, canvas->overPixels);
+    std::vector<PolygonRegion> regions;
     for (int k = current < 0 ? 0 : current; k < shapeCount(); ++k)
         if (k > current)
-            compositeShape(*this, k, over, d.m_rgnAbove, nullptr);
+            compositeShape(*this, k, over, regions, nullptr);
+    d.m_rgnAbove = unionOf(std::move(regions));
 }
 
 void ShapeModel::AddShapeToBackLayer(int index)
@@ -138,6 +159,6 @@ void ShapeModel::AddShapeToBackLayer(int index)
     CFwImage* canvas = doc_.m_pImage;
     if (!canvas || index < 0 || index >= shapeCount())
         return;
-    PolygonRegion notKept;
-    compositeShape(*this, index, planeOfCanvas(*canvas, canvas->backPixels), notKept, nullptr);
+    std::vector<PolygonRegion> notKept;
+    compositeShape(*this, index, planeOfCanvas(*canvas, canvas->backPixels), notKept, nullptr, true);
 }

@@ -193,11 +193,13 @@ public:
     // skipped.
     void CompositeShapes(int index);
     void CompositeShapesAbove(int index);
-    // Visible shape `index` painted onto the back plane over what it holds,
-    // its region not joined to m_rgnBelow: after CompositeShapes(index) this
-    // leaves the back plane CompositeShapes(index + 1) would give (shapes are
-    // opaque and painted in order). Used while a document file makes each new
-    // top shape current in turn; a full pass puts the regions right after.
+    // Visible shape `index`, which the working copy holds as its file does,
+    // painted onto the back plane over what it holds, its region not joined
+    // to m_rgnBelow; the working copy is emptied. After CompositeShapes(index)
+    // this leaves the back plane CompositeShapes(index + 1) would give
+    // (shapes are opaque and painted in order). Used while a document file
+    // makes each new top shape current in turn; a full pass puts the regions
+    // right after.
     void AddShapeToBackLayer(int index);
     // The rendering of the current shape into the display between the layers
     // (ShapeRendering.cpp). Each entry sets m_bShowingBefore 0, m_nEditPending

@@ -20,6 +20,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,14 +32,9 @@ constexpr const char* kPointSetFilter = "ポイントセットファイル(*.pts
 // No file of ours comes near this; a larger one is refused before it is read.
 constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;
 
-// Writes bytes to a temporary file beside path and renames it over path, so
-// the old file stays whole when anything fails.
-bool writeFileReplacing(const std::string& path, const std::string& bytes)
+// Writes all bytes to fd and closes it; false when any of it failed.
+bool writeAllAndClose(int fd, const std::string& bytes)
 {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     bool ok = true;
@@ -53,12 +49,37 @@ bool writeFileReplacing(const std::string& path, const std::string& bytes)
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ok = (::close(fd) == 0) && ok;
+    return (::close(fd) == 0) && ok;
+}
+
+// Writes bytes to a temporary file beside path and renames it over path, so
+// the old file stays whole when anything fails.
+bool writeFileReplacing(const std::string& path, const std::string& bytes)
+{
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    bool ok = writeAllAndClose(fd, bytes);
     if (ok)
         ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok)
         std::remove(tmp.c_str());
     return ok;
+}
+
+// As writeFileReplacing; a file that does not exist yet is written in its
+// place at once (there is nothing to keep whole), and removed again when the
+// write fails.
+bool writeFileNewOrReplacing(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST && writeFileReplacing(path, bytes);
+    if (writeAllAndClose(fd, bytes))
+        return true;
+    std::remove(path.c_str());
+    return false;
 }
 
 bool fileExists(const std::string& path)
@@ -81,18 +102,31 @@ std::string lowerExtension(const std::string& path)
 
 bool ShapeModel::readWholeFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in.is_open())
+    // Plain descriptor reads: a document load reads every shape's file more
+    // than once, and a stream's set-up would cost more than the few bytes.
+    // Non-blocking, so that a pipe in a file's place cannot hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes)
-        return false;
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(data.data(), size))
-        return false;
-    bytes = std::move(data);
-    return true;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && st.st_size <= kMaxFileBytes;
+    std::string data;
+    if (ok) {
+        data.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (ok && got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                got += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (ok)
+        bytes = std::move(data);
+    return ok;
 }
 
 // ---- Per-shape point set files ---------------------------------------------------
@@ -108,7 +142,7 @@ bool ShapeModel::WritePointSetFile(int i)
         return false;
     ShapeGeometry g = workingCopy();
     g.gradientType = m_shapeGradientType[static_cast<std::size_t>(i)];
-    if (writeFileReplacing(GetPointSetFileName(i), encodeFullPointSet(g)))
+    if (writeFileNewOrReplacing(GetPointSetFileName(i), encodeFullPointSet(g)))
         return true;
     platform::messageSink().message(kSaveFailedText);
     return false;
@@ -271,6 +305,7 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     host.canvasSizeChanged();
 
     const std::size_t count = data.shapes.size();
+    bool written = false;  // the shape below the new one has its file
     for (std::size_t i = 0; i < count; ++i) {
         platform::RowStep step(rows);
         ShapeRecord& s = data.shapes[i];
@@ -279,9 +314,11 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
         doc_.m_bAutoRender = 1;
         AddShapeRow(static_cast<int>(i));
         host.SetListSel(0);
-        // Selecting the new top shape paints every shape below it again; in
-        // between the first two and the last, adding the one below is the same.
-        buildingInOrder_ = i >= 2 && i + 1 < count;
+        // Selecting the new top shape paints every shape below it again; from
+        // the third shape on, adding the one below is the same. With a
+        // background image the last shape takes the full pass, which also
+        // leaves the mask plane as it would be.
+        buildingInOrder_ = written && i >= 2 && (i + 1 < count || !doc_.m_pBackgroundImage);
         host.SelectShapeFromList();
         buildingInOrder_ = false;
         doc_.m_nCurShape = static_cast<int>(i);
@@ -290,7 +327,7 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
         const int points = static_cast<int>(s.geometry.outline.size());
         setWorkingCopy(std::move(s.geometry));
         doc_.m_nSelPoint = points - 1;
-        WritePointSetFile(static_cast<int>(i));
+        written = WritePointSetFile(static_cast<int>(i));
         RenderCurrentShape();
     }
     host.SetListSel(host.GetListItemCount() - 1);
