@@ -1,0 +1,51 @@
+// What every harness shares: the input written to a private file (the readers
+// take paths), quiet messages, and a private work folder.
+#pragma once
+
+#include "MessageSink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace fuzzing {
+
+class QuietSink final : public platform::MessageSink {
+public:
+    void message(const std::string&) override {}
+    bool question(const std::string&) override { return false; }
+};
+
+// A folder of this process's own under the temporary folder.
+inline const std::string& scratchFolder()
+{
+    static const std::string folder = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string base = tmp && *tmp ? tmp : "/tmp";
+        base += "/gyo-fuzz-XXXXXX";
+        if (!::mkdtemp(base.data()))
+            std::abort();
+        static QuietSink sink;
+        platform::setMessageSink(&sink);
+        return base;
+    }();
+    return folder;
+}
+
+// Writes the input to <scratch>/<name> and returns the path.
+inline std::string writeInput(const std::uint8_t* data, std::size_t size, const std::string& name)
+{
+    const std::string path = scratchFolder() + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size)
+        std::abort();
+    std::fclose(f);
+    return path;
+}
+
+} // namespace fuzzing
