@@ -4,6 +4,7 @@
 
 #include "CAboutDlg.h"
 #include "CDextrelDoc.h"
+#include "DocumentTitle.h"
 #include "IniProfile.h"
 #include "MessageSink.h"
 #include "PictureLibraries.h"
@@ -164,6 +165,7 @@ bool CDextrelApp::OnFileNew()
     if (!doc_ || !doc_->OnNewDocument())
         return false;
     docPath_.clear();
+    setDocumentTitle("名称未設定");
     frame_->OnInitialUpdate();
     return true;
 }
@@ -241,6 +243,7 @@ bool CDextrelApp::DoSave(const QString& path)
         return false;
     }
     docPath_ = full;
+    setDocumentTitle(QFileInfo(full).completeBaseName().toStdString());
     recent_.add(full.toStdString());
     return true;
 }
@@ -260,6 +263,7 @@ CDextrelDoc* CDextrelApp::OpenDocumentFile(const QString& path)
         return nullptr;
     }
     docPath_ = full;
+    setDocumentTitle(QFileInfo(full).completeBaseName().toStdString());
     recent_.add(full.toStdString());
     frame_->OnInitialUpdate();
     if (picturesLoaded_ && !traits_.documentVariant().hasDocumentFormat())

@@ -6,6 +6,7 @@
 #include "CutoutOtherCommands.h"
 #include "CutoutRegionCommands.h"
 #include "MessageSink.h"
+#include "PointAddCommands.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
 #include "StringTable.h"
@@ -173,6 +174,11 @@ void CCutoutFrame::registerCommands()
     table.setHandler(57681, [this] { OnPrevPane(); });
     registerCutoutOtherCommands(table);
     registerCutoutWorkImageCommands(table);
+    registerPointAddCommands(table, PointSensitivityLook::cutoutProgram(), []() -> std::span<const platform::Point> {
+        if (const CCutoutDoc* doc = cutoutDoc())
+            return doc->m_outline;
+        return {};
+    });
     // The tool button of 33098 keeps its short text; the menu says more.
     table.add(33098)->setIconText(QStringLiteral("開く"));
     buildMenus();
@@ -184,7 +190,7 @@ void CCutoutFrame::buildMenus()
     platform::CommandTable& table = commands();
     addMenu({QStringLiteral("ファイル"), {33098, 33183, 0, 33150, 33151, 0, 57665}});
     addMenu({QStringLiteral("編集"), {33145, 33128, 0, 33177}});
-    QMenu* settings = addMenu({QStringLiteral("設定"), {33133}});
+    QMenu* settings = addMenu({QStringLiteral("設定"), {33133, 33154}});
     addMenu({QStringLiteral("ウィンドウ分割"), {33163, 33164}}, settings);
     QMenu* help = addMenu({QStringLiteral("ヘルプ"), {33072}});
     addMenu({QStringLiteral("YouTube動画で解説"), {33184}}, help);

@@ -112,6 +112,7 @@ FrameTraits CutoutProgram::frameTraits() const
                       {33151, QStringLiteral("ポイントの読み込み")},
                       {33128, QStringLiteral("全削除")},
                       {33133, QStringLiteral("ポイント色")},
+                      {33154, QStringLiteral("ポイント追加の感度")},
                       {33163, QStringLiteral("左1、右２")},
                       {33164, QStringLiteral("横３分割")},
                       {33184, QStringLiteral("Scalmark完全解説")},
@@ -120,8 +121,11 @@ FrameTraits CutoutProgram::frameTraits() const
                       {57664, QStringLiteral("バージョン情報")},
                       {57680, QStringLiteral("次のペイン")},
                       {57681, QStringLiteral("前のペイン")}};
-    // F6 and Shift+F6 move between the panes.
-    t.accelerators = {{57680, QKeySequence(Qt::Key_F6)}, {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6)}};
+    // F6 and Shift+F6 move between the panes; Ctrl+P prints (New, Open and
+    // Save are the application's).
+    t.accelerators = {{57680, QKeySequence(Qt::Key_F6)},
+                      {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+                      {57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
 }
 

@@ -102,5 +102,7 @@ FrameTraits FilterProgram::frameTraits() const
     t.menus = velloqMainMenu();
     for (CommandText& text : velloqMenuTexts())
         t.commandTexts.push_back(std::move(text));
+    // Ctrl+P prints (New, Open and Save are the application's).
+    t.accelerators = {{57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
 }

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
+#include "Cp932.h"
 #include "LayoutView.h"
 #include "MessageSink.h"
 #include "PolygonRegion.h"
@@ -149,8 +150,9 @@ bool CShapePropertiesDlg::DoDataExchange(bool save)
     }
     const QString name = m_editName->text();
     // The name edit is hidden, so a longer name the shape already had cannot
-    // be shortened here: it passes unchanged rather than locking OK.
-    if (name != m_strName && name.toUtf8().size() > kNameLimit) {
+    // be shortened here: it passes unchanged rather than locking OK. The
+    // limit counts the bytes the document file stores (CP932).
+    if (name != m_strName && platform::toCp932(name.toStdString()).size() > kNameLimit) {
         platform::messageSink().message(std::to_string(kNameLimit) + " 文字以内で入力してください。");
         m_editName->setFocus();
         return false;

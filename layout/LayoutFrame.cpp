@@ -4,6 +4,7 @@
 #include "CShapePropertiesDlg.h"
 #include "CDextrelView.h"
 #include "CustomFileDialog.h"
+#include "LayoutDocumentCommands.h"
 #include "LayoutRegionCommands.h"
 #include "LayoutView.h"
 #include "Placement.h"
@@ -88,6 +89,7 @@ void CLayoutFrame::registerScreenCommands()
     registerWorkImageCommands(table);
     registerLayoutRegionCommands(table);
     registerShapeListCommands(table);
+    registerLayoutDocumentCommands(table);
     table.setHandler(33230, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)
@@ -105,6 +107,8 @@ void CLayoutFrame::registerScreenCommands()
         });
     });
     table.setUpdate(33230, [](platform::CmdUI& ui) { ui.Enable(g_pDoc && OnUpdateGoToEditScreen(*g_pDoc)); });
+    // Main menu 128: the screen changes, as on tool bar 239.
+    addMenu({QStringLiteral("画面遷移"), {33233, 33230}});
     table.setHandler(33233, [this] {
         const QString startDir = m_strStartDir;
         OnBackToCutOutScreen(
@@ -159,8 +163,6 @@ void FrameShapeHost::SelectShapeFromList()
 }
 
 // ---- The view -----------------------------------------------------------------------
-// The point-handle and gradient-bar invalidations keep the defaults until the
-// view's editing overlays exist.
 
 int FrameShapeHost::canvasWidth() const
 {
@@ -290,8 +292,57 @@ bool CLayoutFrame::OnCreateClient()
     return true;
 }
 
+namespace {
+
+CLayoutView* layoutView()
+{
+    return dynamic_cast<CLayoutView*>(g_pView);
+}
+
+template <class F>
+void onLayoutView(F&& f)
+{
+    if (CLayoutView* view = layoutView())
+        f(*view);
+}
+
+} // namespace
+
 void FrameShapeHost::confirmPendingWheelEdit()
 {
-    if (auto* view = dynamic_cast<CLayoutView*>(g_pView))
-        view->ConfirmEdit();
+    onLayoutView([](CLayoutView& v) {
+        if (v.m_bModeRotate || v.m_bModeZoom || v.m_bModeZoomH || v.m_bModeZoomV)
+            v.ConfirmEdit();
+    });
+}
+
+void FrameShapeHost::InvalidateGradientBar()
+{
+    onLayoutView([](CLayoutView& v) { v.InvalidateGradientBar(); });
+}
+
+void FrameShapeHost::InvalidatePointHandles()
+{
+    onLayoutView([](CLayoutView& v) { v.InvalidatePointHandles(); });
+}
+
+void FrameShapeHost::InvalidatePointHandle(int index)
+{
+    onLayoutView([index](CLayoutView& v) { v.InvalidatePointHandle(index); });
+}
+
+platform::Rect FrameShapeHost::GetPointHandleRect(int index) const
+{
+    const CLayoutView* view = layoutView();
+    return view ? view->GetPointHandleRect(index) : platform::Rect{};
+}
+
+void FrameShapeHost::collectOutlineArea()
+{
+    onLayoutView([](CLayoutView& v) { v.collectOutlineArea(); });
+}
+
+void FrameShapeHost::repaintOutlineArea()
+{
+    onLayoutView([](CLayoutView& v) { v.repaintOutlineArea(); });
 }

@@ -24,7 +24,8 @@ protected:
     bool OnCreateClient() override;
 
 private:
-    // Registers the screen-change commands 33230 and 33233.
+    // Registers the screen-change commands 33230 and 33233 with their menu,
+    // and the document's commands.
     void registerScreenCommands();
     bool screenCommandsRegistered_ = false;
     bool firstInitialUpdate_ = true;
@@ -54,6 +55,14 @@ public:
     void canvasSizeChanged() override;
     void InvalidateRect(const platform::Rect& rect, bool erase) override;
     void Invalidate(bool erase) override;
+    void InvalidateGradientBar() override;
+    void InvalidatePointHandles() override;
+    void InvalidatePointHandle(int index) override;
+    platform::Rect GetPointHandleRect(int index) const override;
+    void collectOutlineArea() override;
+    void repaintOutlineArea() override;
+    // Only a pending rotation about the centre or a pending zoom is
+    // confirmed; a rotation about the fixed point stays pending.
     void confirmPendingWheelEdit() override;
 
     std::optional<DocColor> chooseColor(const DocColor& initial) override;

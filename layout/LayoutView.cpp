@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 using platform::Point;
@@ -233,6 +234,7 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
     commands.setHandler(33191, [this] { OnConfirmEdit(); });
     commands.setHandler(33208, [this] { OnCancelEdit(); });
     commands.setHandler(33125, [this] { OnDeletePoint(); });
+    commands.setHandler(33165, [this] { OnViewZoomQuarter(); });
 
     // The document's transform commands act on the current shape.
     const struct {
@@ -322,6 +324,16 @@ void CLayoutView::OnCancelEdit()
     if (box)
         InvalidateRect(*box, true);
     m_bWheelSnapshotDue = 1;
+}
+
+void CLayoutView::OnViewZoomQuarter()
+{
+    m_bFit = 0;
+    m_fZoom = 0.25f;
+    UpdateFitZoom();
+    UpdateScrollSizes();
+    Invalidate(true);
+    SaveFitSetting();
 }
 
 void CLayoutView::OnDeletePoint()
@@ -434,6 +446,74 @@ void CLayoutView::invalidateHandle(int i)
     ShapeModel* m = model();
     if (m && m->isOutlinePoint(i))
         InvalidateRect(handleRect(m->m_outline[static_cast<std::size_t>(i)]), true);
+}
+
+Rect CLayoutView::GetPointHandleRect(int i) const
+{
+    ShapeModel* m = model();
+    if (!m || !m->isOutlinePoint(i))
+        return {};
+    return handleRect(m->m_outline[static_cast<std::size_t>(i)]);
+}
+
+void CLayoutView::InvalidatePointHandle(int i)
+{
+    invalidateHandle(i);
+}
+
+void CLayoutView::InvalidatePointHandles()
+{
+    if (ShapeModel* m = model())
+        for (std::size_t i = 0; i < m->m_outline.size(); ++i)
+            InvalidateRect(handleRect(m->m_outline[i]), true);
+}
+
+void CLayoutView::InvalidateGradientBar()
+{
+    ShapeModel* m = model();
+    if (!m)
+        return;
+    const int cur = m->doc().m_nCurShape;
+    if (!m->isShape(cur) || m->m_gradientPoints.size() != 3 ||
+        m->m_shapeGradientType[static_cast<std::size_t>(cur)] <= 0)
+        return;
+    for (const Point& g : m->m_gradientPoints)
+        InvalidateRect(handleRect(g), true);
+    m->BuildGradientBarRegion();
+    const QPoint s = GetScrollPosition();
+    std::array<Point, 6> edge;
+    for (std::size_t i = 0; i < edge.size(); ++i) {
+        const Point& p = m->doc().m_ptEdge[i];
+        edge[i] = {platform::truncToInt(p.x * m_fZoom - s.x()), platform::truncToInt(p.y * m_fZoom - s.y())};
+    }
+    m_rgnEdgeClient = platform::PolygonRegion(std::span<const Point>(edge));
+    if (!m_rgnEdgeClient.isEmpty()) {
+        const Rect b = m_rgnEdgeClient.boundingBox();
+        InvalidateRect({b.left - 1, b.top - 1, b.right + 1, b.bottom + 1}, true);
+    }
+}
+
+void CLayoutView::collectOutlineArea()
+{
+    outlineArea_.reset();
+    ShapeModel* m = model();
+    if (!m)
+        return;
+    // The edges' bands reach one pixel beyond the outline, the handles further.
+    if (const std::optional<Rect> box = outlineBoxGrownBy(m->m_outline, m_nHandleHalf + 1)) {
+        const QPoint s = GetScrollPosition();
+        outlineArea_ = Rect{platform::truncToInt(box->left * m_fZoom - s.x()),
+                            platform::truncToInt(box->top * m_fZoom - s.y()),
+                            platform::truncToInt(box->right * m_fZoom - s.x()) + 1,
+                            platform::truncToInt(box->bottom * m_fZoom - s.y()) + 1};
+    }
+}
+
+void CLayoutView::repaintOutlineArea()
+{
+    if (outlineArea_)
+        InvalidateRect(*outlineArea_, true);
+    outlineArea_.reset();
 }
 
 static bool holds(const Rect& r, Point p)
@@ -621,6 +701,40 @@ void CLayoutView::onMove(Point pos)
     }
 }
 
+void CLayoutView::selectShapeAtRelease(Point pos)
+{
+    ShapeModel* m = model();
+    CDextrelDoc& d = m->doc();
+    ShapeHost& host = shapeHost();
+    const int former = d.m_nCurShape;
+    InvalidateGradientBar();
+    const std::optional<Rect> box = outlineBoxGrownBy(m->m_outline, m_nHandleHalf + 1);
+    const Point at = clampToCanvas(pos);
+    const QPoint scroll = GetScrollPosition();
+    const int s = m->SelectShapeAt(at.x, at.y, m_fZoom, scroll.x(), scroll.y(), false);
+    if (s == -1) {
+        // The search left the working copy empty: the current shape's own
+        // geometry comes back, so that no later edit writes an empty outline.
+        if (m->isShape(former))
+            m->LoadShapeGeometry(former);
+        return;
+    }
+    m->ReadPointSetFile(m->GetPointSetFileName(s), false);
+    host.SetListSel(host.GetListItemCount() - s - 1);
+    if (former == 0) {
+        if (s != 0)
+            host.SelectShapeFromList();
+        return;
+    }
+    if (s != former) {
+        host.SelectShapeFromList();
+        if (box)
+            InvalidateRect({box->left - scroll.x(), box->top - scroll.y(), box->right - scroll.x(),
+                            box->bottom - scroll.y()},
+                           true);
+    }
+}
+
 void CLayoutView::onLeftUp(Point pos)
 {
     if (m_bModeRotate || m_bModeZoom || m_bModeZoomH || m_bModeZoomV)
@@ -640,8 +754,13 @@ void CLayoutView::onLeftUp(Point pos)
             st::OffsetCurrentShape(*m, m_ptRelease.x - m_ptPress.x, m_ptRelease.y - m_ptPress.y, true);
         if (m_bModeGradient)
             m->RedrawCurrentShape();
-    } else if (m_bModeGradient) {
-        m->RedrawCurrentShape();
+        if (m_bModeSelect)
+            selectShapeAtRelease(pos);
+    } else {
+        if (m_bModeSelect)
+            selectShapeAtRelease(pos);
+        if (m_bModeGradient)
+            m->RedrawCurrentShape();
     }
     captured_ = false;
     m_bAfterDblClk = 0;

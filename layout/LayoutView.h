@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <optional>
+
 class QMenu;
 class ShapeModel;
 
@@ -49,6 +51,21 @@ public:
     void CancelEdit() override { OnCancelEdit(); }
     // 33125: the selected outline point.
     void OnDeletePoint();
+    // 33165: a quarter of the actual size.
+    void OnViewZoomQuarter();
+
+    // ---- What the document asks the view to repaint --------------------------
+    // Client rectangle of outline point i's handle (empty for no point).
+    platform::Rect GetPointHandleRect(int i) const;
+    void InvalidatePointHandle(int i);
+    void InvalidatePointHandles();
+    // With three gradient points and a gradient type > 0: the three gradient
+    // handles and the bar's band.
+    void InvalidateGradientBar();
+    // The area around the current outline's edges, taken before the outline
+    // is replaced, and its repaint.
+    void collectOutlineArea();
+    void repaintOutlineArea();
 
     // A transform is pending: the condition of the context menu.
     bool transformPending() const;
@@ -81,10 +98,13 @@ private:
     void onLeftDown(platform::Point pos);
     void onMove(platform::Point pos);
     void onLeftUp(platform::Point pos);
+    // Select mode's release: the shape under the position becomes current.
+    void selectShapeAtRelease(platform::Point pos);
     void onWheel(int delta);
     void onRightDown(platform::Point pos, QPoint global);
 
     platform::CommandTable* commands_ = nullptr;
     QMenu* contextMenu_ = nullptr;
     bool captured_ = false;
+    std::optional<platform::Rect> outlineArea_;
 };

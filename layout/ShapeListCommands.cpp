@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CommandTable.h"
+#include "DocumentTitle.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "RowHost.h"
@@ -299,7 +300,7 @@ void OnExportCanvas(ShapeModel& model, int format)
         return;
     CDextrelDoc& d = model.doc();
     const std::optional<std::string> path =
-        shapeHost().askSaveFileName(kExtensions[format], "名称未設定のコピー", kFilters[format], true);
+        shapeHost().askSaveFileName(kExtensions[format], documentTitle() + "のコピー", kFilters[format], true);
     if (!path)
         return;
     platform::RowHost& rows = platform::rowHost();

@@ -42,6 +42,15 @@ std::optional<platform::Rect> grownBox(const std::vector<platform::Point>& outli
     return platform::Rect{r.left - grow, r.top - grow, r.right + grow, r.bottom + grow};
 }
 
+} // namespace
+
+std::optional<platform::Rect> outlineBoxGrownBy(const std::vector<platform::Point>& outline, int grow)
+{
+    return grownBox(outline, grow);
+}
+
+namespace {
+
 platform::Rect offsetRect(platform::Rect r, platform::Point by)
 {
     return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};

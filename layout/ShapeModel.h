@@ -27,6 +27,10 @@
 
 class ShapeHost;
 
+// The box of an outline (picture coordinates) grown by `grow` on every side;
+// none for an empty outline.
+std::optional<platform::Rect> outlineBoxGrownBy(const std::vector<platform::Point>& outline, int grow);
+
 class ShapeModel {
 public:
     explicit ShapeModel(CDextrelDoc& doc);
@@ -163,7 +167,8 @@ public:
     // The ".wbx" document file. Saving reads the other shapes' files without
     // touching the working copy; a shape whose file is missing or damaged is
     // stored with an empty geometry. The file is written to a temporary name
-    // and renamed. Loading parses and checks the whole file before anything
+    // and renamed; a failed save says nothing (the application's save
+    // reports it, once). Loading parses and checks the whole file before anything
     // changes; false (nothing changed) for an unreadable or damaged file.
     std::string StoreDocument() const;
     bool SaveDocumentFile(const std::string& path);

@@ -256,11 +256,8 @@ std::string ShapeModel::StoreDocument() const
 
 bool ShapeModel::SaveDocumentFile(const std::string& path)
 {
-    if (!doc_.m_pImage || shapeCount() == 0 || !writeFileReplacing(path, StoreDocument())) {
-        platform::messageSink().message(kSaveFailedText);
-        return false;
-    }
-    return true;
+    // The caller (the application's save) reports a failure.
+    return doc_.m_pImage && shapeCount() != 0 && writeFileReplacing(path, StoreDocument());
 }
 
 bool ShapeModel::LoadDocumentFile(const std::string& path)

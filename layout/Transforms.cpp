@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace shape_transform {
@@ -22,6 +23,20 @@ using platform::Rect;
 namespace {
 
 const char kNotOneFixedPoint[] = "固定ポイントの数が１ではありません。";
+
+// Truncation toward zero of an extended-precision value, without a rounding
+// to double first (which could carry x.99999... up to the next integer); NaN
+// gives 0, values beyond the int range saturate.
+int truncExtended(long double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0L)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0L)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 
 int canvasHeightOf(const ShapeModel& model)
 {
@@ -162,8 +177,8 @@ void scaleFromSnapshot(ShapeModel& model, double fx, double fy, Point c)
         if (isFixed(model, k))
             continue;
         const Point p = model.m_previewOutline[k];
-        model.m_outline[k] = {platform::truncToInt(static_cast<double>(p.x - c.x) * fx + p.x),
-                              platform::truncToInt(p.y + fy * static_cast<double>(p.y - c.y))};
+        model.m_outline[k] = {truncExtended(static_cast<long double>(p.x - c.x) * fx + p.x),
+                              truncExtended(p.y + fy * static_cast<long double>(p.y - c.y))};
     }
 }
 
@@ -236,16 +251,17 @@ Point turnPoint(Point p, Point c, double angle)
     const int dy = p.y - c.y;
     if (dx == 0 && dy == 0)
         return p;
+    // Extended precision throughout; theta and r are stored as doubles.
     double theta, r;
     if (std::abs(dx) < std::abs(dy)) {
-        theta = 3.14159265358979 * 0.5 - std::atan(static_cast<double>(dx) / dy);
-        r = dy / std::sin(theta);
+        theta = static_cast<double>(3.14159265358979 * 0.5 - std::atan(static_cast<long double>(dx) / dy));
+        r = static_cast<double>(dy / std::sin(static_cast<long double>(theta)));
     } else {
-        theta = std::atan(static_cast<double>(dy) / dx);
-        r = dx / std::cos(theta);
+        theta = static_cast<double>(std::atan(static_cast<long double>(dy) / dx));
+        r = static_cast<double>(dx / std::cos(static_cast<long double>(theta)));
     }
-    return {platform::truncToInt(r * std::cos(theta + angle) + c.x),
-            platform::truncToInt(r * std::sin(theta + angle) + c.y)};
+    const long double turned = static_cast<long double>(theta) + angle;
+    return {truncExtended(r * std::cos(turned) + c.x), truncExtended(r * std::sin(turned) + c.y)};
 }
 
 Point freeCentre(const std::vector<Point>& points, const std::vector<int>& fixed, int canvasHeight)

@@ -68,6 +68,12 @@ bool CommandTable::hasHandler(int id) const
     return it != entries_.end() && it->second.handler;
 }
 
+bool CommandTable::hasUpdate(int id) const
+{
+    auto it = entries_.find(id);
+    return it != entries_.end() && it->second.update;
+}
+
 CmdUI CommandTable::update(int id)
 {
     CmdUI ui;

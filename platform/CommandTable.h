@@ -48,6 +48,7 @@ public:
     // nullptr when the id has no action.
     QAction* action(int id) const;
     bool hasHandler(int id) const;
+    bool hasUpdate(int id) const;
 
     // Runs the update callback of one command / of every command.
     CmdUI update(int id);

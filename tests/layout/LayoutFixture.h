@@ -33,6 +33,7 @@ public:
     std::optional<DocColor> colorAnswer;
     std::deque<std::optional<std::string>> fileAnswers;  // one per dialog
     int dialogs = 0;
+    std::string lastSaveName;  // the name the last save dialog offered
 
     int GetListItemCount() const override { return static_cast<int>(rows.size()); }
     void InsertListItem(const std::string& text, int row) override
@@ -65,9 +66,10 @@ public:
     void InvalidateRect(const platform::Rect& r, bool) override { invalidatedRects.push_back(r); }
     void Invalidate(bool) override { ++wholeInvalidations; }
     std::optional<DocColor> chooseColor(const DocColor&) override { return colorAnswer; }
-    std::optional<std::string> askSaveFileName(const std::string&, const std::string&, const std::string&,
-                                               bool) override
+    std::optional<std::string> askSaveFileName(const std::string&, const std::string& initialName,
+                                               const std::string&, bool) override
     {
+        lastSaveName = initialName;
         return nextFile();
     }
     std::optional<std::string> askOpenFileName(const std::string&, const std::string&) override { return nextFile(); }

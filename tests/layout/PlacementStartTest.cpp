@@ -9,6 +9,7 @@
 #include "CFwImage.h"
 #include "LayoutProgram.h"
 #include "PlacementRecord.h"
+#include "ProgramFolders.h"
 #include "ProgramStarter.h"
 #include "ShapeModel.h"
 #include "TempDir.h"
@@ -38,21 +39,14 @@ bool fakeStart(const QString& folder, const QString& executable)
 
 class PlakettStart : public ::testing::Test {
 protected:
-    TempDir dir;
+    testing_support::ProgramFolders folders;
+    TempDir& dir = folders.dir;
     testing_support::InstalledFakes fakes;
-    QString savedCwd = QDir::currentPath();
     LayoutProgram layout;
-    fs::path work = dir.path() / "work";
+    fs::path work = folders.work;
 
     void SetUp() override
     {
-        fs::create_directories(dir.path() / "start");
-        fs::create_directory(work);
-        fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);
-        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
-        QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
         g_starts.clear();
         g_startResult = true;
         platform::setProgramStartHook(fakeStart);
@@ -63,24 +57,9 @@ protected:
         // find its variant.
         setDocumentVariant(nullptr);
         platform::setProgramStartHook(nullptr);
-        QDir::setCurrent(savedCwd);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
-            ::unsetenv(name);
     }
-    // The cut-out program's points: a fish of three points.
-    void handOver()
-    {
-        std::vector<unsigned char> b{'I', 'J', 'I', 'E', 3, 0, 0, 0};
-        for (int v : {100, 100, 300, 100, 200, 250}) {
-            b.push_back(static_cast<unsigned char>(v & 0xFF));
-            b.push_back(static_cast<unsigned char>(v >> 8));
-            b.push_back(0);
-            b.push_back(0);
-        }
-        b.resize(b.size() + 9, 0x40);
-        testing_support::writeBytes((work / "wux_pts.tmp").string(), b);
-    }
-    QString startFolder() const { return QString::fromStdString((dir.path() / "start").string()); }
+    void handOver() { folders.handOverFish(); }
+    QString startFolder() const { return folders.startFolder(); }
 };
 
 } // namespace

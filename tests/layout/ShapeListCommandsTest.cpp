@@ -2,6 +2,7 @@
 #include "../image/PictureFileTestSupport.h"
 #include "CompositorFixture.h"
 #include "ShapeListCommands.h"
+#include "DocumentTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,16 @@ TEST_F(ShapeListTest, ExportSavesTheCanvasOrSaysItCouldNot)
     OnExportCanvas(*model, 1);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_EQ(fakes.host.waitDepth, 0);
+}
+
+TEST_F(ShapeListTest, ExportOffersTheDocumentTitleAsItsName)
+{
+    for (const char* title : {"名称未設定", "釣果"}) {
+        setDocumentTitle(title);
+        OnExportCanvas(*model, 2);
+        EXPECT_EQ(host.lastSaveName, std::string(title) + "のコピー");
+    }
+    setDocumentTitle("名称未設定");
 }
 
 } // namespace

@@ -272,6 +272,26 @@ TEST_F(ShapePropertiesDlgTest, NameLimitAppliesOnlyToAnEditedName)
     EXPECT_EQ(doc->m_shapeNames[1], longName);
 }
 
+TEST_F(ShapePropertiesDlgTest, NameLimitCountsTheStoredBytes)
+{
+    // "魚" is two bytes in the document file and three in UTF-8.
+    const struct {
+        int characters;
+        bool accepted;
+    } cases[] = {{20, true}, {21, false}};
+    for (const auto& c : cases) {
+        const QString name(c.characters, QChar(0x9B5A));
+        ASSERT_TRUE(run([&](CShapePropertiesDlg& dlg) {
+            dlg.m_editName->setText(name);
+            ok(dlg);
+            if (dlg.isVisible())
+                cancel(dlg);
+        }));
+        EXPECT_EQ(doc->m_shapeNames[1] == name.toStdString(), c.accepted) << c.characters;
+        EXPECT_EQ(messages().empty(), c.accepted) << c.characters;
+    }
+}
+
 TEST_F(ShapePropertiesDlgTest, NothingOpensWhileBusyOrWithoutARow)
 {
     doc->m_bBusy = 1;

@@ -67,6 +67,13 @@ TEST(TurnPoint, MatchesTheRotationAndKeepsThePivot)
     EXPECT_EQ(turnPoint({40, 30}, c, 3.14159265358979 * 0.5), (Point{30, 40}));
 }
 
+TEST(TurnPoint, ExtendedPrecisionDecidesTheTruncation)
+{
+    // The exact turn gives (443, 1000); the prescribed arithmetic lands just
+    // below both in extended precision, and at y 1000 in double precision.
+    EXPECT_EQ(turnPoint({0, 443}, {500, 500}, -90 * 3.14159265358979 * (1.0 / 180)), (Point{442, 999}));
+}
+
 TEST(FreeCentre, LowerMiddleRowForAnOddSumAndSkipsFixedPoints)
 {
     // y 0 and 3 on a canvas of height 10: rows 9 and 6 from the bottom, middle 7 -> y 2.
@@ -189,6 +196,16 @@ TEST_F(TransformTest, WheelZoomPreviewConfirmAndCancel)
     // Centre (20, 20): x scaled by 1.5, y untouched.
     EXPECT_EQ(model->m_outline, (Points{{5, 10}, {5, 30}, {35, 30}, {35, 10}}));
     EXPECT_EQ(stored(), model->m_outline);
+}
+
+TEST_F(TransformTest, WheelZoomTruncatesInExtendedPrecision)
+{
+    // Centre x 150; (50 - 150) x (1.01 - 1) + 50 is 48.99999999999999991, which
+    // double arithmetic rounds to 49.
+    setOutline({{50, 10}, {50, 30}, {250, 30}, {250, 10}});
+    PreviewScaleOutline(*model, 1.0 * (1 + 0.01) - 1, 0.0, due);
+    EXPECT_EQ(model->m_outline[0].x, 48);
+    EXPECT_EQ(model->m_outline[2].x, 251);
 }
 
 TEST_F(TransformTest, WheelRotationConfirmFromSnapshotAndExactCancel)

@@ -1,0 +1,29 @@
+#include "PointAddCommands.h"
+
+#include "CDextrelDoc.h"
+#include "CommandTable.h"
+#include "OutlineGeometry.h"
+
+#include <algorithm>
+
+void registerPointAddCommands(platform::CommandTable& table, const PointSensitivityLook& look,
+                              std::function<std::span<const platform::Point>()> outline)
+{
+    table.add(33154, QStringLiteral("ポイント追加の感度"));
+    table.setHandler(33154, [look] {
+        if (g_pDoc)
+            OnPointSensitivity(g_pDoc->m_nLimitDistance, look);
+    });
+    table.add(33144, QStringLiteral("リージョンを囲む点を描画"));
+    table.setHandler(33144, [outline = std::move(outline)] {
+        if (!g_pDoc)
+            return;
+        CDextrelDoc& d = *g_pDoc;
+        EdgeBand band;
+        std::copy(std::begin(d.m_ptEdge), std::end(d.m_ptEdge), band.m_ptEdge.begin());
+        band.m_rgnEdge = d.m_rgnEdge;
+        OnDrawRegionPoints(band, outline(), d.m_nSelPoint);
+        std::copy(band.m_ptEdge.begin(), band.m_ptEdge.end(), std::begin(d.m_ptEdge));
+        d.m_rgnEdge = band.m_rgnEdge;
+    });
+}

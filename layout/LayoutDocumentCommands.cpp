@@ -1,0 +1,134 @@
+#include "LayoutDocumentCommands.h"
+
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CommandTable.h"
+#include "MessageSink.h"
+#include "Numeric.h"
+#include "PointAddCommands.h"
+#include "RowHost.h"
+#include "ShapeHost.h"
+#include "ShapeModel.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+ShapeModel* currentModel()
+{
+    return ShapeModel::of(g_pDoc);
+}
+
+bool fishNotImported()
+{
+    return g_pDoc && g_pDoc->m_bFishImported == 0;
+}
+
+} // namespace
+
+void OnOpenBackground(ShapeModel& model)
+{
+    CDextrelDoc& d = model.doc();
+    if (d.m_bBusy)
+        return;
+    d.m_bBusy = 1;
+    platform::RowHost& rows = platform::rowHost();
+    const std::optional<std::string> path =
+        shapeHost().askOpenFileName(std::string(), "Jpegファイル(*.jpg)|*.jpg|PNGファイル(*.png)|*.png||");
+    CFwImage* canvas = d.m_pImage;
+    if (!path || !canvas || canvas->width < 1 || canvas->height < 1) {
+        d.m_bBusy = 0;
+        rows.endProgress();
+        return;
+    }
+    rows.beginWaitCursor();
+    rows.enableFrame(false);
+    delete d.m_pBackgroundImage;
+    d.m_pBackgroundImage = nullptr;
+    auto picture = std::make_unique<CFwImage>();
+    const int W = canvas->width, H = canvas->height;
+    rows.beginProgress();
+    rows.setProgressRange(0, 3 * H);
+    rows.setProgressPos(0);
+    const auto finish = [&] {
+        d.m_bBusy = 0;
+        rows.enableFrame(true);
+        rows.endWaitCursor();
+        rows.endProgress();
+    };
+    if (!picture->OpenImageFile(path->c_str()) || picture->width < 1 || picture->height < 1) {
+        rows.enableFrame(true);
+        platform::messageSink().message("ファイルを開けませんでした。");
+        finish();
+        return;
+    }
+    // The picture keeps its proportions and fills the canvas's width or height.
+    const double aspect = static_cast<double>(picture->height) / picture->width;
+    int newWidth = W, newHeight = H;
+    if (static_cast<double>(H) / W > aspect)
+        newHeight = platform::truncToInt(W * aspect);
+    else
+        newWidth = platform::truncToInt(H / aspect);
+    newWidth = std::max(newWidth, 1);
+    newHeight = std::max(newHeight, 1);
+
+    canvas->dispPixels = Plane::allocate(W, H, false);
+    std::fill_n(canvas->dispPixels.data(), canvas->dispPixels.size(), std::uint8_t{255});
+    picture->CopyDispToBack();
+    picture->ResizeBilinear(newWidth, newHeight);
+    model.RenderBaseShape(true, picture->dispPixels.data(), picture->width, picture->height);
+
+    auto background = std::make_unique<CFwImage>();
+    background->SetDisp(W, H, canvas->dispPixels.data());
+    background->WriteRawImageFile(model.GetBackgroundTempPath().c_str());
+    d.m_pBackgroundImage = background.release();
+    finish();
+}
+
+void registerLayoutDocumentCommands(platform::CommandTable& table)
+{
+    using platform::CmdUI;
+    const auto bind = [&table](int id, void (ShapeModel::*run)()) {
+        table.setHandler(id, [run] {
+            if (ShapeModel* model = currentModel())
+                (model->*run)();
+        });
+    };
+    const auto enableWhen = [&table](int id, bool (ShapeModel::*when)() const) {
+        table.setUpdate(id, [when](CmdUI& ui) {
+            const ShapeModel* model = currentModel();
+            ui.Enable(model && (model->*when)());
+        });
+    };
+    bind(33098, &ShapeModel::OnResetShapeSet);
+    bind(33160, &ShapeModel::OnClearShapeOutline);
+    bind(33161, &ShapeModel::OnCopyPointCoords);
+    bind(33162, &ShapeModel::OnPastePointCoords);
+    enableWhen(33162, &ShapeModel::OnUpdatePastePointCoords);
+    bind(33163, &ShapeModel::OnFixPoint);
+    bind(33164, &ShapeModel::OnUnfixPoint);
+    bind(33213, &ShapeModel::OnSaveOutlineFile);
+    bind(33148, &ShapeModel::OnFineTuneMode);
+    bind(33149, &ShapeModel::OnBackgroundColor);
+    bind(33150, &ShapeModel::SavePointSet);
+    enableWhen(33150, &ShapeModel::OnUpdateHasOutline);
+    bind(33151, &ShapeModel::LoadPointSet);
+    enableWhen(33151, &ShapeModel::OnUpdateLoadPointSet);
+    bind(33152, &ShapeModel::OnSaveCutImage);
+    bind(33153, &ShapeModel::OnSaveCutAwayImage);
+    bind(33166, &ShapeModel::RenderCurrentShape);
+    bind(33229, &ShapeModel::OnImportFish);
+    table.setHandler(33235, [] {
+        if (ShapeModel* model = currentModel())
+            OnOpenBackground(*model);
+    });
+    for (int id : {33229, 33235})
+        table.setUpdate(id, [](CmdUI& ui) { ui.Enable(fishNotImported()); });
+    registerPointAddCommands(table, PointSensitivityLook::layoutProgram(), []() -> std::span<const platform::Point> {
+        if (const ShapeModel* model = currentModel())
+            return model->m_outline;
+        return {};
+    });
+}
