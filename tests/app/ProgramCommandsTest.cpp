@@ -106,6 +106,8 @@ std::vector<Row> scalmarkRows()
          // Layout of the panes, the explanation video.
          33163, 33164, 33184});
     r.insert(r.end(), own.begin(), own.end());
+    const std::vector<Row> mosaic = rows({33097, 33101, 33102}, {});
+    r.insert(r.end(), mosaic.begin(), mosaic.end());
     return r;
 }
 
