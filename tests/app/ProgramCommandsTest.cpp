@@ -66,6 +66,11 @@ std::vector<Row> sharedRows()
                  32899, 32900, 32901});
 }
 
+std::vector<Row> regionRows()
+{
+    return rows({33132}, {33127, 33129, 33130, 33131, 33134, 33135, 33136, 33137, 33138, 33139, 33140, 33143});
+}
+
 std::vector<Row> plakettRows()
 {
     std::vector<Row> r = sharedRows();
@@ -84,6 +89,10 @@ std::vector<Row> plakettRows()
          // The work-image effects.
          33103, 33112, 33113, 33114, 33115, 33116, 33117, 33118, 33119, 33120, 33121, 33122, 33123});
     r.insert(r.end(), own.begin(), own.end());
+    const std::vector<Row> regions = regionRows();
+    r.insert(r.end(), regions.begin(), regions.end());
+    const std::vector<Row> points = rows({33124, 33126, 33133}, {33128, 33145});
+    r.insert(r.end(), points.begin(), points.end());
     return r;
 }
 
@@ -108,6 +117,11 @@ std::vector<Row> scalmarkRows()
     r.insert(r.end(), own.begin(), own.end());
     const std::vector<Row> mosaic = rows({33097, 33101, 33102}, {});
     r.insert(r.end(), mosaic.begin(), mosaic.end());
+    const std::vector<Row> regions = regionRows();
+    r.insert(r.end(), regions.begin(), regions.end());
+    const std::vector<Row> workImage = rows({33133}, {33128, 33103, 33112, 33113, 33114, 33115, 33116, 33117, 33118,
+                                                      33119, 33120, 33121, 33122, 33123});
+    r.insert(r.end(), workImage.begin(), workImage.end());
     return r;
 }
 
