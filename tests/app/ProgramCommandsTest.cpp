@@ -93,6 +93,8 @@ std::vector<Row> plakettRows()
     r.insert(r.end(), regions.begin(), regions.end());
     const std::vector<Row> points = rows({33124, 33126, 33133}, {33128, 33145});
     r.insert(r.end(), points.begin(), points.end());
+    const std::vector<Row> mosaic = rows({}, {33094, 33099, 33100, 33101, 33102});
+    r.insert(r.end(), mosaic.begin(), mosaic.end());
     return r;
 }
 
@@ -115,7 +117,7 @@ std::vector<Row> scalmarkRows()
          // Layout of the panes, the explanation video.
          33163, 33164, 33184});
     r.insert(r.end(), own.begin(), own.end());
-    const std::vector<Row> mosaic = rows({33097, 33101, 33102}, {});
+    const std::vector<Row> mosaic = rows({}, {33094, 33097, 33099, 33100, 33101, 33102});
     r.insert(r.end(), mosaic.begin(), mosaic.end());
     const std::vector<Row> regions = regionRows();
     r.insert(r.end(), regions.begin(), regions.end());
