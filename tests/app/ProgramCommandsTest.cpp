@@ -387,3 +387,14 @@ TEST_F(PlakettSelect, ListSelectionConfirmsAZoomButNotAFixedPointRotation)
     EXPECT_EQ(model->doc().m_nCurShape, 3);
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
+
+TEST_F(PlakettSelect, FixAndUnfixAllRepaintTheHandles)
+{
+    const QPoint corner3 = client(corner(3));
+    const QImage free = shown();
+    ASSERT_TRUE(frame->commands().execute(33203));
+    const QImage fixed = shown();
+    EXPECT_FALSE(sameAround(free, fixed, corner3)) << "fixed handles look different";
+    ASSERT_TRUE(frame->commands().execute(33204));
+    EXPECT_TRUE(sameAround(free, shown(), corner3));
+}
