@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QStyle>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 constexpr int kMaxGap = 4;     // the gap kept before a pushed control
 constexpr int kBoxMargin = 6;  // between a group box's edge and its contents
 constexpr int kDialogMargin = 7;
+constexpr int kMaxDepth = 8;
 
 std::vector<QWidget*> shownChildren(QWidget* parent)
 {
@@ -38,10 +40,11 @@ void grow(QWidget* w, int width, int depth);
 // depth bounds the chain of pushes.
 void pushAlong(QWidget* w, const QRect& old, int depth)
 {
-    if (depth > 64)
+    if (depth > kMaxDepth)
         return;
     QWidget* parent = w->parentWidget();
     const QRect now = w->geometry();
+    const bool box = qobject_cast<QGroupBox*>(w) != nullptr;
     for (QWidget* s : shownChildren(parent)) {
         if (s == w)
             continue;
@@ -52,13 +55,25 @@ void pushAlong(QWidget* w, const QRect& old, int depth)
                 grow(s, now.right() + kBoxMargin - r.left() + 1, depth + 1);
             continue;
         }
-        // What lies inside w (a group box's contents) stays where it is.
-        if (r.left() <= old.left() || !sameLine(r, old) || old.contains(r))
+        // A group box moves nothing that lies in it or across its edge; no
+        // control moves what lies inside it.
+        if ((box && r.intersects(old)) || old.contains(r))
+            continue;
+        if (r.left() <= old.left() || !sameLine(r, old))
             continue;
         const int gap = std::clamp(r.left() - old.right() - 1, 0, kMaxGap);
         const int wantedLeft = now.right() + 1 + gap;
         if (r.left() >= wantedLeft)
             continue;
+        const int shift = wantedLeft - r.left();
+        if (qobject_cast<QSlider*>(s) && r.width() >= 3 * shift) {
+            // A slider gives up some of its length instead, and so do the
+            // sliders that start in the same column: the rows stay aligned.
+            for (QWidget* peer : shownChildren(parent))
+                if (qobject_cast<QSlider*>(peer) && peer->geometry().left() == r.left())
+                    peer->setGeometry(peer->geometry().adjusted(shift, 0, 0, 0));
+            continue;
+        }
         s->move(wantedLeft, r.top());
         pushAlong(s, r, depth + 1);
     }

@@ -144,8 +144,8 @@ protected:
         DialogValues values;
         values.mode = c.mode;
         runDialog(c.className.c_str(), values, [&](QDialog& d) {
-            processPaints();
             EXPECT_TRUE(d.isVisible());
+            processPaints();
             act(d);
             cancel(d);
         });
