@@ -12,6 +12,7 @@
 #include "TextFit.h"
 
 #include "COutlineDlg.h"
+#include "CPhotoMosaicDlg.h"
 #include "CToneDlg.h"
 #include "GyotakuSettingsDialog.h"
 #include "PhotoEditCommands.h"
@@ -28,6 +29,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -153,28 +155,48 @@ protected:
     CDextrelDoc doc;
 };
 
+// Every label, radio button, check box and button of a shown dialog is as
+// wide as its text, stays inside the dialog and covers no other.
+void expectTextsWhole(QDialog& d)
+{
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !isTextControl(w))
+            continue;
+        const QString text = w->objectName() + QLatin1Char(' ') +
+                             (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                       : qobject_cast<QAbstractButton*>(w)->text());
+        EXPECT_GE(w->width(), textWidthNeeded(w)) << text.toStdString();
+        EXPECT_LE(w->mapTo(&d, QPoint(w->width(), 0)).x(), d.width()) << text.toStdString();
+        for (QObject* o : w->parent()->children()) {
+            auto* other = qobject_cast<QWidget*>(o);
+            if (other && other != w && other->isVisible() && isTextControl(other))
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << text.toStdString() << " / " << other->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(ShownDialog, EveryTextFitsItsControlAndNoTextControlCoversAnother)
 {
     for (const Case& c : everyDialogAndMode()) {
         SCOPED_TRACE(describe(c));
-        open(c, [&](QDialog& d) {
-            for (QWidget* w : d.findChildren<QWidget*>()) {
-                if (!w->isVisible() || !isTextControl(w))
-                    continue;
-                const QString text = w->objectName() + QLatin1Char(' ') +
-                                     (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
-                                                               : qobject_cast<QAbstractButton*>(w)->text());
-                EXPECT_GE(w->width(), textWidthNeeded(w)) << text.toStdString();
-                EXPECT_LE(w->mapTo(&d, QPoint(w->width(), 0)).x(), d.width()) << text.toStdString();
-                for (QObject* o : w->parent()->children()) {
-                    auto* other = qobject_cast<QWidget*>(o);
-                    if (other && other != w && other->isVisible() && isTextControl(other))
-                        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
-                            << text.toStdString() << " / " << other->objectName().toStdString();
-                }
-            }
-        });
+        open(c, expectTextsWhole);
     }
+}
+
+// The photo mosaic's dialog is opened by its command, not by class name.
+TEST_F(ShownDialog, PhotoMosaicTextsAreWhole)
+{
+    CPhotoMosaicDlg dlg;
+    bool acted = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        acted = true;
+        processPaints();
+        expectTextsWhole(dlg);
+        cancel(dlg);
+    });
+    dlg.exec();
+    EXPECT_TRUE(acted);
 }
 
 // The preview ticked, every slider clicked in its groove, the area dragged
