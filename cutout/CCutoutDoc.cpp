@@ -3,6 +3,7 @@
 #include "DocumentUi.h"
 
 #include "CFwImage.h"
+#include "FileAccess.h"
 #include "MessageSink.h"
 #include "Numeric.h"
 #include "Profile.h"
@@ -295,6 +296,12 @@ bool CCutoutDoc::OpenCatchPhotoFile(const std::string& path, const std::string& 
 {
     if (m_bBusy)
         return false;
+    // A pipe or a device is refused before anything is shown: reading it
+    // could hold the program for ever.
+    if (!platform::isRegularFile(path)) {
+        platform::messageSink().message(platform::loadString(61450));
+        return false;
+    }
     // The outline belongs to the photo it was laid on: it goes only when
     // another photo has replaced that one.
     const bool opened = LoadCatchPhoto(path);

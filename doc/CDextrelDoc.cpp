@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CFwImage.h"
+#include "FileAccess.h"
 #include "Profile.h"
 #include "StringTable.h"
 #include "WorkFolder.h"
@@ -98,7 +99,8 @@ bool CDextrelDoc::OnNewDocument()
 
 bool CDextrelDoc::OnOpenDocument(const std::string& path)
 {
-    if (!std::ifstream(path, std::ios::binary).is_open())
+    // Only regular files: a pipe or a device could hold the program for ever.
+    if (!platform::isRegularFile(path) || !std::ifstream(path, std::ios::binary).is_open())
         return false;
     if (!variant_.loadDocumentFile(*this, path))
         return false;

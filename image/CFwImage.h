@@ -164,8 +164,9 @@ public:
     // is left behind).
     bool WriteRawImageFile(const char* path);
     // Read a raw image file into a new display (or background). Validated first
-    // (1 <= width <= 30000, 0 <= height <= 30000, the file long enough); on
-    // failure the image is unchanged.
+    // (a regular file, 1 <= width <= 30000, 1 <= height <= 30000, the file
+    // exactly as long as its header and rows); on failure the image is
+    // unchanged.
     bool ReadRawImageFile(const char* path);
     bool ReadRawImageFileToBack(const char* path);
     // The width or height field of a raw image file; -1 when it cannot be read.
@@ -991,7 +992,9 @@ public:
     // (checked as every raw reader checks them), the mask reallocated for
     // them; rows the file is too short for are 255 (nothing selected).
     // maskChanged is left alone. Throws FileException, with nothing changed,
-    // when the file cannot be opened or its header is short or out of range.
+    // when the file cannot be opened (or is not a regular file), its header
+    // is short or out of range (height 0 included) or it lacks more than the
+    // last row.
     void ReadRawImageFileToMask(const char* path);
 
     // ---- Filter program: selection masks (effects/SelectionMasks.cpp) --------

@@ -2,6 +2,7 @@
 // readers of uncompressed BMP files.
 #include "CFwImage.h"
 
+#include "FileAccess.h"
 #include "Ik5.h"
 #include "Ik5Options.h"
 #include "MessageSink.h"
@@ -62,9 +63,9 @@ public:
     {
         if (!path)
             throw FileException("no file name");
-        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        fd_ = platform::openRegularFile(path);
         struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
             closeFd();
             throw FileException(std::string("cannot open ") + path);
         }

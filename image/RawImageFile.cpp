@@ -4,6 +4,7 @@
 // checked before anything is allocated or changed.
 #include "CFwImage.h"
 
+#include "FileAccess.h"
 #include "RowHost.h"
 
 #include <cerrno>
@@ -90,9 +91,7 @@ void putLe32(unsigned char* b, std::int32_t v)
 
 bool readHeader(const char* path, std::int32_t& w, std::int32_t& h)
 {
-    if (!path)
-        return false;
-    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    Fd fd(platform::openRegularFile(path));
     unsigned char header[8];
     if (!fd || !readFully(fd.get(), header, sizeof header))
         return false;
@@ -199,20 +198,20 @@ bool CFwImage::WriteRawImageFile(const char* path)
 
 bool CFwImage::readRawInto(const char* path, Plane& target)
 {
-    if (!path)
-        return false;
-    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    Fd fd(platform::openRegularFile(path));
     if (!fd)
         return false;
     struct stat st {};
     unsigned char header[8];
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !readFully(fd.get(), header, sizeof header))
+    if (::fstat(fd.get(), &st) != 0 || !readFully(fd.get(), header, sizeof header))
         return false;
+    // A picture has at least one row, and the file is exactly its header and
+    // rows: anything else was not written by us whole.
     const std::int32_t w = le32(header), h = le32(header + 4);
-    if (w < 1 || w > kMaxSide || h < 0 || h > kMaxSide)
+    if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide)
         return false;
     const std::uint64_t bytes = static_cast<std::uint64_t>(h) * strideFor(w);
-    if (static_cast<std::uint64_t>(st.st_size) < 8 + bytes)
+    if (static_cast<std::uint64_t>(st.st_size) != 8 + bytes)
         return false;
     Plane plane = Plane::allocate(w, h, false);
     if (bytes != 0 && !readFully(fd.get(), plane.data(), plane.size()))
@@ -256,9 +255,9 @@ bool CFwImage::ReadBackRows(const char* path)
 {
     if (!path || !hasPlane(backPixels))
         return false;
-    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    Fd fd(platform::openRegularFile(path));
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (!fd || ::fstat(fd.get(), &st) != 0 ||
         static_cast<std::uint64_t>(st.st_size) < backPixels.size())
         return false;
     platform::RowHost& host = platform::rowHost();

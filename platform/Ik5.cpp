@@ -1,10 +1,13 @@
 // The entry-point table, the picture memory and the load/save dispatch.
 #include "Ik5.h"
+#include "FileAccess.h"
 #include "Ik5Internal.h"
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include <fcntl.h>
@@ -93,6 +96,10 @@ HIK5PICTURE newPicture(int width, int height, int bitCount)
         return nullptr;
     const std::size_t rowBytes = ik5RowBytes(width, bitCount);
     const std::size_t size = rowsOffset(bitCount) + rowBytes * static_cast<std::size_t>(height);
+    // Every picture is copied into a plane of its size (opens) or was copied
+    // from one (saves): both must fit.
+    if (!memoryFits(2 * static_cast<std::uint64_t>(size)))
+        return nullptr;
     auto* picture = new (std::nothrow) Ik5Picture;
     if (!picture)
         return nullptr;
@@ -135,18 +142,59 @@ bool wellFormed(HIK5PICTURE picture)
 // ---- Replacing file ----------------------------------------------------------
 
 namespace {
+
 std::atomic<unsigned> g_tempCounter{0};
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// Named temporaries "<target>.part-<pid>-<n>" of ours that a process killed
+// while saving left behind: removed when that process is gone.
+void removeStaleTemporaries(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    const std::string base = fs::path(target).filename().string() + ".part-";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folderOf(target), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, base.size(), base) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + base.size(), &end, 10);
+        struct stat st {};
+        if (pid <= 0 || *end != '-' || pid == ::getpid() || ::lstat(entry.path().c_str(), &st) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(entry.path().c_str());
+    }
+}
+
+} // namespace
 
 ReplacingFile::ReplacingFile(const char* path)
 {
     if (!path || !*path)
         return;
     target_ = path;
+    // An unnamed file first: nothing is left behind if the program dies
+    // before the commit. 0666 through the umask: the saved file gets the
+    // rights of a newly created one.
+    fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        temp_ = "/proc/self/fd/" + std::to_string(fd_);
+        unnamed_ = true;
+        return;
+    }
+    // File systems without unnamed files: a named temporary beside the target.
+    removeStaleTemporaries(target_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = target_ + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
-        // 0666 through the umask: the saved file gets the rights of a newly
-        // created one.
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST)
             break;
@@ -159,42 +207,62 @@ ReplacingFile::~ReplacingFile()
 {
     if (stream_)
         std::fclose(stream_);
-    else if (fd_ >= 0 && !fdReleased_)
+    else if (fd_ >= 0)
         ::close(fd_);
-    if (!temp_.empty())
+    if (!temp_.empty() && !unnamed_)
         ::unlink(temp_.c_str());
+    if (!linked_.empty())
+        ::unlink(linked_.c_str());
 }
 
 std::FILE* ReplacingFile::stream()
 {
-    if (!stream_ && fd_ >= 0 && !fdReleased_)
+    if (!stream_ && fd_ >= 0)
         stream_ = ::fdopen(fd_, "wb");
     return stream_;
 }
 
 int ReplacingFile::releaseFd()
 {
-    fdReleased_ = true;
-    return fd_;
+    // The writer closes its own descriptor; ours stays open, since an
+    // unnamed file can only be given a name through it.
+    return fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1;
+}
+
+// The unnamed file gets a name beside the target only for the moment of the
+// rename.
+bool ReplacingFile::linkUnnamed()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            target_ + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+        if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            linked_ = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool ReplacingFile::commit()
 {
     if (fd_ < 0)
         return false;
-    bool ok = true;
-    if (stream_) {
-        ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    bool ok = !stream_ || (std::fflush(stream_) == 0 && !std::ferror(stream_));
+    ok = ok && (!unnamed_ || linkUnnamed());
+    if (stream_)
         ok = std::fclose(stream_) == 0 && ok;
-        stream_ = nullptr;
-        fdReleased_ = true;
-    } else if (!fdReleased_) {
-        ok = ::close(fd_) == 0;
-        fdReleased_ = true;
-    }
-    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0)
+    else
+        ok = ::close(fd_) == 0 && ok;
+    stream_ = nullptr;
+    fd_ = -1;
+    const std::string& written = unnamed_ ? linked_ : temp_;
+    if (!ok || ::rename(written.c_str(), target_.c_str()) != 0)
         return false;
     temp_.clear();
+    linked_.clear();
     return true;
 }
 
@@ -228,14 +296,13 @@ Format sniff(std::FILE* f)
 
 HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, const char*)
 {
-    if (!path)
+    // Only regular files: a pipe or a device would hold the program for ever.
+    const int fd = openRegularFile(path);
+    if (fd < 0)
         return nullptr;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return nullptr;
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
         return nullptr;
     }
     HIK5PICTURE picture = nullptr;
@@ -243,7 +310,7 @@ HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, 
     case Format::Jpeg: picture = loadJpeg(f); break;
     case Format::Png: picture = loadPng(f); break;
     case Format::Bmp: picture = loadBmp(f); break;
-    case Format::Tiff: picture = loadTiff(path); break;
+    case Format::Tiff: picture = loadTiff(f, path); break;
     case Format::Unknown: break;
     }
     std::fclose(f);

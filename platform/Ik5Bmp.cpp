@@ -1,8 +1,11 @@
-// Uncompressed 8- and 24-bit BMP files: the picture is a BMP file without its
-// 14-byte file header, so reading and writing are checked block copies.
+// Uncompressed 8- and 24-bit BMP files, read as 24-bit pictures (8-bit rows
+// through their palette); a 24-bit picture is a BMP file without its 14-byte
+// file header, so reading and writing it are checked block copies.
 #include "Ik5Internal.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -53,16 +56,23 @@ HIK5PICTURE loadBmp(std::FILE* f)
         if (colours > 256 || paletteAt + 4ull * colours > fileSize || !readAt(f, paletteAt, palette, 4 * colours))
             return nullptr;
     }
-    HIK5PICTURE picture = newPicture(w, height, bitCount);
+    std::unique_ptr<Ik5Picture> picture(newPicture(w, height, 24));
     if (!picture)
         return nullptr;
-    if (bitCount == 8)
-        std::memcpy(ik5Lock(picture) + kIk5HeaderSize, palette, sizeof palette);
-    if (!readAt(f, offBits, rowsOf(picture), rowBytes * static_cast<std::size_t>(height))) {
-        delete picture;
-        return nullptr;
+    std::uint8_t* rows = rowsOf(picture.get());
+    if (bitCount == 24)
+        return readAt(f, offBits, rows, rowBytes * static_cast<std::size_t>(height)) ? picture.release() : nullptr;
+    const std::size_t outBytes = ik5RowBytes(w, 24), used = 3 * static_cast<std::size_t>(w);
+    std::vector<std::uint8_t> indices(rowBytes);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
+        if (!readAt(f, offBits + r * rowBytes, indices.data(), indices.size()))
+            return nullptr;
+        std::uint8_t* out = rows + r * outBytes;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x)
+            std::memcpy(out + 3 * x, palette + 4 * static_cast<std::size_t>(indices[x]), 3);
+        std::memset(out + used, 0, outBytes - used);
     }
-    return picture;
+    return picture.release();
 }
 
 bool writeBmp(std::FILE* f, HIK5PICTURE picture)

@@ -34,7 +34,7 @@ std::uint32_t le32(const std::uint8_t* p);
 HIK5PICTURE loadJpeg(std::FILE* file);
 HIK5PICTURE loadPng(std::FILE* file);
 HIK5PICTURE loadBmp(std::FILE* file);
-HIK5PICTURE loadTiff(const char* path);
+HIK5PICTURE loadTiff(std::FILE* file, const char* name);
 
 bool writeBmp(std::FILE* file, HIK5PICTURE picture);
 bool writeJpeg(std::FILE* file, HIK5PICTURE picture, bool progressive, int quality);
@@ -42,8 +42,10 @@ bool writePng(std::FILE* file, HIK5PICTURE picture, bool interlace);
 bool writeTiff(int fd, const char* name, HIK5PICTURE picture, bool packBits);
 
 // A file that replaces path only when commit() succeeds. The temporary lives
-// in path's folder (so the rename cannot cross file systems) and is removed
-// when the object dies uncommitted.
+// in path's folder (so the rename cannot cross file systems): an unnamed file
+// where the file system has them, so that a program killed while saving
+// leaves nothing behind; otherwise a named one, removed when the object dies
+// uncommitted (and, when a killed save of ours left one, by the next save).
 class ReplacingFile {
 public:
     explicit ReplacingFile(const char* path);
@@ -56,7 +58,7 @@ public:
     // A stdio stream over the temporary (owned by this object); nullptr on
     // failure.
     std::FILE* stream();
-    // The descriptor, handed over to a writer that closes it itself.
+    // A descriptor of the temporary for a writer that closes it itself.
     int releaseFd();
     // Closes the stream (checking every buffered write) and renames the
     // temporary over the target. False leaves the target as it was.
@@ -65,9 +67,12 @@ public:
 private:
     std::string target_;
     std::string temp_;
+    std::string linked_; // the name an unnamed temporary was given
     int fd_ = -1;
     std::FILE* stream_ = nullptr;
-    bool fdReleased_ = false;
+    bool unnamed_ = false;
+
+    bool linkUnnamed();
 };
 
 } // namespace ik5

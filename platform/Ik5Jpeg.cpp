@@ -2,14 +2,18 @@
 // call into it sits in a small C-style function that owns the setjmp and holds
 // no object with a destructor; the C++ callers keep the buffers and destroy
 // the library's state on every path.
+#include "FileAccess.h"
 #include "Ik5Internal.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 namespace platform::ik5 {
 
@@ -25,11 +29,16 @@ struct JpegError {
     std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
 }
 
-// Warnings are silent, except that a file ending before its last row is a
-// failure: the library would otherwise fill the missing rows with grey.
+// Warnings are silent, except those after which the library fills the rest
+// of the picture (or of a stretch of it) with grey instead of data: a file
+// that ends early, a marker inside the coded data and a lost restart. Such a
+// file is refused as damaged.
 void onMessage(j_common_ptr c, int level)
 {
-    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return;
+    const int code = c->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC)
         std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
 }
 
@@ -59,6 +68,11 @@ bool decodeHeader(JpegDecoder* d, std::FILE* f)
         return false;
     jpeg_create_decompress(&d->cinfo);
     d->created = true;
+    // The library's own blocks (the coefficients of a progressive file) stay
+    // within what the machine has; beyond it the open fails.
+    const std::uint64_t available = availableMemory();
+    d->cinfo.mem->max_memory_to_use =
+        static_cast<long>(std::min<std::uint64_t>(available - available / 4, LONG_MAX));
     jpeg_stdio_src(&d->cinfo, f);
     jpeg_read_header(&d->cinfo, TRUE);
     const bool cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
@@ -153,6 +167,21 @@ bool encode(JpegEncoder* e, std::FILE* f, const std::uint8_t* rows, std::size_t 
     return true;
 }
 
+// Huffman-coded data spends at least one bit on every block of every
+// component (its DC difference, in the first scan that holds it), so a file
+// shorter than an eighth of its block count lies about its size. Arithmetic
+// coding has no such floor; there the damaged-data warnings decide.
+bool lengthCanHold(const jpeg_decompress_struct& cinfo, std::FILE* f)
+{
+    if (cinfo.arith_code)
+        return true;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += static_cast<std::uint64_t>(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    struct stat st {};
+    return ::fstat(::fileno(f), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= blocks / 8;
+}
+
 } // namespace
 
 HIK5PICTURE loadJpeg(std::FILE* f)
@@ -162,7 +191,8 @@ HIK5PICTURE loadJpeg(std::FILE* f)
     HIK5PICTURE picture = nullptr;
     if (decodeHeader(&d, f)) {
         const JDIMENSION w = d.cinfo.image_width, h = d.cinfo.image_height;
-        if (w >= 1 && w <= static_cast<JDIMENSION>(kIk5MaxSide) && h >= 1 && h <= static_cast<JDIMENSION>(kIk5MaxSide))
+        if (w >= 1 && w <= static_cast<JDIMENSION>(kIk5MaxSide) && h >= 1 && h <= static_cast<JDIMENSION>(kIk5MaxSide) &&
+            lengthCanHold(d.cinfo, f))
             picture = newPicture(static_cast<int>(w), static_cast<int>(h), 24);
         if (picture) {
             const std::size_t rowBytes = ik5RowBytes(static_cast<int>(w), 24);

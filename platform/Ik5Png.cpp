@@ -2,9 +2,9 @@
 // each call sits in a C-style function that owns the setjmp and holds no
 // object with a destructor; the callers own the buffers.
 //
-// Palette and grey files become 8-bit pictures with a palette (grey as a
-// ramp), colour files 24-bit; alpha is dropped and 16-bit samples are reduced
-// to 8 bits.
+// Every file becomes a 24-bit picture: palette and grey samples (of any
+// depth) are expanded to colour, alpha is dropped and 16-bit samples are
+// reduced to 8 bits.
 #include "Ik5Internal.h"
 
 #include <csetjmp>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace platform::ik5 {
@@ -28,9 +29,8 @@ void silentWarning(png_structp, png_const_charp) {}
 struct PngDecoder {
     png_structp png;
     png_infop info;
-    int bitCount;   // of the picture: 8 or 24
-    bool grey;      // 8-bit from grey samples: palette is a ramp
     png_uint_32 width, height;
+    std::uint64_t packedBytes; // the file's rows before compression
 };
 
 bool readInfo(PngDecoder* d, std::FILE* f)
@@ -38,29 +38,36 @@ bool readInfo(PngDecoder* d, std::FILE* f)
     if (setjmp(png_jmpbuf(d->png)))
         return false;
     png_init_io(d->png, f);
+    png_set_user_limits(d->png, kIk5MaxSide, kIk5MaxSide);
     png_read_info(d->png, d->info);
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(d->png, d->info, &d->width, &d->height, &depth, &colour, &interlace, nullptr, nullptr);
+    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(depth) * png_get_channels(d->png, d->info);
+    // One filter byte per row and the packed samples.
+    d->packedBytes = static_cast<std::uint64_t>(d->height) * (1 + (d->width * bitsPerPixel + 7) / 8);
     if (depth == 16)
         png_set_strip_16(d->png);
-    if (colour & PNG_COLOR_MASK_ALPHA)
-        png_set_strip_alpha(d->png);
-    if (colour == PNG_COLOR_TYPE_PALETTE) {
-        if (depth < 8)
-            png_set_packing(d->png);
-        d->bitCount = 8;
-    } else if ((colour & PNG_COLOR_MASK_COLOR) == 0) {
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(d->png);
+    if ((colour & PNG_COLOR_MASK_COLOR) == 0) {
         if (depth < 8)
             png_set_expand_gray_1_2_4_to_8(d->png);
-        d->bitCount = 8;
-        d->grey = true;
-    } else {
-        png_set_bgr(d->png);
-        d->bitCount = 24;
+        png_set_gray_to_rgb(d->png);
     }
+    // After the expansions: a transparency chunk has become alpha too.
+    png_set_strip_alpha(d->png);
+    png_set_bgr(d->png);
     png_set_interlace_handling(d->png);
     png_read_update_info(d->png, d->info);
-    return png_get_rowbytes(d->png, d->info) == static_cast<png_size_t>(d->width) * (d->bitCount / 8);
+    return png_get_rowbytes(d->png, d->info) == static_cast<png_size_t>(d->width) * 3;
+}
+
+// Deflate cannot pack more than 1032 bytes into one (a 258-byte match in two
+// bits), so a file shorter than that share of its rows is lying about its size.
+bool lengthCanHold(std::FILE* f, std::uint64_t packedBytes)
+{
+    struct stat st {};
+    return ::fstat(::fileno(f), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= packedBytes / 1032;
 }
 
 bool readRows(PngDecoder* d, png_bytepp rows)
@@ -68,22 +75,6 @@ bool readRows(PngDecoder* d, png_bytepp rows)
     if (setjmp(png_jmpbuf(d->png)))
         return false;
     png_read_image(d->png, rows);
-    return true;
-}
-
-bool readPalette(PngDecoder* d, std::uint8_t* palette)
-{
-    if (setjmp(png_jmpbuf(d->png)))
-        return false;
-    png_colorp entries = nullptr;
-    int count = 0;
-    if (png_get_PLTE(d->png, d->info, &entries, &count) != PNG_INFO_PLTE)
-        return false;
-    for (int i = 0; i < count && i < 256; ++i) {
-        palette[4 * i] = entries[i].blue;
-        palette[4 * i + 1] = entries[i].green;
-        palette[4 * i + 2] = entries[i].red;
-    }
     return true;
 }
 
@@ -128,28 +119,21 @@ HIK5PICTURE loadPng(std::FILE* f)
     d.info = png_create_info_struct(d.png);
     HIK5PICTURE picture = nullptr;
     if (d.info && readInfo(&d, f) && d.width >= 1 && d.width <= static_cast<png_uint_32>(kIk5MaxSide) &&
-        d.height >= 1 && d.height <= static_cast<png_uint_32>(kIk5MaxSide))
-        picture = newPicture(static_cast<int>(d.width), static_cast<int>(d.height), d.bitCount);
+        d.height >= 1 && d.height <= static_cast<png_uint_32>(kIk5MaxSide) && lengthCanHold(f, d.packedBytes))
+        picture = newPicture(static_cast<int>(d.width), static_cast<int>(d.height), 24);
     if (picture) {
+        // Nothing is written to the block before the rows arrive: a file that
+        // ends early costs only the rows it had.
         const int w = static_cast<int>(d.width);
-        const std::size_t rowBytes = ik5RowBytes(w, d.bitCount);
+        const std::size_t rowBytes = ik5RowBytes(w, 24);
         std::uint8_t* rows = rowsOf(picture);
-        const std::size_t used = static_cast<std::size_t>(w) * (d.bitCount / 8);
-        for (std::size_t r = 0; r < d.height; ++r)
-            std::memset(rows + r * rowBytes + used, 0, rowBytes - used);
-        bool ok = true;
-        if (d.bitCount == 8) {
-            std::uint8_t* palette = ik5Lock(picture) + kIk5HeaderSize;
-            std::memset(palette, 0, kIk5PaletteSize);
-            if (d.grey) {
-                for (int i = 0; i < 256; ++i)
-                    std::memset(palette + 4 * i, i, 3);
-            } else {
-                ok = readPalette(&d, palette);
-            }
-        }
         std::vector<png_bytep> pointers = topDown(rows, rowBytes, d.height);
-        if (!ok || !readRows(&d, pointers.data())) {
+        if (readRows(&d, pointers.data())) {
+            const std::size_t used = 3 * static_cast<std::size_t>(w);
+            if (used != rowBytes)
+                for (std::size_t r = 0; r < d.height; ++r)
+                    std::memset(rows + r * rowBytes + used, 0, rowBytes - used);
+        } else {
             delete picture;
             picture = nullptr;
         }

@@ -1,5 +1,7 @@
 #include "PolygonRegion.h"
 
+#include "Ik5.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -12,19 +14,27 @@ struct Edge {
     std::int64_t x0, y0, x1, y1; // y0 < y1
 };
 
+__extension__ using Wide = __int128;
+
 // ceil(a / b) for b > 0.
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b)
+Wide ceilDiv(Wide a, Wide b)
 {
-    std::int64_t q = a / b;
+    Wide q = a / b;
     if ((a % b) != 0 && a > 0)
         ++q;
     return q;
 }
 
-int clampInt(std::int64_t v)
+// Every region is cut to this rectangle before its spans are built: no plane
+// is larger than the picture library's largest side, and a margin of one such
+// side on each side keeps whatever a view or a shape can place around a
+// picture. Rows outside it would only cost time and memory, however far the
+// points reach.
+constexpr Rect kRegionLimits{-kIk5MaxSide, -kIk5MaxSide, 2 * kIk5MaxSide, 2 * kIk5MaxSide};
+
+int clampToColumns(std::int64_t v)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(v, kRegionLimits.left, kRegionLimits.right));
 }
 
 } // namespace
@@ -48,7 +58,9 @@ PolygonRegion::PolygonRegion(std::span<const Point> polygon)
         ymax = std::max(ymax, e.y1);
         edges.push_back(e);
     }
-    if (edges.empty())
+    ymin = std::max<std::int64_t>(ymin, kRegionLimits.top);
+    ymax = std::min<std::int64_t>(ymax, kRegionLimits.bottom);
+    if (edges.empty() || ymin >= ymax)
         return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
 
@@ -67,13 +79,14 @@ PolygonRegion::PolygonRegion(std::span<const Point> polygon)
         xs.clear();
         for (const Edge* e : active) {
             // Exact crossing x0 + (y - y0)(x1 - x0)/(y1 - y0), rounded up to a pixel.
-            xs.push_back(e->x0 + ceilDiv((y - e->y0) * (e->x1 - e->x0), e->y1 - e->y0));
+            // Wide products: the points may lie anywhere in the int range.
+            xs.push_back(e->x0 + static_cast<std::int64_t>(ceilDiv(Wide{y - e->y0} * (e->x1 - e->x0), e->y1 - e->y0)));
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-            if (xs[i] >= xs[i + 1])
+            const int x0 = clampToColumns(xs[i]), x1 = clampToColumns(xs[i + 1]);
+            if (x0 >= x1)
                 continue;
-            const int x0 = clampInt(xs[i]), x1 = clampInt(xs[i + 1]);
             if (!spans_.empty() && spans_.size() > rowStart_.back() && spans_.back().x1 >= x0)
                 spans_.back().x1 = std::max(spans_.back().x1, x1);
             else
@@ -84,9 +97,11 @@ PolygonRegion::PolygonRegion(std::span<const Point> polygon)
     finish();
 }
 
-PolygonRegion PolygonRegion::fromRect(const Rect& r)
+PolygonRegion PolygonRegion::fromRect(const Rect& rect)
 {
     PolygonRegion region;
+    const Rect r{std::max(rect.left, kRegionLimits.left), std::max(rect.top, kRegionLimits.top),
+                 std::min(rect.right, kRegionLimits.right), std::min(rect.bottom, kRegionLimits.bottom)};
     if (r.isEmpty())
         return region;
     region.top_ = r.top;

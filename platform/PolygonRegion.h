@@ -7,6 +7,11 @@
 // edge; on row y the pixels from ceil(entry) up to, but not including,
 // ceil(exit) are inside. So left and top edges are in, right and bottom edges
 // out: the polygon (0,0) (10,0) (10,10) (0,10) covers pixels 0..9 x 0..9.
+//
+// A region holds only pixels within one picture side of the largest picture
+// (columns and rows from -kIk5MaxSide up to 2 * kIk5MaxSide): points from a
+// damaged file may reach anywhere, but building the region costs at most
+// those rows.
 #pragma once
 
 #include "Geometry.h"

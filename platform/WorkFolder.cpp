@@ -68,7 +68,11 @@ std::string workFolderRefusalText(WorkFolderStatus status, const std::string& pa
 
 void removeFolderIfEmpty(const std::string& path)
 {
-    ::rmdir(path.c_str());
+    // Only a real folder of ours: one refused at start (a link, another
+    // user's) is never touched.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+        ::rmdir(path.c_str());
 }
 
 void removeFileIfReadable(const std::string& path)

@@ -30,8 +30,9 @@ WorkFolderStatus prepareWorkFolder(const std::string& path);
 // The message shown when the folder is refused; empty for Ready.
 std::string workFolderRefusalText(WorkFolderStatus status, const std::string& path);
 
-// Removes the folder when it is empty; any failure is ignored (another program
-// may still have files in it).
+// Removes the folder when it is empty and is a real folder of the current
+// user (never one refused by prepareWorkFolder); any failure is ignored
+// (another program may still have files in it).
 void removeFolderIfEmpty(const std::string& path);
 
 // Deletes a file when it can be opened for reading; a missing file is skipped.

@@ -2,6 +2,7 @@
 // fill of the display, the composition with background and over plane
 // exchanged, and the raw mask reader of its compose commands.
 #include "CFwImage.h"
+#include "FileAccess.h"
 #include "ShadedCells.h"
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace shaded_cells;
 
@@ -101,21 +105,29 @@ void CFwImage::ComposeReversed()
 
 void CFwImage::ReadRawImageFileToMask(const char* path)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(path ? std::fopen(path, "rb") : nullptr);
-    if (!file)
+    const int fd = platform::openRegularFile(path);
+    std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
         throw FileException(std::string("cannot open ") + (path ? path : "(null)"));
+    }
     unsigned char header[8];
     if (std::fread(header, 1, sizeof header, file.get()) != sizeof header)
         throw FileException(std::string("short header in ") + path);
     const std::int32_t w = littleEndian32(header), h = littleEndian32(header + 4);
-    if (w < 1 || w > kMaxRawSide || h < 0 || h > kMaxRawSide)
+    if (w < 1 || w > kMaxRawSide || h < 1 || h > kMaxRawSide)
         throw FileException(std::string("size out of range in ") + path);
+    // A mask cut short while it was written lacks at most its last row; a
+    // file lacking more does not hold the mask its header names.
+    struct stat st {};
+    const std::uint64_t rowBytes = strideFor(w);
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) + rowBytes < 8 + rowBytes * static_cast<std::uint64_t>(h))
+        throw FileException(std::string("file shorter than its rows in ") + path);
     Plane mask = Plane::allocate(w, h, false);
-    if (mask.size() != 0) {
-        std::memset(mask.data(), 255, mask.size());
-        // What the file does not hold stays 255: nothing selected.
-        (void)std::fread(mask.data(), 1, mask.size(), file.get());
-    }
+    std::memset(mask.data(), 255, mask.size());
+    // What the file does not hold stays 255: nothing selected.
+    (void)std::fread(mask.data(), 1, mask.size(), file.get());
     width = w;
     height = h;
     maskPixels = std::move(mask);

@@ -167,30 +167,26 @@ TEST_F(PictureFileTest, SaveMaskFileReportsProgress)
     EXPECT_FALSE(fakes.host.frameEnabled); // the caller enables the frame
 }
 
-TEST_F(PictureFileTest, EightBitPicturesOpenThroughThePaletteButNotInTheTwentyFourBitLoader)
+TEST_F(PictureFileTest, EightBitPicturesOpenThroughThePaletteInBothLoaders)
 {
     // Width 5: index rows of 8 bytes.
     const std::string path = write("p8.bmp", makeBmp(5, 3, 8, [](int x, int r, int) { return 50 * x + r; }));
-    CFwImage img;
-    setDisplay(img, 2, 2, pattern);
-    EXPECT_FALSE(img.OpenImageFile24(path.c_str()));
-    EXPECT_TRUE(img.IsDispEmpty());
-    EXPECT_EQ(img.width, 2);
-    EXPECT_EQ(img.dibHandle, nullptr);
-
-    ASSERT_TRUE(img.OpenImageFile(path.c_str()));
-    ASSERT_EQ(img.width, 5);
-    ASSERT_EQ(img.height, 3);
-    for (int r = 0; r < 3; ++r)
-        for (int x = 0; x < 5; ++x) {
-            const int i = 50 * x + r;
-            EXPECT_EQ(px(img.dispPixels, x, r, 0), i);
-            EXPECT_EQ(px(img.dispPixels, x, r, 1), 255 - i);
-            EXPECT_EQ(px(img.dispPixels, x, r, 2), i / 2);
-        }
-    EXPECT_EQ(fakes.host.operation, "ファイルを開く　：　”" + path + "”");
-    EXPECT_EQ(fakes.host.high, 9);
-    EXPECT_EQ(fakes.host.pos, 6);
+    for (bool only24 : {false, true}) {
+        SCOPED_TRACE(only24 ? "24-bit loader" : "loader");
+        CFwImage img;
+        setDisplay(img, 2, 2, pattern);
+        ASSERT_TRUE(only24 ? img.OpenImageFile24(path.c_str()) : img.OpenImageFile(path.c_str()));
+        ASSERT_EQ(img.width, 5);
+        ASSERT_EQ(img.height, 3);
+        EXPECT_EQ(img.dibHandle, nullptr);
+        for (int r = 0; r < 3; ++r)
+            for (int x = 0; x < 5; ++x) {
+                const int i = 50 * x + r;
+                EXPECT_EQ(px(img.dispPixels, x, r, 0), i);
+                EXPECT_EQ(px(img.dispPixels, x, r, 1), 255 - i);
+                EXPECT_EQ(px(img.dispPixels, x, r, 2), i / 2);
+            }
+    }
 }
 
 TEST_F(PictureFileTest, FailedOpensLeaveNoDisplayAndTheRestAsItWas)

@@ -26,7 +26,7 @@ TEST(RawImageFile, SizesAndRoundTrip)
     const struct {
         int w, h;
         std::size_t bytes;
-    } cases[] = {{5, 2, 40}, {4, 3, 44}, {7, 1, 32}, {3, 0, 8}};
+    } cases[] = {{5, 2, 40}, {4, 3, 44}, {7, 1, 32}};
     for (const auto& c : cases) {
         CFwImage img;
         setDisplay(img, c.w, c.h, [](int x, int r, int ch) { return x * 7 + r * 13 + ch; });
@@ -179,6 +179,8 @@ TEST(RawImageFile, HostileFilesFailCleanly)
         {"huge size", withBody(header(0x7FFFFFFF, 0x7FFFFFFF), 64)},
         {"just over the limit", withBody(header(30001, 1), 90004)},
         {"body one byte short", withBody(header(5, 2), 31)},
+        {"body one byte long", withBody(header(5, 2), 33)},
+        {"no rows", header(3, 0)},
         {"no body", header(2, 2)},
     };
     for (const auto& c : cases) {

@@ -196,7 +196,7 @@ TEST(ReadRawImageFileToMask, RefusedFilesThrowAndChangeNothing)
     }
     writeRaw(dir.file("huge.tmp"), 30001, 1, {});
     writeRaw(dir.file("negative.tmp"), 4, -1, {});
-    for (const char* name : {"missing.tmp", "header.tmp", "huge.tmp", "negative.tmp"}) {
+    for (const char* name : {"missing.tmp", "header.tmp", "huge.tmp", "negative.tmp", "short.tmp"}) {
         CFwImage img;
         setDisplay(img, 2, 2, varied);
         img.maskPixels = makePlane(2, 2, [](int, int, int) { return 40; });
@@ -204,9 +204,4 @@ TEST(ReadRawImageFileToMask, RefusedFilesThrowAndChangeNothing)
         EXPECT_EQ(img.width, 2);
         EXPECT_EQ(px(img.maskPixels, 1, 1, 2), 40);
     }
-    // Zero rows is a valid, empty mask.
-    CFwImage empty;
-    setDisplay(empty, 2, 2, varied);
-    empty.ReadRawImageFileToMask(dir.file("short.tmp").c_str());
-    EXPECT_EQ(empty.height, 0);
 }

@@ -217,7 +217,7 @@ TEST_F(Ik5Test, GreyAndCmykJpegsOpenAsTwentyFourBit)
 
 TEST_F(Ik5Test, PngDepthsAndColourTypes)
 {
-    // Palette and grey files give 8-bit pictures, 16-bit RGBA gives 24-bit.
+    // Palette, grey and 16-bit RGBA files all give 24-bit pictures.
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     img.width = 3;
@@ -244,20 +244,20 @@ TEST_F(Ik5Test, PngDepthsAndColourTypes)
     const std::uint16_t rgba[4] = {65535, 0, 65535, 65535};
     ASSERT_TRUE(png_image_write_to_file(&img, dir.file("d.png").c_str(), 0, rgba, 0, nullptr));
 
+    // Rows of 12 bytes, bottom row first.
     PicturePtr g(platform::ik5FileLoad(dir.file("g.png").c_str()));
     ASSERT_TRUE(g);
-    EXPECT_EQ(platform::ik5BitCount(g.get()), 8);
-    EXPECT_EQ(rows(g.get())[0], 150); // bottom row first
-    EXPECT_EQ(rows(g.get())[4 + 2], 100);
-    EXPECT_EQ(platform::ik5Lock(g.get())[40 + 4 * 150 + 1], 150); // ramp palette
+    EXPECT_EQ(platform::ik5BitCount(g.get()), 24);
+    EXPECT_EQ(rows(g.get())[0], 150);
+    EXPECT_EQ(rows(g.get())[2], 150);
+    EXPECT_EQ(rows(g.get())[12 + 6], 100);
 
     PicturePtr p(platform::ik5FileLoad(dir.file("p.png").c_str()));
     ASSERT_TRUE(p);
-    EXPECT_EQ(platform::ik5BitCount(p.get()), 8);
-    const std::uint8_t* pal = platform::ik5Lock(p.get()) + 40;
-    const int index = rows(p.get())[4 + 0]; // top-left pixel: colour 0
-    EXPECT_EQ(pal[4 * index], 30);     // blue
-    EXPECT_EQ(pal[4 * index + 2], 10); // red
+    EXPECT_EQ(platform::ik5BitCount(p.get()), 24);
+    const std::uint8_t* topLeft = rows(p.get()) + 12; // colour 0
+    EXPECT_EQ(topLeft[0], 30); // blue
+    EXPECT_EQ(topLeft[2], 10); // red
 
     PicturePtr d(platform::ik5FileLoad(dir.file("d.png").c_str()));
     ASSERT_TRUE(d);

@@ -1,0 +1,440 @@
+// Damaged and hostile input: picture headers that lie about their size, pipes
+// in place of files, outlines reaching far outside any picture, raw files that
+// do not match their headers, and saves killed midway. None may crash, hang,
+// take more memory than the data can justify or leave anything behind.
+#include "CFwImage.h"
+#include "FileAccess.h"
+#include "Ik5.h"
+#include "Ik5Internal.h"
+#include "PolygonRegion.h"
+#include "WorkFolder.h"
+
+#include "../image/PictureFileTestSupport.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+using namespace testing_support;
+using platform::HIK5PICTURE;
+using platform::Point;
+using platform::PolygonRegion;
+using platform::Rect;
+
+namespace {
+
+struct PictureDeleter {
+    void operator()(platform::Ik5Picture* p) const { platform::ik5FreeMemory(p); }
+};
+using PicturePtr = std::unique_ptr<platform::Ik5Picture, PictureDeleter>;
+
+long peakRssKb()
+{
+    struct rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// A real w x h JPEG (grey or colour, baseline or progressive) of a flat grey.
+Bytes makeJpeg(int w, int h, int components, bool progressive)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = components;
+    c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w * components), 128);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes b(out, out + size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return b;
+}
+
+// The frame header's height and width set to claim another size.
+Bytes claimJpegSize(Bytes b, int w, int h)
+{
+    for (std::size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+            b[i + 5] = static_cast<unsigned char>(h >> 8);
+            b[i + 6] = static_cast<unsigned char>(h);
+            b[i + 7] = static_cast<unsigned char>(w >> 8);
+            b[i + 8] = static_cast<unsigned char>(w);
+            return b;
+        }
+    ADD_FAILURE() << "no frame header";
+    return b;
+}
+
+// A comment segment of n filler bytes after the start of image: a file long
+// enough for its claimed size whose coded data still ends at once.
+Bytes padWithComment(Bytes b, std::size_t n)
+{
+    Bytes segment = {0xFF, 0xFE, static_cast<unsigned char>((n + 2) >> 8), static_cast<unsigned char>(n + 2)};
+    segment.resize(4 + n, 'x');
+    b.insert(b.begin() + 2, segment.begin(), segment.end());
+    return b;
+}
+
+// A PNG of the given colour type and depth whose rows are all index/value v.
+Bytes makePng(int w, int h, int colour, int depth, const std::vector<png_color>& palette = {}, bool transparency = false)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), depth, colour,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_byte alpha[1] = {0};
+    if (transparency)
+        png_set_tRNS(png, info, alpha, 1, nullptr);
+    png_write_info(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    // Left half value 0, right half all bits set (index 1 for palettes).
+    std::vector<png_byte> row(rowBytes, 0);
+    const int bitsPerPixel = depth * png_get_channels(png, info);
+    for (int x = w / 2; x < w; ++x)
+        for (int bit = 0; bit < bitsPerPixel; ++bit) {
+            const int at = x * bitsPerPixel + bit;
+            if (colour == PNG_COLOR_TYPE_PALETTE && bit != bitsPerPixel - 1)
+                continue; // index 1
+            row[static_cast<std::size_t>(at / 8)] |= static_cast<png_byte>(0x80 >> (at % 8));
+        }
+    for (int r = 0; r < h; ++r)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes claimPngSize(Bytes b, std::uint32_t w, std::uint32_t h)
+{
+    // IHDR data at 16, its CRC (over type and data) at 29.
+    for (int i = 0; i < 4; ++i) {
+        b[16 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
+        b[20 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(crc32(0, nullptr, 0), b.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        b[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    return b;
+}
+
+// A little-endian TIFF of 8-bit RGB claiming w x h in one strip of the given
+// compression, with a few bytes of strip data.
+Bytes makeLyingTiff(std::uint32_t w, std::uint32_t h, unsigned compression, std::uint32_t stripBytes)
+{
+    struct Entry {
+        unsigned tag, type;
+        std::uint32_t value;
+    };
+    const std::vector<Entry> entries = {
+        {256, 4, w},   {257, 4, h},   {258, 3, 8},   {259, 3, compression}, {262, 3, 2},
+        {273, 4, 200}, {277, 3, 3},   {278, 4, h},   {279, 4, stripBytes},
+    };
+    Bytes b(216, 0);
+    b[0] = 'I';
+    b[1] = 'I';
+    putLe(b, 2, 42, 2);
+    putLe(b, 4, 8, 4);
+    putLe(b, 8, static_cast<std::uint32_t>(entries.size()), 2);
+    std::size_t at = 10;
+    for (const Entry& e : entries) {
+        putLe(b, at, e.tag, 2);
+        putLe(b, at + 2, e.type, 2);
+        putLe(b, at + 4, 1, 4);
+        putLe(b, at + 8, e.value, e.type == 3 ? 2 : 4);
+        at += 12;
+    }
+    for (std::size_t i = 200; i < b.size(); ++i)
+        b[i] = static_cast<unsigned char>(i * 37);
+    return b;
+}
+
+void writeRaw(const std::string& path, std::int32_t w, std::int32_t h, std::size_t dataBytes)
+{
+    Bytes b(8 + dataBytes, 9);
+    putLe(b, 0, static_cast<std::uint32_t>(w), 4);
+    putLe(b, 4, static_cast<std::uint32_t>(h), 4);
+    writeBytes(path, b);
+}
+
+class HostileInputTest : public ::testing::Test {
+protected:
+    LoadedPictureLibrary library;
+    TempDir dir;
+
+    std::string write(const std::string& name, const Bytes& b)
+    {
+        writeBytes(dir.file(name), b);
+        return dir.file(name);
+    }
+    std::string fifo(const std::string& name)
+    {
+        const std::string path = dir.file(name);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+};
+
+} // namespace
+
+// A tall or far-off outline costs the rows of the largest picture at most, and
+// the pixels it gives inside those rows are the ones it covers.
+TEST(HostileRegionTest, OutlinesFarOutsideArePinnedToThePictureRange)
+{
+    const int big = INT_MAX, small = INT_MIN;
+    const struct {
+        const char* name;
+        std::vector<Point> points;
+        Point inside, outside;
+    } cases[] = {
+        {"a hundred million rows", {{0, -50'000'000}, {10, -50'000'000}, {10, 50'000'000}, {0, 50'000'000}}, {5, 100},
+         {10, 100}},
+        {"the whole int range", {{small, small}, {big, small}, {big, big}, {small, big}}, {29'999, 29'999}, {}},
+        {"a sliver from far above", {{0, small}, {2, small}, {2, 5}, {0, 5}}, {1, 4}, {1, 5}},
+        {"wide and flat", {{small, 0}, {big, 0}, {big, 3}, {small, 3}}, {-30'000, 2}, {0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PolygonRegion r(c.points);
+        EXPECT_TRUE(r.contains(c.inside.x, c.inside.y));
+        if (c.outside != Point{}) {
+            EXPECT_FALSE(r.contains(c.outside.x, c.outside.y));
+        }
+        const Rect box = r.boundingBox();
+        EXPECT_GE(box.top, -platform::kIk5MaxSide);
+        EXPECT_LE(box.bottom, 2 * platform::kIk5MaxSide);
+        EXPECT_GE(box.left, -platform::kIk5MaxSide);
+        EXPECT_LE(box.right, 2 * platform::kIk5MaxSide);
+        EXPECT_EQ(r.united(r), r);
+    }
+    // A slanted edge spanning the int range crosses the picture where the
+    // exact line does: x = y on the diagonal.
+    const PolygonRegion diagonal(std::vector<Point>{{small, small}, {big, big}, {small, big}});
+    EXPECT_TRUE(diagonal.contains(99, 100));
+    EXPECT_FALSE(diagonal.contains(101, 100));
+    EXPECT_EQ(PolygonRegion::fromRect({small, small, big, big}).boundingBox(),
+              (Rect{-platform::kIk5MaxSide, -platform::kIk5MaxSide, 2 * platform::kIk5MaxSide,
+                    2 * platform::kIk5MaxSide}));
+}
+
+// Headers that claim a huge picture over a few hundred bytes are refused
+// before the picture's block is filled, whatever the format.
+TEST_F(HostileInputTest, LyingPictureHeadersAreRefusedCheaply)
+{
+    const Bytes greyJpeg = makeJpeg(8, 8, 1, false);
+    const Bytes progressive = makeJpeg(16, 16, 3, true);
+    const Bytes png = makePng(2, 2, PNG_COLOR_TYPE_RGB, 8);
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"jpeg 30000 x 30000", claimJpegSize(greyJpeg, 30000, 30000)},
+        {"progressive jpeg 30000 x 30000", claimJpegSize(progressive, 30000, 30000)},
+        // Long enough for its size, but the coded data ends with the first
+        // rows: the library would fill the rest with grey.
+        {"jpeg 4000 x 4000 padded", padWithComment(claimJpegSize(greyJpeg, 4000, 4000), 40000)},
+        {"png 29999 x 29999", claimPngSize(png, 29999, 29999)},
+        {"tiff 30000 x 30000 uncompressed", makeLyingTiff(30000, 30000, 1, 2'700'000'000u)},
+        {"tiff 30000 x 30000 lzw", makeLyingTiff(30000, 30000, 5, 16)},
+        {"tiff 30000 x 30000 packbits", makeLyingTiff(30000, 30000, 32773, 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("lying", c.bytes);
+        const long before = peakRssKb();
+        EXPECT_EQ(platform::ik5FileLoad(path.c_str()), nullptr);
+        EXPECT_LT(peakRssKb() - before, 100 * 1024) << "kB of peak memory for a refused file";
+    }
+}
+
+// Grey, 1-bit, palette and transparent files open as 24-bit pictures with the
+// colours they show, in every format (as grey JPEGs always did).
+TEST_F(HostileInputTest, GreyAndPaletteFilesOpenAsColourPictures)
+{
+    const std::vector<png_color> palette = {{10, 20, 30}, {200, 150, 100}};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        unsigned char left[3], right[3]; // blue, green, red of the top row
+    } cases[] = {
+        {"grey 8", makePng(4, 2, PNG_COLOR_TYPE_GRAY, 8), {0, 0, 0}, {255, 255, 255}},
+        {"grey 1-bit", makePng(9, 2, PNG_COLOR_TYPE_GRAY, 1), {0, 0, 0}, {255, 255, 255}},
+        {"grey 16 with alpha", makePng(4, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16), {0, 0, 0}, {255, 255, 255}},
+        {"palette 8", makePng(4, 2, PNG_COLOR_TYPE_PALETTE, 8, palette), {30, 20, 10}, {100, 150, 200}},
+        {"palette 1-bit", makePng(9, 3, PNG_COLOR_TYPE_PALETTE, 1, palette), {30, 20, 10}, {100, 150, 200}},
+        {"palette with transparency", makePng(4, 2, PNG_COLOR_TYPE_PALETTE, 4, palette, true), {30, 20, 10},
+         {100, 150, 200}},
+        // makeBmp's palette entry i is (i, 255 - i, i / 2).
+        {"bmp 8-bit", makeBmp(5, 2, 8, [](int x, int, int) { return x < 2 ? 0 : 60; }), {0, 255, 0}, {60, 195, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PicturePtr p(platform::ik5FileLoad(write("picture", c.bytes).c_str()));
+        ASSERT_TRUE(p);
+        ASSERT_EQ(platform::ik5BitCount(p.get()), 24);
+        const int w = platform::ik5Width(p.get()), h = platform::ik5Height(p.get());
+        const std::size_t rowBytes = platform::ik5RowBytes(w, 24);
+        const std::uint8_t* top = platform::ik5Lock(p.get()) + 40 + rowBytes * static_cast<std::size_t>(h - 1);
+        EXPECT_EQ(std::memcmp(top, c.left, 3), 0);
+        EXPECT_EQ(std::memcmp(top + 3 * (w - 1), c.right, 3), 0);
+        for (std::size_t i = 3 * static_cast<std::size_t>(w); i < rowBytes; ++i)
+            EXPECT_EQ(top[i], 0) << "fill byte " << i;
+        // The cut-out program's photo open takes them too.
+        CFwImage img;
+        EXPECT_TRUE(img.OpenImageFile24(dir.file("picture").c_str()));
+    }
+}
+
+// A picture larger than what the machine can still give is refused (and
+// opens once the memory is there).
+TEST_F(HostileInputTest, PicturesBeyondTheAvailableMemoryAreRefused)
+{
+    const std::string path = write("big.jpg", makeJpeg(400, 300, 3, false));
+    platform::setAvailableMemoryForTesting(400 * 300 * 3);
+    EXPECT_EQ(platform::ik5FileLoad(path.c_str()), nullptr);
+    CFwImage img;
+    EXPECT_FALSE(img.OpenImageFile24(path.c_str()));
+    platform::setAvailableMemoryForTesting(std::nullopt);
+    PicturePtr p(platform::ik5FileLoad(path.c_str()));
+    EXPECT_TRUE(p);
+}
+
+// Pipes stand where files are expected: every reader refuses them at once.
+TEST_F(HostileInputTest, PipesAreRefusedWithoutWaiting)
+{
+    const std::string pipe = fifo("pipe");
+    EXPECT_FALSE(platform::isRegularFile(pipe));
+    EXPECT_EQ(platform::openRegularFile(pipe.c_str()), -1);
+    EXPECT_EQ(platform::ik5FileLoad(pipe.c_str()), nullptr);
+    CFwImage img;
+    EXPECT_FALSE(img.OpenImageFile24(pipe.c_str()));
+    EXPECT_FALSE(img.ReadRawImageFile(pipe.c_str()));
+    EXPECT_EQ(CFwImage::ReadRawImageFileWidth(pipe.c_str()), -1);
+    EXPECT_THROW(img.ReadRawImageFileToMask(pipe.c_str()), FileException);
+    EXPECT_THROW(img.OpenBmp(pipe.c_str()), FileException);
+    EXPECT_TRUE(platform::isRegularFile(write("plain", {1})));
+}
+
+// Mask files whose header asks for more than the file holds, or for no row,
+// are refused and change nothing; a missing last row is forgiven.
+TEST_F(HostileInputTest, RawMasksMustHoldWhatTheirHeaderSays)
+{
+    const struct {
+        const char* name;
+        std::int32_t w, h;
+        std::size_t data;
+        bool read;
+    } cases[] = {
+        {"no rows", 3, 0, 0, false},
+        {"twelve bytes asking for the largest mask", 30000, 30000, 4, false},
+        {"two rows short", 3, 3, 12, false},
+        {"the last row missing", 3, 3, 24, true},
+        {"whole", 3, 3, 36, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(dir.file("mask"), c.w, c.h, c.data);
+        CFwImage img;
+        img.width = 1;
+        img.height = 1;
+        if (c.read) {
+            img.ReadRawImageFileToMask(dir.file("mask").c_str());
+            EXPECT_EQ(img.height, c.h);
+        } else {
+            const long before = peakRssKb();
+            EXPECT_THROW(img.ReadRawImageFileToMask(dir.file("mask").c_str()), FileException);
+            EXPECT_EQ(img.height, 1);
+            EXPECT_LT(peakRssKb() - before, 100 * 1024);
+        }
+    }
+}
+
+// A save killed before its commit leaves nothing beside the target, and a
+// completed one replaces it whole.
+TEST_F(HostileInputTest, KilledSavesLeaveNoTemporaryBehind)
+{
+    const std::string target = write("photo.bmp", {'o', 'l', 'd'});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::ik5::ReplacingFile out(target.c_str());
+        std::FILE* f = out.stream();
+        std::fputs("half a picture", f);
+        std::fflush(f);
+        ::_exit(out.ok() ? 0 : 1); // no destructor runs: as if killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readBytes(target), (Bytes{'o', 'l', 'd'}));
+
+    // The next saves see nothing of it either.
+    PicturePtr p(platform::ik5CreateImage(3, 2));
+    ASSERT_TRUE(platform::ik5BmpFileSave(target.c_str(), p.get()));
+    ASSERT_TRUE(platform::ik5TiffFileSave(dir.file("photo.tif").c_str(), p.get(), 0));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"photo.bmp", "photo.tif"}));
+    PicturePtr back(platform::ik5FileLoad(dir.file("photo.tif").c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(platform::ik5Width(back.get()), 3);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+// A work folder refused at start (another user's) is never removed at exit,
+// even when empty.
+TEST(HostileWorkFolderTest, RefusedFolderIsLeftAlone)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a folder of another user can only be made as root";
+    TempDir dir;
+    const std::filesystem::path foreign = dir.path() / "foreign";
+    std::filesystem::create_directory(foreign);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(platform::prepareWorkFolder(foreign.string()), platform::WorkFolderStatus::ForeignOwner);
+    platform::removeFolderIfEmpty(foreign.string());
+    EXPECT_TRUE(std::filesystem::exists(foreign));
+}
