@@ -1,9 +1,6 @@
 #include "FileAccess.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <limits>
 

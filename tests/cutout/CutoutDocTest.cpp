@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -563,4 +565,22 @@ TEST_F(CutoutDocTest, ScalmarkBuildOfTheImageClass)
     img.FreeMask();
     EXPECT_FALSE(img.WriteRawMaskFile(dir.file("none.tmp").c_str()));
     EXPECT_FALSE(fs::exists(dir.file("none.tmp")));
+}
+
+// A pipe chosen as the photo is refused with the unsupported-file message
+// before anything is cleared: photo and outline stay.
+TEST_F(CutoutDocTest, APipeChosenAsThePhotoChangesNothing)
+{
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    givePhoto(doc, 6, 4);
+    CFwImage* photo = doc.m_pImage;
+    setOutline(doc, {{1, 1}, {5, 1}, {3, 3}});
+    ui.path = dir.file("pipe.jpg");
+    ASSERT_EQ(::mkfifo(ui.path->c_str(), 0600), 0);
+    doc.OnCommand(33098);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"非対応のファイル形式です。\nファイルを読み込むことができません。"});
+    EXPECT_EQ(doc.m_pImage, photo);
+    EXPECT_EQ(doc.m_outline.size(), 3u);
+    EXPECT_TRUE(ui.listRows.empty());
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -195,6 +197,10 @@ TEST_F(DocFixture, OpeningNeedsAReadableFile)
     g_pDoc = nullptr;
     EXPECT_FALSE(doc.OnOpenDocument((work / "missing.dxl").string()));
     EXPECT_EQ(g_pDoc, nullptr);
+    // A pipe is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo((work / "pipe.dxl").c_str(), 0600), 0);
+    EXPECT_FALSE(doc.OnOpenDocument((work / "pipe.dxl").string()));
+    EXPECT_FALSE(doc.OnOpenDocument(work.string()));
     touch("a.dxl");
     EXPECT_TRUE(doc.OnOpenDocument((work / "a.dxl").string()));
     EXPECT_EQ(g_pDoc, &doc);
