@@ -584,3 +584,21 @@ TEST_F(CutoutDocTest, APipeChosenAsThePhotoChangesNothing)
     EXPECT_EQ(doc.m_outline.size(), 3u);
     EXPECT_TRUE(ui.listRows.empty());
 }
+
+// An outline reaching a hundred million rows past the photo (as a damaged
+// point file gives) cuts out exactly what its part over the photo covers.
+TEST_F(CutoutDocTest, ATallOutlineCutsOutOnlyOverThePhoto)
+{
+    std::vector<Plane> results;
+    for (int reach : {100'000'000, 50}) {
+        CCutoutDoc doc;
+        doc.SetUi(&ui);
+        doc.m_backColor = {10, 20, 30};
+        givePhoto(doc, 12, 30);
+        setOutline(doc, {{2, -reach}, {7, -reach}, {7, reach}, {2, reach}});
+        doc.OnCommand(33145);
+        ASSERT_EQ(doc.m_pWorkImage->height, 30);
+        results.push_back(doc.m_pWorkImage->dispPixels.clone());
+    }
+    EXPECT_TRUE(samePlane(results[0], results[1]));
+}
