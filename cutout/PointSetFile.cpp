@@ -1,5 +1,6 @@
 #include "PointSetFile.h"
 
+#include "FileAccess.h"
 #include "ShapeFiles.h"
 
 #include <cstdio>
@@ -36,6 +37,9 @@ std::string encodePointSet(const OutlinePointSet& set)
 
 PointSetRead readPointSetFile(const std::string& path, OutlinePointSet& out)
 {
+    // A pipe or a device would hold the program for ever.
+    if (!platform::isRegularFile(path))
+        return PointSetRead::CannotOpen;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return PointSetRead::CannotOpen;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace handover_test;
 using testing_support::readBytes;
 using testing_support::writeBytes;
@@ -138,6 +140,13 @@ TEST_F(HandoverFixture, HostileFilesAreRefusedAndChangeNothing)
     }
     sink.messages.clear();
     ui.answers = {dir.file("absent.pts")};
+    doc.OnCommand(33151);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"ファイルを開けませんでした。"});
+    EXPECT_EQ(doc.m_outline, outline);
+    // A pipe is refused like a file that cannot be opened, not waited on.
+    sink.messages.clear();
+    ASSERT_EQ(::mkfifo(dir.file("pipe.pts").c_str(), 0600), 0);
+    ui.answers = {dir.file("pipe.pts")};
     doc.OnCommand(33151);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ファイルを開けませんでした。"});
     EXPECT_EQ(doc.m_outline, outline);
