@@ -4,6 +4,7 @@
 
 #include "CFwImage.h"
 #include "Cp932.h"
+#include "FileAccess.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "RowHost.h"
@@ -267,7 +268,13 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     if (!readWholeFile(path, bytes) || parseDocumentFile(bytes, data) != ParseResult::Ok)
         return false;
     // The new canvas is made before anything of the old shapes goes: one this
-    // machine cannot hold refuses the file and keeps them.
+    // machine cannot hold (its three planes against the memory left) refuses
+    // the file and keeps them.
+    const std::uint64_t planeBytes =
+        static_cast<std::uint64_t>(((static_cast<std::uint64_t>(data.width) * 24 + 31) >> 3) & ~std::uint64_t{3}) *
+        static_cast<std::uint64_t>(data.height);
+    if (!platform::memoryFits(3 * planeBytes))
+        return false;
     std::unique_ptr<CFwImage> canvas;
     try {
         canvas = MakeCanvasImage(data.width, data.height);

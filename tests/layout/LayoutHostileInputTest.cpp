@@ -1,6 +1,7 @@
 // The layout program against outlines and document files made to hurt:
 // coordinates at the ends of the int range, many points, many shapes.
 #include "CFwImage.h"
+#include "FileAccess.h"
 #include "ImportFish.h"
 #include "LayoutFixture.h"
 #include "ShapeFiles.h"
@@ -181,4 +182,27 @@ TEST_F(LayoutHostileInput, LargestCounterLoadsAndTheNextShapeKeepsIt)
     model->AddNewShape();
     EXPECT_EQ(doc->m_nPointFileCount, INT_MAX);
     EXPECT_EQ(doc->m_shapeNames.back(), "図形 - 2147483647");
+}
+
+// A canvas whose three planes the memory left cannot hold: the file is
+// refused before anything of the shapes there goes.
+TEST_F(LayoutHostileInput, CanvasTooLargeForTheMemoryLeftChangesNothing)
+{
+    model->OnResetShapeSet();
+    model->AddNewShape();
+    const std::vector<std::string> names = doc->m_shapeNames;
+    const std::vector<unsigned char> file1 = pointBytes(1);
+    const CFwImage* canvas = doc->m_pImage;
+    DocumentFileData data;
+    data.width = 5000, data.height = 5000;
+    data.shapes.push_back(shape({{0, 0}, {0, 5000}, {5000, 5000}, {5000, 0}}, 255));
+    writeDocument(data);
+    platform::setAvailableMemoryForTesting(std::uint64_t{200} << 20);
+    const bool loaded = model->LoadDocumentFile(wbx());
+    platform::setAvailableMemoryForTesting(std::nullopt);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(doc->m_pImage, canvas);
+    EXPECT_EQ(doc->m_shapeNames, names);
+    EXPECT_EQ(pointBytes(1), file1);
+    EXPECT_EQ(doc->m_bLoadedFromFile, 0);
 }
