@@ -9,6 +9,10 @@
 // A row of the template: a picture needed, the method, one step.
 EffectCommand templateEffectRow(int id, const char* name, EffectMethod run);
 
+// The colour the colour-dialog commands keep under key in the profile's
+// section "color" (white when none is stored): the colour dialog opens on it.
+int storedDialogColour(const char* key);
+
 // Colour and tone, colour-dialog, hue, noise and neighbourhood commands.
 void appendColourCommands(std::vector<EffectCommand>& rows);
 // Kernel filters, resize and reduced-image, sketch and ink commands.

@@ -116,7 +116,7 @@ void runColourDialogCommand(CDextrelDoc& doc, const ColourDialogCommand& command
     platform::Profile& profile = platform::profile();
     DialogValues values;
     values.mode = kColourDialog.mode;
-    values.values = {profile.getInt("color", command.key, 0xFFFFFF)};
+    values.values = {storedDialogColour(command.key)};
     if (!effectUi().runSettingsDialog(kColourDialog, values))
         return;
     const int colour = values.at(0, 0xFFFFFF);
@@ -147,6 +147,11 @@ void OnFixedRandomNoise(CDextrelDoc& doc)
 }
 
 } // namespace
+
+int storedDialogColour(const char* key)
+{
+    return platform::profile().getInt("color", key, 0xFFFFFF);
+}
 
 void appendColourCommands(std::vector<EffectCommand>& rows)
 {

@@ -303,7 +303,14 @@ std::array<int, 16> ditherMatrix()
 }
 
 // The single-colour prints keep their colour in the profile, section
-// "color"; the confirmed colour is stored before the picture is processed.
+// "color": the colour dialog opens on it, and the confirmed colour is stored
+// before the picture is processed.
+template <const char* Key>
+void offerStoredColour(const CFwImage&, DialogValues& v)
+{
+    v.values = {storedDialogColour(Key)};
+}
+
 template <const char* Key>
 std::uint32_t storeChosenColour(const DialogValues& v)
 {
@@ -324,6 +331,7 @@ void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
         EffectDialogSpec dialog;
         EffectMethod run;
         bool fourPasses;
+        DialogStart dialogStart = nullptr;
     } prints[] = {
         {32924, "モノクロの印刷物（組織的）", {},
          [](CFwImage& i, const DialogValues&) {
@@ -352,17 +360,17 @@ void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
              std::array<int, 16> m = ditherMatrix();
              i.HalftoneSingleColorOrdered(m.data(), 4, colour);
          },
-         false},
+         false, offerStoredColour<kOrderedKey>},
         {33050, "単一色の印刷物（誤差拡散）", {"CColorDialog", 0},
          [](CFwImage& i, const DialogValues& v) {
              i.HalftoneSingleColorDiffusion(storeChosenColour<kDiffusionKey>(v));
          },
-         false},
+         false, offerStoredColour<kDiffusionKey>},
         {33051, "単一色の印刷物（３値化）", {"CColorDialog", 0},
          [](CFwImage& i, const DialogValues& v) {
              i.HalftoneSingleColorThreeLevel(storeChosenColour<kThreeLevelKey>(v));
          },
-         false},
+         false, offerStoredColour<kThreeLevelKey>},
         // Dark ink (the dialog's second colour) first.
         {33059, "２色の印刷物（組織的）", {"CColorFilterDlg", 16},
          [](CFwImage& i, const DialogValues& v) {
@@ -387,6 +395,7 @@ void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
         // The frame is disabled before any dialog opens; the view goes to
         // actual size once the frame is enabled again.
         row.dialog = p.dialog;
+        row.dialogStart = p.dialogStart;
         row.order = DialogOrder::FrameFirst;
         row.switchToActualSize = true;
         if (p.fourPasses)

@@ -152,7 +152,7 @@ void CCompositePanelDlg::OnOK()
     if (g_pMainFrame)
         g_pMainFrame->m_nCompositeTool = 0;
     documentUi().pictureChanged();
-    hide();
+    destroyWindow();
 }
 
 void CCompositePanelDlg::mousePressEvent(QMouseEvent* event)
@@ -173,6 +173,12 @@ void CCompositePanelDlg::mouseReleaseEvent(QMouseEvent* event)
 } // namespace velloq
 
 // ---- The document's commands ------------------------------------------------------
+
+void DestroyCompositePanel(CDextrelDoc& doc)
+{
+    delete lastPanel().data();
+    doc.m_pCompositePanel = nullptr;
+}
 
 bool OnUpdateCompositeCommands(const CDextrelDoc& doc)
 {
@@ -195,8 +201,7 @@ void OnDragComposite(CDextrelDoc& doc)
     }
     {
         CommandScope scope;
-        delete lastPanel().data();
-        doc.m_pCompositePanel = nullptr;
+        DestroyCompositePanel(doc);
         image.FillMask(255);
         image.CopyDispToOver();
         image.Compose();

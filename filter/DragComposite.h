@@ -31,7 +31,7 @@ public:
     // Creates the window as a child window of the parent with a caption.
     void CreateModeless();
     // 確定: CommitDragComposite on the document, composite mode off, the
-    // frame's tool 0, the picture redrawn, the window closed.
+    // frame's tool 0, the picture redrawn, the window destroyed.
     void OnOK();
     void accept() override { OnOK(); }
 
@@ -62,6 +62,9 @@ void OnResetCompositeMask(CDextrelDoc& doc);
 // The panel's 確定: the composed display recorded as the step
 // "マウスドラッグで合成"; the background, over and mask planes freed.
 void CommitDragComposite(CDextrelDoc& doc);
+// Deletes the panel an earlier マウスドラッグで合成 left (its window may be gone
+// already) and clears m_pCompositePanel.
+void DestroyCompositePanel(CDextrelDoc& doc);
 // 32886's update handler: at least two history rows, composite mode off.
 bool OnUpdateCompositeCommands(const CDextrelDoc& doc);
 

@@ -5,6 +5,7 @@
 #include "FilterView.h"
 #include "GyotakuCommands.h"
 #include "PhotoEditDialog.h"
+#include "VelloqCanvasCommands.h"
 #include "VelloqEffectCommands.h"
 #include "VelloqFile.h"
 
@@ -28,6 +29,9 @@ void CFilterFrame::registerCommands()
     registerGyotakuCommands(commands());
     registerPhotoEditDialog();
     registerDragCompositeCommands(commands());
+    registerVelloqCanvasCommands(commands(), *this);
+    // The over-plane reset stands under 色補正 with an empty caption.
+    commands().setText(1, QString());
     // Velloq's own save and open replace the shared ones.
     commands().setHandler(32900, [] {
         if (g_pDoc)
@@ -76,7 +80,7 @@ std::vector<MenuSpec> velloqMainMenu()
     original.commands.push_back(33080);
     original.commands.push_back(33081);
     for (const VelloqMenuItem& item : velloqEffectMenuItems())
-        submenuAt(edit, item.path).commands.push_back(item.id == 1 ? 0 : item.id);
+        submenuAt(edit, item.path).commands.push_back(item.id);
     return {file, edit};
 }
 
@@ -88,7 +92,7 @@ std::vector<CommandText> velloqMenuTexts()
                                       {33083, QStringLiteral("ブラックライト")},
                                       {33084, QStringLiteral("メタリックな魚拓")}};
     for (const VelloqMenuItem& item : velloqEffectMenuItems())
-        if (item.id != 1)
+        if (!item.text.empty())
             texts.push_back({item.id, QString::fromStdString(item.text)});
     return texts;
 }

@@ -20,16 +20,21 @@ ScreenInfo::~ScreenInfo() = default;
 
 namespace {
 
+ScreenAreas qtScreenAreas()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QSize whole = screen->geometry().size();
+    const QSize work = screen->availableGeometry().size();
+    return {{whole.width(), whole.height()}, {work.width(), work.height()}};
+}
+
+ScreenQuery g_screenQuery = nullptr;
+
 class PrimaryScreen : public ScreenInfo {
 public:
-    DesktopSize desktopClientSize() override
-    {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return {};
-        const QSize size = screen->availableGeometry().size();
-        return {size.width(), size.height()};
-    }
+    DesktopSize desktopClientSize() override { return (g_screenQuery ? g_screenQuery : qtScreenAreas)().whole; }
 };
 
 ScreenInfo* g_screenInfo = nullptr;
@@ -70,6 +75,11 @@ ScreenInfo& screenInfo()
 void setScreenInfo(ScreenInfo* info)
 {
     g_screenInfo = info;
+}
+
+void setScreenQuery(ScreenQuery query)
+{
+    g_screenQuery = query;
 }
 
 bool blendOverCanvas(CFwImage& picture, const CFwImage& mask, const CFwImage& background, int dx, int dy,

@@ -18,11 +18,23 @@ public:
     virtual DesktopSize desktopClientSize() = 0;
 };
 
-// The installed screen information, or the primary screen's available
-// geometry (0 x 0 without a screen). Tests install a fixed size.
+// The installed screen information, or the primary screen's. Tests install
+// a fixed size.
 ScreenInfo& screenInfo();
 // Installs one (nullptr: the primary screen's). The caller keeps ownership.
 void setScreenInfo(ScreenInfo* info);
+
+// The primary screen as the window system reports it: its whole size and its
+// work area (the part that panels and docks leave free).
+struct ScreenAreas {
+    DesktopSize whole;
+    DesktopSize workArea;
+};
+using ScreenQuery = ScreenAreas (*)();
+// The primary screen's own information asks this (nullptr: QScreen; 0 x 0
+// without a screen). The desktop's client size is the whole screen: a panel
+// does not make the fitted picture smaller.
+void setScreenQuery(ScreenQuery query);
 
 // The fit's blend: for every pixel (x, y) of the background's display, the
 // point (x + dx, y + dy) of the picture (skipped outside it) becomes, per

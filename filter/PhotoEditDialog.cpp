@@ -189,29 +189,6 @@ bool fillsLightSwatch(int mode)
     return mode == 15 || mode == 19 || mode == 20 || mode == 21 || mode == 26;
 }
 
-// width x height pixels of plane from column x of stored row y, the lowest
-// row at the bottom; white where the rectangle leaves the plane.
-QImage planeArea(const Plane& plane, int x, int y, int width, int height)
-{
-    QImage out(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    for (int r = 0; r < out.height(); ++r) {
-        const int row = y + r;
-        if (!plane || row < 0 || row >= plane.height())
-            continue;
-        const BYTE* src = plane.row(row);
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(out.height() - 1 - r));
-        for (int c = 0; c < out.width(); ++c) {
-            const int col = x + c;
-            if (col < 0 || col >= plane.width())
-                continue;
-            const BYTE* p = src + 3 * static_cast<std::size_t>(col);
-            dst[c] = qRgb(p[2], p[1], p[0]);
-        }
-    }
-    return out;
-}
-
 // Texts wider than the template's controls (this platform's fonts run wider)
 // keep the control's right edge, so a label still ends at its slider.
 void fitLeftward(QWidget* w)
@@ -592,12 +569,20 @@ void CPhotoEditDialog::drawMarker(QPainter& painter) const
     painter.drawPolyline(corners, 5);
 }
 
+void CPhotoEditDialog::drawArea(QPainter& painter, DrawRect draw, int x, int y, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    platform::QImageDrawContext dc(picture);
+    (m_pEditImage->*draw)(dc, x, y, size.width(), size.height());
+    painter.drawImage(0, 0, picture);
+}
+
 void CPhotoEditDialog::paintBefore(QPainter& painter)
 {
     if (!m_pEditImage)
         return;
-    painter.drawImage(0, 0, planeArea(m_pEditImage->backPixels, m_nPreviewX, m_nPreviewY, before_->width(),
-                                      before_->height()));
+    drawArea(painter, &CFwImage::DrawBackRect, m_nPreviewX, m_nPreviewY, before_->size());
     if (m_nMode == 10)
         drawMarker(painter);
 }
@@ -623,14 +608,13 @@ void CPhotoEditDialog::paintAfter(QPainter& painter)
     if (!m_pEditImage)
         return;
     if (slowMode() && !check_->isChecked()) {
-        painter.drawImage(0, 0, planeArea(m_pEditImage->backPixels, m_nPreviewX, m_nPreviewY, before_->width(),
-                                          before_->height()));
+        drawArea(painter, &CFwImage::DrawBackRect, m_nPreviewX, m_nPreviewY, before_->size());
         return;
     }
     if (!runPreview())
         return;
     const QRect area = previewArea();
-    painter.drawImage(0, 0, planeArea(m_pEditImage->dispPixels, area.x(), area.y(), area.width(), area.height()));
+    drawArea(painter, &CFwImage::DrawDispRect, area.x(), area.y(), area.size());
 }
 
 // ---- Dragging ---------------------------------------------------------------------------

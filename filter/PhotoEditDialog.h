@@ -21,6 +21,9 @@
 #include <vector>
 
 class CFwImage;
+namespace platform {
+class DrawContext;
+}
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -115,6 +118,10 @@ private:
     void paintOverview(QPainter& painter);
     void paintBefore(QPainter& painter);
     void paintAfter(QPainter& painter);
+    // The image's own rectangle drawing (DrawBackRect or DrawDispRect) of the
+    // area from column x of stored row y, size as the picture control's.
+    using DrawRect = void (CFwImage::*)(platform::DrawContext&, int, int, int, int);
+    void drawArea(QPainter& painter, DrawRect draw, int x, int y, QSize size);
     void drawMarker(QPainter& painter) const;
     // Runs the mode's preview on the area; false for a mode without one.
     bool runPreview();

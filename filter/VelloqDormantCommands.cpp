@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
+#include "DragComposite.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "effects/Kernels.h"
@@ -107,6 +108,7 @@ void composeWithStep(CDextrelDoc& doc, bool reversed, const char* name)
         return;
     }
     CommandScope scope;
+    DestroyCompositePanel(doc);
     // A chosen step that did not reach the background, or a fitted mask that
     // is missing or of another size, ends the command with the picture and
     // the history as they were.

@@ -802,6 +802,13 @@ public:
     Plane savePixels;        // the display as it was when the dialog opened
     Plane previewBackPixels; // the preview's picture before the effect (rectangle's size)
     Plane previewDispPixels; // the preview's picture after the effect (rectangle's size)
+    // The preview dialog's pictures: width x height pixels of the background
+    // (or the display) from column x of stored row y up, copied into
+    // previewBackPixels (previewDispPixels), which keep them until the next
+    // call, and drawn one to one at the target's top-left corner, the lowest
+    // row at the bottom. Parts of the rectangle outside the picture are white.
+    void DrawBackRect(platform::DrawContext& dc, int x, int y, int width, int height);
+    void DrawDispRect(platform::DrawContext& dc, int x, int y, int width, int height);
     // The plane freed and allocated anew at the image's size, all zero.
     void ClearWork();
     void ClearSave();
@@ -1053,6 +1060,8 @@ private:
     void setMaskRamp(bool alongRows, int posA, int posB, BYTE valueA, BYTE valueB);
     void recomposeIfChanged();
     void drawScaled(platform::DrawContext& dc, const Plane& plane, float zoom, platform::Rect limit, int x0, int y0);
+    void drawRectVia(platform::DrawContext& dc, const Plane& plane, Plane& scratch, int x, int y, int width,
+                     int height);
 };
 
 template <class Body>

@@ -146,3 +146,29 @@ void CFwImage::DrawPart(platform::DrawContext& dc, Rect rect)
     }
     dc.putBlock(0, 0, block.bytes.data(), block.width, block.height, block.stride);
 }
+
+void CFwImage::drawRectVia(platform::DrawContext& dc, const Plane& plane, Plane& scratch, int x, int y, int w, int h)
+{
+    scratch.reset();
+    if (w < 1 || h < 1)
+        return;
+    scratch = Plane::allocate(w, h, false);
+    std::memset(scratch.data(), 255, scratch.size());
+    // The caller may ask beyond the picture: only its inside is copied.
+    const Rect inside = hasPlane(plane) ? intersect(Rect{x, y, x + w, y + h}, GetRect()) : Rect{};
+    for (int r = inside.top; r < inside.bottom; ++r)
+        std::memcpy(scratch.row(r - y) + 3 * static_cast<std::size_t>(inside.left - x),
+                    plane.row(r) + 3 * static_cast<std::size_t>(inside.left),
+                    3 * static_cast<std::size_t>(inside.width()));
+    dc.putBlock(0, 0, scratch.data(), w, h, scratch.stride());
+}
+
+void CFwImage::DrawBackRect(platform::DrawContext& dc, int x, int y, int w, int h)
+{
+    drawRectVia(dc, backPixels, previewBackPixels, x, y, w, h);
+}
+
+void CFwImage::DrawDispRect(platform::DrawContext& dc, int x, int y, int w, int h)
+{
+    drawRectVia(dc, dispPixels, previewDispPixels, x, y, w, h);
+}

@@ -62,10 +62,16 @@ void CCompositePanelDlg::copyRectToCapture()
     g_pView->m_rcCapture = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+void CCompositePanelDlg::destroyWindow()
+{
+    hide();
+    destroy();
+}
+
 void CCompositePanelDlg::OnOK()
 {
     copyRectToCapture();
-    hide();
+    destroyWindow();
 }
 
 void CCompositePanelDlg::OnCancel()
@@ -76,14 +82,14 @@ void CCompositePanelDlg::OnCancel()
     }
     if (g_pMainFrame)
         g_pMainFrame->m_nCompositeTool = 0;
-    hide();
+    destroyWindow();
 }
 
 void CCompositePanelDlg::OnTestShot()
 {
     hide();
     if (g_pView)
-        g_pView->CaptureRangePreview();
+        g_pView->CaptureScreen();
     show();
 }
 

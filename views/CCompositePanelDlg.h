@@ -3,7 +3,7 @@
 // area. Its hidden キャンセル (also Esc) leaves composite mode; its hidden 確定
 // and a left-button release copy the panel's screen rectangle into the main
 // view's capture rectangle; 試し撮り grabs the screen under it with the panel
-// hidden. Closing the window keeps the object, which its owner deletes.
+// hidden. Destroying the window keeps the object, which its owner deletes.
 #pragma once
 
 #include <QDialog>
@@ -20,12 +20,16 @@ public:
     // creator shows it.
     void CreateModeless();
 
-    // 確定: the capture rectangle, then the window closes (composite mode stays).
+    // 確定: the capture rectangle, then the window is destroyed (composite
+    // mode stays).
     void OnOK();
     // キャンセル: composite mode ends (image side, flag, the frame's tool), then
-    // the window closes.
+    // the window is destroyed.
     void OnCancel();
-    // 試し撮り (1231).
+    // 試し撮り (1231): the panel hidden, the screen inside the capture
+    // rectangle grabbed into a new current picture, the panel shown again. The
+    // main view shows the new picture at its next repaint; it is not redrawn
+    // here.
     void OnTestShot();
 
     void accept() override { OnOK(); }
@@ -34,6 +38,10 @@ public:
     QPushButton* testShotButton() const { return m_wndTestShot; }
 
 protected:
+    // The window goes; the object stays with its owner, which deletes it.
+    // Showing the object again makes a new window.
+    void destroyWindow();
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

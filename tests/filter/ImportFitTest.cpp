@@ -388,3 +388,22 @@ TEST_F(ImportFixture, ACentreAtTheEndsOfTheIntRangeLeavesTheCanvasWhole)
         doc.reset();
     }
 }
+
+// A panel along the screen's edge leaves a smaller work area; the canvas is
+// still centred in the whole screen, as the desktop window covers it.
+TEST_F(ImportFixture, TheFitTakesTheWholeScreenNotItsWorkArea)
+{
+    setScreenInfo(nullptr);
+    setScreenQuery([] { return ScreenAreas{{1280, 1024}, {1280, 984}}; });
+    makeDoc();
+    writeHandOver(9, 5);
+    doc->OnViewInitialUpdate();
+    setScreenQuery(nullptr);
+    ASSERT_NE(doc->m_pImage, nullptr);
+    EXPECT_EQ(doc->m_pImage->width, 1280);
+    EXPECT_EQ(doc->m_pImage->height, 1024);
+    EXPECT_EQ(CFwImage::ReadRawImageFileHeight(doc->GetMask2TempPath().c_str()), 1024);
+    // The canvas's bottom-left corner at ((1280 - 800) / 2, (1024 - 600) / 2).
+    EXPECT_EQ(at(*doc->m_pImage, 240, 212), (Rgb{200, 200, 200}));
+    EXPECT_EQ(at(*doc->m_pImage, 239, 212), (Rgb{255, 255, 255}));
+}

@@ -160,7 +160,7 @@ TEST_F(VelloqWindow, TheMainMenuNestsTheGyotakuAndFilterSubmenus)
     const QMenu* colour = filters->actions()[0]->menu();
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(entries(colour),
-              (std::vector<std::string>{"明るさ", "コントラスト", "-", "ポスタリゼーション", "色の反転"}));
+              (std::vector<std::string>{"明るさ", "コントラスト", "", "ポスタリゼーション", "色の反転"}));
     // A nested item reaches its command.
     doc->m_pImage = views_testing::makePicture(8, 6);
     f->commands().updateAll();

@@ -5,8 +5,10 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CDextrelView.h"
+#include "EffectRunner.h"
 #include "Fakes.h"
 #include "Profile.h"
+#include "StringTable.h"
 
 #include <QImage>
 
@@ -76,5 +78,16 @@ protected:
         doc->m_pImage = image;
     }
 };
+
+// Undoes what a program's install() set up: its effect table and effect
+// windows, its document variant, its strings and its image traits.
+inline void uninstallProgram()
+{
+    setEffectProgram(nullptr);
+    setEffectUi(nullptr);
+    setDocumentVariant(nullptr);
+    platform::setStringTable(nullptr);
+    imageTraits() = ImageTraits{};
+}
 
 } // namespace views_testing

@@ -1,0 +1,101 @@
+#include "VelloqCanvasCommands.h"
+
+#include "CFilterDoc.h"
+#include "CFwImage.h"
+#include "CMainFrame.h"
+#include "CommandScope.h"
+#include "CommandTable.h"
+#include "DocumentUi.h"
+#include "DragComposite.h"
+#include "MessageSink.h"
+#include "ProgramStarter.h"
+#include "VelloqSteps.h"
+
+#include <QDir>
+
+#include <functional>
+
+namespace {
+
+// The layout program, in the start folder beside Velloq.
+constexpr const char* kLayoutProgram = "Plakett";
+
+bool ready(const CDextrelDoc& doc)
+{
+    return doc.m_pImage && !doc.m_bComposite;
+}
+
+// Both commands change the picture's size: the view is refitted once the
+// step is recorded.
+bool runResizingStep(CDextrelDoc& doc, const char* name, std::function<bool(CFwImage&)> method)
+{
+    if (!ready(doc))
+        return false;
+    VelloqStep step;
+    step.name = name;
+    step.method = std::move(method);
+    step.afterFrameEnabled = [] { documentUi().pictureReplaced(); };
+    return runVelloqStep(doc, step);
+}
+
+} // namespace
+
+void OnRotateFixed(CDextrelDoc& doc)
+{
+    // 25 degrees, written as the quarter turn's share.
+    constexpr double kPi = 3.14159265358979;
+    const double angle = kPi / 2.0 * 0.2777777777777778;
+    runResizingStep(doc, "回転", [angle](CFwImage& image) {
+        image.RotateNearest(angle);
+        return true;
+    });
+}
+
+void OnMoveToCanvas(CDextrelDoc& doc)
+{
+    const CFilterDoc* filterDoc = CFilterDoc::of(&doc);
+    if (!filterDoc)
+        return;
+    const platform::Point centre = filterDoc->m_ptOutlineCentre;
+    const int canvasWidth = filterDoc->m_nCanvasWidth, canvasHeight = filterDoc->m_nCanvasHeight;
+    runResizingStep(doc, "移動とサイズ変更", [=](CFwImage& image) {
+        image.PlaceOnCanvas(centre.x - image.width / 2, centre.y - image.height / 2, canvasWidth, canvasHeight, 0, 0,
+                            0);
+        return true;
+    });
+}
+
+void OnReturnToLayout(CMainFrame& frame)
+{
+    const QString startDir = frame.m_strStartDir;
+    QDir::setCurrent(startDir);
+    if (!platform::startProgram(startDir, QString::fromLatin1(kLayoutProgram))) {
+        platform::messageSink().message("レイアウト画面を表示できません。");
+        return;
+    }
+    frame.close();
+}
+
+void registerVelloqCanvasCommands(platform::CommandTable& commands, CMainFrame& frame)
+{
+    const auto onDoc = [](void (*handler)(CDextrelDoc&)) {
+        return [handler] {
+            if (g_pDoc)
+                handler(*g_pDoc);
+        };
+    };
+    const auto enableWhen = [](bool (*test)(const CDextrelDoc&)) {
+        return [test](platform::CmdUI& ui) { ui.Enable(g_pDoc && test(*g_pDoc)); };
+    };
+    commands.add(33078, QStringLiteral("回転"));
+    commands.setHandler(33078, onDoc(OnRotateFixed));
+    commands.setUpdate(33078, enableWhen(ready));
+    commands.add(33079, QStringLiteral("移動とサイズ変更"));
+    commands.setHandler(33079, onDoc(OnMoveToCanvas));
+    commands.setUpdate(33079, enableWhen(ready));
+    commands.add(33089, QStringLiteral("レイアウトに戻る"));
+    commands.setHandler(33089, [&frame] { OnReturnToLayout(frame); });
+    // The compose commands share the mouse-drag composite's update handler.
+    for (int id : {33094, 33095})
+        commands.setUpdate(id, enableWhen(OnUpdateCompositeCommands));
+}
