@@ -2,7 +2,8 @@
 # Builds the fuzz harnesses of the readers with clang and runs each one from
 # its seed corpus (files the programs' own writers make) and the kept
 # regression inputs in fuzz/corpus/.
-#   scripts/fuzz.sh            a short run of every harness (what CI does)
+#   scripts/fuzz.sh            a short run of every harness (20000 inputs or a
+#                              minute, whichever ends first; what CI does)
 #   scripts/fuzz.sh SECONDS    every harness for SECONDS seconds
 #   scripts/fuzz.sh SECONDS NAME...   only those harnesses (e.g. picture_file)
 # New inputs found during a run are left in build-fuzz/corpus/<name>.
@@ -43,7 +44,7 @@ for name in "${names[@]}"; do
   if [ "$seconds" -gt 0 ]; then
     options+=(-max_total_time="$seconds")
   else
-    options+=(-runs=20000)
+    options+=(-runs=20000 -max_total_time=60)
   fi
   echo "== fuzz_$name"
   if (cd "$build" && "$build/bin/fuzz_$name" "${options[@]}" -artifact_prefix="$build/crash-$name-" \
