@@ -3,7 +3,7 @@
 # its seed corpus (files the programs' own writers make) and the kept
 # regression inputs in fuzz/corpus/.
 #   scripts/fuzz.sh            a short run of every harness (20000 inputs or a
-#                              minute, whichever ends first; what CI does)
+#                              minute, whichever ends first)
 #   scripts/fuzz.sh SECONDS    every harness for SECONDS seconds
 #   scripts/fuzz.sh SECONDS NAME...   only those harnesses (e.g. picture_file)
 # New inputs found during a run are left in build-fuzz/corpus/<name>.
