@@ -18,7 +18,7 @@ namespace {
 // width, tile length, then its third and fourth sliders; the spray and blur
 // dialogs their first slider. A value the dialog leaves out counts as the one
 // it opens with.
-struct RegionSpec {
+struct RegionCommandInfo {
     RegionEffect effect;
     int id;
     const char* text;
@@ -29,7 +29,7 @@ struct RegionSpec {
     int starts[4];
 };
 
-constexpr RegionSpec kRegions[] = {
+constexpr RegionCommandInfo kRegions[] = {
     {RegionEffect::Mosaic, 33127, "ノーマルモザイク", "CTileMosaicDlg", 1, "mosaic", {"tile_width", "tile_length"}, {10, 10}},
     {RegionEffect::MosaicShifted, 33134, "横ずらしモザイク", "CTileMosaicDlg", 2, "mosaic",
      {"tile_width", "tile_length"}, {10, 10}},
@@ -48,10 +48,10 @@ constexpr RegionSpec kRegions[] = {
     {RegionEffect::BlurVertical, 33140, "垂直ぼかし", "CBlurDlg", 6, "bokashi", {"gauss_ar"}, {5}},
 };
 
-const RegionSpec& specOf(RegionEffect effect)
+const RegionCommandInfo& infoOf(RegionEffect effect)
 {
     return *std::find_if(std::begin(kRegions), std::end(kRegions),
-                         [effect](const RegionSpec& s) { return s.effect == effect; });
+                         [effect](const RegionCommandInfo& s) { return s.effect == effect; });
 }
 
 int colorRef(const DocColor& c)
@@ -118,12 +118,12 @@ platform::PolygonRegion RegionCommands::BuildRegion(const std::vector<platform::
 
 int RegionCommands::CommandId(RegionEffect effect)
 {
-    return specOf(effect).id;
+    return infoOf(effect).id;
 }
 
 const char* RegionCommands::MenuText(RegionEffect effect)
 {
-    return specOf(effect).text;
+    return infoOf(effect).text;
 }
 
 // ---- The commands ----------------------------------------------------------------------
@@ -166,17 +166,17 @@ void RegionCommands::Run(RegionEffect effect)
 {
     if (Refused())
         return;
-    const RegionSpec& spec = specOf(effect);
+    const RegionCommandInfo& info = infoOf(effect);
     platform::Profile& profile = platform::profile();
     int values[4] = {};
     int colour = 0;
-    if (spec.dialog) {
+    if (info.dialog) {
         DialogValues answer;
-        answer.mode = spec.mode;
-        if (!effectUi().runSettingsDialog({spec.dialog, spec.mode}, answer))
+        answer.mode = info.mode;
+        if (!effectUi().runSettingsDialog({info.dialog, info.mode}, answer))
             return;
         for (std::size_t i = 0; i < std::size(values); ++i)
-            values[i] = answer.at(i, spec.starts[i]);
+            values[i] = answer.at(i, info.starts[i]);
     } else if (effect == RegionEffect::FillColor) {
         const std::optional<DocColor> chosen = ChooseColor(profileColor("nuritubushi", 0xFFFFFF));
         if (!chosen)
@@ -189,8 +189,8 @@ void RegionCommands::Run(RegionEffect effect)
     platform::Rect box;
     if (!Begin(region, box))
         return;
-    for (std::size_t i = 0; i < std::size(spec.keys) && spec.keys[i]; ++i)
-        profile.writeInt(spec.section, spec.keys[i], values[i]);
+    for (std::size_t i = 0; i < std::size(info.keys) && info.keys[i]; ++i)
+        profile.writeInt(info.section, info.keys[i], values[i]);
     const bool ok = applyRegion(*doc_.m_pWorkImage, effect, &region, &box, values, colour);
     if (!ok) {
         Fail();
@@ -203,7 +203,7 @@ void RegionCommands::Run(RegionEffect effect)
     doc_.m_bShowingBefore = 0;
     documentUi().hideProcessingDlg();
     InvalidateWorkPane();
-    documentUi().insertListRow(spec.text, 0);
+    documentUi().insertListRow(info.text, 0);
     doc_.m_bBusy = 0;
     doc_.m_nEditPending = 1;
 }
@@ -247,13 +247,13 @@ void RegionCommands::InvalidateView()
 
 void registerRegionCommands(platform::CommandTable& table, RegionCommandsMaker make)
 {
-    for (const RegionSpec& spec : kRegions) {
-        const RegionEffect effect = spec.effect;
-        table.setHandler(spec.id, [make, effect] {
+    for (const RegionCommandInfo& info : kRegions) {
+        const RegionEffect effect = info.effect;
+        table.setHandler(info.id, [make, effect] {
             if (std::unique_ptr<RegionCommands> commands = make())
                 commands->Run(effect);
         });
-        table.setUpdate(spec.id, [make](platform::CmdUI& ui) {
+        table.setUpdate(info.id, [make](platform::CmdUI& ui) {
             const std::unique_ptr<RegionCommands> commands = make();
             ui.Enable(commands && commands->OnUpdateRegionCommand());
         });

@@ -140,8 +140,8 @@ TEST_F(Frame, ToolBarButtonsArePicturesWithTheirTextsAsToolTips)
         auto f = make(c.program);
         QCoreApplication::processEvents();
         int buttons = 0;
-        for (const ToolBarSpec& spec : c.program.frameTraits().toolBars) {
-            QToolBar* bar = f->toolBar(spec.resourceId);
+        for (const ToolBarSpec& layout : c.program.frameTraits().toolBars) {
+            QToolBar* bar = f->toolBar(layout.resourceId);
             ASSERT_NE(bar, nullptr);
             for (QAction* a : bar->actions()) {
                 if (a->isSeparator())

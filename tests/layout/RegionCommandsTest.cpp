@@ -343,8 +343,8 @@ TEST_F(RegionCommandsTest, TileDialogOpensAtTheStoredValuesAndItsSlidersReachThe
     profile.writeInt("mosaic", "tile_depth", 6);
     profile.writeInt("mosaic", "tile_noutan", 60);
     std::vector<int> opened;
-    effects.dialog = [&opened](const EffectDialogSpec& spec, DialogValues& values) {
-        return dialog_testing::runDialog(spec.className, values, [&opened](QDialog& d) {
+    effects.dialog = [&opened](const EffectDialogSpec& request, DialogValues& values) {
+        return dialog_testing::runDialog(request.className, values, [&opened](QDialog& d) {
             for (const char* id : {"1066", "1067", "1068", "1069"})
                 opened.push_back(dialog_testing::child<QSlider>(d, id)->value());
             dialog_testing::child<QSlider>(d, "1066")->setValue(8);
