@@ -8,6 +8,7 @@
 
 #include "CommandTable.h"
 #include "Ik5.h"
+#include "ModalDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,22 +133,7 @@ protected:
     // Runs the command while act works on the modal dialog it opens.
     void withDialog(int id, const std::function<void(QDialog&)>& act)
     {
-        bool acted = false;
-        QTimer::singleShot(0, frame.get(), [&] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                acted = true;
-                act(*d);
-            }
-        });
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        QObject::connect(&failsafe, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        failsafe.start(20000);
-        EXPECT_TRUE(commands().execute(id));
-        EXPECT_TRUE(acted);
+        EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] { EXPECT_TRUE(commands().execute(id)); }));
     }
     static void type(QDialog& d, const char* id, const char* value)
     {

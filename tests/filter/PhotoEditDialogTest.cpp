@@ -3,6 +3,7 @@
 // that is the command's result on the area, the slow modes' check box, and a
 // command run through the real dialog with OK and with Cancel.
 #include "EffectRunnerTestSupport.h"
+#include "ModalDialog.h"
 
 #include "CDextrelDoc.h"
 #include "EffectCommandsFrame.h"
@@ -323,25 +324,17 @@ TEST_F(PhotoEditThroughTheDialog, CancelRestoresThePreviewedPictureAndOkRecordsT
         SCOPED_TRACE(button);
         QString title;
         bool previewed = false;
-        QObject scope;
-        QTimer::singleShot(0, &scope, [&] {
-            auto* d = qobject_cast<CPhotoEditDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            title = d->windowTitle();
-            release(child<QSlider>(*d, "1066"), 3);
-            grabbed(*d, "1064");
-            previewed = display() != before;
-            child<QPushButton>(*d, button)->click();
-        });
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        QObject::connect(&failsafe, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->done(QDialog::Rejected);
-        });
-        failsafe.start(20000);
-        run(33105);
+        dialog_testing::onModalDialog(
+            [&](QDialog& dlg) {
+                auto* d = qobject_cast<CPhotoEditDialog*>(&dlg);
+                ASSERT_NE(d, nullptr);
+                title = d->windowTitle();
+                release(child<QSlider>(*d, "1066"), 3);
+                grabbed(*d, "1064");
+                previewed = display() != before;
+                child<QPushButton>(*d, button)->click();
+            },
+            [&] { run(33105); });
         EXPECT_EQ(title, QStringLiteral("フラッシュ"));
         EXPECT_TRUE(previewed);
         if (*button == '2') {

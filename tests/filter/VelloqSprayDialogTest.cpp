@@ -3,6 +3,7 @@
 // open as the shared dialog does.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "ModalDialog.h"
 #include "Profile.h"
 #include "SettingsDialogs.h"
 #include "VelloqSettingsDialogs.h"
@@ -36,27 +37,18 @@ TEST(VelloqSprayDialog, UniformModeIgnoresTheRegionSpraysRadiusOtherModesAsShare
         SCOPED_TRACE(c.mode);
         QString caption;
         int shown = -1;
-        // Owned here, so a dialog that never opens leaves no timer behind.
-        QObject scope;
-        QTimer::singleShot(0, &scope, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            caption = d->windowTitle();
-            shown = d->findChild<QSlider*>(QStringLiteral("1066"))->value();
-            d->findChild<QPushButton*>(QStringLiteral("1"))->click();
-        });
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        QObject::connect(&failsafe, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->done(QDialog::Rejected);
-        });
-        failsafe.start(20000);
         DialogValues values;
         values.mode = c.mode;
-        FrameEffectUi ui;
-        EXPECT_TRUE(ui.runSettingsDialog({"CSprayDlg", c.mode}, values));
+        EXPECT_TRUE(dialog_testing::onModalDialog(
+            [&](QDialog& d) {
+                caption = d.windowTitle();
+                shown = d.findChild<QSlider*>(QStringLiteral("1066"))->value();
+                d.findChild<QPushButton*>(QStringLiteral("1"))->click();
+            },
+            [&] {
+                FrameEffectUi ui;
+                EXPECT_TRUE(ui.runSettingsDialog({"CSprayDlg", c.mode}, values));
+            }));
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(shown, c.radius);
         EXPECT_EQ(values.values, (std::vector<int>{c.radius, 0, 0xFFFFFF}));

@@ -4,6 +4,7 @@
 #include "CSprayDlg.h"
 #include "CSprayMoveDlg.h"
 #include "EffectRunnerTestSupport.h"
+#include "ModalDialog.h"
 #include "SettingsDialogs.h"
 
 #include "Numeric.h"
@@ -387,26 +388,11 @@ TEST(SprayPreviews, RepeatableOnTheSameObjectAndSilentToTheProgramsProgress)
 // dialog and ends it. A dialog still open after a while is rejected.
 bool runDialog(const char* className, DialogValues& values, std::function<void(QDialog&)> act)
 {
-    bool acted = false;
-    // Owned here, so a dialog that never opens leaves no timer behind.
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        acted = true;
-        act(*d);
-    });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe.start(20000);
-    FrameEffectUi ui;
-    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
-    EXPECT_TRUE(acted);
+    bool ok = false;
+    EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] {
+        FrameEffectUi ui;
+        ok = ui.runSettingsDialog({className, values.mode}, values);
+    }));
     return ok;
 }
 

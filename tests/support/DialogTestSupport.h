@@ -6,6 +6,7 @@
 #include "CFwImage.h"
 #include "CPreviewFilterDlg.h"
 #include "EffectCommandsFrame.h"
+#include "ModalDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,24 +28,11 @@ namespace dialog_testing {
 // open dialog and ends it. A dialog still open after a while is rejected.
 inline bool runDialog(const char* className, DialogValues& values, const std::function<void(QDialog&)>& act)
 {
-    bool acted = false;
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        acted = true;
-        act(*d);
+    bool ok = false;
+    const bool acted = onModalDialog(act, [&] {
+        FrameEffectUi ui;
+        ok = ui.runSettingsDialog({className, values.mode}, values);
     });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe.start(20000);
-    FrameEffectUi ui;
-    const bool ok = ui.runSettingsDialog({className, values.mode}, values);
     EXPECT_TRUE(acted) << className;
     return ok;
 }
