@@ -64,11 +64,21 @@ void forEachBand(int rows, int band, Body&& body)
     }
 }
 
+// Eight display bytes of a row whose sixteen samples lie within 64 bytes of
+// the source row from base on: idx[k] and idx[8 + k] are the offsets of the
+// left and right sample of byte k. base < 0: the samples lie farther apart.
+struct SampleChunk {
+    std::int32_t base;
+    std::array<BYTE, 16> idx;
+};
+
 // ---- Vector paths ---------------------------------------------------------------
 // On processors with 64-byte byte permutes, the flips reverse 16 pixels and the
 // quarter turns transpose blocks of 16 x 16 pixels per step. They only move
 // whole pixels, so their results equal the plain loops', which remain for other
-// processors and for the edges.
+// processors and for the edges. The bilinear resize picks its samples with the
+// same permutes and does the plain loops' double arithmetic, in their order,
+// on eight values at a time.
 
 #ifdef GYO_VECTOR_PATHS
 
@@ -182,6 +192,56 @@ void transposeBlock(SrcRow&& srcRow, DstRow&& dstRow)
     transpose16(r);
     for (int j = 0; j < 16; ++j)
         _mm512_mask_storeu_epi8(dstRow(j), kMask48, _mm512_permutexvar_epi8(narrow, r[j]));
+}
+
+// The bilinear resize.
+
+// sampleProducts() of both samples, eight bytes per chunk: the samples picked
+// by byte permutes instead of gathers. row is readable 64 bytes past every
+// chunk base; the arrays hold 8 * chunks entries.
+void sampleProductsVbmi(const BYTE* row, const SampleChunk* chunk, const std::int32_t* at0, const std::int32_t* at1,
+                        const double* w0, const double* w1, double* left, double* right, std::size_t chunks)
+{
+    for (std::size_t c = 0; c < chunks; ++c) {
+        const std::size_t i = 8 * c;
+        if (chunk[c].base < 0) {
+            for (std::size_t k = i; k < i + 8; ++k) {
+                left[k] = static_cast<double>(row[at0[k]]) * w0[k];
+                right[k] = static_cast<double>(row[at1[k]]) * w1[k];
+            }
+            continue;
+        }
+        const __m512i window = _mm512_loadu_si512(row + chunk[c].base);
+        const __m512i idx =
+            _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk[c].idx.data())));
+        const __m512i samples = _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_permutexvar_epi8(idx, window)));
+        const __m512d leftSamples = _mm512_cvtepi32_pd(_mm512_castsi512_si256(samples));
+        const __m512d rightSamples = _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(samples, 1));
+        _mm512_storeu_pd(left + i, _mm512_mul_pd(leftSamples, _mm512_loadu_pd(w0 + i)));
+        _mm512_storeu_pd(right + i, _mm512_mul_pd(rightSamples, _mm512_loadu_pd(w1 + i)));
+    }
+}
+
+// blendRows() sixteen bytes at a time; the arrays hold n rounded up to 16
+// entries. Truncating a sum of at least 0 and saturating to 255 is the clamp
+// to 0 .. 255 followed by the truncation.
+void blendRowsVbmi(const double* topLeft, const double* topRight, const double* bottomLeft, const double* bottomRight,
+                   double rdy, double dy, BYTE* out, std::size_t n)
+{
+    const __m512d r = _mm512_set1_pd(rdy), d = _mm512_set1_pd(dy), zero = _mm512_setzero_pd();
+    auto sums = [&](std::size_t i) {
+        const __m512d top = _mm512_add_pd(_mm512_mul_pd(_mm512_loadu_pd(topLeft + i), r),
+                                          _mm512_mul_pd(_mm512_loadu_pd(topRight + i), r));
+        const __m512d v = _mm512_add_pd(_mm512_add_pd(top, _mm512_mul_pd(_mm512_loadu_pd(bottomLeft + i), d)),
+                                        _mm512_mul_pd(_mm512_loadu_pd(bottomRight + i), d));
+        return _mm512_cvttpd_epi32(_mm512_max_pd(v, zero));
+    };
+    for (std::size_t i = 0; i < n; i += 16) {
+        const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(sums(i)), sums(i + 8), 1);
+        const __m512i bytes = _mm512_castsi128_si512(_mm512_cvtusepi32_epi8(both));
+        const __mmask64 keep = n - i >= 16 ? 0xFFFF : (std::uint64_t(1) << (n - i)) - 1;
+        _mm512_mask_storeu_epi8(out + i, keep, bytes);
+    }
 }
 
 #pragma GCC diagnostic pop
@@ -444,53 +504,79 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
     // divisor never vanishes and the second sample is clamped to the picture.
     const double sx = static_cast<double>(newWidth) / std::max(W - 1, 1);
     const double sy = static_cast<double>(newHeight) / std::max(H - 1, 1);
-
-    // Per display column: the two source byte offsets and the weights.
-    struct Column {
-        std::size_t at0, at1;
-        double dx, rdx;
-    };
-    std::vector<Column> cols(static_cast<std::size_t>(newWidth));
-    for (int x = 0; x < newWidth; ++x) {
-        const double fx = x / sx;
-        const int ix = std::clamp(platform::truncToInt(fx), 0, W - 1);
-        const double dx = fx - ix;
-        cols[static_cast<std::size_t>(x)] = {3 * static_cast<std::size_t>(ix),
-                                             3 * static_cast<std::size_t>(std::min(ix + 1, W - 1)), dx, 1 - dx};
-    }
+#ifdef GYO_VECTOR_PATHS
+    const bool vector = haveVbmi();
+#else
+    const bool vector = false;
+#endif
 
     // The horizontal products P * (1 - dx) and P * dx of a source row do not
     // depend on the display row; they are kept for the two source rows in use.
     // Per display byte: the source byte offsets of its two samples and their
-    // weights, so that the products are made from whole arrays.
+    // weights, so that the products are made from whole arrays. The arrays run
+    // on to a multiple of 16 entries, repeating the last offsets with weight 0.
     const std::size_t n = 3 * static_cast<std::size_t>(newWidth);
-    std::vector<std::int32_t> at0(n), at1(n);
-    std::vector<double> w0(n), w1(n);
-    for (std::size_t x = 0; x < static_cast<std::size_t>(newWidth); ++x)
+    const std::size_t padded = (n + 15) & ~std::size_t(15);
+    std::vector<std::int32_t> at0(padded), at1(padded);
+    std::vector<double> w0(padded), w1(padded);
+    for (int x = 0; x < newWidth; ++x) {
+        const double fx = x / sx;
+        const int ix = std::clamp(platform::truncToInt(fx), 0, W - 1);
+        const double dx = fx - ix;
         for (int k = 0; k < 3; ++k) {
-            const Column& c = cols[x];
-            at0[3 * x + k] = static_cast<std::int32_t>(c.at0 + k);
-            at1[3 * x + k] = static_cast<std::int32_t>(c.at1 + k);
-            w0[3 * x + k] = c.rdx;
-            w1[3 * x + k] = c.dx;
+            const std::size_t i = 3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(k);
+            at0[i] = 3 * ix + k;
+            at1[i] = 3 * std::min(ix + 1, W - 1) + k;
+            w0[i] = 1 - dx;
+            w1[i] = dx;
         }
-    std::vector<double> sourceValues(3 * static_cast<std::size_t>(W));
+    }
+    std::fill(at0.begin() + static_cast<std::ptrdiff_t>(n), at0.end(), at0[n - 1]);
+    std::fill(at1.begin() + static_cast<std::ptrdiff_t>(n), at1.end(), at1[n - 1]);
+
+    std::vector<SampleChunk> chunks;
+    if (vector) {
+        chunks.resize(padded / 8);
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            const std::size_t i = 8 * c;
+            const std::int32_t base = *std::min_element(&at0[i], &at0[i] + 8);
+            const std::int32_t last = *std::max_element(&at1[i], &at1[i] + 8);
+            SampleChunk& chunk = chunks[c];
+            chunk.base = last - base < 64 ? base : -1;
+            for (std::size_t k = 0; k < 8 && chunk.base >= 0; ++k) {
+                chunk.idx[k] = static_cast<BYTE>(at0[i + k] - base);
+                chunk.idx[8 + k] = static_cast<BYTE>(at1[i + k] - base);
+            }
+        }
+    }
+    // The source row as doubles for the plain path; as bytes, with room for a
+    // whole vector read from the last chunk base, for the vector path.
+    std::vector<double> sourceValues(vector ? 0 : 3 * static_cast<std::size_t>(W));
+    std::vector<BYTE> sourceBytes(vector ? 3 * static_cast<std::size_t>(W) + 64 : 0);
     struct RowTerms {
         int row = -1;
         std::vector<double> left, right;  // P(ix) * (1 - dx), P(ix + 1) * dx
     };
     RowTerms terms[2];
     for (RowTerms& t : terms) {
-        t.left.resize(n);
-        t.right.resize(n);
+        t.left.resize(padded);
+        t.right.resize(padded);
     }
     auto fill = [&](RowTerms& t, int row) {
         const BYTE* src = backPixels.row(row);
+        t.row = row;
+#ifdef GYO_VECTOR_PATHS
+        if (vector) {
+            std::memcpy(sourceBytes.data(), src, 3 * static_cast<std::size_t>(W));
+            sampleProductsVbmi(sourceBytes.data(), chunks.data(), at0.data(), at1.data(), w0.data(), w1.data(),
+                               t.left.data(), t.right.data(), chunks.size());
+            return;
+        }
+#endif
         for (std::size_t i = 0; i < sourceValues.size(); ++i)
             sourceValues[i] = src[i];
         sampleProducts(sourceValues.data(), at0.data(), w0.data(), t.left.data(), n);
         sampleProducts(sourceValues.data(), at1.data(), w1.data(), t.right.data(), n);
-        t.row = row;
     };
     // The slot holding a source row, refilled from the slot not in use.
     auto termsFor = [&](int row, const RowTerms* keep) -> RowTerms& {
@@ -513,6 +599,13 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
         RowTerms* holdsBottom = terms[0].row == iy1 ? &terms[0] : terms[1].row == iy1 ? &terms[1] : nullptr;
         RowTerms& top = termsFor(iy, holdsBottom);
         RowTerms& bottom = termsFor(iy1, &top);
+#ifdef GYO_VECTOR_PATHS
+        if (vector) {
+            blendRowsVbmi(top.left.data(), top.right.data(), bottom.left.data(), bottom.right.data(), rdy, dy,
+                          dispPixels.row(y), n);
+            return;
+        }
+#endif
         blendRows(top.left.data(), top.right.data(), bottom.left.data(), bottom.right.data(), rdy, dy,
                   dispPixels.row(y), n);
     };

@@ -435,7 +435,8 @@ TEST(FastKernels, ResizeBilinearMatchesTheFourProductsPerByte)
     std::uint32_t seed = 500;
     for (const auto& [w, h] : kSizes)
         for (const auto& [nw, nh] : {std::pair{1, 1}, std::pair{w + 3, h * 2}, std::pair{std::max(1, w / 2), h + 1},
-                                     std::pair{3 * w + 1, std::max(1, h / 3)}}) {
+                                     std::pair{3 * w + 1, std::max(1, h / 3)}, std::pair{std::max(1, w / 8), h},
+                                     std::pair{std::max(1, w / 23), 2 * h + 5}}) {
             const Plane src = randomPlane(w, h, seed++);
             CFwImage img;
             setBack(img, src.clone());
