@@ -2,17 +2,22 @@
 // pixel to pixel along a row or column.
 //
 // The carry makes every line serial, but the lines themselves are independent.
-// The passes therefore work on strips of 16 lines side by side: a strip is
-// gathered into a buffer of positions x 48 lanes (16 pixels of 3 bytes, each
-// converted to a double once), each
-// lane carries its own sums, and every tap is one multiply and one add across
-// the 48 lanes. Each lane performs exactly the operations of its line in their
-// order (taps from -R upward, the carried sum first), so the bytes are those of
-// the line-by-line arithmetic. Weights come from a table made with the same
-// exp() call per tap offset, and the weight total of a position depends only on
-// the position and the line length, so it is tabulated per pass.
+// The passes therefore work on strips of 32 lines side by side: a position of
+// a strip is 96 lanes (32 pixels of 3 bytes), each lane carries its own sums,
+// and every tap is one multiply and one add across the 96 lanes. Each lane
+// performs exactly the operations of its line in their order (taps from -R
+// upward, the carried sum first), so the bytes are those of the line-by-line
+// arithmetic. Weights come from a table made with the same exp() call per tap
+// offset, and the weight total of a position depends only on the position and
+// the line length, so it is tabulated per pass.
 //
-// The frame steps (progress or cancel poll) of a strip's 16 lines run before
+// The bytes of a position are turned into doubles once, when the window first
+// reaches them, into a ring that holds just the 2R + 1 positions of the window
+// (it stays in the first-level cache). A row strip gathers its 32 rows' pixels
+// of one position on the way in and spreads the results on the way out; a
+// column strip reads and writes 96 bytes of a row in place.
+//
+// The frame steps (progress or cancel poll) of a strip's 32 lines run before
 // the strip is computed; after a cancel only the lines whose poll passed are
 // stored.
 #include "CFwImage.h"
@@ -29,6 +34,10 @@
 #include <vector>
 
 namespace {
+
+// The vector types of this file never cross a library boundary (GCC reports
+// some of them only at the end of the file).
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 constexpr int kLinesPerStrip = 32;
 constexpr int kLanes = 3 * kLinesPerStrip;
@@ -57,88 +66,235 @@ struct Taps {
     }
 };
 
-// One strip: n positions of kLanes source values (the bytes as doubles); out
-// receives n x kLanes bytes. over (the unsharp mask only) holds the over
-// plane's bytes in the same layout.
-struct Strip {
-    const double* src;
-    BYTE* out;
-    const BYTE* over;
-    int n;
-    const Taps* taps;
-    double k;  // the unsharp mask's amount
-    double A;  // 1 + k as a float
-};
-
 // Eight lanes; element-wise IEEE operations, so each lane computes exactly the
 // doubles of its line.
 typedef double Lanes8 __attribute__((vector_size(64)));
+typedef std::int32_t Ints8 __attribute__((vector_size(32)));
+typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
 constexpr int kVectors = kLanes / 8;
 
-// The blur: S := (S + sum of w * byte) / T, stored clamped, carried unclamped.
-// The unsharp mask: v := trunc(over * A - k * (S + sum) / T), stored clamped,
-// carried as the integer.
-template <bool Unsharp>
-__attribute__((always_inline)) inline void runStrip(const Strip& s)
-{
+// One position of a strip as doubles, on a cache line of its own.
+struct alignas(64) Position {
+    Lanes8 v[kVectors];
+};
+
+// A strip's sums: S := S + w * value for each tap of the window in turn, for
+// the vectors From .. To - 1.
+struct Sums {
     Lanes8 S[kVectors] = {};
-    const int R = s.taps->R;
-    const double* w = s.taps->weights.data() + R;
-    const double* totals = s.taps->totals.data();
-    for (int p = 0; p < s.n; ++p) {
-        const int lo = std::max(-R, -p), hi = std::min(R, s.n - 1 - p);
-        const double* in = s.src + static_cast<std::ptrdiff_t>(p + lo) * kLanes;
-        for (int t = lo; t <= hi; ++t, in += kLanes) {
-            const double wt = w[t];
-            for (int i = 0; i < kVectors; ++i) {
-                Lanes8 v;
-                std::memcpy(&v, in + 8 * i, sizeof v);
-                S[i] = S[i] + wt * v;
-            }
+
+    template <int From, int To>
+    __attribute__((always_inline)) inline void addTaps(const double* w, const Position* at, int count)
+    {
+        for (int k = 0; k < count; ++k) {
+            const Lanes8 wt = Lanes8{} + w[k];
+#pragma GCC unroll 12
+            for (int i = From; i < To; ++i)
+                S[i] = S[i] + wt * at[k].v[i];
         }
-        const double T = totals[p];
-        BYTE* o = s.out + static_cast<std::ptrdiff_t>(p) * kLanes;
-        alignas(64) double sums[kLanes];
-        if constexpr (Unsharp) {
-            std::memcpy(sums, S, sizeof sums);
-            const BYTE* ov = s.over + static_cast<std::ptrdiff_t>(p) * kLanes;
-            for (int l = 0; l < kLanes; ++l) {
-                const int v = platform::truncToInt(ov[l] * s.A - s.k * sums[l] / T);
-                o[l] = platform::clampByte(v);
-                sums[l] = v;
-            }
-            std::memcpy(S, sums, sizeof sums);
-        } else {
-            for (int i = 0; i < kVectors; ++i)
-                S[i] = S[i] / T;
-            std::memcpy(sums, S, sizeof sums);
-            // The sums are finite (finite weights and bytes, T > 0), so
-            // toByte() is the clamp to 0 .. 255 and the truncation, which
-            // vectorise.
-            for (int l = 0; l < kLanes; ++l)
-                o[l] = static_cast<BYTE>(static_cast<int>(std::min(std::max(sums[l], 0.0), 255.0)));
-        }
+    }
+};
+
+__attribute__((always_inline)) inline Lanes8 toDoubles(const BYTE* bytes)
+{
+    Bytes8 b;
+    std::memcpy(&b, bytes, sizeof b);
+    return __builtin_convertvector(b, Lanes8);
+}
+
+// The blur's position: S := S / T, stored clamped, carried unclamped. The sums
+// are finite and not negative (weights and bytes are not, T >= 1), so toByte()
+// is the truncation of min(S, 255).
+template <int From, int To>
+__attribute__((always_inline)) inline void finishBlur(Sums& sums, double T, BYTE* out)
+{
+    const Lanes8 top = Lanes8{} + 255.0;
+#pragma GCC unroll 12
+    for (int i = From; i < To; ++i) {
+        const Lanes8 S = sums.S[i] / T;
+        sums.S[i] = S;
+        const Lanes8 c = S < top ? S : top;
+        const Bytes8 b = __builtin_convertvector(__builtin_convertvector(c, Ints8), Bytes8);
+        std::memcpy(out + 8 * i, &b, sizeof b);
     }
 }
 
-void blurStripPlain(const Strip& s) { runStrip<false>(s); }
-void unsharpStripPlain(const Strip& s) { runStrip<true>(s); }
+// The unsharp mask's position: v := trunc(over * A - k * S / T), stored
+// clamped, carried as the integer.
+__attribute__((always_inline)) inline void finishUnsharp(Sums& sums, double T, const BYTE* over, double k, double A,
+                                                         BYTE* out)
+{
+    alignas(64) double s[kLanes];
+    std::memcpy(s, sums.S, sizeof s);
+    for (int l = 0; l < kLanes; ++l) {
+        const int v = platform::truncToInt(over[l] * A - k * s[l] / T);
+        out[l] = platform::clampByte(v);
+        s[l] = v;
+    }
+    std::memcpy(sums.S, s, sizeof s);
+}
+
+// Runs the n positions of a strip. The lines supply
+//   const BYTE* input(int q)   96 bytes of position q,
+//   BYTE* output(int p)        where the 96 result bytes of position p go,
+//   void stored(int p)         called once they are there,
+//   const BYTE* over(int p)    (the unsharp mask only) 96 bytes of the over plane.
+// ring holds min(2R + 1, n) positions.
+template <bool Unsharp, class Lines>
+__attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const Taps& taps, Position* ring, double k,
+                                                    double A)
+{
+    const int R = taps.R;
+    const int slots = std::min(2 * R + 1, n);
+    const double* w = taps.weights.data() + R;
+    auto enter = [&](int q) {
+        const BYTE* in = lines.input(q);
+        Position& slot = ring[q % slots];
+#pragma GCC unroll 12
+        for (int i = 0; i < kVectors; ++i)
+            slot.v[i] = toDoubles(in + 8 * i);
+    };
+    for (int q = 0; q < std::min(R, n); ++q)
+        enter(q);
+    Sums sums;
+    for (int p = 0; p < n; ++p) {
+        if (p + R < n)
+            enter(p + R);
+        const int lo = std::max(-R, -p), hi = std::min(R, n - 1 - p);
+        const int count = hi - lo + 1, first = (p + lo) % slots;
+        const int before = std::min(count, slots - first);
+        const double T = taps.totals[static_cast<std::size_t>(p)];
+        // The two halves of the lanes one after the other: the divisions of
+        // one half overlap the taps of the other.
+        constexpr int kHalf = kVectors / 2;
+        sums.addTaps<0, kHalf>(w + lo, ring + first, before);
+        sums.addTaps<0, kHalf>(w + lo + before, ring, count - before);
+        if constexpr (!Unsharp)
+            finishBlur<0, kHalf>(sums, T, lines.output(p));
+        sums.addTaps<kHalf, kVectors>(w + lo, ring + first, before);
+        sums.addTaps<kHalf, kVectors>(w + lo + before, ring, count - before);
+        if constexpr (Unsharp)
+            finishUnsharp(sums, T, lines.over(p), k, A, lines.output(p));
+        else
+            finishBlur<kHalf, kVectors>(sums, T, lines.output(p));
+        lines.stored(p);
+    }
+}
+
+// A strip of rows: positions are the pixels x; lane 3j + c is channel c of
+// row y0 + j. The pixels of a block of positions are gathered from the rows
+// before they are needed and spread back once all are computed, so a lane's
+// bytes are never read back right after being written piecewise. Pixels move
+// as 4-byte words (the fourth byte belongs to the next lane or the next pixel
+// and is written over in turn), except the last pixel of a row, whose fourth
+// byte may lie beyond the plane.
+struct RowLines {
+    static constexpr int kBlock = 64;
+    static constexpr int kStep = kLanes + 32; // bytes per position, 4 to spare
+
+    const Plane& from;
+    Plane& to;
+    int y0, lines, ready, width;
+    alignas(64) BYTE in[kBlock * kStep] = {};
+    alignas(64) BYTE out[kBlock * kStep] = {};
+
+    const BYTE* input(int q)
+    {
+        const int k = q % kBlock;
+        if (k == 0)
+            move(q, false);
+        return in + k * kStep;
+    }
+    BYTE* output(int p) { return out + (p % kBlock) * kStep; }
+    void stored(int p)
+    {
+        if (p % kBlock == kBlock - 1 || p == width - 1)
+            move(p - p % kBlock, true);
+    }
+    const BYTE* over(int) { return nullptr; }
+
+    // The block of positions from x0: rows into `in`, or `out` into rows.
+    void move(int x0, bool back)
+    {
+        const int count = std::min(kBlock, width - x0);
+        // Whole words up to the last pixel of the row.
+        const int words = x0 + count == width ? count - 1 : count;
+        for (int j = 0; j < (back ? ready : lines); ++j) {
+            BYTE* lane = (back ? out : in) + 3 * j;
+            const std::size_t at = 3 * static_cast<std::size_t>(x0);
+            if (back) {
+                BYTE* row = to.row(y0 + j) + at;
+                for (int k = 0; k < words; ++k)
+                    std::memcpy(row + 3 * k, lane + k * kStep, 4);
+                if (words < count)
+                    std::memcpy(row + 3 * words, lane + words * kStep, 3);
+            } else {
+                const BYTE* row = from.row(y0 + j) + at;
+                for (int k = 0; k < words; ++k)
+                    std::memcpy(lane + k * kStep, row + 3 * k, 4);
+                if (words < count)
+                    std::memcpy(lane + words * kStep, row + 3 * words, 3);
+            }
+        }
+    }
+};
+
+// A strip of columns: positions are the rows y; the lanes are `bytes` bytes
+// of a row from byte offset at, of which the first `ready` are stored. A
+// strip narrower than 96 bytes (the last one) goes through copies.
+struct ColumnLines {
+    const Plane& from;
+    Plane& to;
+    const Plane* overPlane;
+    std::size_t at;
+    int bytes, ready;
+    alignas(64) BYTE in[kLanes] = {};
+    alignas(64) BYTE out[kLanes] = {};
+    alignas(64) BYTE ov[kLanes] = {};
+
+    const BYTE* input(int q) { return part(from, q, in); }
+    BYTE* output(int p) { return ready == kLanes ? to.row(p) + at : out; }
+    void stored(int p)
+    {
+        if (ready != kLanes)
+            std::memcpy(to.row(p) + at, out, static_cast<std::size_t>(ready));
+    }
+    const BYTE* over(int p) { return part(*overPlane, p, ov); }
+
+    const BYTE* part(const Plane& plane, int y, BYTE* copy) const
+    {
+        const BYTE* row = plane.row(y) + at;
+        if (bytes == kLanes)
+            return row;
+        std::memcpy(copy, row, static_cast<std::size_t>(bytes));
+        return copy;
+    }
+};
+
+void rowsPlain(RowLines& l, const Taps& taps, Position* ring) { runStrip<false>(l, l.width, taps, ring, 0, 0); }
+void columnsPlain(ColumnLines& l, int n, const Taps& taps, Position* ring)
+{
+    runStrip<false>(l, n, taps, ring, 0, 0);
+}
+void unsharpColumnsPlain(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
+{
+    runStrip<true>(l, n, taps, ring, k, A);
+}
 
 #ifdef GYO_VECTOR_PATHS
 // The same strips compiled for wider vectors; multiply and add stay separate
 // (no contraction), so each lane computes the same doubles.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void blurStripWide(const Strip& s)
+#define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
+GYO_WIDE void rowsWide(RowLines& l, const Taps& taps, Position* ring) { runStrip<false>(l, l.width, taps, ring, 0, 0); }
+GYO_WIDE void columnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring)
 {
-    runStrip<false>(s);
+    runStrip<false>(l, n, taps, ring, 0, 0);
 }
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void unsharpStripWide(
-    const Strip& s)
+GYO_WIDE void unsharpColumnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
 {
-    runStrip<true>(s);
+    runStrip<true>(l, n, taps, ring, k, A);
 }
-#pragma GCC diagnostic pop
+#undef GYO_WIDE
 
 bool haveWide()
 {
@@ -148,22 +304,26 @@ bool haveWide()
 }
 #endif
 
-void runBlurStrip(const Strip& s)
+void runRows(RowLines& l, const Taps& taps, Position* ring)
 {
 #ifdef GYO_VECTOR_PATHS
     if (haveWide())
-        return blurStripWide(s);
+        return rowsWide(l, taps, ring);
 #endif
-    blurStripPlain(s);
+    rowsPlain(l, taps, ring);
 }
 
-void runUnsharpStrip(const Strip& s)
+// over: the unsharp mask's pass.
+void runColumns(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
 {
 #ifdef GYO_VECTOR_PATHS
     if (haveWide())
-        return unsharpStripWide(s);
+        return l.overPlane ? unsharpColumnsWide(l, n, taps, ring, k, A) : columnsWide(l, n, taps, ring);
 #endif
-    unsharpStripPlain(s);
+    if (l.overPlane)
+        unsharpColumnsPlain(l, n, taps, ring, k, A);
+    else
+        columnsPlain(l, n, taps, ring);
 }
 
 enum class Frame { Progress, Poll };
@@ -182,33 +342,22 @@ int enterLines(Frame frame, int count)
     return count;
 }
 
+std::vector<Position> ringFor(const Taps& taps, int n)
+{
+    return std::vector<Position>(static_cast<std::size_t>(std::min(2 * taps.R + 1, n)));
+}
+
 // Horizontal pass: background rows into display rows. False after a cancel.
 bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps)
 {
     const int w = img.width, h = img.height;
-    std::vector<double> in(static_cast<std::size_t>(w) * kLanes);
-    std::vector<BYTE> out(in.size());
+    std::vector<Position> ring = ringFor(taps, w);
     for (int y0 = 0; y0 < h; y0 += kLinesPerStrip) {
         const int lines = std::min(kLinesPerStrip, h - y0);
         const int ready = enterLines(frame, lines);
-        for (int j = 0; j < ready; ++j) {
-            const BYTE* row = img.backPixels.row(y0 + j);
-            double* lane = in.data() + 3 * j;
-            for (int x = 0; x < w; ++x, lane += kLanes, row += 3) {
-                lane[0] = row[0];
-                lane[1] = row[1];
-                lane[2] = row[2];
-            }
-        }
-        runBlurStrip({in.data(), out.data(), nullptr, w, &taps, 0, 0});
-        for (int j = 0; j < ready; ++j) {
-            BYTE* row = img.dispPixels.row(y0 + j);
-            const BYTE* lane = out.data() + 3 * j;
-            for (int x = 0; x < w; ++x, lane += kLanes, row += 3) {
-                row[0] = lane[0];
-                row[1] = lane[1];
-                row[2] = lane[2];
-            }
+        if (ready > 0) {
+            RowLines l{img.backPixels, img.dispPixels, y0, lines, ready, w};
+            runRows(l, taps, ring.data());
         }
         if (ready < lines)
             return false;
@@ -216,46 +365,21 @@ bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps)
     return true;
 }
 
-// Copies a block of columns (`bytes` bytes from byte offset `at`) of every row
-// into a strip buffer.
-void gatherColumns(const Plane& p, int h, std::size_t at, int bytes, BYTE* strip)
-{
-    for (int y = 0; y < h; ++y)
-        std::memcpy(strip + static_cast<std::ptrdiff_t>(y) * kLanes, p.row(y) + at, static_cast<std::size_t>(bytes));
-}
-
-void gatherColumns(const Plane& p, int h, std::size_t at, int bytes, double* strip)
-{
-    for (int y = 0; y < h; ++y) {
-        const BYTE* row = p.row(y) + at;
-        double* lane = strip + static_cast<std::ptrdiff_t>(y) * kLanes;
-        for (int i = 0; i < bytes; ++i)
-            lane[i] = row[i];
-    }
-}
-
 // Vertical pass: background columns into display columns; with over, the
 // unsharp mask's pass. False after a cancel.
 bool verticalPass(CFwImage& img, Frame frame, const Taps& taps, const Plane* over, float k)
 {
     const int w = img.width, h = img.height;
-    std::vector<double> in(static_cast<std::size_t>(h) * kLanes);
-    std::vector<BYTE> out(in.size()), overIn(over ? in.size() : 0);
+    std::vector<Position> ring = ringFor(taps, h);
     const float A = 1 + k;
     for (int x0 = 0; x0 < w; x0 += kLinesPerStrip) {
         const int columns = std::min(kLinesPerStrip, w - x0);
         const int ready = enterLines(frame, columns);
-        const std::size_t at = 3 * static_cast<std::size_t>(x0);
-        gatherColumns(img.backPixels, h, at, 3 * ready, in.data());
-        if (over) {
-            gatherColumns(*over, h, at, 3 * ready, overIn.data());
-            runUnsharpStrip({in.data(), out.data(), overIn.data(), h, &taps, k, A});
-        } else {
-            runBlurStrip({in.data(), out.data(), nullptr, h, &taps, 0, 0});
+        if (ready > 0) {
+            ColumnLines l{img.backPixels, img.dispPixels, over, 3 * static_cast<std::size_t>(x0), 3 * columns,
+                          3 * ready};
+            runColumns(l, h, taps, ring.data(), k, A);
         }
-        for (int y = 0; y < h; ++y)
-            std::memcpy(img.dispPixels.row(y) + at, out.data() + static_cast<std::ptrdiff_t>(y) * kLanes,
-                        3 * static_cast<std::size_t>(ready));
         if (ready < columns)
             return false;
     }
