@@ -11,6 +11,7 @@
 // computed once into a three-row ring and read from there: the same doubles,
 // twelve reads instead of 24 grey sums per pixel.
 #include "CFwImage.h"
+#include "HalftoneWave.h"
 
 #include "Numeric.h"
 #include "RowHost.h"
@@ -296,6 +297,8 @@ void channelScreenRows(CFwImage& img, int levels)
     bool linearTwoLevels = levels == 2;
     for (int v = 0; v < 256; ++v)
         linearTwoLevels = linearTwoLevels && lightFrom[v] == 48 * (128 - v);
+    if (linearTwoLevels && halftone::twoLevelChannelWave(img))
+        return;
 
     const std::size_t n = 3 * static_cast<std::size_t>(w);
     std::vector<Error> ring(3 * n), below(n), margin(n);

@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "Fakes.h"
 #include "ImageFixtures.h"
+#include "effects/HalftoneWave.h"
 #include "Numeric.h"
 
 #include <gtest/gtest.h>
@@ -377,25 +378,58 @@ Plane colourScreenOracle(const Plane& back, Plane disp, int levels)
 
 } // namespace
 
-TEST(FastKernels, ColourDiffusionScreensMatchTheirDefinition)
+// Run with the wavefront of the two-level screen on and off (the row-by-row
+// screen of processors without AVX-512).
+class ColourDiffusionScreens : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { halftone::allowTwoLevelChannelWave(GetParam()); }
+    void TearDown() override { halftone::allowTwoLevelChannelWave(true); }
+
+    static void expectOracle(const Plane& src, const Plane& disp, int levels, const std::string& what)
+    {
+        InstalledFakes fakes;
+        CFwImage img;
+        setBack(img, src.clone());
+        img.dispPixels = disp.clone();
+        const Plane want = colourScreenOracle(src, disp.clone(), levels);
+        if (levels == 2)
+            img.HalftoneColorDiffusion();
+        else
+            img.HalftoneColorThreeLevel();
+        const int h = src.height();
+        EXPECT_TRUE(samePixels(want, img.dispPixels)) << what << " levels " << levels;
+        EXPECT_EQ(fakes.host.pos, h >= 5 ? 3 * (h - 4) : 0) << "one row step per screened row of each channel";
+    }
+};
+
+TEST_P(ColourDiffusionScreens, MatchTheirDefinition)
 {
     std::uint32_t seed = 400;
     for (const auto& [w, h] : kSizes)
         for (int levels : {2, 3}) {
-            InstalledFakes fakes;
             const Plane src = randomPlane(w, h, seed++);
-            CFwImage img;
-            setBack(img, src.clone());
-            img.dispPixels = randomPlane(w, h, seed++);
-            const Plane want = colourScreenOracle(src, img.dispPixels.clone(), levels);
-            if (levels == 2)
-                img.HalftoneColorDiffusion();
-            else
-                img.HalftoneColorThreeLevel();
-            EXPECT_TRUE(samePixels(want, img.dispPixels)) << w << "x" << h << " levels " << levels;
-            EXPECT_EQ(fakes.host.pos, h >= 5 ? 3 * (h - 4) : 0) << "one row step per screened row of each channel";
+            expectOracle(src, randomPlane(w, h, seed++), levels, std::to_string(w) + "x" + std::to_string(h));
         }
 }
+
+// Flat pictures push the sums to their ends: a white background under a black
+// border and a black one under a white border; heights around the bands of
+// rows the wavefront screens at once.
+TEST_P(ColourDiffusionScreens, FlatPicturesMatchTheirDefinition)
+{
+    auto flat = [](int w, int h, BYTE v) {
+        Plane p = Plane::allocate(w, h, false);
+        for (int y = 0; y < h; ++y)
+            std::fill(p.row(y), p.row(y) + p.stride(), v);
+        return p;
+    };
+    for (const auto& [w, h] : {std::pair{6, 34}, std::pair{40, 35}, std::pair{70, 64}, std::pair{300, 9}})
+        for (const auto& [back, disp] : {std::pair<BYTE, BYTE>{255, 0}, {0, 255}, {128, 128}})
+            expectOracle(flat(w, h, back), flat(w, h, disp), 2,
+                         std::to_string(w) + "x" + std::to_string(h) + " back " + std::to_string(back));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wavefront, ColourDiffusionScreens, ::testing::Values(true, false));
 
 // ---- Bilinear resize ---------------------------------------------------------------
 

@@ -1,0 +1,390 @@
+// The two-level colour screen as a wavefront. A pixel's decision reads the
+// decisions of its two left neighbours and of five pixels in each of the two
+// rows above; in the row-by-row screen the chain from pixel to pixel is the
+// whole cost. Here 32 rows run side by side, one per 16-bit lane, each row
+// four pixels behind the one above it: the right-most neighbour a pixel reads
+// in the row above was decided two steps earlier, so one step decides a pixel
+// of every row at once.
+//
+// The margin of a pixel splits into a part known ahead (the background bytes of
+// its twelve neighbours, the caller's display bytes where a neighbour lies in
+// the unscreened band, and its own bound 48 (128 - s)) and 255 times the
+// weights of its neighbours decided light. The first part is computed row by
+// row, 256 pixels of each row at a time, and turned into steps by transposing
+// blocks of 32 x 32 values; the second is carried in the lanes, the row above's
+// share moved over by one lane. All of it is whole numbers that fit in 16 bits,
+// so the order of the sums does not matter and the bytes are the row-by-row
+// screen's. The two rows above a band ride in its first two lanes, their
+// decisions forced by margins no sum of weights can cross.
+#include "HalftoneWave.h"
+
+#include "RowHost.h"
+#include "VectorPaths.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#ifdef GYO_VECTOR_PATHS
+#include <immintrin.h>
+#endif
+
+namespace halftone {
+namespace {
+
+bool waveAllowed = true;
+
+constexpr int kLanes = 32;                // rows of a step, 16-bit lanes
+constexpr int kHalo = 2;                  // lanes of the two rows above the band
+constexpr int kBandRows = kLanes - kHalo; // rows screened per band
+constexpr int kLag = 4;                   // pixels each row runs behind the one above
+constexpr int kBlock = 32;                // steps per transposed block
+constexpr int kChunk = 256;               // pixels of a row prepared at a time
+constexpr int kWindow = 3 * kChunk;       // their values, three channels
+
+// Margins that decide a pixel whatever its decided neighbours weigh (at most
+// 255 * 36 from above and 255 * 12 from the left), with room left in 16 bits.
+constexpr int kForceLight = 18000;
+constexpr int kForceDark = -18000;
+
+// The part of a screened pixel's margin known ahead, in plain arithmetic: the
+// neighbours' errors as if none of them were decided light (background minus
+// display in the unscreened band, the background elsewhere) and the bound.
+int marginAhead(const Plane& back, const Plane& disp, int w, int y, int x, int c)
+{
+    auto error = [&](int row, int col) {
+        const std::size_t j = 3 * static_cast<std::size_t>(col) + static_cast<std::size_t>(c);
+        int e = back.row(row)[j];
+        if (row < 2 || col < 2 || col >= w - 2)
+            e -= disp.row(row)[j];
+        return e;
+    };
+    static const int above[5] = {3, 5, 7, 5, 3}, twoAbove[5] = {1, 3, 5, 3, 1};
+    int sum = 7 * error(y, x - 1) + 5 * error(y, x - 2);
+    for (int dx = -2; dx <= 2; ++dx)
+        sum += above[dx + 2] * error(y - 1, x + dx) + twoAbove[dx + 2] * error(y - 2, x + dx);
+    return sum + 48 * back.row(y)[3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(c)] - 48 * 128;
+}
+
+// Bits i of 0 .. 31 with lo <= p + i < hi.
+inline std::uint32_t rangeMask(long p, long lo, long hi)
+{
+    const long from = std::clamp(lo - p, 0L, 32L), to = std::clamp(hi - p, 0L, 32L);
+    if (to <= from)
+        return 0;
+    return static_cast<std::uint32_t>(((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{1} << from) - 1));
+}
+
+} // namespace
+
+#ifdef GYO_VECTOR_PATHS
+
+namespace {
+
+// The functions below run only after haveVbmi().
+#define WAVE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+GYO_INTRINSICS_BEGIN
+
+struct Wave {
+    const Plane& back;
+    Plane& disp;
+    int w, h;
+    long n;    // bytes of a row's pixels
+    int steps; // of a band, whole blocks: the last row reaches the right edge
+    std::vector<std::int16_t> windows;             // kLanes windows of kWindow values
+    std::vector<std::uint32_t> decisions[3];       // per channel and step: bit k for lane k light
+};
+
+// The 32 bytes of row r from byte p, widened; Edge: only those inside the row.
+template <bool Edge>
+WAVE_TARGET inline __m512i widenedAt(const BYTE* r, long p, long n)
+{
+    if constexpr (Edge)
+        return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_loadu_epi8(rangeMask(p, 0, n), r + p)));
+    else
+        return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + p)));
+}
+
+// The margins ahead of bytes j .. j + 31 of a row at least 4 rows down whose
+// neighbours all lie inside the screened columns (r0 the row, r1 and r2 the
+// two above): the errors are the background bytes.
+template <bool Edge>
+WAVE_TARGET inline __m512i marginsAhead(const BYTE* r0, const BYTE* r1, const BYTE* r2, long j, long n)
+{
+    const __m512i s1 = _mm512_add_epi16(widenedAt<Edge>(r2, j - 6, n), widenedAt<Edge>(r2, j + 6, n));
+    const __m512i s3 = _mm512_add_epi16(_mm512_add_epi16(widenedAt<Edge>(r1, j - 6, n), widenedAt<Edge>(r1, j + 6, n)),
+                                        _mm512_add_epi16(widenedAt<Edge>(r2, j - 3, n), widenedAt<Edge>(r2, j + 3, n)));
+    const __m512i s5 = _mm512_add_epi16(_mm512_add_epi16(widenedAt<Edge>(r1, j - 3, n), widenedAt<Edge>(r1, j + 3, n)),
+                                        _mm512_add_epi16(widenedAt<Edge>(r2, j, n), widenedAt<Edge>(r0, j - 6, n)));
+    const __m512i s7 = _mm512_add_epi16(widenedAt<Edge>(r1, j, n), widenedAt<Edge>(r0, j - 3, n));
+    __m512i sum = _mm512_add_epi16(s1, _mm512_mullo_epi16(s3, _mm512_set1_epi16(3)));
+    sum = _mm512_add_epi16(sum, _mm512_mullo_epi16(s5, _mm512_set1_epi16(5)));
+    sum = _mm512_add_epi16(sum, _mm512_mullo_epi16(s7, _mm512_set1_epi16(7)));
+    sum = _mm512_add_epi16(sum, _mm512_mullo_epi16(widenedAt<Edge>(r0, j, n), _mm512_set1_epi16(48)));
+    return _mm512_sub_epi16(sum, _mm512_set1_epi16(48 * 128));
+}
+
+// Lane k's window: pixels t0 - 4k .. t0 - 4k + pixels - 1 of its row, three
+// values each. Pixels outside the screened area are forced dark; the rows
+// above the band are forced to their decisions.
+WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, std::int16_t* out)
+{
+    const int y = y0 - kHalo + k;
+    const long n = wv.n;
+    const long j0 = 3L * (t0 - kLag * k);
+    const long count = 3L * pixels;
+    const __m512i dark = _mm512_set1_epi16(kForceDark);
+    const bool screened = y >= 2 && y <= wv.h - 3;
+    if (!screened) {
+        for (long v = 0; v < count; v += 32)
+            _mm512_storeu_si512(out + v, dark);
+        return;
+    }
+    if (k < kHalo) {
+        const __m512i light = _mm512_set1_epi16(kForceLight);
+        const BYTE* d = wv.disp.row(y);
+        for (long v = 0; v < count; v += 32) {
+            const long j = j0 + v;
+            const std::uint32_t inside = rangeMask(j, 6, n - 6);
+            const __m512i bytes = _mm512_maskz_loadu_epi8(inside, d + j);
+            const __mmask32 on = static_cast<__mmask32>(_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(-1))) & inside;
+            _mm512_storeu_si512(out + v, _mm512_mask_blend_epi16(on, dark, light));
+        }
+        return;
+    }
+    const BYTE* r0 = wv.back.row(y);
+    const BYTE* r1 = wv.back.row(y - 1);
+    const BYTE* r2 = wv.back.row(y - 2);
+    for (long v = 0; v < count; v += 32) {
+        const long j = j0 + v;
+        const std::uint32_t inside = rangeMask(j, 6, n - 6);
+        __m512i value;
+        if (inside == 0) {
+            value = dark;
+        } else if (y < 4) {
+            // The rows above are (partly) the unscreened band: plain arithmetic.
+            for (int i = 0; i < 32; ++i)
+                out[v + i] = static_cast<std::int16_t>(
+                    (inside >> i & 1) != 0 ? marginAhead(wv.back, wv.disp, wv.w, y, static_cast<int>((j + i) / 3),
+                                                         static_cast<int>((j + i) % 3))
+                                           : kForceDark);
+            continue;
+        } else if (j >= 12 && j + 32 <= n - 12) {
+            value = marginsAhead<false>(r0, r1, r2, j, n);
+        } else {
+            value = _mm512_mask_blend_epi16(inside, dark, marginsAhead<true>(r0, r1, r2, j, n));
+        }
+        _mm512_storeu_si512(out + v, value);
+    }
+    // Pixels beside the unscreened columns read the caller's display there.
+    if (y >= 4) {
+        const int xa = t0 - kLag * k;
+        for (int x : {2, 3, wv.w - 4, wv.w - 3})
+            if (x >= 2 && x <= wv.w - 3 && x >= xa && x < xa + pixels)
+                for (int c = 0; c < 3; ++c)
+                    out[3 * (x - xa) + c] = static_cast<std::int16_t>(marginAhead(wv.back, wv.disp, wv.w, y, x, c));
+    }
+}
+
+// 32 vectors of 32 words transposed: five rounds of interleaving the first
+// half of the vectors with the second (each round rotates the five bits of
+// the row and of the column index by one, trading their top bits).
+WAVE_TARGET inline void transpose(__m512i* v)
+{
+    alignas(64) static const std::int16_t loIdx[32] = {0, 32, 1, 33, 2,  34, 3,  35, 4,  36, 5,  37, 6,  38, 7,  39,
+                                                       8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13, 45, 14, 46, 15, 47};
+    alignas(64) static const std::int16_t hiIdx[32] = {16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53, 22, 54, 23, 55,
+                                                       24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30, 62, 31, 63};
+    const __m512i lo = _mm512_load_si512(loIdx), hi = _mm512_load_si512(hiIdx);
+    __m512i t[32];
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 16; ++i) {
+            t[2 * i] = _mm512_permutex2var_epi16(v[i], lo, v[i + 16]);
+            t[2 * i + 1] = _mm512_permutex2var_epi16(v[i], hi, v[i + 16]);
+        }
+        for (int i = 0; i < 32; ++i)
+            v[i] = t[i];
+    }
+}
+
+// The weights of a lane's last five decisions (bit 0 the newest) in the
+// margins of the row below (A: 3 5 7 5 3) and of the row after (B: 1 3 5 3 1),
+// times 255.
+struct WeightTables {
+    alignas(64) std::int16_t a[32], b[32];
+    WeightTables()
+    {
+        static const int wa[5] = {3, 5, 7, 5, 3}, wb[5] = {1, 3, 5, 3, 1};
+        for (int h = 0; h < 32; ++h) {
+            int sa = 0, sb = 0;
+            for (int i = 0; i < 5; ++i)
+                if (h >> i & 1) {
+                    sa += wa[i];
+                    sb += wb[i];
+                }
+            a[h] = static_cast<std::int16_t>(255 * sa);
+            b[h] = static_cast<std::int16_t>(255 * sb);
+        }
+    }
+};
+
+// The lane state of one channel between steps.
+struct Lanes {
+    __m512i history;    // the lane's decisions, bit 0 the last
+    __m512i fromAbove[4]; // by step mod 4: the rows above's weights, moved into the lanes below
+    __m512i twoAbove[4];  // by step mod 4: B of the lane above, four steps old
+    __mmask32 last, beforeLast;
+};
+
+WAVE_TARGET void screenBand(Wave& wv, int y0)
+{
+    static const WeightTables tables;
+    alignas(64) static const std::int16_t downIdx[32] = {0,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                                         10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    const __m512i tabA = _mm512_load_si512(tables.a), tabB = _mm512_load_si512(tables.b);
+    const __m512i down = _mm512_load_si512(downIdx);
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1);
+    const __m512i five = _mm512_set1_epi16(5 * 255), seven = _mm512_set1_epi16(7 * 255);
+    Lanes lanes[3];
+    for (Lanes& l : lanes) {
+        l.history = zero;
+        for (int i = 0; i < 4; ++i)
+            l.fromAbove[i] = l.twoAbove[i] = zero;
+        l.last = l.beforeLast = 0;
+    }
+    std::int16_t* windows = wv.windows.data();
+    __m512i block[3 * kBlock];
+    int t = 0;
+    for (int t0 = 0; t0 < wv.steps; t0 += kChunk) {
+        const int pixels = std::min(kChunk, wv.steps - t0);
+        for (int k = 0; k < kLanes; ++k)
+            fillWindow(wv, k, y0, t0, pixels, windows + static_cast<std::size_t>(k) * kWindow);
+        for (int b = 0; b < pixels / kBlock; ++b) {
+            for (int g = 0; g < 3; ++g) {
+                __m512i* part = block + kBlock * g;
+                for (int k = 0; k < kLanes; ++k)
+                    part[k] = _mm512_loadu_si512(windows + static_cast<std::size_t>(k) * kWindow + 3 * kBlock * b +
+                                                 kBlock * g);
+                transpose(part);
+            }
+            for (int s = 0; s < kBlock; ++s, ++t)
+                for (int c = 0; c < 3; ++c) {
+                    Lanes& l = lanes[c];
+                    __m512i q = _mm512_sub_epi16(block[3 * s + c], l.fromAbove[(t - 2) & 3]);
+                    q = _mm512_mask_sub_epi16(q, l.beforeLast, q, five);
+                    q = _mm512_mask_sub_epi16(q, l.last, q, seven);
+                    const __mmask32 light = _mm512_cmpge_epi16_mask(q, zero);
+                    wv.decisions[c][static_cast<std::size_t>(t)] = light;
+                    l.beforeLast = l.last;
+                    l.last = light;
+                    const __m512i shifted = _mm512_slli_epi16(l.history, 1);
+                    l.history = _mm512_mask_add_epi16(shifted, light, shifted, one);
+                    const __m512i a = _mm512_permutexvar_epi16(l.history, tabA);
+                    const __m512i bw = _mm512_permutexvar_epi16(l.history, tabB);
+                    const __m512i carried = _mm512_add_epi16(a, l.twoAbove[t & 3]);
+                    l.twoAbove[t & 3] = _mm512_permutexvar_epi16(down, bw);
+                    l.fromAbove[t & 3] = _mm512_permutexvar_epi16(down, carried);
+                }
+        }
+    }
+}
+
+// Interleaving three channel vectors of 64 bytes into the bytes of 64 pixels:
+// output vector o takes byte q from channels 0 and 1 by pick01 and, where
+// sel2 has bit q, from channel 2 by pick2.
+struct Interleave {
+    alignas(64) BYTE pick01[3][64], pick2[3][64];
+    std::uint64_t sel2[3];
+    Interleave()
+    {
+        for (int o = 0; o < 3; ++o) {
+            sel2[o] = 0;
+            for (int q = 0; q < 64; ++q) {
+                const int j = 64 * o + q, p = j / 3, c = j % 3;
+                pick01[o][q] = static_cast<BYTE>(c == 1 ? 64 + p : p);
+                pick2[o][q] = static_cast<BYTE>(p);
+                if (c == 2)
+                    sel2[o] |= std::uint64_t{1} << q;
+            }
+        }
+    }
+};
+
+// The band's decisions into the display: 255 light, 0 dark, screened bytes only.
+WAVE_TARGET void writeBand(Wave& wv, int y0)
+{
+    static const Interleave mix;
+    const long end = 3L * (wv.w - 2);
+    for (int k = kHalo; k < kLanes; ++k) {
+        const int y = y0 - kHalo + k;
+        if (y > wv.h - 3)
+            break;
+        BYTE* d = wv.disp.row(y);
+        const __m512i bit = _mm512_set1_epi32(static_cast<int>(1u << k));
+        for (int x = 2; x <= wv.w - 3; x += 64) {
+            const std::size_t t = static_cast<std::size_t>(x + kLag * k);
+            __m512i channel[3];
+            for (int c = 0; c < 3; ++c) {
+                const std::uint32_t* m = wv.decisions[c].data() + t;
+                std::uint64_t bits = 0;
+                for (int q = 0; q < 4; ++q)
+                    bits |= static_cast<std::uint64_t>(_mm512_test_epi32_mask(_mm512_loadu_si512(m + 16 * q), bit))
+                            << (16 * q);
+                channel[c] = _mm512_movm_epi8(bits);
+            }
+            for (int o = 0; o < 3; ++o) {
+                __m512i out = _mm512_permutex2var_epi8(channel[0], _mm512_load_si512(mix.pick01[o]), channel[1]);
+                out = _mm512_mask_permutexvar_epi8(out, mix.sel2[o], _mm512_load_si512(mix.pick2[o]), channel[2]);
+                const long j = 3L * x + 64 * o;
+                const std::uint64_t keep = j + 64 <= end ? ~std::uint64_t{0}
+                                           : j >= end    ? 0
+                                                         : (std::uint64_t{1} << (end - j)) - 1;
+                _mm512_mask_storeu_epi8(d + j, keep, out);
+            }
+        }
+    }
+}
+
+GYO_INTRINSICS_END
+#undef WAVE_TARGET
+
+} // namespace
+
+#endif // GYO_VECTOR_PATHS
+
+void allowTwoLevelChannelWave(bool allow)
+{
+    waveAllowed = allow;
+}
+
+bool twoLevelChannelWave(CFwImage& img)
+{
+#ifdef GYO_VECTOR_PATHS
+    const int w = img.width, h = img.height;
+    if (!waveAllowed || !haveVbmi() || w < 5 || h < 5)
+        return false;
+    Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}};
+    const int lastStep = w + kLag * (kLanes - 1);
+    wave.steps = (lastStep + kBlock - 1) / kBlock * kBlock;
+    wave.windows.resize(static_cast<std::size_t>(kLanes) * kWindow);
+    for (auto& d : wave.decisions)
+        d.assign(static_cast<std::size_t>(wave.steps) + 64, 0);
+    platform::RowHost& host = platform::rowHost();
+    for (int y0 = 2; y0 <= h - 3; y0 += kBandRows) {
+        for (int y = y0; y < y0 + kBandRows && y <= h - 3; ++y)
+            platform::RowStep step(host);
+        screenBand(wave, y0);
+        writeBand(wave, y0);
+    }
+    // The steps of the other two channels' screens, done in the same sweep.
+    for (int r = 0; r < 2 * (h - 4); ++r)
+        platform::RowStep step(host);
+    return true;
+#else
+    (void)img;
+    return false;
+#endif
+}
+
+} // namespace halftone
