@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #ifdef GYO_VECTOR_PATHS
@@ -155,6 +156,10 @@ WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, s
     const BYTE* r0 = wv.back.row(y);
     const BYTE* r1 = wv.back.row(y - 1);
     const BYTE* r2 = wv.back.row(y - 2);
+    // The rows above were read by the lanes above; this row's next window is
+    // fetched while the steps run.
+    for (long p = std::max(j0 + count, 0L); p < std::min(j0 + 2 * count, n); p += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(r0 + p), _MM_HINT_T0);
     for (long v = 0; v < count; v += 32) {
         const long j = j0 + v;
         const std::uint32_t inside = rangeMask(j, 6, n - 6);
@@ -186,24 +191,38 @@ WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, s
     }
 }
 
-// 32 vectors of 32 words transposed: five rounds of interleaving the first
-// half of the vectors with the second (each round rotates the five bits of
-// the row and of the column index by one, trading their top bits).
-WAVE_TARGET inline void transpose(__m512i* v)
+// 32 vectors of 32 words transposed: out[i] lane k = v[rowSlot(k)] word i.
+// Three rounds of interleaving the first half of the vectors with the second
+// within 128-bit blocks (each round moves the top bit of the row index into
+// the block and the block's top column bit into the vector index), then a
+// transpose of 4 x 4 blocks of 128 bits.
+constexpr int rowSlot(int k)
 {
-    alignas(64) static const std::int16_t loIdx[32] = {0, 32, 1, 33, 2,  34, 3,  35, 4,  36, 5,  37, 6,  38, 7,  39,
-                                                       8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13, 45, 14, 46, 15, 47};
-    alignas(64) static const std::int16_t hiIdx[32] = {16, 48, 17, 49, 18, 50, 19, 51, 20, 52, 21, 53, 22, 54, 23, 55,
-                                                       24, 56, 25, 57, 26, 58, 27, 59, 28, 60, 29, 61, 30, 62, 31, 63};
-    const __m512i lo = _mm512_load_si512(loIdx), hi = _mm512_load_si512(hiIdx);
+    return ((k & 7) << 2) | (k >> 3);
+}
+
+WAVE_TARGET inline void transpose(__m512i* v, __m512i* out)
+{
     __m512i t[32];
-    for (int round = 0; round < 5; ++round) {
+    __m512i* from = v;
+    __m512i* to = t;
+    for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 16; ++i) {
-            t[2 * i] = _mm512_permutex2var_epi16(v[i], lo, v[i + 16]);
-            t[2 * i + 1] = _mm512_permutex2var_epi16(v[i], hi, v[i + 16]);
+            to[2 * i] = _mm512_unpacklo_epi16(from[i], from[i + 16]);
+            to[2 * i + 1] = _mm512_unpackhi_epi16(from[i], from[i + 16]);
         }
-        for (int i = 0; i < 32; ++i)
-            v[i] = t[i];
+        std::swap(from, to);
+    }
+    // from[8 a + c]: block q holds column 8 q + c of rows a, a + 4, ...
+    for (int c = 0; c < 8; ++c) {
+        const __m512i t0 = _mm512_shuffle_i32x4(from[c], from[8 + c], 0x88);
+        const __m512i t1 = _mm512_shuffle_i32x4(from[c], from[8 + c], 0xDD);
+        const __m512i t2 = _mm512_shuffle_i32x4(from[16 + c], from[24 + c], 0x88);
+        const __m512i t3 = _mm512_shuffle_i32x4(from[16 + c], from[24 + c], 0xDD);
+        out[c] = _mm512_shuffle_i32x4(t0, t2, 0x88);
+        out[8 + c] = _mm512_shuffle_i32x4(t1, t3, 0x88);
+        out[16 + c] = _mm512_shuffle_i32x4(t0, t2, 0xDD);
+        out[24 + c] = _mm512_shuffle_i32x4(t1, t3, 0xDD);
     }
 }
 
@@ -262,11 +281,11 @@ WAVE_TARGET void screenBand(Wave& wv, int y0)
             fillWindow(wv, k, y0, t0, pixels, windows + static_cast<std::size_t>(k) * kWindow);
         for (int b = 0; b < pixels / kBlock; ++b) {
             for (int g = 0; g < 3; ++g) {
-                __m512i* part = block + kBlock * g;
+                __m512i rows[kLanes];
                 for (int k = 0; k < kLanes; ++k)
-                    part[k] = _mm512_loadu_si512(windows + static_cast<std::size_t>(k) * kWindow + 3 * kBlock * b +
+                    rows[rowSlot(k)] = _mm512_loadu_si512(windows + static_cast<std::size_t>(k) * kWindow + 3 * kBlock * b +
                                                  kBlock * g);
-                transpose(part);
+                transpose(rows, block + kBlock * g);
             }
             for (int s = 0; s < kBlock; ++s, ++t)
                 for (int c = 0; c < 3; ++c) {
