@@ -456,7 +456,7 @@ void CCutoutDoc::OnCutOut()
     showProcessingDialog();
     CopyCurrentToWorkBackPixels();
     const std::vector<platform::Point> rows = OutlineRows(m_pWorkImage->height);
-    const platform::PolygonRegion region{std::span<const platform::Point>(rows)};
+    const platform::PolygonRegion region = WorkImageRegion(rows);
     platform::Rect box = PointsBox(rows);
     if (!m_pWorkImage->CutOutRegion(&region, &box, m_backColor.red, m_backColor.green, m_backColor.blue)) {
         // Cancelled: the remainder shows the whole photo again; the cut-out
@@ -500,12 +500,19 @@ platform::Rect CCutoutDoc::RecutAfterDelete(int x1, int y1, int x2, int y2, int 
     return recut(PointsBox({{x1, planeRow(H, y1)}, {x2, planeRow(H, y2)}, {x3, planeRow(H, y3)}, {x4, planeRow(H, y4)}}));
 }
 
+platform::PolygonRegion CCutoutDoc::WorkImageRegion(const std::vector<platform::Point>& rows) const
+{
+    // Only the work image's pixels: an outline from a file costs no more
+    // than the photo, however far or often it runs outside.
+    return platform::PolygonRegion(rows, {0, 0, m_pWorkImage->width, m_pWorkImage->height});
+}
+
 platform::Rect CCutoutDoc::recut(platform::Rect box)
 {
     m_bBusy = 1;
     CopyCurrentToWorkBackPixels();
     const std::vector<platform::Point> rows = OutlineRows(m_pWorkImage->height);
-    const platform::PolygonRegion region{std::span<const platform::Point>(rows)};
+    const platform::PolygonRegion region = WorkImageRegion(rows);
     m_pWorkImage->RecutInRegion(&region, &box, m_backColor.red, m_backColor.green, m_backColor.blue);
     m_bShowingBefore = 0;
     hideProcessingDialog();

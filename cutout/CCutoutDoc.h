@@ -177,6 +177,8 @@ public:
     // from every pixel loop).
     std::vector<platform::Point> OutlineRows(int height) const;
     static platform::Rect PointsBox(const std::vector<platform::Point>& rows);
+    // The polygon of plane rows as a region on the work image.
+    platform::PolygonRegion WorkImageRegion(const std::vector<platform::Point>& rows) const;
 
     // ---- Point colour ---------------------------------------------------------
     // 33126, 33159, 33160: the colour dialog for the selected point.

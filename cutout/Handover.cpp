@@ -90,7 +90,9 @@ CCutoutDoc::CropResult CCutoutDoc::cropToOutline()
     const platform::Rect box = PointsBox(rows);
     if (!cropBoxAllocatable(box))
         return CropResult::Failed;
-    const platform::PolygonRegion region{std::span<const platform::Point>(rows)};
+    // Only the crop's source pixels: an outline from a file costs no more
+    // than the photo, however far or often it runs outside.
+    const platform::PolygonRegion region(rows, {0, 0, m_pCropImage->width, m_pCropImage->height});
     try {
         m_pCropImage->CopyDispToBack();
         if (!m_pCropImage->CropToOutline(&region, &box, m_backColor.red, m_backColor.green, m_backColor.blue)) {

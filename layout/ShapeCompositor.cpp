@@ -74,7 +74,7 @@ void compositeShape(ShapeModel& model, int k, Plane* plane, std::vector<PolygonR
         model.ClearGradientPoints();
     }
     if (!model.m_outline.empty()) {
-        const PolygonRegion region(shape_layers::planePolygon(model.m_outline, H));
+        const PolygonRegion region = shape_layers::canvasRegion(shape_layers::planePolygon(model.m_outline, H), W, H);
         if (plane) {
             const CFwImage::ShapePaint paint = shape_layers::paintOfWorkingCopy(model, k, H);
             const BYTE fill[3] = {model.m_shapeBlue[at], model.m_shapeGreen[at], model.m_shapeRed[at]};

@@ -1,6 +1,7 @@
 #include "ShapeLayers.h"
 
 #include "OutlineGeometry.h"
+#include "ShapeHost.h"
 #include "ShapeModel.h"
 #include "ShapePaint.h"
 
@@ -27,6 +28,21 @@ std::vector<platform::Point> planePolygon(const std::vector<platform::Point>& ou
     for (const platform::Point& p : outline)
         out.push_back(toPlane(canvasHeight, p));
     return out;
+}
+
+platform::PolygonRegion canvasRegion(const std::vector<platform::Point>& planePoints, int canvasWidth,
+                                     int canvasHeight)
+{
+    return platform::PolygonRegion(planePoints, platform::Rect{0, 0, canvasWidth, canvasHeight});
+}
+
+platform::Point canvasSizeOf(const ShapeModel& model)
+{
+    const CFwImage* canvas = model.doc().m_pImage;
+    if (canvas && canvas->height > 0)
+        return {canvas->width, canvas->height};
+    const ShapeHost& host = shapeHost();
+    return {host.canvasWidth(), host.canvasHeight()};
 }
 
 std::optional<platform::Rect> boundsOf(const std::vector<platform::Point>& points)

@@ -22,6 +22,14 @@ platform::Point toPlane(int canvasHeight, platform::Point p);
 
 // The outline in plane rows.
 std::vector<platform::Point> planePolygon(const std::vector<platform::Point>& outline, int canvasHeight);
+// The region of plane points on a canvas of the given size, holding only the
+// canvas's pixels: an outline from a file may reach anywhere and have any
+// number of edges, and the region costs no more than the canvas.
+platform::PolygonRegion canvasRegion(const std::vector<platform::Point>& planePoints, int canvasWidth,
+                                     int canvasHeight);
+// The size the model's shapes are drawn on: its canvas, or the host's canvas
+// size while there is none.
+platform::Point canvasSizeOf(const ShapeModel& model);
 // The bounding box of points with inclusive bounds (left = smallest column,
 // top = smallest plane row, right and bottom the largest); none when empty.
 std::optional<platform::Rect> boundsOf(const std::vector<platform::Point>& points);

@@ -9,6 +9,7 @@
 #include "ShapeLayers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,13 @@ std::map<const CDextrelDoc*, std::unique_ptr<ShapeModel>>& models()
 constexpr const char* kCounterSection = "counter";
 constexpr const char* kCounterKey = "m_new_point_set_yobidashi_count";
 
+// a + b, stopped at the ends of the int range: points from a file may lie
+// anywhere in it.
+int addSaturated(int a, long long b)
+{
+    return static_cast<int>(std::clamp<long long>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // The box of an outline grown by `grow` on every side; empty outline: none.
 std::optional<platform::Rect> grownBox(const std::vector<platform::Point>& outline, int grow)
 {
@@ -39,7 +47,8 @@ std::optional<platform::Rect> grownBox(const std::vector<platform::Point>& outli
         r.right = std::max(r.right, p.x);
         r.bottom = std::max(r.bottom, p.y);
     }
-    return platform::Rect{r.left - grow, r.top - grow, r.right + grow, r.bottom + grow};
+    return platform::Rect{addSaturated(r.left, -grow), addSaturated(r.top, -grow), addSaturated(r.right, grow),
+                          addSaturated(r.bottom, grow)};
 }
 
 } // namespace
@@ -53,7 +62,8 @@ namespace {
 
 platform::Rect offsetRect(platform::Rect r, platform::Point by)
 {
-    return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+    return {addSaturated(r.left, by.x), addSaturated(r.top, by.y), addSaturated(r.right, by.x),
+            addSaturated(r.bottom, by.y)};
 }
 
 // Removes element index of v the way the outline operations do: later ones
@@ -612,19 +622,19 @@ bool ShapeModel::SwapShapes(int a, int b)
 void ShapeModel::SetCurrentShapeHidden(bool show)
 {
     ShapeHost& host = shapeHost();
-    const int height = doc_.m_pImage && doc_.m_pImage->height > 0 ? doc_.m_pImage->height : host.canvasHeight();
-    const std::vector<platform::Point> plane = shape_layers::planePolygon(m_outline, height);
-    const platform::PolygonRegion oldRegion(plane);
+    const platform::Point canvas = shape_layers::canvasSizeOf(*this);
+    const std::vector<platform::Point> plane = shape_layers::planePolygon(m_outline, canvas.y);
+    const platform::PolygonRegion oldRegion = shape_layers::canvasRegion(plane, canvas.x, canvas.y);
     const std::optional<platform::Rect> oldBox = shape_layers::boundsOf(plane);
     const int grow = host.handleHalf() + 1;
     const std::optional<platform::Rect> oldClientBox = grownBox(m_outline, grow);
     const int delta = show ? -20000 : 20000;
     for (platform::Point& p : m_outline)
-        p = {p.x + delta, p.y + delta};
+        p = {addSaturated(p.x, delta), addSaturated(p.y, delta)};
     if (!show)
         host.InvalidateGradientBar();
     for (platform::Point& p : m_gradientPoints)
-        p = {p.x + delta, p.y + delta};
+        p = {addSaturated(p.x, delta), addSaturated(p.y, delta)};
     if (show)
         host.InvalidateGradientBar();
     WritePointSetFile(doc_.m_nCurShape);
@@ -639,9 +649,12 @@ void ShapeModel::SetCurrentShapeHidden(bool show)
 int ShapeModel::SelectShapeAt(int x, int y, double zoom, int scrollX, int scrollY, bool invalidate)
 {
     const int cx = platform::truncToInt(x / zoom + scrollX), cy = platform::truncToInt(y / zoom + scrollY);
+    // Only the pixel asked about is looked at: the answer is the same, and
+    // an outline of any size or number of edges costs one row.
+    const platform::Rect pixel{cx, cy, cx < INT_MAX ? cx + 1 : cx, cy < INT_MAX ? cy + 1 : cy};
     for (int i = shapeCount() - 1; i >= 0; --i) {
         if (ReadPointSetFile(GetPointSetFileName(i), invalidate) &&
-            platform::PolygonRegion(std::span<const platform::Point>(m_outline.data(), m_outline.size()))
+            platform::PolygonRegion(std::span<const platform::Point>(m_outline.data(), m_outline.size()), pixel)
                 .contains(cx, cy))
             return i;
         ClearCurrentOutline();

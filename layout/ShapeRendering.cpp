@@ -42,10 +42,10 @@ struct CurrentShape {
     std::optional<Rect> box;
 };
 
-CurrentShape currentShape(const ShapeModel& model, int canvasHeight)
+CurrentShape currentShape(const ShapeModel& model, const CFwImage& canvas)
 {
-    const std::vector<platform::Point> plane = shape_layers::planePolygon(model.m_outline, canvasHeight);
-    return {PolygonRegion(plane), shape_layers::boundsOf(plane)};
+    const std::vector<platform::Point> plane = shape_layers::planePolygon(model.m_outline, canvas.height);
+    return {shape_layers::canvasRegion(plane, canvas.width, canvas.height), shape_layers::boundsOf(plane)};
 }
 
 struct Fill {
@@ -72,7 +72,7 @@ void finishEntry(CDextrelDoc& d, bool autoRender)
 
 // Repaints the current outline's polygon as the view shows it: each point
 // (x, y) at (trunc(x * zoom - scrollX), trunc(y * zoom - scrollY)). The
-// polygon's bounding rectangle is invalidated (it holds the polygon).
+// polygon's bounding rectangle within the client area is invalidated.
 void repaintPolygon(const std::vector<platform::Point>& outline)
 {
     ShapeHost& host = shapeHost();
@@ -82,7 +82,7 @@ void repaintPolygon(const std::vector<platform::Point>& outline)
     client.reserve(outline.size());
     for (const platform::Point& p : outline)
         client.push_back({platform::truncToInt(p.x * zoom - scroll.x), platform::truncToInt(p.y * zoom - scroll.y)});
-    const PolygonRegion region(client);
+    const PolygonRegion region(client, host.clientRect());
     if (!region.isEmpty())
         host.InvalidateRect(region.boundingBox(), true);
 }
@@ -103,7 +103,7 @@ void ShapeModel::RenderCurrentShape()
     CFwImage* canvas = d.m_pImage;
     if (d.m_bBusy || !canvas || !isShape(d.m_nCurShape))
         return;
-    const CurrentShape shape = currentShape(*this, canvas->height);
+    const CurrentShape shape = currentShape(*this, *canvas);
     if (shape.box) {
         const CFwImage::ShapePaint paint = shape_layers::paintOfWorkingCopy(*this, d.m_nCurShape, canvas->height);
         const Fill f = fillOf(*this, d.m_nCurShape);
@@ -137,7 +137,7 @@ void ShapeModel::RenderBaseShape(bool withPicture, const std::uint8_t* pictureRo
     if (!canvas)
         return;
     d.m_bBusy = 1;
-    const CurrentShape shape = currentShape(*this, canvas->height);
+    const CurrentShape shape = currentShape(*this, *canvas);
     if (shape.box) {
         if (withPicture) {
             canvas->ComposeRegions(&d.m_rgnAbove, &shape.region, &*shape.box, pictureRows, pictureWidth,
@@ -161,7 +161,7 @@ void ShapeModel::RenderAfterTransform(const PolygonRegion* oldRegion, const Rect
     if (!canvas)
         return;
     const Fill f = fillOf(*this, d.m_nCurShape);
-    const CurrentShape shape = currentShape(*this, canvas->height);
+    const CurrentShape shape = currentShape(*this, *canvas);
     canvas->ComposeRegionFromOver(&d.m_rgnBelow, &d.m_rgnAbove, oldRegion, oldBox, f.red, f.green, f.blue);
     if (shape.box) {
         const CFwImage::ShapePaint paint = shape_layers::paintOfWorkingCopy(*this, d.m_nCurShape, canvas->height);
@@ -182,7 +182,9 @@ Rect renderPointBox(ShapeModel& model, const std::vector<platform::Point>& plane
     CFwImage* canvas = d.m_pImage;
     d.m_bBusy = 1;
     const Rect box = *shape_layers::boundsOf(planePoints);
-    const PolygonRegion region(shape_layers::planePolygon(model.m_outline, canvas->height));
+    const PolygonRegion region =
+        shape_layers::canvasRegion(shape_layers::planePolygon(model.m_outline, canvas->height), canvas->width,
+                                   canvas->height);
     const CFwImage::ShapePaint paint = shape_layers::paintOfWorkingCopy(model, d.m_nCurShape, canvas->height);
     const Fill f = fillOf(model, d.m_nCurShape);
     canvas->FillShapeRegionInRect(&d.m_rgnBelow, &d.m_rgnAbove, &region, &box, f.red, f.green, f.blue, &paint);

@@ -97,8 +97,10 @@ struct OldPlace {
 
 OldPlace takeOldPlace(const ShapeModel& model)
 {
-    const std::vector<Point> plane = shape_layers::planePolygon(model.m_outline, canvasHeightOf(model));
-    return {PolygonRegion(plane), shape_layers::boundsOf(plane), pictureBox(model.m_outline)};
+    const Point canvas = shape_layers::canvasSizeOf(model);
+    const std::vector<Point> plane = shape_layers::planePolygon(model.m_outline, canvas.y);
+    return {shape_layers::canvasRegion(plane, canvas.x, canvas.y), shape_layers::boundsOf(plane),
+            pictureBox(model.m_outline)};
 }
 
 // Steps 2 (before) and 2 (after) of the common frame for the gradient points.

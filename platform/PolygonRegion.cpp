@@ -32,17 +32,21 @@ Wide ceilDiv(Wide a, Wide b)
 // points reach.
 constexpr Rect kRegionLimits{-kIk5MaxSide, -kIk5MaxSide, 2 * kIk5MaxSide, 2 * kIk5MaxSide};
 
-int clampToColumns(std::int64_t v)
+Rect withinLimits(const Rect& r)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(v, kRegionLimits.left, kRegionLimits.right));
+    return {std::max(r.left, kRegionLimits.left), std::max(r.top, kRegionLimits.top),
+            std::min(r.right, kRegionLimits.right), std::min(r.bottom, kRegionLimits.bottom)};
 }
 
 } // namespace
 
-PolygonRegion::PolygonRegion(std::span<const Point> polygon)
+PolygonRegion::PolygonRegion(std::span<const Point> polygon) : PolygonRegion(polygon, kRegionLimits) {}
+
+PolygonRegion::PolygonRegion(std::span<const Point> polygon, const Rect& clipRect)
 {
     const std::size_t n = polygon.size();
-    if (n < 3)
+    const Rect clip = withinLimits(clipRect);
+    if (n < 3 || clip.isEmpty())
         return;
     std::vector<Edge> edges;
     edges.reserve(n);
@@ -58,8 +62,8 @@ PolygonRegion::PolygonRegion(std::span<const Point> polygon)
         ymax = std::max(ymax, e.y1);
         edges.push_back(e);
     }
-    ymin = std::max<std::int64_t>(ymin, kRegionLimits.top);
-    ymax = std::min<std::int64_t>(ymax, kRegionLimits.bottom);
+    ymin = std::max<std::int64_t>(ymin, clip.top);
+    ymax = std::min<std::int64_t>(ymax, clip.bottom);
     if (edges.empty() || ymin >= ymax)
         return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
@@ -84,7 +88,8 @@ PolygonRegion::PolygonRegion(std::span<const Point> polygon)
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-            const int x0 = clampToColumns(xs[i]), x1 = clampToColumns(xs[i + 1]);
+            const int x0 = static_cast<int>(std::clamp<std::int64_t>(xs[i], clip.left, clip.right));
+            const int x1 = static_cast<int>(std::clamp<std::int64_t>(xs[i + 1], clip.left, clip.right));
             if (x0 >= x1)
                 continue;
             if (!spans_.empty() && spans_.size() > rowStart_.back() && spans_.back().x1 >= x0)
@@ -100,8 +105,7 @@ PolygonRegion::PolygonRegion(std::span<const Point> polygon)
 PolygonRegion PolygonRegion::fromRect(const Rect& rect)
 {
     PolygonRegion region;
-    const Rect r{std::max(rect.left, kRegionLimits.left), std::max(rect.top, kRegionLimits.top),
-                 std::min(rect.right, kRegionLimits.right), std::min(rect.bottom, kRegionLimits.bottom)};
+    const Rect r = withinLimits(rect);
     if (r.isEmpty())
         return region;
     region.top_ = r.top;

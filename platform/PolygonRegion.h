@@ -11,7 +11,9 @@
 // A region holds only pixels within one picture side of the largest picture
 // (columns and rows from -kIk5MaxSide up to 2 * kIk5MaxSide): points from a
 // damaged file may reach anywhere, but building the region costs at most
-// those rows.
+// those rows. A caller that knows the plane the region is used on passes its
+// rectangle as the clip: the region then holds only the pixels there, and
+// costs no more rows, and no more spans a row, than that plane has.
 #pragma once
 
 #include "Geometry.h"
@@ -32,6 +34,9 @@ class PolygonRegion {
 public:
     PolygonRegion() = default;
     explicit PolygonRegion(std::span<const Point> polygon);
+    // The pixels of the polygon inside clip (itself cut to the range above);
+    // inside clip they are the same as those of the region without it.
+    PolygonRegion(std::span<const Point> polygon, const Rect& clip);
     static PolygonRegion fromRect(const Rect& r);
 
     bool isEmpty() const { return spans_.empty(); }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -130,6 +131,13 @@ void givePhoto(CCutoutDoc& doc, int w, int h)
     setDisplay(*doc.m_pWorkImage, w, h, [](int x, int r, int c) { return (x * 5 + r * 3 + c * 80) & 0xFF; });
     doc.m_pWorkImage->CopyDispToBack();
     doc.m_pWorkImage->CopyDispToOver();
+}
+
+long peakRssKb()
+{
+    struct rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
 }
 
 void setOutline(CCutoutDoc& doc, const std::vector<Point>& pts)
@@ -585,20 +593,42 @@ TEST_F(CutoutDocTest, APipeChosenAsThePhotoChangesNothing)
     EXPECT_TRUE(ui.listRows.empty());
 }
 
-// An outline reaching a hundred million rows past the photo (as a damaged
-// point file gives) cuts out exactly what its part over the photo covers.
+// An outline reaching a hundred million rows past the photo, or one of
+// thousands of edges over the whole int range (as damaged point files give),
+// cuts out exactly what its part over the photo covers, and costs no more
+// memory than the photo.
 TEST_F(CutoutDocTest, ATallOutlineCutsOutOnlyOverThePhoto)
 {
-    std::vector<Plane> results;
-    for (int reach : {100'000'000, 50}) {
-        CCutoutDoc doc;
-        doc.SetUi(&ui);
-        doc.m_backColor = {10, 20, 30};
-        givePhoto(doc, 12, 30);
-        setOutline(doc, {{2, -reach}, {7, -reach}, {7, reach}, {2, reach}});
-        doc.OnCommand(33145);
-        ASSERT_EQ(doc.m_pWorkImage->height, 30);
-        results.push_back(doc.m_pWorkImage->dispPixels.clone());
+    // Teeth over columns 2i of rows [top, bottom].
+    auto comb = [](int teeth, int top, int bottom) {
+        std::vector<Point> pts;
+        for (int i = 0; i < teeth; ++i)
+            pts.insert(pts.end(), {{2 * i, top}, {2 * i, bottom}, {2 * i + 1, bottom}, {2 * i + 1, top}});
+        return pts;
+    };
+    const struct {
+        const char* name;
+        std::vector<Point> far, fitted;
+    } cases[] = {
+        {"tall", {{2, -100'000'000}, {7, -100'000'000}, {7, 100'000'000}, {2, 100'000'000}},
+         {{2, -50}, {7, -50}, {7, 50}, {2, 50}}},
+        {"many tall edges", comb(3000, INT_MIN, INT_MAX), comb(6, -50, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Plane> results;
+        for (const std::vector<Point>* outline : {&c.far, &c.fitted}) {
+            CCutoutDoc doc;
+            doc.SetUi(&ui);
+            doc.m_backColor = {10, 20, 30};
+            givePhoto(doc, 12, 30);
+            setOutline(doc, *outline);
+            const long before = peakRssKb();
+            doc.OnCommand(33145);
+            EXPECT_LT(peakRssKb() - before, 50 * 1024) << "kB of peak memory";
+            ASSERT_EQ(doc.m_pWorkImage->height, 30);
+            results.push_back(doc.m_pWorkImage->dispPixels.clone());
+        }
+        EXPECT_TRUE(samePlane(results[0], results[1]));
     }
-    EXPECT_TRUE(samePlane(results[0], results[1]));
 }

@@ -23,8 +23,9 @@ protected:
     }
     Bgr over(int x, int r) { return at(canvas().overPixels, x, r); }
     // The base shape's outline (0, 0) .. (W, H) in picture rows covers plane
-    // rows -1 .. H - 2: the picture's top row is outside it.
-    static platform::PolygonRegion baseRegion() { return planeRegion(0, -1, W, H - 1); }
+    // rows -1 .. H - 2: the picture's top row is outside it. The layers'
+    // regions hold the canvas's part of it, rows 0 .. H - 2.
+    static platform::PolygonRegion baseRegion() { return planeRegion(0, 0, W, H - 1); }
     Bgr back(int x, int r) { return at(canvas().backPixels, x, r); }
 };
 

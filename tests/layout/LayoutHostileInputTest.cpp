@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/resource.h>
+
 using namespace testing_support;
 using platform::Point;
 using Points = std::vector<Point>;
@@ -43,6 +45,13 @@ Points randomPoints(unsigned seed, int n, int range)
         pts.push_back({x, draw()});
     }
     return pts;
+}
+
+long peakRssKb()
+{
+    struct rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
 }
 
 } // namespace
@@ -205,4 +214,42 @@ TEST_F(LayoutHostileInput, CanvasTooLargeForTheMemoryLeftChangesNothing)
     EXPECT_EQ(doc->m_shapeNames, names);
     EXPECT_EQ(pointBytes(1), file1);
     EXPECT_EQ(doc->m_bLoadedFromFile, 0);
+}
+
+// A shape of thousands of edges, each over the whole int range of rows: its
+// regions hold only the canvas, so loading the file, picking the shape, hiding
+// and showing it again and storing the file cost no more than a canvas, and
+// the shape shows where it covers it.
+TEST_F(LayoutHostileInput, OutlineOfManyTallEdgesCostsOnlyTheCanvas)
+{
+    constexpr int W = 64, H = 48, teeth = 3000;
+    Points comb;
+    for (int i = 0; i < teeth; ++i)
+        comb.insert(comb.end(), {{2 * i, INT_MIN}, {2 * i, INT_MAX}, {2 * i + 1, INT_MAX}, {2 * i + 1, INT_MIN}});
+    DocumentFileData data;
+    data.width = W, data.height = H;
+    data.shapes.push_back(shape({{0, 0}, {0, H}, {W, H}, {W, 0}}, 255));
+    data.shapes.push_back(shape(comb, 0));
+    writeDocument(data);
+    model->OnResetShapeSet();
+    const long before = peakRssKb();
+    ASSERT_TRUE(model->LoadDocumentFile(wbx()));
+    EXPECT_EQ(model->SelectShapeAt(2, 5, 1.0, 0, 0, false), 1);
+    EXPECT_EQ(model->SelectShapeAt(3, 5, 1.0, 0, 0, false), 0);
+    host.SetListSel(0);
+    host.SelectShapeFromList();
+    ASSERT_EQ(doc->m_nCurShape, 1);
+    model->SetCurrentShapeHidden(false);
+    model->SetCurrentShapeHidden(true);
+    EXPECT_FALSE(model->StoreDocument().empty());
+    EXPECT_LT(peakRssKb() - before, 100 * 1024) << "kB of peak memory";
+
+    // Plane rows: the base shape leaves the picture's top row, the last one.
+    const Plane& display = doc->m_pImage->dispPixels;
+    for (const int y : {0, H / 2, H - 2})
+        for (int x = 0; x < W; ++x) {
+            const BYTE* px = display.row(y) + 3 * x;
+            const int red = x % 2 == 0 ? 0 : 255;
+            ASSERT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{40, 255 - red, red})) << x << "," << y;
+        }
 }

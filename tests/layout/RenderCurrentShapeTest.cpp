@@ -195,6 +195,8 @@ TEST_F(RenderTest, ZoomedRepaintAreas)
     static_cast<FakeShapeHost&>(zoomed) = host;
     zoomed.zoomValue = 2.0f;
     zoomed.scroll = {1, 4};
+    // A window that shows the whole zoomed canvas: nothing is cut at its edge.
+    zoomed.width = zoomed.height = 4 * H;
     zoomed.invalidatedRects.clear();
     setShapeHost(&zoomed);
 

@@ -255,6 +255,25 @@ TEST(HostileRegionTest, OutlinesFarOutsideArePinnedToThePictureRange)
                     2 * platform::kIk5MaxSide}));
 }
 
+// A comb of thousands of teeth over the whole int range of rows has as many
+// spans a row as teeth: cut to the plane it is used on, it costs that plane's
+// rows and columns only, and the teeth there stay where they are.
+TEST(HostileRegionTest, ManyEdgesCostOnlyThePlaneTheRegionIsCutTo)
+{
+    constexpr int teeth = 3000;
+    std::vector<Point> comb;
+    for (int i = 0; i < teeth; ++i)
+        comb.insert(comb.end(), {{2 * i, INT_MIN}, {2 * i, INT_MAX}, {2 * i + 1, INT_MAX}, {2 * i + 1, INT_MIN}});
+    const Rect plane{-3, -5, 61, 43};
+    const long before = peakRssKb();
+    const PolygonRegion r(comb, plane);
+    EXPECT_LT(peakRssKb() - before, 20 * 1024) << "kB of peak memory";
+    EXPECT_EQ(r.boundingBox(), (Rect{0, -5, 61, 43}));
+    for (const int y : {-5, 0, 42})
+        for (int x = -4; x <= 62; ++x)
+            ASSERT_EQ(r.contains(x, y), x >= 0 && x < 61 && x % 2 == 0) << x << "," << y;
+}
+
 // Headers that claim a huge picture over a few hundred bytes are refused
 // before the picture's block is filled, whatever the format.
 TEST_F(HostileInputTest, LyingPictureHeadersAreRefusedCheaply)

@@ -19,6 +19,25 @@ PolygonRegion poly(std::vector<Point> pts)
     return PolygonRegion(pts);
 }
 
+// 3 to 11 points in -5 .. 35, as ours and as Qt's.
+void randomPolygon(platform::Random& rng, std::vector<Point>& pts, QPolygon& qp)
+{
+    const int n = 3 + rng.next() % 9;
+    for (int i = 0; i < n; ++i) {
+        Point p{rng.next() % 41 - 5, rng.next() % 41 - 5};
+        pts.push_back(p);
+        qp << QPoint(p.x, p.y);
+    }
+}
+
+// The pixels of -6 .. 36 in both, one by one.
+void expectSamePixels(const PolygonRegion& r, const QRegion& q)
+{
+    for (int y = -6; y <= 36; ++y)
+        for (int x = -6; x <= 36; ++x)
+            ASSERT_EQ(r.contains(x, y), q.contains(QPoint(x, y))) << "at " << x << "," << y;
+}
+
 } // namespace
 
 TEST(PolygonRegion, RectangleKeepsLeftTopEdgesAndDropsRightBottom)
@@ -74,23 +93,30 @@ TEST(PolygonRegion, UnionMergesSpans)
 
 // The rule is the one Qt uses for QRegion(polygon, Qt::OddEvenFill): random
 // polygons, slanted edges and self-crossings included, give the same pixels.
+// Cut to a rectangle, a region holds exactly those pixels inside it, the
+// rectangle's own edges included.
 TEST(PolygonRegion, MatchesQtOnRandomPolygons)
 {
     platform::Random rng(0);
     for (int round = 0; round < 200; ++round) {
-        const int n = 3 + rng.next() % 9;
         std::vector<Point> pts;
         QPolygon qp;
-        for (int i = 0; i < n; ++i) {
-            Point p{rng.next() % 41 - 5, rng.next() % 41 - 5};
-            pts.push_back(p);
-            qp << QPoint(p.x, p.y);
-        }
+        randomPolygon(rng, pts, qp);
         const PolygonRegion r(pts);
         const QRegion q(qp, Qt::OddEvenFill);
-        for (int y = -6; y <= 36; ++y)
-            for (int x = -6; x <= 36; ++x)
-                ASSERT_EQ(r.contains(x, y), q.contains(QPoint(x, y)))
-                    << "round " << round << " at " << x << "," << y;
+        ASSERT_NO_FATAL_FAILURE(expectSamePixels(r, q)) << "round " << round;
+
+        const int left = rng.next() % 30 - 3, top = rng.next() % 30 - 3;
+        const Rect clip{left, top, left + rng.next() % 20, top + rng.next() % 20};
+        const PolygonRegion cut(pts, clip);
+        ASSERT_NO_FATAL_FAILURE(
+            expectSamePixels(cut, q & QRegion(clip.left, clip.top, clip.width(), clip.height())))
+            << "round " << round << " cut to " << clip.left << "," << clip.top << " " << clip.width() << " x "
+            << clip.height();
+        if (!cut.isEmpty()) {
+            const Rect box = cut.boundingBox();
+            EXPECT_TRUE(box.left >= clip.left && box.top >= clip.top && box.right <= clip.right &&
+                        box.bottom <= clip.bottom);
+        }
     }
 }
