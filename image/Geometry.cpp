@@ -222,26 +222,41 @@ void sampleProductsVbmi(const BYTE* row, const SampleChunk* chunk, const std::in
     }
 }
 
-// blendRows() sixteen bytes at a time; the arrays hold n rounded up to 16
-// entries. Truncating a sum of at least 0 and saturating to 255 is the clamp
-// to 0 .. 255 followed by the truncation.
+// blendRows() sixteen bytes at a time; the arrays and out hold n rounded up
+// to 16 entries. The sums are never negative (bytes times weights of 0 .. 1),
+// so truncating and saturating to 255 is the clamp to 0 .. 255 followed by the
+// truncation.
 void blendRowsVbmi(const double* topLeft, const double* topRight, const double* bottomLeft, const double* bottomRight,
                    double rdy, double dy, BYTE* out, std::size_t n)
 {
-    const __m512d r = _mm512_set1_pd(rdy), d = _mm512_set1_pd(dy), zero = _mm512_setzero_pd();
+    const __m512d r = _mm512_set1_pd(rdy), d = _mm512_set1_pd(dy);
     auto sums = [&](std::size_t i) {
         const __m512d top = _mm512_add_pd(_mm512_mul_pd(_mm512_loadu_pd(topLeft + i), r),
                                           _mm512_mul_pd(_mm512_loadu_pd(topRight + i), r));
         const __m512d v = _mm512_add_pd(_mm512_add_pd(top, _mm512_mul_pd(_mm512_loadu_pd(bottomLeft + i), d)),
                                         _mm512_mul_pd(_mm512_loadu_pd(bottomRight + i), d));
-        return _mm512_cvttpd_epi32(_mm512_max_pd(v, zero));
+        return _mm512_cvttpd_epi32(v);
     };
     for (std::size_t i = 0; i < n; i += 16) {
         const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(sums(i)), sums(i + 8), 1);
-        const __m512i bytes = _mm512_castsi128_si512(_mm512_cvtusepi32_epi8(both));
-        const __mmask64 keep = n - i >= 16 ? 0xFFFF : (std::uint64_t(1) << (n - i)) - 1;
-        _mm512_mask_storeu_epi8(out + i, keep, bytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm512_cvtusepi32_epi8(both));
     }
+}
+
+// Displays of this size and more are larger than the processor caches.
+constexpr std::size_t kStreamedDisplayBytes = std::size_t(16) << 20;
+
+// memcpy() with stores that go around the caches for the whole lines of dst:
+// a display larger than the caches is not read in only to be overwritten.
+void streamRow(BYTE* dst, const BYTE* src, std::size_t n)
+{
+    const std::size_t head = std::min(n, (64 - reinterpret_cast<std::uintptr_t>(dst) % 64) % 64);
+    std::memcpy(dst, src, head);
+    std::size_t i = head;
+    for (; i + 64 <= n; i += 64)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(dst + i), _mm512_loadu_si512(src + i));
+    std::memcpy(dst + i, src + i, n - i);
+    _mm_sfence();
 }
 
 #pragma GCC diagnostic pop
@@ -588,7 +603,13 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
         return spare;
     };
 
+    // The vector path blends a row here, then copies it to the display.
+    std::vector<BYTE> rowOut(vector ? padded : 0);
+
     resizeDisplay(*this, newWidth, newHeight);
+#ifdef GYO_VECTOR_PATHS
+    const bool streamOut = dispPixels.size() >= kStreamedDisplayBytes;
+#endif
     auto resampleRow = [&](int y) {
         const double fy = y / sy;
         const int iy = std::clamp(platform::truncToInt(fy), 0, H - 1);
@@ -602,7 +623,11 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
 #ifdef GYO_VECTOR_PATHS
         if (vector) {
             blendRowsVbmi(top.left.data(), top.right.data(), bottom.left.data(), bottom.right.data(), rdy, dy,
-                          dispPixels.row(y), n);
+                          rowOut.data(), n);
+            if (streamOut)
+                streamRow(dispPixels.row(y), rowOut.data(), n);
+            else
+                std::memcpy(dispPixels.row(y), rowOut.data(), n);
             return;
         }
 #endif

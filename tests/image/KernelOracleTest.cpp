@@ -480,6 +480,17 @@ TEST(FastKernels, ResizeBilinearMatchesTheFourProductsPerByte)
         }
 }
 
+// Rows of a display larger than the caches start at every offset of a cache line.
+TEST(FastKernels, ResizeBilinearFillsADisplayLargerThanTheCaches)
+{
+    InstalledFakes fakes;
+    const Plane src = randomPlane(9, 7, 600);
+    CFwImage img;
+    setBack(img, src.clone());
+    img.ResizeBilinear(2731, 2100);
+    EXPECT_TRUE(samePixels(bilinearOracle(src, 2731, 2100), img.dispPixels));
+}
+
 // ---- Gaussian blur -----------------------------------------------------------------
 
 namespace {
