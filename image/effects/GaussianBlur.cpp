@@ -71,7 +71,16 @@ struct Taps {
 typedef double Lanes8 __attribute__((vector_size(64)));
 typedef std::int32_t Ints8 __attribute__((vector_size(32)));
 typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef std::int64_t Longs8 __attribute__((vector_size(64)));
 constexpr int kVectors = kLanes / 8;
+
+// x in every lane, as one broadcast (GCC fills a braced list lane by lane,
+// and 0 + x costs an addition).
+__attribute__((always_inline)) inline Lanes8 splat(double x)
+{
+    const Lanes8 v = {x};
+    return __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 0, 0, 0);
+}
 
 // One position of a strip as doubles, on a cache line of its own.
 struct alignas(64) Position {
@@ -87,7 +96,7 @@ struct Sums {
     __attribute__((always_inline)) inline void addTaps(const double* w, const Position* at, int count)
     {
         for (int k = 0; k < count; ++k) {
-            const Lanes8 wt = Lanes8{} + w[k];
+            const Lanes8 wt = splat(w[k]);
 #pragma GCC unroll 12
             for (int i = From; i < To; ++i)
                 S[i] = S[i] + wt * at[k].v[i];
@@ -95,11 +104,16 @@ struct Sums {
     }
 };
 
+// Eight bytes as doubles, each byte shifted down in a lane of its own (GCC
+// would widen a vector of bytes one byte at a time).
 __attribute__((always_inline)) inline Lanes8 toDoubles(const BYTE* bytes)
 {
-    Bytes8 b;
-    std::memcpy(&b, bytes, sizeof b);
-    return __builtin_convertvector(b, Lanes8);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const Longs8 shifts = {0, 8, 16, 24, 32, 40, 48, 56};
+    const Longs8 one = {static_cast<std::int64_t>(word)};
+    const Longs8 lanes = (__builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0) >> shifts) & 0xFF;
+    return __builtin_convertvector(lanes, Lanes8);
 }
 
 // The blur's position: S := S / T, stored clamped, carried unclamped. The sums
@@ -108,7 +122,7 @@ __attribute__((always_inline)) inline Lanes8 toDoubles(const BYTE* bytes)
 template <int From, int To>
 __attribute__((always_inline)) inline void finishBlur(Sums& sums, double T, BYTE* out)
 {
-    const Lanes8 top = Lanes8{} + 255.0;
+    const Lanes8 top = splat(255.0);
 #pragma GCC unroll 12
     for (int i = From; i < To; ++i) {
         const Lanes8 S = sums.S[i] / T;
@@ -219,9 +233,18 @@ struct RowLines {
         const int count = std::min(kBlock, width - x0);
         // Whole words up to the last pixel of the row.
         const int words = x0 + count == width ? count - 1 : count;
+        // The rows' bytes of the next block are fetched meanwhile; each row
+        // is a stream of its own, too many for the processor to follow.
+        const std::size_t next = 3 * static_cast<std::size_t>(std::min(x0 + kBlock, width - 1));
         for (int j = 0; j < (back ? ready : lines); ++j) {
             BYTE* lane = (back ? out : in) + 3 * j;
             const std::size_t at = 3 * static_cast<std::size_t>(x0);
+            for (std::size_t b = 0; b < 3 * kBlock; b += 64) {
+                if (back)
+                    __builtin_prefetch(to.row(y0 + j) + std::min(next + b, 3 * static_cast<std::size_t>(width) - 1), 1);
+                else
+                    __builtin_prefetch(from.row(y0 + j) + std::min(next + b, 3 * static_cast<std::size_t>(width) - 1), 0);
+            }
             if (back) {
                 BYTE* row = to.row(y0 + j) + at;
                 for (int k = 0; k < words; ++k)
@@ -252,14 +275,41 @@ struct ColumnLines {
     alignas(64) BYTE out[kLanes] = {};
     alignas(64) BYTE ov[kLanes] = {};
 
-    const BYTE* input(int q) { return part(from, q, in); }
-    BYTE* output(int p) { return ready == kLanes ? to.row(p) + at : out; }
+    // Rows lie a stride apart, too far for the processor to fetch them
+    // ahead by itself; the bytes a few positions on are asked for meanwhile.
+    static constexpr int kAhead = 12;
+
+    const BYTE* input(int q)
+    {
+        if (q + kAhead < from.height())
+            fetch<0>(from.row(q + kAhead) + at, bytes);
+        return part(from, q, in);
+    }
+    BYTE* output(int p)
+    {
+        if (p + kAhead < to.height())
+            fetch<1>(to.row(p + kAhead) + at, ready);
+        return ready == kLanes ? to.row(p) + at : out;
+    }
     void stored(int p)
     {
         if (ready != kLanes)
             std::memcpy(to.row(p) + at, out, static_cast<std::size_t>(ready));
     }
-    const BYTE* over(int p) { return part(*overPlane, p, ov); }
+    const BYTE* over(int p)
+    {
+        if (p + kAhead < overPlane->height())
+            fetch<0>(overPlane->row(p + kAhead) + at, bytes);
+        return part(*overPlane, p, ov);
+    }
+
+    template <int Write>
+    static void fetch(const BYTE* bytesAt, int count)
+    {
+        __builtin_prefetch(bytesAt, Write);
+        __builtin_prefetch(bytesAt + std::min(64, count - 1), Write);
+        __builtin_prefetch(bytesAt + count - 1, Write);
+    }
 
     const BYTE* part(const Plane& plane, int y, BYTE* copy) const
     {
