@@ -154,6 +154,9 @@ __attribute__((always_inline)) inline void finishUnsharp(Sums& sums, double T, c
 //   void stored(int p)         called once they are there,
 //   const BYTE* over(int p)    (the unsharp mask only) 96 bytes of the over plane.
 // ring holds min(2R + 1, n) positions.
+// Windows of up to this many positions (18 KB) are run in halves.
+constexpr int kHalvedSlots = 24;
+
 template <bool Unsharp, class Lines>
 __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const Taps& taps, Position* ring, double k,
                                                     double A)
@@ -178,15 +181,24 @@ __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const T
         const int count = hi - lo + 1, first = (p + lo) % slots;
         const int before = std::min(count, slots - first);
         const double T = taps.totals[static_cast<std::size_t>(p)];
-        // The two halves of the lanes one after the other: the divisions of
-        // one half overlap the taps of the other.
+        // A window that stays in the first-level cache is run in two halves
+        // of the lanes, one after the other: the divisions of one half
+        // overlap the taps of the other. A longer window is read once.
         constexpr int kHalf = kVectors / 2;
-        sums.addTaps<0, kHalf>(w + lo, ring + first, before);
-        sums.addTaps<0, kHalf>(w + lo + before, ring, count - before);
-        if constexpr (!Unsharp)
-            finishBlur<0, kHalf>(sums, T, lines.output(p));
-        sums.addTaps<kHalf, kVectors>(w + lo, ring + first, before);
-        sums.addTaps<kHalf, kVectors>(w + lo + before, ring, count - before);
+        const int split = slots <= kHalvedSlots ? kHalf : kVectors;
+        if (split == kHalf) {
+            sums.addTaps<0, kHalf>(w + lo, ring + first, before);
+            sums.addTaps<0, kHalf>(w + lo + before, ring, count - before);
+            if constexpr (!Unsharp)
+                finishBlur<0, kHalf>(sums, T, lines.output(p));
+            sums.addTaps<kHalf, kVectors>(w + lo, ring + first, before);
+            sums.addTaps<kHalf, kVectors>(w + lo + before, ring, count - before);
+        } else {
+            sums.addTaps<0, kVectors>(w + lo, ring + first, before);
+            sums.addTaps<0, kVectors>(w + lo + before, ring, count - before);
+            if constexpr (!Unsharp)
+                finishBlur<0, kHalf>(sums, T, lines.output(p));
+        }
         if constexpr (Unsharp)
             finishUnsharp(sums, T, lines.over(p), k, A, lines.output(p));
         else
