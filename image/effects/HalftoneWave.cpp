@@ -94,6 +94,7 @@ struct Wave {
     int steps; // of a band, whole blocks: the last row reaches the right edge
     std::vector<std::int16_t> windows;             // kLanes windows of kWindow values
     std::vector<std::uint32_t> decisions[3];       // per channel and step: bit k for lane k light
+    std::vector<std::uint64_t> rowBits[3];         // per channel, a row's decisions by pixel
 };
 
 // The 32 bytes of row r from byte p, widened; Edge: only those inside the row.
@@ -123,6 +124,27 @@ WAVE_TARGET inline __m512i marginsAhead(const BYTE* r0, const BYTE* r1, const BY
     sum = _mm512_add_epi16(sum, _mm512_mullo_epi16(s7, _mm512_set1_epi16(7)));
     sum = _mm512_add_epi16(sum, _mm512_mullo_epi16(widenedAt<Edge>(r0, j, n), _mm512_set1_epi16(48)));
     return _mm512_sub_epi16(sum, _mm512_set1_epi16(48 * 128));
+}
+
+// A vector of margins ahead at bytes j .. j + 31 of row y that reaches the
+// unscreened band or beyond the row.
+WAVE_TARGET void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r1, const BYTE* r2, long j,
+                            std::int16_t* out)
+{
+    const std::uint32_t inside = rangeMask(j, 6, wv.n - 6);
+    const __m512i dark = _mm512_set1_epi16(kForceDark);
+    if (inside == 0) {
+        _mm512_storeu_si512(out, dark);
+    } else if (y < 4) {
+        // The rows above are (partly) the unscreened band: plain arithmetic.
+        for (int i = 0; i < 32; ++i)
+            out[i] = static_cast<std::int16_t>((inside >> i & 1) != 0
+                                                   ? marginAhead(wv.back, wv.disp, wv.w, y, static_cast<int>((j + i) / 3),
+                                                                 static_cast<int>((j + i) % 3))
+                                                   : kForceDark);
+    } else {
+        _mm512_storeu_si512(out, _mm512_mask_blend_epi16(inside, dark, marginsAhead<true>(r0, r1, r2, j, wv.n)));
+    }
 }
 
 // Lane k's window: pixels t0 - 4k .. t0 - 4k + pixels - 1 of its row, three
@@ -160,27 +182,19 @@ WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, s
     // fetched while the steps run.
     for (long p = std::max(j0 + count, 0L); p < std::min(j0 + 2 * count, n); p += 64)
         _mm_prefetch(reinterpret_cast<const char*>(r0 + p), _MM_HINT_T0);
-    for (long v = 0; v < count; v += 32) {
-        const long j = j0 + v;
-        const std::uint32_t inside = rangeMask(j, 6, n - 6);
-        __m512i value;
-        if (inside == 0) {
-            value = dark;
-        } else if (y < 4) {
-            // The rows above are (partly) the unscreened band: plain arithmetic.
-            for (int i = 0; i < 32; ++i)
-                out[v + i] = static_cast<std::int16_t>(
-                    (inside >> i & 1) != 0 ? marginAhead(wv.back, wv.disp, wv.w, y, static_cast<int>((j + i) / 3),
-                                                         static_cast<int>((j + i) % 3))
-                                           : kForceDark);
-            continue;
-        } else if (j >= 12 && j + 32 <= n - 12) {
-            value = marginsAhead<false>(r0, r1, r2, j, n);
-        } else {
-            value = _mm512_mask_blend_epi16(inside, dark, marginsAhead<true>(r0, r1, r2, j, n));
-        }
-        _mm512_storeu_si512(out + v, value);
+    // The vectors whose bytes and neighbours all lie in the screened columns,
+    // bytes 12 .. n - 13, need no masks.
+    long from = count, to = count;
+    if (y >= 4) {
+        from = std::clamp((12 - j0 + 31) / 32 * 32, 0L, count);
+        to = std::max(from, std::min(count, n - 44 - j0 >= 0 ? (n - 44 - j0) / 32 * 32 + 32 : 0L));
     }
+    for (long v = 0; v < from; v += 32)
+        edgeVector(wv, y, r0, r1, r2, j0 + v, out + v);
+    for (long v = from; v < to; v += 32)
+        _mm512_storeu_si512(out + v, marginsAhead<false>(r0, r1, r2, j0 + v, n));
+    for (long v = to; v < count; v += 32)
+        edgeVector(wv, y, r0, r1, r2, j0 + v, out + v);
     // Pixels beside the unscreened columns read the caller's display there.
     if (y >= 4) {
         const int xa = t0 - kLag * k;
@@ -201,7 +215,7 @@ constexpr int rowSlot(int k)
     return ((k & 7) << 2) | (k >> 3);
 }
 
-WAVE_TARGET inline void transpose(__m512i* v, __m512i* out)
+WAVE_TARGET __attribute__((noinline)) void transpose(__m512i* v, __m512i* out)
 {
     __m512i t[32];
     __m512i* from = v;
@@ -249,11 +263,34 @@ struct WeightTables {
 
 // The lane state of one channel between steps.
 struct Lanes {
-    __m512i history;    // the lane's decisions, bit 0 the last
-    __m512i fromAbove[4]; // by step mod 4: the rows above's weights, moved into the lanes below
-    __m512i twoAbove[4];  // by step mod 4: B of the lane above, four steps old
+    __m512i history;      // the lane's decisions, bit 0 the last
+    __m512i fromAbove[2]; // by step parity: the rows above's weights, moved into the lanes below
     __mmask32 last, beforeLast;
 };
+
+struct StepConstants {
+    __m512i tabA, tabB, down, zero, one, five, seven;
+};
+
+// One step of one channel: decides every lane's pixel and leaves what the
+// lanes below read two steps later in slot (which held what this step reads).
+WAVE_TARGET inline void step(Lanes& l, __m512i& slot, __m512i margin, std::uint32_t& decision, const StepConstants& k)
+{
+    __m512i q = _mm512_sub_epi16(margin, slot);
+    q = _mm512_mask_sub_epi16(q, l.beforeLast, q, k.five);
+    q = _mm512_mask_sub_epi16(q, l.last, q, k.seven);
+    const __mmask32 light = _mm512_cmpge_epi16_mask(q, k.zero);
+    decision = light;
+    l.beforeLast = l.last;
+    l.last = light;
+    const __m512i shifted = _mm512_slli_epi16(l.history, 1);
+    l.history = _mm512_mask_add_epi16(shifted, light, shifted, k.one);
+    // This lane's weights for the row below now, and for the row after it as
+    // they were four steps ago (the index reads the low five bits).
+    const __m512i a = _mm512_permutexvar_epi16(l.history, k.tabA);
+    const __m512i b = _mm512_permutexvar_epi16(_mm512_srli_epi16(l.history, 4), k.tabB);
+    slot = _mm512_permutexvar_epi16(k.down, _mm512_add_epi16(a, _mm512_permutexvar_epi16(k.down, b)));
+}
 
 WAVE_TARGET void screenBand(Wave& wv, int y0)
 {
@@ -261,108 +298,113 @@ WAVE_TARGET void screenBand(Wave& wv, int y0)
     alignas(64) static const std::int16_t downIdx[32] = {0,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                                                          21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
-    const __m512i tabA = _mm512_load_si512(tables.a), tabB = _mm512_load_si512(tables.b);
-    const __m512i down = _mm512_load_si512(downIdx);
-    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1);
-    const __m512i five = _mm512_set1_epi16(5 * 255), seven = _mm512_set1_epi16(7 * 255);
+    const StepConstants k{_mm512_load_si512(tables.a),    _mm512_load_si512(tables.b),
+                          _mm512_load_si512(downIdx),     _mm512_setzero_si512(),
+                          _mm512_set1_epi16(1),           _mm512_set1_epi16(5 * 255),
+                          _mm512_set1_epi16(7 * 255)};
     Lanes lanes[3];
     for (Lanes& l : lanes) {
-        l.history = zero;
-        for (int i = 0; i < 4; ++i)
-            l.fromAbove[i] = l.twoAbove[i] = zero;
+        l.history = l.fromAbove[0] = l.fromAbove[1] = k.zero;
         l.last = l.beforeLast = 0;
     }
     std::int16_t* windows = wv.windows.data();
     __m512i block[3 * kBlock];
-    int t = 0;
     for (int t0 = 0; t0 < wv.steps; t0 += kChunk) {
         const int pixels = std::min(kChunk, wv.steps - t0);
-        for (int k = 0; k < kLanes; ++k)
-            fillWindow(wv, k, y0, t0, pixels, windows + static_cast<std::size_t>(k) * kWindow);
+        for (int lane = 0; lane < kLanes; ++lane)
+            fillWindow(wv, lane, y0, t0, pixels, windows + static_cast<std::size_t>(lane) * kWindow);
         for (int b = 0; b < pixels / kBlock; ++b) {
             for (int g = 0; g < 3; ++g) {
                 __m512i rows[kLanes];
-                for (int k = 0; k < kLanes; ++k)
-                    rows[rowSlot(k)] = _mm512_loadu_si512(windows + static_cast<std::size_t>(k) * kWindow + 3 * kBlock * b +
-                                                 kBlock * g);
+                for (int lane = 0; lane < kLanes; ++lane)
+                    rows[rowSlot(lane)] = _mm512_loadu_si512(windows + static_cast<std::size_t>(lane) * kWindow +
+                                                             3 * kBlock * b + kBlock * g);
                 transpose(rows, block + kBlock * g);
             }
-            for (int s = 0; s < kBlock; ++s, ++t)
-                for (int c = 0; c < 3; ++c) {
-                    Lanes& l = lanes[c];
-                    __m512i q = _mm512_sub_epi16(block[3 * s + c], l.fromAbove[(t - 2) & 3]);
-                    q = _mm512_mask_sub_epi16(q, l.beforeLast, q, five);
-                    q = _mm512_mask_sub_epi16(q, l.last, q, seven);
-                    const __mmask32 light = _mm512_cmpge_epi16_mask(q, zero);
-                    wv.decisions[c][static_cast<std::size_t>(t)] = light;
-                    l.beforeLast = l.last;
-                    l.last = light;
-                    const __m512i shifted = _mm512_slli_epi16(l.history, 1);
-                    l.history = _mm512_mask_add_epi16(shifted, light, shifted, one);
-                    const __m512i a = _mm512_permutexvar_epi16(l.history, tabA);
-                    const __m512i bw = _mm512_permutexvar_epi16(l.history, tabB);
-                    const __m512i carried = _mm512_add_epi16(a, l.twoAbove[t & 3]);
-                    l.twoAbove[t & 3] = _mm512_permutexvar_epi16(down, bw);
-                    l.fromAbove[t & 3] = _mm512_permutexvar_epi16(down, carried);
-                }
+            // Blocks start at even steps: the parity of s is the step's.
+            const std::size_t t = static_cast<std::size_t>(t0 + kBlock * b);
+            for (int s = 0; s < kBlock; s += 2)
+                for (int half = 0; half < 2; ++half)
+                    for (int c = 0; c < 3; ++c)
+                        step(lanes[c], lanes[c].fromAbove[half], block[3 * (s + half) + c],
+                             wv.decisions[c][t + static_cast<std::size_t>(s + half)], k);
         }
     }
 }
 
-// Interleaving three channel vectors of 64 bytes into the bytes of 64 pixels:
-// output vector o takes byte q from channels 0 and 1 by pick01 and, where
-// sel2 has bit q, from channel 2 by pick2.
+// Interleaving three channel vectors of bytes (byte p of channel c for pixel
+// p) into 64 display bytes that begin at channel phase: output byte q takes
+// byte q from channels 0 and 1 by pick01 and, where sel2 has bit q, from
+// channel 2 by pick2.
 struct Interleave {
     alignas(64) BYTE pick01[3][64], pick2[3][64];
     std::uint64_t sel2[3];
     Interleave()
     {
-        for (int o = 0; o < 3; ++o) {
-            sel2[o] = 0;
+        for (int phase = 0; phase < 3; ++phase) {
+            sel2[phase] = 0;
             for (int q = 0; q < 64; ++q) {
-                const int j = 64 * o + q, p = j / 3, c = j % 3;
-                pick01[o][q] = static_cast<BYTE>(c == 1 ? 64 + p : p);
-                pick2[o][q] = static_cast<BYTE>(p);
+                const int p = (phase + q) / 3, c = (phase + q) % 3;
+                pick01[phase][q] = static_cast<BYTE>(c == 1 ? 64 + p : p);
+                pick2[phase][q] = static_cast<BYTE>(p);
                 if (c == 2)
-                    sel2[o] |= std::uint64_t{1} << q;
+                    sel2[phase] |= std::uint64_t{1} << q;
             }
         }
     }
 };
 
-// The band's decisions into the display: 255 light, 0 dark, screened bytes only.
+// 64 bits of a bit array from bit `from` (>= -63); bits before the array read 0.
+inline std::uint64_t bitsFrom(const std::uint64_t* bits, long from)
+{
+    if (from < 0)
+        return bits[0] << -from;
+    const long word = from >> 6, shift = from & 63;
+    return shift == 0 ? bits[word] : (bits[word] >> shift) | (bits[word + 1] << (64 - shift));
+}
+
+// The band's decisions into the display: 255 light, 0 dark, screened bytes
+// only. The display is larger than the caches: whole aligned lines are
+// streamed past them.
 WAVE_TARGET void writeBand(Wave& wv, int y0)
 {
     static const Interleave mix;
     const long end = 3L * (wv.w - 2);
+    const int words = (wv.w - 4 + 63) / 64;
     for (int k = kHalo; k < kLanes; ++k) {
         const int y = y0 - kHalo + k;
         if (y > wv.h - 3)
             break;
-        BYTE* d = wv.disp.row(y);
+        // Bit x - 2 of channel c: pixel x light.
         const __m512i bit = _mm512_set1_epi32(static_cast<int>(1u << k));
-        for (int x = 2; x <= wv.w - 3; x += 64) {
-            const std::size_t t = static_cast<std::size_t>(x + kLag * k);
-            __m512i channel[3];
-            for (int c = 0; c < 3; ++c) {
-                const std::uint32_t* m = wv.decisions[c].data() + t;
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < words; ++i) {
+                const std::uint32_t* m = wv.decisions[c].data() + 2 + kLag * k + 64 * i;
                 std::uint64_t bits = 0;
                 for (int q = 0; q < 4; ++q)
                     bits |= static_cast<std::uint64_t>(_mm512_test_epi32_mask(_mm512_loadu_si512(m + 16 * q), bit))
                             << (16 * q);
-                channel[c] = _mm512_movm_epi8(bits);
+                wv.rowBits[c][static_cast<std::size_t>(i)] = bits;
             }
-            for (int o = 0; o < 3; ++o) {
-                __m512i out = _mm512_permutex2var_epi8(channel[0], _mm512_load_si512(mix.pick01[o]), channel[1]);
-                out = _mm512_mask_permutexvar_epi8(out, mix.sel2[o], _mm512_load_si512(mix.pick2[o]), channel[2]);
-                const long j = 3L * x + 64 * o;
-                const std::uint64_t keep = j + 64 <= end ? ~std::uint64_t{0}
-                                           : j >= end    ? 0
-                                                         : (std::uint64_t{1} << (end - j)) - 1;
-                _mm512_mask_storeu_epi8(d + j, keep, out);
-            }
+        BYTE* d = wv.disp.row(y);
+        for (long j = 6 - static_cast<long>((reinterpret_cast<std::uintptr_t>(d) + 6) & 63); j < end; j += 64) {
+            const long pixel = (j + 192) / 3 - 64;
+            const int phase = static_cast<int>(j - 3 * pixel);
+            __m512i channel[3];
+            for (int c = 0; c < 3; ++c)
+                channel[c] = _mm512_movm_epi8(bitsFrom(wv.rowBits[c].data(), pixel - 2));
+            __m512i out = _mm512_permutex2var_epi8(channel[0], _mm512_load_si512(mix.pick01[phase]), channel[1]);
+            out = _mm512_mask_permutexvar_epi8(out, mix.sel2[phase], _mm512_load_si512(mix.pick2[phase]), channel[2]);
+            if (j >= 6 && j + 64 <= end)
+                _mm512_stream_si512(reinterpret_cast<__m512i*>(d + j), out);
+            else
+                _mm512_mask_storeu_epi8(d + j, static_cast<std::uint64_t>(rangeMask(j, 6, end)) |
+                                                   static_cast<std::uint64_t>(rangeMask(j + 32, 6, end)) << 32,
+                                        out);
         }
     }
+    // The next band reads the last two rows back.
+    _mm_sfence();
 }
 
 GYO_INTRINSICS_END
@@ -383,12 +425,14 @@ bool twoLevelChannelWave(CFwImage& img)
     const int w = img.width, h = img.height;
     if (!waveAllowed || !haveVbmi() || w < 5 || h < 5)
         return false;
-    Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}};
+    Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}, {}};
     const int lastStep = w + kLag * (kLanes - 1);
     wave.steps = (lastStep + kBlock - 1) / kBlock * kBlock;
     wave.windows.resize(static_cast<std::size_t>(kLanes) * kWindow);
     for (auto& d : wave.decisions)
         d.assign(static_cast<std::size_t>(wave.steps) + 64, 0);
+    for (auto& r : wave.rowBits)
+        r.assign(static_cast<std::size_t>(w) / 64 + 2, 0);
     platform::RowHost& host = platform::rowHost();
     for (int y0 = 2; y0 <= h - 3; y0 += kBandRows) {
         for (int y = y0; y < y0 + kBandRows && y <= h - 3; ++y)
