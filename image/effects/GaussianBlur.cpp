@@ -20,6 +20,8 @@
 // The frame steps (progress or cancel poll) of a strip's 32 lines run before
 // the strip is computed; after a cancel only the lines whose poll passed are
 // stored.
+#include "GaussianBlur.h"
+
 #include "CFwImage.h"
 
 #include "Numeric.h"
@@ -358,11 +360,13 @@ GYO_WIDE void unsharpColumnsWide(ColumnLines& l, int n, const Taps& taps, Positi
 }
 #undef GYO_WIDE
 
+bool wideAllowed = true;
+
 bool haveWide()
 {
     static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                              __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    return have;
+    return have && wideAllowed;
 }
 #endif
 
@@ -489,6 +493,15 @@ bool channelMeans(const CFwImage& img, const Plane& p, double mean[3])
 }
 
 } // namespace
+
+void gaussian::allowWideStrips(bool allow)
+{
+#ifdef GYO_VECTOR_PATHS
+    wideAllowed = allow;
+#else
+    (void)allow;
+#endif
+}
 
 void CFwImage::GaussianBlur(double sigma)
 {

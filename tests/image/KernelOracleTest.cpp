@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "Fakes.h"
 #include "ImageFixtures.h"
+#include "effects/GaussianBlur.h"
 #include "effects/HalftoneWave.h"
 #include "Numeric.h"
 
@@ -495,10 +496,11 @@ TEST(FastKernels, ResizeBilinearFillsADisplayLargerThanTheCaches)
 
 namespace {
 
-// One line of the blur as written: the sum carried from position to
-// position, the taps added from -R upward, divided by the weight total of
-// the position, stored through toByte().
-std::vector<BYTE> blurLine(const std::vector<BYTE>& in, double sigma)
+// One line of the Gaussian family as written: the sum carried from position
+// to position, the taps added from -R upward; finish(p, S, T) turns the sum
+// and the weight total of position p into the stored byte and the carry.
+template <class Finish>
+std::vector<BYTE> gaussianLine(const std::vector<BYTE>& in, double sigma, Finish&& finish)
 {
     const int n = static_cast<int>(in.size());
     const int R = std::min(platform::truncToInt(3 * sigma), n - 1);
@@ -513,45 +515,91 @@ std::vector<BYTE> blurLine(const std::vector<BYTE>& in, double sigma)
             T += w[static_cast<std::size_t>(t + R)];
             S = S + w[static_cast<std::size_t>(t + R)] * in[static_cast<std::size_t>(p + t)];
         }
-        S = S / T;
-        out[static_cast<std::size_t>(p)] = platform::toByte(S);
+        out[static_cast<std::size_t>(p)] = finish(p, S, T);
     }
+    return out;
+}
+
+// The blur's finish: divided by the weight total, stored through toByte().
+std::vector<BYTE> blurLine(const std::vector<BYTE>& in, double sigma)
+{
+    return gaussianLine(in, sigma, [](int, double& S, double T) {
+        S = S / T;
+        return platform::toByte(S);
+    });
+}
+
+// Every line of channel c along x (rows) or y (columns) through f(line, x or
+// y, c).
+template <class F>
+Plane eachLine(const Plane& src, bool rows, F&& f)
+{
+    const int w = src.width(), h = src.height(), n = rows ? w : h;
+    Plane out = src.clone();
+    for (int i = 0; i < (rows ? h : w); ++i)
+        for (int c = 0; c < 3; ++c) {
+            auto at = [&](const Plane& p, int pos) { return rows ? p.row(i)[3 * pos + c] : p.row(pos)[3 * i + c]; };
+            std::vector<BYTE> line(static_cast<std::size_t>(n));
+            for (int pos = 0; pos < n; ++pos)
+                line[static_cast<std::size_t>(pos)] = at(src, pos);
+            line = f(line, i, c);
+            for (int pos = 0; pos < n; ++pos)
+                (rows ? out.row(i)[3 * pos + c] : out.row(pos)[3 * i + c]) = line[static_cast<std::size_t>(pos)];
+        }
     return out;
 }
 
 Plane gaussianOracle(const Plane& src, double sigma)
 {
-    const int w = src.width(), h = src.height();
-    Plane mid = src.clone(), out = src.clone();
-    for (int y = 0; y < h; ++y)
-        for (int c = 0; c < 3; ++c) {
-            std::vector<BYTE> line(static_cast<std::size_t>(w));
-            for (int x = 0; x < w; ++x)
-                line[static_cast<std::size_t>(x)] = src.row(y)[3 * x + c];
-            line = blurLine(line, sigma);
-            for (int x = 0; x < w; ++x)
-                mid.row(y)[3 * x + c] = line[static_cast<std::size_t>(x)];
-        }
-    for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 3; ++c) {
-            std::vector<BYTE> line(static_cast<std::size_t>(h));
-            for (int y = 0; y < h; ++y)
-                line[static_cast<std::size_t>(y)] = mid.row(y)[3 * x + c];
-            line = blurLine(line, sigma);
-            for (int y = 0; y < h; ++y)
-                out.row(y)[3 * x + c] = line[static_cast<std::size_t>(y)];
-        }
+    auto blur = [sigma](const std::vector<BYTE>& line, int, int) { return blurLine(line, sigma); };
+    return eachLine(eachLine(src, true, blur), false, blur);
+}
+
+// The unsharp mask: rows blurred, columns sharpened against the source
+// (v := trunc(src * (1 + k) - k * S / T), carried as the integer), then each
+// channel shifted back by the change of its mean.
+Plane unsharpOracle(const Plane& src, double sigma, float k)
+{
+    const Plane rows = eachLine(src, true, [sigma](const std::vector<BYTE>& line, int, int) { return blurLine(line, sigma); });
+    const float A = 1 + k;
+    Plane out = eachLine(rows, false, [&](const std::vector<BYTE>& line, int x, int c) {
+        return gaussianLine(line, sigma, [&](int y, double& S, double T) {
+            const int v = platform::truncToInt(src.row(y)[3 * x + c] * static_cast<double>(A) - k * S / T);
+            S = v;
+            return platform::clampByte(v);
+        });
+    });
+    const double pixels = static_cast<double>(src.width()) * src.height();
+    for (int c = 0; c < 3; ++c) {
+        double before = 0, after = 0;
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                before += src.row(y)[3 * x + c];
+                after += out.row(y)[3 * x + c];
+            }
+        const double shift = after / pixels - before / pixels;
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x)
+                out.row(y)[3 * x + c] = platform::toByte(out.row(y)[3 * x + c] - shift);
+    }
     return out;
 }
 
+// Run with the AVX-512 strips on and off (the strips of other processors).
+class GaussianStrips : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { gaussian::allowWideStrips(GetParam()); }
+    void TearDown() override { gaussian::allowWideStrips(true); }
+};
+
 } // namespace
 
-TEST(FastKernels, GaussianBlurMatchesTheLineByLineArithmetic)
+TEST_P(GaussianStrips, BlurMatchesTheLineByLineArithmetic)
 {
     InstalledFakes fakes;
     std::uint32_t seed = 600;
     for (const auto& [w, h] : kSizes)
-        for (const double sigma : {0.4, 1.0, 3.0, 7.5}) {
+        for (const double sigma : {0.2, 0.4, 1.0, 3.0, 7.5}) {
             const Plane src = randomPlane(w, h, seed++);
             const Plane want = gaussianOracle(src, sigma);
             CFwImage img;
@@ -563,3 +611,20 @@ TEST(FastKernels, GaussianBlurMatchesTheLineByLineArithmetic)
             EXPECT_TRUE(samePixels(want, img.dispPixels)) << "cancelable " << w << "x" << h << " sigma " << sigma;
         }
 }
+
+TEST_P(GaussianStrips, UnsharpMaskMatchesTheLineByLineArithmetic)
+{
+    InstalledFakes fakes;
+    std::uint32_t seed = 700;
+    for (const auto& [w, h] : kSizes)
+        for (const auto& [sigma, k] : {std::pair{0.2, 1.0f}, std::pair{1.0, 0.4f}, std::pair{3.0, 2.5f}}) {
+            const Plane src = randomPlane(w, h, seed++);
+            CFwImage img;
+            setBack(img, src.clone());
+            ASSERT_TRUE(img.GaussianUnsharpMask(sigma, k));
+            EXPECT_TRUE(samePixels(unsharpOracle(src, sigma, k), img.dispPixels))
+                << w << "x" << h << " sigma " << sigma << " k " << k;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, GaussianStrips, ::testing::Values(true, false));
