@@ -69,7 +69,7 @@ void compositeShape(ShapeModel& model, int k, Plane* plane, std::vector<PolygonR
     const int W = canvas.width, H = canvas.height;
     // A missing or damaged file paints nothing: the working copy must not
     // keep another shape's points in its place.
-    if (!inWorkingCopy && !model.ReadPointSetFile(model.GetPointSetFileName(k), false)) {
+    if (!inWorkingCopy && !model.ReadShapePointFile(k, false)) {
         model.ClearCurrentOutline();
         model.ClearGradientPoints();
     }
@@ -92,19 +92,6 @@ void compositeShape(ShapeModel& model, int k, Plane* plane, std::vector<PolygonR
     }
     model.ClearCurrentOutline();
     model.ClearGradientPoints();
-}
-
-// The union of a pass's regions, joined in pairs and the pairs again: each
-// span takes part in a logarithmic number of joins, where joining one region
-// after another into a growing union would cost the square of their number.
-PolygonRegion unionOf(std::vector<PolygonRegion> regions)
-{
-    if (regions.empty())
-        return PolygonRegion();
-    for (std::size_t step = 1; step < regions.size(); step *= 2)
-        for (std::size_t i = 0; i + step < regions.size(); i += 2 * step)
-            regions[i].unite(regions[i + step]);
-    return std::move(regions.front());
 }
 
 Plane* planeOfCanvas(CFwImage& canvas, Plane& plane)
@@ -136,7 +123,7 @@ void ShapeModel::CompositeShapes(int current)
     }
     for (; k < current && k < shapeCount(); ++k)
         compositeShape(*this, k, back, regions, nullptr);
-    d.m_rgnBelow = unionOf(std::move(regions));
+    d.m_rgnBelow = PolygonRegion::unionOf(regions);
 }
 
 void ShapeModel::CompositeShapesAbove(int current)
@@ -151,7 +138,7 @@ void ShapeModel::CompositeShapesAbove(int current)
     for (int k = current < 0 ? 0 : current; k < shapeCount(); ++k)
         if (k > current)
             compositeShape(*this, k, over, regions, nullptr);
-    d.m_rgnAbove = unionOf(std::move(regions));
+    d.m_rgnAbove = PolygonRegion::unionOf(regions);
 }
 
 void ShapeModel::AddShapeToBackLayer(int index)

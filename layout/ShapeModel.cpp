@@ -425,7 +425,7 @@ void ShapeModel::OnSelchangeList()
     CompositeShapesAbove(k);
     // A shape whose file is missing or damaged shows no points, rather than
     // keeping the previous shape's, which the next edit would write into it.
-    if (!ReadPointSetFile(GetPointSetFileName(k), false))
+    if (!ReadShapePointFile(k, false))
         setWorkingCopy(ShapeGeometry{});
 
     const std::optional<platform::Rect> boxB = grownBox(m_outline, grow);

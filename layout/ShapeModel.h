@@ -157,6 +157,10 @@ public:
     // dropped (the shape's own entry is the authority). A selected point that
     // the new outline no longer has is deselected. True when replaced.
     bool ReadPointSetFile(const std::string& path, bool invalidate);
+    // The same for shape k's file. While a document file loads, the bytes
+    // the load has just written to that file are taken instead of reading
+    // them back.
+    bool ReadShapePointFile(int k, bool invalidate);
     // The same for shape i's file without repainting, then the gradient bar
     // lengths.
     bool LoadShapeGeometry(int i);
@@ -266,10 +270,21 @@ private:
     static bool readWholeFile(const std::string& path, std::string& bytes);
     void saveWorkImage(const char* initialName);
     std::optional<ShapeGeometry> readShapeFile(int i) const;
+    // ReadPointSetFile's steps after the file's bytes are read.
+    bool takePointSetBytes(const std::string& bytes, bool invalidate);
 
     CDextrelDoc& doc_;
     // Set by the document file's load while each new top shape becomes
     // current: the list's selection handler then adds the shape below it to
     // the back layer instead of painting all shapes below again.
     bool buildingInOrder_ = false;
+    // While the document file loads, what it knows of the shapes' files: the
+    // bytes it wrote to file k (empty: none yet, or the write failed), and
+    // whether file k was there before it wrote any (none is, unless the old
+    // one could not be removed).
+    struct LoadingFiles {
+        std::vector<std::string> written;
+        std::vector<bool> there;
+    };
+    std::optional<LoadingFiles> loading_;
 };

@@ -13,8 +13,10 @@
 #include "WorkFolder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -83,6 +85,32 @@ bool writeFileNewOrReplacing(const std::string& path, const std::string& bytes)
     return false;
 }
 
+// Which of the point files 0 .. count - 1 the folder holds; all of them when
+// it cannot be listed.
+std::vector<bool> pointFilesThere(const std::string& folder, std::size_t count)
+{
+    std::vector<bool> there(count, false);
+    const std::string prefix = "point_", suffix = ".pts";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        std::size_t k = 0;
+        const auto [parsed, err] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+        // Only the names the files are written under: no sign, no leading zero.
+        if (err == std::errc() && parsed == digits.data() + digits.size() && k < count && std::to_string(k) == digits)
+            there[k] = true;
+    }
+    if (ec)
+        return std::vector<bool>(count, true);
+    return there;
+}
+
 bool fileExists(const std::string& path)
 {
     return std::ifstream(path, std::ios::binary).is_open();
@@ -143,7 +171,16 @@ bool ShapeModel::WritePointSetFile(int i)
         return false;
     ShapeGeometry g = workingCopy();
     g.gradientType = m_shapeGradientType[static_cast<std::size_t>(i)];
-    if (writeFileNewOrReplacing(GetPointSetFileName(i), encodeFullPointSet(g)))
+    std::string bytes = encodeFullPointSet(g);
+    const bool written = writeFileNewOrReplacing(GetPointSetFileName(i), bytes);
+    if (loading_) {
+        const auto at = static_cast<std::size_t>(i);
+        if (loading_->written.size() <= at)
+            loading_->written.resize(at + 1);
+        // A failed write leaves whatever the file holds: it is read then.
+        loading_->written[at] = written ? std::move(bytes) : std::string();
+    }
+    if (written)
         return true;
     platform::messageSink().message(kSaveFailedText);
     return false;
@@ -161,8 +198,24 @@ std::optional<ShapeGeometry> ShapeModel::readShapeFile(int i) const
 bool ShapeModel::ReadPointSetFile(const std::string& path, bool invalidate)
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes))
-        return false;
+    return readWholeFile(path, bytes) && takePointSetBytes(bytes, invalidate);
+}
+
+bool ShapeModel::ReadShapePointFile(int k, bool invalidate)
+{
+    const auto at = static_cast<std::size_t>(k);
+    if (loading_ && k >= 0) {
+        if (at < loading_->written.size() && !loading_->written[at].empty())
+            return takePointSetBytes(loading_->written[at], invalidate);
+        // Neither written nor there: a missing file, which changes nothing.
+        if (at < loading_->there.size() && !loading_->there[at])
+            return false;
+    }
+    return ReadPointSetFile(GetPointSetFileName(k), invalidate);
+}
+
+bool ShapeModel::takePointSetBytes(const std::string& bytes, bool invalidate)
+{
     ShapeGeometry g;
     if (parseFullPointSet(bytes, g) != ParseResult::Ok) {
         platform::messageSink().message(kInvalidFormatText);
@@ -301,6 +354,16 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
         platform::RowStep step(rows);
         platform::removeNumberedFiles(doc_.m_strTempFolder, "point_", ".pts", 0, last);
     }
+    // The shapes' files are written as they load; what the load reads of them
+    // again is taken from what it wrote, and a file it has not written yet is
+    // looked for only when it was still there after the removal.
+    struct LoadingScope {
+        ShapeModel& model;
+        ~LoadingScope() { model.loading_.reset(); }
+    } scope{*this};
+    loading_.emplace();
+    loading_->written.reserve(data.shapes.size());
+    loading_->there = pointFilesThere(doc_.m_strTempFolder, data.shapes.size());
     doc_.m_nPointFileCount = data.pointFileCount;
     // Written once: the counter stays the same while the shapes load.
     platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);

@@ -197,6 +197,57 @@ PolygonRegion PolygonRegion::united(const PolygonRegion& other) const
     return out;
 }
 
+PolygonRegion PolygonRegion::unionOf(std::span<const PolygonRegion> regions)
+{
+    PolygonRegion out;
+    int top = std::numeric_limits<int>::max(), end = std::numeric_limits<int>::min();
+    for (const PolygonRegion& r : regions)
+        if (!r.isEmpty()) {
+            top = std::min(top, r.top_);
+            end = std::max(end, r.endRow());
+        }
+    if (top >= end)
+        return out;
+    // The spans of every region sorted into their rows, then each row sorted
+    // by its first pixel and merged as united() merges two rows.
+    const auto rows = static_cast<std::size_t>(static_cast<std::int64_t>(end) - top);
+    std::vector<std::size_t> start(rows + 1, 0);
+    for (const PolygonRegion& r : regions)
+        for (std::size_t i = 0; i + 1 < r.rowStart_.size(); ++i)
+            start[static_cast<std::size_t>(r.top_ - top) + i + 1] += r.rowStart_[i + 1] - r.rowStart_[i];
+    for (std::size_t i = 0; i < rows; ++i)
+        start[i + 1] += start[i];
+    std::vector<Span> all(start[rows]);
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const PolygonRegion& r : regions)
+        for (std::size_t i = 0; i + 1 < r.rowStart_.size(); ++i) {
+            std::size_t& at = fill[static_cast<std::size_t>(r.top_ - top) + i];
+            at = static_cast<std::size_t>(std::copy(r.spans_.begin() + static_cast<std::ptrdiff_t>(r.rowStart_[i]),
+                                                    r.spans_.begin() + static_cast<std::ptrdiff_t>(r.rowStart_[i + 1]),
+                                                    all.begin() + static_cast<std::ptrdiff_t>(at)) -
+                                          all.begin());
+        }
+    out.top_ = top;
+    out.rowStart_.reserve(rows + 1);
+    out.spans_.reserve(all.size());
+    for (std::size_t y = 0; y < rows; ++y) {
+        out.rowStart_.push_back(out.spans_.size());
+        const auto first = all.begin() + static_cast<std::ptrdiff_t>(start[y]);
+        const auto last = all.begin() + static_cast<std::ptrdiff_t>(start[y + 1]);
+        std::sort(first, last, [](const Span& p, const Span& q) { return p.x0 < q.x0; });
+        for (auto s = first; s != last; ++s) {
+            if (out.spans_.size() > out.rowStart_.back() && out.spans_.back().x1 >= s->x0)
+                out.spans_.back().x1 = std::max(out.spans_.back().x1, s->x1);
+            else
+                out.spans_.push_back(*s);
+        }
+    }
+    out.rowStart_.push_back(out.spans_.size());
+    out.spans_.shrink_to_fit();
+    out.finish();
+    return out;
+}
+
 bool operator==(const PolygonRegion& a, const PolygonRegion& b)
 {
     if (a.isEmpty() || b.isEmpty())

@@ -50,6 +50,9 @@ public:
 
     PolygonRegion united(const PolygonRegion& other) const;
     void unite(const PolygonRegion& other) { *this = united(other); }
+    // The union of many regions in one pass over their rows: the same as
+    // uniting them one by one, at the cost of sorting each row's spans once.
+    static PolygonRegion unionOf(std::span<const PolygonRegion> regions);
 
     friend bool operator==(const PolygonRegion& a, const PolygonRegion& b);
 

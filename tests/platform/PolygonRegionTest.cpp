@@ -91,6 +91,32 @@ TEST(PolygonRegion, UnionMergesSpans)
     EXPECT_EQ(PolygonRegion().united(u), u);
 }
 
+// The union of many regions in one pass is the union of uniting them one by
+// one: overlapping, touching, disjoint and empty regions, in any number.
+TEST(PolygonRegion, UnionOfManyIsTheUnionOneByOne)
+{
+    platform::Random rng(3);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<PolygonRegion> regions;
+        const int n = rng.next() % 12;
+        for (int i = 0; i < n; ++i) {
+            std::vector<Point> pts;
+            QPolygon qp;
+            randomPolygon(rng, pts, qp);
+            regions.push_back(rng.next() % 5 == 0 ? PolygonRegion() : PolygonRegion(pts));
+        }
+        regions.push_back(PolygonRegion::fromRect({36, 2, 40, 4}));   // touches nothing
+        regions.push_back(PolygonRegion::fromRect({40, 3, 44, 9}));   // touches the one before
+        PolygonRegion oneByOne;
+        for (const PolygonRegion& r : regions)
+            oneByOne.unite(r);
+        const PolygonRegion all = PolygonRegion::unionOf(regions);
+        EXPECT_EQ(all, oneByOne) << "round " << round;
+        EXPECT_EQ(all.boundingBox(), oneByOne.boundingBox()) << "round " << round;
+    }
+    EXPECT_TRUE(PolygonRegion::unionOf({}).isEmpty());
+}
+
 // The rule is the one Qt uses for QRegion(polygon, Qt::OddEvenFill): random
 // polygons, slanted edges and self-crossings included, give the same pixels.
 // Cut to a rectangle, a region holds exactly those pixels inside it, the
