@@ -82,8 +82,8 @@ inline std::uint32_t rangeMask(long p, long lo, long hi)
 
 namespace {
 
-// The functions below run only after haveVbmi().
-#define WAVE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+// The functions below run only after haveVbmi() and a check for GFNI.
+#define WAVE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni")))
 GYO_INTRINSICS_BEGIN
 
 struct Wave {
@@ -93,8 +93,9 @@ struct Wave {
     long n;    // bytes of a row's pixels
     int steps; // of a band, whole blocks: the last row reaches the right edge
     std::vector<std::int16_t> windows;             // kLanes windows of kWindow values
-    std::vector<std::uint32_t> decisions[3];       // per channel and step: bit k for lane k light
-    std::vector<std::uint64_t> rowBits[3];         // per channel, a row's decisions by pixel
+    // Per channel, block and lane: the lane's decisions of the block's 32
+    // steps, bit s for step s light.
+    std::vector<std::uint32_t> laneBits[3];
 };
 
 // The 32 bytes of row r from byte p, widened; Edge: only those inside the row.
@@ -215,7 +216,7 @@ constexpr int rowSlot(int k)
     return ((k & 7) << 2) | (k >> 3);
 }
 
-WAVE_TARGET __attribute__((noinline)) void transpose(__m512i* v, __m512i* out)
+WAVE_TARGET inline void transpose(__m512i* v, __m512i* out)
 {
     __m512i t[32];
     __m512i* from = v;
@@ -292,6 +293,36 @@ WAVE_TARGET inline void step(Lanes& l, __m512i& slot, __m512i margin, std::uint3
     slot = _mm512_permutexvar_epi16(k.down, _mm512_add_epi16(a, _mm512_permutexvar_epi16(k.down, b)));
 }
 
+// 32 x 32 bits transposed: out[k] bit s = in[s] bit k. The bytes are
+// gathered into 8 x 8 blocks (rows reversed), each block transposed by a
+// Galois-field affine step with the unit matrix, the bytes put back.
+struct BitTranspose {
+    alignas(64) BYTE gather[2][64], scatter[2][64];
+    BitTranspose()
+    {
+        for (int v = 0; v < 2; ++v)
+            for (int i = 0; i < 64; ++i) {
+                const int block = 8 * v + i / 8, steps = block / 4, lanes = block % 4;
+                gather[v][i] = static_cast<BYTE>(4 * (8 * steps + 7 - i % 8) + lanes);
+                const int lane = 16 * v + i / 4, stepByte = i % 4;
+                scatter[v][i] = static_cast<BYTE>(8 * (4 * stepByte + lane / 8) + lane % 8);
+            }
+    }
+};
+
+WAVE_TARGET void transposeBits(const std::uint32_t* in, std::uint32_t* out)
+{
+    static const BitTranspose tables;
+    const __m512i lo = _mm512_load_si512(in), hi = _mm512_load_si512(in + 16);
+    const __m512i unit = _mm512_set1_epi64(0x8040201008040201LL);
+    const __m512i b0 =
+        _mm512_gf2p8affine_epi64_epi8(unit, _mm512_permutex2var_epi8(lo, _mm512_load_si512(tables.gather[0]), hi), 0);
+    const __m512i b1 =
+        _mm512_gf2p8affine_epi64_epi8(unit, _mm512_permutex2var_epi8(lo, _mm512_load_si512(tables.gather[1]), hi), 0);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(b0, _mm512_load_si512(tables.scatter[0]), b1));
+    _mm512_storeu_si512(out + 16, _mm512_permutex2var_epi8(b0, _mm512_load_si512(tables.scatter[1]), b1));
+}
+
 WAVE_TARGET void screenBand(Wave& wv, int y0)
 {
     static const WeightTables tables;
@@ -322,18 +353,20 @@ WAVE_TARGET void screenBand(Wave& wv, int y0)
                 transpose(rows, block + kBlock * g);
             }
             // Blocks start at even steps: the parity of s is the step's.
-            const std::size_t t = static_cast<std::size_t>(t0 + kBlock * b);
+            alignas(64) std::uint32_t decided[3][kBlock];
             for (int s = 0; s < kBlock; s += 2)
                 for (int half = 0; half < 2; ++half)
                     for (int c = 0; c < 3; ++c)
-                        step(lanes[c], lanes[c].fromAbove[half], block[3 * (s + half) + c],
-                             wv.decisions[c][t + static_cast<std::size_t>(s + half)], k);
+                        step(lanes[c], lanes[c].fromAbove[half], block[3 * (s + half) + c], decided[c][s + half], k);
+            const std::size_t at = static_cast<std::size_t>(t0 / kBlock + b) * kLanes;
+            for (int c = 0; c < 3; ++c)
+                transposeBits(decided[c], wv.laneBits[c].data() + at);
         }
     }
 }
 
-// Interleaving three channel vectors of bytes (byte p of channel c for pixel
-// p) into 64 display bytes that begin at channel phase: output byte q takes
+// Interleaving three channel vectors of 64 bytes (byte p of channel c for
+// pixel p) into the 192 display bytes of the 64 pixels: output vector o takes
 // byte q from channels 0 and 1 by pick01 and, where sel2 has bit q, from
 // channel 2 by pick2.
 struct Interleave {
@@ -341,66 +374,62 @@ struct Interleave {
     std::uint64_t sel2[3];
     Interleave()
     {
-        for (int phase = 0; phase < 3; ++phase) {
-            sel2[phase] = 0;
+        for (int o = 0; o < 3; ++o) {
+            sel2[o] = 0;
             for (int q = 0; q < 64; ++q) {
-                const int p = (phase + q) / 3, c = (phase + q) % 3;
-                pick01[phase][q] = static_cast<BYTE>(c == 1 ? 64 + p : p);
-                pick2[phase][q] = static_cast<BYTE>(p);
+                const int j = 64 * o + q, p = j / 3, c = j % 3;
+                pick01[o][q] = static_cast<BYTE>(c == 1 ? 64 + p : p);
+                pick2[o][q] = static_cast<BYTE>(p);
                 if (c == 2)
-                    sel2[phase] |= std::uint64_t{1} << q;
+                    sel2[o] |= std::uint64_t{1} << q;
             }
         }
     }
 };
 
-// 64 bits of a bit array from bit `from` (>= -63); bits before the array read 0.
-inline std::uint64_t bitsFrom(const std::uint64_t* bits, long from)
+// Lane k's decisions of steps from .. from + 63 (from >= -63; steps before
+// the band read dark).
+inline std::uint64_t laneSteps(const std::uint32_t* bits, int k, long from)
 {
+    auto word = [&](long block) { return static_cast<std::uint64_t>(bits[block * kLanes + k]); };
     if (from < 0)
-        return bits[0] << -from;
-    const long word = from >> 6, shift = from & 63;
-    return shift == 0 ? bits[word] : (bits[word] >> shift) | (bits[word + 1] << (64 - shift));
+        return (word(0) | word(1) << 32) << -from;
+    const long block = from / kBlock, shift = from % kBlock;
+    const std::uint64_t low = word(block) | word(block + 1) << 32;
+    return shift == 0 ? low : low >> shift | word(block + 2) << (64 - shift);
 }
 
 // The band's decisions into the display: 255 light, 0 dark, screened bytes
-// only. The display is larger than the caches: whole aligned lines are
-// streamed past them.
+// only. The display is larger than the caches: whole lines go past them, in
+// groups of 64 pixels that start on a line.
 WAVE_TARGET void writeBand(Wave& wv, int y0)
 {
     static const Interleave mix;
     const long end = 3L * (wv.w - 2);
-    const int words = (wv.w - 4 + 63) / 64;
     for (int k = kHalo; k < kLanes; ++k) {
         const int y = y0 - kHalo + k;
         if (y > wv.h - 3)
             break;
-        // Bit x - 2 of channel c: pixel x light.
-        const __m512i bit = _mm512_set1_epi32(static_cast<int>(1u << k));
-        for (int c = 0; c < 3; ++c)
-            for (int i = 0; i < words; ++i) {
-                const std::uint32_t* m = wv.decisions[c].data() + 2 + kLag * k + 64 * i;
-                std::uint64_t bits = 0;
-                for (int q = 0; q < 4; ++q)
-                    bits |= static_cast<std::uint64_t>(_mm512_test_epi32_mask(_mm512_loadu_si512(m + 16 * q), bit))
-                            << (16 * q);
-                wv.rowBits[c][static_cast<std::size_t>(i)] = bits;
-            }
         BYTE* d = wv.disp.row(y);
-        for (long j = 6 - static_cast<long>((reinterpret_cast<std::uintptr_t>(d) + 6) & 63); j < end; j += 64) {
-            const long pixel = (j + 192) / 3 - 64;
-            const int phase = static_cast<int>(j - 3 * pixel);
+        // 3 x is a multiple of 64 from the row's start: x = -a / 3 (mod 64), 1/3 = 43.
+        int x = static_cast<int>(((64 - (reinterpret_cast<std::uintptr_t>(d) & 63)) * 43) & 63);
+        while (x > 2)
+            x -= 64;
+        for (; x <= wv.w - 3; x += 64) {
             __m512i channel[3];
             for (int c = 0; c < 3; ++c)
-                channel[c] = _mm512_movm_epi8(bitsFrom(wv.rowBits[c].data(), pixel - 2));
-            __m512i out = _mm512_permutex2var_epi8(channel[0], _mm512_load_si512(mix.pick01[phase]), channel[1]);
-            out = _mm512_mask_permutexvar_epi8(out, mix.sel2[phase], _mm512_load_si512(mix.pick2[phase]), channel[2]);
-            if (j >= 6 && j + 64 <= end)
-                _mm512_stream_si512(reinterpret_cast<__m512i*>(d + j), out);
-            else
-                _mm512_mask_storeu_epi8(d + j, static_cast<std::uint64_t>(rangeMask(j, 6, end)) |
-                                                   static_cast<std::uint64_t>(rangeMask(j + 32, 6, end)) << 32,
-                                        out);
+                channel[c] = _mm512_movm_epi8(laneSteps(wv.laneBits[c].data(), k, x + kLag * k));
+            for (int o = 0; o < 3; ++o) {
+                __m512i out = _mm512_permutex2var_epi8(channel[0], _mm512_load_si512(mix.pick01[o]), channel[1]);
+                out = _mm512_mask_permutexvar_epi8(out, mix.sel2[o], _mm512_load_si512(mix.pick2[o]), channel[2]);
+                const long j = 3L * x + 64 * o;
+                if (j >= 6 && j + 64 <= end)
+                    _mm512_stream_si512(reinterpret_cast<__m512i*>(d + j), out);
+                else if (j + 64 > 6 && j < end)
+                    _mm512_mask_storeu_epi8(d + j, static_cast<std::uint64_t>(rangeMask(j, 6, end)) |
+                                                       static_cast<std::uint64_t>(rangeMask(j + 32, 6, end)) << 32,
+                                            out);
+            }
         }
     }
     // The next band reads the last two rows back.
@@ -423,16 +452,14 @@ bool twoLevelChannelWave(CFwImage& img)
 {
 #ifdef GYO_VECTOR_PATHS
     const int w = img.width, h = img.height;
-    if (!waveAllowed || !haveVbmi() || w < 5 || h < 5)
+    if (!waveAllowed || !haveVbmi() || !__builtin_cpu_supports("gfni") || w < 5 || h < 5)
         return false;
-    Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}, {}};
+    Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}};
     const int lastStep = w + kLag * (kLanes - 1);
     wave.steps = (lastStep + kBlock - 1) / kBlock * kBlock;
     wave.windows.resize(static_cast<std::size_t>(kLanes) * kWindow);
-    for (auto& d : wave.decisions)
-        d.assign(static_cast<std::size_t>(wave.steps) + 64, 0);
-    for (auto& r : wave.rowBits)
-        r.assign(static_cast<std::size_t>(w) / 64 + 2, 0);
+    for (auto& bits : wave.laneBits)
+        bits.assign(static_cast<std::size_t>(wave.steps / kBlock + 3) * kLanes, 0);
     platform::RowHost& host = platform::rowHost();
     for (int y0 = 2; y0 <= h - 3; y0 += kBandRows) {
         for (int y = y0; y < y0 + kBandRows && y <= h - 3; ++y)
