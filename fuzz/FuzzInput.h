@@ -1,7 +1,8 @@
 // What every harness shares: the input written to a private file (the readers
-// take paths), quiet messages, and a private work folder.
+// take paths), quiet messages, a private work folder and a memory budget.
 #pragma once
 
+#include "FileAccess.h"
 #include "MessageSink.h"
 
 #include <cstddef>
@@ -12,6 +13,15 @@
 #include <unistd.h>
 
 namespace fuzzing {
+
+// Readers refuse what would not fit in the memory left; under libFuzzer's
+// memory limit (2 GB with the sanitizers' own overhead) they see a budget well
+// inside it, so an honest but large picture or canvas is refused, not an
+// out-of-memory finding.
+inline const bool memoryBudget = [] {
+    platform::setAvailableMemoryForTesting(std::uint64_t{768} << 20);
+    return true;
+}();
 
 class QuietSink final : public platform::MessageSink {
 public:
