@@ -9,6 +9,7 @@
 #include "WorkImageEffects.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <span>
 
@@ -101,8 +102,11 @@ platform::PolygonRegion RegionCommands::BuildRegion(const std::vector<platform::
 {
     std::vector<platform::Point> rows;
     rows.reserve(outline.size());
+    // Plane rows in 64 bits, stopped at the int range's ends: the points may
+    // come from a file and lie anywhere.
     for (const platform::Point& p : outline)
-        rows.push_back({p.x, height - 1 - p.y});
+        rows.push_back({p.x, static_cast<int>(std::clamp<long long>(static_cast<long long>(height) - 1 - p.y, INT_MIN,
+                                                                    INT_MAX))});
     box = {};
     if (rows.empty())
         return {};
@@ -113,7 +117,11 @@ platform::PolygonRegion RegionCommands::BuildRegion(const std::vector<platform::
         box.right = std::max(box.right, p.x);
         box.bottom = std::max(box.bottom, p.y);
     }
-    return platform::PolygonRegion(std::span<const platform::Point>(rows));
+    // Every region tool looks only at the work image's rows (its box is cut
+    // to them), so the region holds only those: an outline of any height or
+    // number of edges costs no more rows than the picture has. Columns left
+    // of the picture stay, where the mosaics look for tile centres.
+    return platform::PolygonRegion(std::span<const platform::Point>(rows), platform::Rect{INT_MIN, 0, INT_MAX, height});
 }
 
 int RegionCommands::CommandId(RegionEffect effect)

@@ -3,6 +3,7 @@
 #include "CutoutProgram.h"
 #include "Fakes.h"
 #include "ImageFixtures.h"
+#include "PeakMemory.h"
 #include "PictureFileTestSupport.h"
 #include "PolygonRegion.h"
 #include "Profile.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -131,13 +131,6 @@ void givePhoto(CCutoutDoc& doc, int w, int h)
     setDisplay(*doc.m_pWorkImage, w, h, [](int x, int r, int c) { return (x * 5 + r * 3 + c * 80) & 0xFF; });
     doc.m_pWorkImage->CopyDispToBack();
     doc.m_pWorkImage->CopyDispToOver();
-}
-
-long peakRssKb()
-{
-    struct rusage u {};
-    ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 void setOutline(CCutoutDoc& doc, const std::vector<Point>& pts)

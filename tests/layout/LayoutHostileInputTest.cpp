@@ -4,13 +4,12 @@
 #include "FileAccess.h"
 #include "ImportFish.h"
 #include "LayoutFixture.h"
+#include "PeakMemory.h"
 #include "ShapeFiles.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
-
-#include <sys/resource.h>
 
 using namespace testing_support;
 using platform::Point;
@@ -45,13 +44,6 @@ Points randomPoints(unsigned seed, int n, int range)
         pts.push_back({x, draw()});
     }
     return pts;
-}
-
-long peakRssKb()
-{
-    struct rusage u {};
-    ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 } // namespace

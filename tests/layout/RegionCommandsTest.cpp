@@ -7,6 +7,7 @@
 #include "Ik5.h"
 #include "LayoutFixture.h"
 #include "LayoutRegionCommands.h"
+#include "PeakMemory.h"
 #include "SettingsDialogs.h"
 #include "WorkImageEffects.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -180,6 +182,33 @@ TEST_F(RegionCommandsTest, RegionTakesPlaneRowsAndTheExtentOfTheFlippedPoints)
     EXPECT_FALSE(star.contains(50, 50));
     EXPECT_TRUE(star.contains(50, 95));
     EXPECT_EQ(box, (platform::Rect{2, 9, 98, 99}));
+}
+
+// An outline of thousands of edges over the whole int range of rows (as a
+// damaged point file gives) costs the picture's rows only, and the commands
+// give what an outline of the same teeth fitted to the picture gives.
+TEST_F(RegionCommandsTest, OutlineOfManyTallEdgesCostsOnlyThePicturesRows)
+{
+    // Teeth over columns 2i of picture rows [top, bottom].
+    auto setComb = [this](int teeth, int top, int bottom) {
+        model->ClearCurrentOutline();
+        for (int i = 0; i < teeth; ++i)
+            for (const Point& p : {Point{2 * i, top}, Point{2 * i, bottom}, Point{2 * i + 1, bottom},
+                                   Point{2 * i + 1, top}})
+                model->AppendOutlinePoint(p.x, p.y, 9, 9, 9, 0);
+    };
+    for (const int id : {33130, 33127}) {
+        SCOPED_TRACE(id);
+        answer = {5, 4};
+        setComb(20, -5, 40);
+        ASSERT_TRUE(table.execute(id));
+        const Bytes fitted = result();
+        setComb(3000, INT_MIN, INT_MAX);
+        const long before = testing_support::peakRssKb();
+        ASSERT_TRUE(table.execute(id));
+        EXPECT_LT(testing_support::peakRssKb() - before, 50 * 1024) << "kB of peak memory";
+        EXPECT_EQ(result(), fitted);
+    }
 }
 
 TEST_F(RegionCommandsTest, CancelledDialogOrRunLeavesNothingBehind)

@@ -10,6 +10,7 @@
 #include "WorkFolder.h"
 
 #include "../image/PictureFileTestSupport.h"
+#include "PeakMemory.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 
 #include <jpeglib.h>
 #include <png.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,13 +41,6 @@ struct PictureDeleter {
     void operator()(platform::Ik5Picture* p) const { platform::ik5FreeMemory(p); }
 };
 using PicturePtr = std::unique_ptr<platform::Ik5Picture, PictureDeleter>;
-
-long peakRssKb()
-{
-    struct rusage u {};
-    ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 // A real w x h JPEG (grey or colour, baseline or progressive) of a flat grey.
 Bytes makeJpeg(int w, int h, int components, bool progressive)
