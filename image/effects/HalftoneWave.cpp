@@ -42,29 +42,30 @@ constexpr int kLag = 4;                   // pixels each row runs behind the one
 constexpr int kBlock = 32;                // steps per transposed block
 constexpr int kChunk = 256;               // pixels of a row prepared at a time
 constexpr int kWindow = 3 * kChunk;       // their values, three channels
+constexpr long kRowPad = 256;             // room before and after a kept row
 
 // Margins that decide a pixel whatever its decided neighbours weigh (at most
 // 255 * 36 from above and 255 * 12 from the left), with room left in 16 bits.
 constexpr int kForceLight = 18000;
 constexpr int kForceDark = -18000;
 
-// The part of a screened pixel's margin known ahead, in plain arithmetic: the
-// neighbours' errors as if none of them were decided light (background minus
-// display in the unscreened band, the background elsewhere) and the bound.
-int marginAhead(const Plane& back, const Plane& disp, int w, int y, int x, int c)
+// The display bytes, weighted, of the neighbours of pixel (x, y) in the
+// unscreened columns of rows 2 and below: their errors read the caller's
+// display there, which the vector sums of background bytes leave out.
+int unscreenedColumnTerms(const Plane& disp, int w, int y, int x, int c)
 {
-    auto error = [&](int row, int col) {
-        const std::size_t j = 3 * static_cast<std::size_t>(col) + static_cast<std::size_t>(c);
-        int e = back.row(row)[j];
-        if (row < 2 || col < 2 || col >= w - 2)
-            e -= disp.row(row)[j];
-        return e;
+    struct Tap {
+        int dy, dx, weight;
     };
-    static const int above[5] = {3, 5, 7, 5, 3}, twoAbove[5] = {1, 3, 5, 3, 1};
-    int sum = 7 * error(y, x - 1) + 5 * error(y, x - 2);
-    for (int dx = -2; dx <= 2; ++dx)
-        sum += above[dx + 2] * error(y - 1, x + dx) + twoAbove[dx + 2] * error(y - 2, x + dx);
-    return sum + 48 * back.row(y)[3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(c)] - 48 * 128;
+    static const Tap taps[12] = {{0, -2, 5},  {0, -1, 7},  {-1, -2, 3}, {-1, -1, 5}, {-1, 0, 7},  {-1, 1, 5},
+                                 {-1, 2, 3},  {-2, -2, 1}, {-2, -1, 3}, {-2, 0, 5},  {-2, 1, 3},  {-2, 2, 1}};
+    int sum = 0;
+    for (const Tap& t : taps) {
+        const int row = y + t.dy, col = x + t.dx;
+        if (row >= 2 && (col < 2 || col >= w - 2))
+            sum += t.weight * disp.row(row)[3 * static_cast<std::size_t>(col) + static_cast<std::size_t>(c)];
+    }
+    return sum;
 }
 
 // Bits i of 0 .. 31 with lo <= p + i < hi.
@@ -96,6 +97,9 @@ struct Wave {
     // Per channel, block and lane: the lane's decisions of the block's 32
     // steps, bit s for step s light.
     std::vector<std::uint32_t> laneBits[3];
+    // The bytes of the band's last two rows as written, kRowPad bytes in: the
+    // next band's first lanes (the display itself was streamed past the caches).
+    std::vector<BYTE> lastRows[2];
 };
 
 // The 32 bytes of row r from byte p, widened; Edge: only those inside the row.
@@ -127,8 +131,20 @@ WAVE_TARGET inline __m512i marginsAhead(const BYTE* r0, const BYTE* r1, const BY
     return _mm512_sub_epi16(sum, _mm512_set1_epi16(48 * 128));
 }
 
+// outer (r[j - 6] + r[j + 6]) + inner (r[j - 3] + r[j + 3]) + centre r[j],
+// bytes outside the row read 0.
+WAVE_TARGET inline __m512i rowTerms(const BYTE* r, long j, long n, short outer, short inner, short centre)
+{
+    const __m512i o = _mm512_add_epi16(widenedAt<true>(r, j - 6, n), widenedAt<true>(r, j + 6, n));
+    const __m512i i = _mm512_add_epi16(widenedAt<true>(r, j - 3, n), widenedAt<true>(r, j + 3, n));
+    return _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(o, _mm512_set1_epi16(outer)),
+                                             _mm512_mullo_epi16(i, _mm512_set1_epi16(inner))),
+                            _mm512_mullo_epi16(widenedAt<true>(r, j, n), _mm512_set1_epi16(centre)));
+}
+
 // A vector of margins ahead at bytes j .. j + 31 of row y that reaches the
-// unscreened band or beyond the row.
+// unscreened band or beyond the row; pixels beside the unscreened columns are
+// mended afterwards.
 WAVE_TARGET void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r1, const BYTE* r2, long j,
                             std::int16_t* out)
 {
@@ -136,16 +152,15 @@ WAVE_TARGET void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r
     const __m512i dark = _mm512_set1_epi16(kForceDark);
     if (inside == 0) {
         _mm512_storeu_si512(out, dark);
-    } else if (y < 4) {
-        // The rows above are (partly) the unscreened band: plain arithmetic.
-        for (int i = 0; i < 32; ++i)
-            out[i] = static_cast<std::int16_t>((inside >> i & 1) != 0
-                                                   ? marginAhead(wv.back, wv.disp, wv.w, y, static_cast<int>((j + i) / 3),
-                                                                 static_cast<int>((j + i) % 3))
-                                                   : kForceDark);
-    } else {
-        _mm512_storeu_si512(out, _mm512_mask_blend_epi16(inside, dark, marginsAhead<true>(r0, r1, r2, j, wv.n)));
+        return;
     }
+    __m512i value = marginsAhead<true>(r0, r1, r2, j, wv.n);
+    // Rows 0 and 1 are unscreened: their errors read the caller's display.
+    if (y - 1 < 2)
+        value = _mm512_sub_epi16(value, rowTerms(wv.disp.row(y - 1), j, wv.n, 3, 5, 7));
+    if (y - 2 < 2)
+        value = _mm512_sub_epi16(value, rowTerms(wv.disp.row(y - 2), j, wv.n, 1, 3, 5));
+    _mm512_storeu_si512(out, _mm512_mask_blend_epi16(inside, dark, value));
 }
 
 // Lane k's window: pixels t0 - 4k .. t0 - 4k + pixels - 1 of its row, three
@@ -166,7 +181,7 @@ WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, s
     }
     if (k < kHalo) {
         const __m512i light = _mm512_set1_epi16(kForceLight);
-        const BYTE* d = wv.disp.row(y);
+        const BYTE* d = wv.lastRows[k].data() + kRowPad;
         for (long v = 0; v < count; v += 32) {
             const long j = j0 + v;
             const std::uint32_t inside = rangeMask(j, 6, n - 6);
@@ -197,13 +212,18 @@ WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, s
     for (long v = to; v < count; v += 32)
         edgeVector(wv, y, r0, r1, r2, j0 + v, out + v);
     // Pixels beside the unscreened columns read the caller's display there.
-    if (y >= 4) {
-        const int xa = t0 - kLag * k;
-        for (int x : {2, 3, wv.w - 4, wv.w - 3})
-            if (x >= 2 && x <= wv.w - 3 && x >= xa && x < xa + pixels)
-                for (int c = 0; c < 3; ++c)
-                    out[3 * (x - xa) + c] = static_cast<std::int16_t>(marginAhead(wv.back, wv.disp, wv.w, y, x, c));
-    }
+    const int xa = t0 - kLag * k;
+    auto mend = [&](int x) {
+        if (x >= xa && x < xa + pixels)
+            for (int c = 0; c < 3; ++c) {
+                std::int16_t& m = out[3 * (x - xa) + c];
+                m = static_cast<std::int16_t>(m - unscreenedColumnTerms(wv.disp, wv.w, y, x, c));
+            }
+    };
+    for (int x = 2; x <= std::min(3, wv.w - 3); ++x)
+        mend(x);
+    for (int x = std::max(4, wv.w - 4); x <= wv.w - 3; ++x)
+        mend(x);
 }
 
 // 32 vectors of 32 words transposed: out[i] lane k = v[rowSlot(k)] word i.
@@ -423,6 +443,8 @@ WAVE_TARGET void writeBand(Wave& wv, int y0)
                 __m512i out = _mm512_permutex2var_epi8(channel[0], _mm512_load_si512(mix.pick01[o]), channel[1]);
                 out = _mm512_mask_permutexvar_epi8(out, mix.sel2[o], _mm512_load_si512(mix.pick2[o]), channel[2]);
                 const long j = 3L * x + 64 * o;
+                if (k >= kLanes - kHalo)
+                    _mm512_storeu_si512(wv.lastRows[k - (kLanes - kHalo)].data() + kRowPad + j, out);
                 if (j >= 6 && j + 64 <= end)
                     _mm512_stream_si512(reinterpret_cast<__m512i*>(d + j), out);
                 else if (j + 64 > 6 && j < end)
@@ -432,7 +454,7 @@ WAVE_TARGET void writeBand(Wave& wv, int y0)
             }
         }
     }
-    // The next band reads the last two rows back.
+    // The streamed stores are ordered before anything that follows.
     _mm_sfence();
 }
 
@@ -454,10 +476,12 @@ bool twoLevelChannelWave(CFwImage& img)
     const int w = img.width, h = img.height;
     if (!waveAllowed || !haveVbmi() || !__builtin_cpu_supports("gfni") || w < 5 || h < 5)
         return false;
-    Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}};
+    Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}, {}};
     const int lastStep = w + kLag * (kLanes - 1);
     wave.steps = (lastStep + kBlock - 1) / kBlock * kBlock;
     wave.windows.resize(static_cast<std::size_t>(kLanes) * kWindow);
+    for (auto& row : wave.lastRows)
+        row.assign(static_cast<std::size_t>(wave.n + 2 * kRowPad), 0);
     for (auto& bits : wave.laneBits)
         bits.assign(static_cast<std::size_t>(wave.steps / kBlock + 3) * kLanes, 0);
     platform::RowHost& host = platform::rowHost();
