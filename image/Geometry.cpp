@@ -197,13 +197,26 @@ void transposeBlock(SrcRow&& srcRow, DstRow&& dstRow)
 // The bilinear resize.
 
 // sampleProducts() of both samples, eight bytes per chunk: the samples picked
-// by byte permutes instead of gathers. row is readable 64 bytes past every
-// chunk base; the arrays hold 8 * chunks entries.
+// by byte permutes instead of gathers, the weights 1 - dx and dx spread from
+// those of the chunk's pixels. row is readable 64 bytes past every chunk base;
+// the arrays hold 8 * chunks entries, dx one entry per pixel of those, run on
+// to a multiple of 8.
 void sampleProductsVbmi(const BYTE* row, const SampleChunk* chunk, const std::int32_t* at0, const std::int32_t* at1,
-                        const double* w0, const double* w1, double* left, double* right, std::size_t chunks)
+                        const double* w0, const double* w1, const double* dx, double* left, double* right,
+                        std::size_t chunks)
 {
+    // Three chunks hold the bytes of eight pixels; byte k of the chunk j of
+    // them belongs to pixel (8 * j + k) / 3.
+    const __m512i spread[3] = {_mm512_setr_epi64(0, 0, 0, 1, 1, 1, 2, 2), _mm512_setr_epi64(2, 3, 3, 3, 4, 4, 4, 5),
+                               _mm512_setr_epi64(5, 5, 6, 6, 6, 7, 7, 7)};
+    const __m512d one = _mm512_set1_pd(1);
+    __m512d pixelDx = _mm512_setzero_pd(), pixelRdx = pixelDx;
     for (std::size_t c = 0; c < chunks; ++c) {
-        const std::size_t i = 8 * c;
+        const std::size_t i = 8 * c, j = c % 3;
+        if (j == 0) {
+            pixelDx = _mm512_loadu_pd(dx + 8 * (c / 3));
+            pixelRdx = _mm512_sub_pd(one, pixelDx);
+        }
         if (chunk[c].base < 0) {
             for (std::size_t k = i; k < i + 8; ++k) {
                 left[k] = static_cast<double>(row[at0[k]]) * w0[k];
@@ -217,8 +230,8 @@ void sampleProductsVbmi(const BYTE* row, const SampleChunk* chunk, const std::in
         const __m512i samples = _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_permutexvar_epi8(idx, window)));
         const __m512d leftSamples = _mm512_cvtepi32_pd(_mm512_castsi512_si256(samples));
         const __m512d rightSamples = _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(samples, 1));
-        _mm512_storeu_pd(left + i, _mm512_mul_pd(leftSamples, _mm512_loadu_pd(w0 + i)));
-        _mm512_storeu_pd(right + i, _mm512_mul_pd(rightSamples, _mm512_loadu_pd(w1 + i)));
+        _mm512_storeu_pd(left + i, _mm512_mul_pd(leftSamples, _mm512_permutexvar_pd(spread[j], pixelRdx)));
+        _mm512_storeu_pd(right + i, _mm512_mul_pd(rightSamples, _mm512_permutexvar_pd(spread[j], pixelDx)));
     }
 }
 
@@ -534,10 +547,12 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
     const std::size_t padded = (n + 15) & ~std::size_t(15);
     std::vector<std::int32_t> at0(padded), at1(padded);
     std::vector<double> w0(padded), w1(padded);
+    std::vector<double> pixelDx((padded / 24 + 1) * 8);  // dx per display pixel, for the vector path
     for (int x = 0; x < newWidth; ++x) {
         const double fx = x / sx;
         const int ix = std::clamp(platform::truncToInt(fx), 0, W - 1);
         const double dx = fx - ix;
+        pixelDx[static_cast<std::size_t>(x)] = dx;
         for (int k = 0; k < 3; ++k) {
             const std::size_t i = 3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(k);
             at0[i] = 3 * ix + k;
@@ -584,7 +599,7 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
         if (vector) {
             std::memcpy(sourceBytes.data(), src, 3 * static_cast<std::size_t>(W));
             sampleProductsVbmi(sourceBytes.data(), chunks.data(), at0.data(), at1.data(), w0.data(), w1.data(),
-                               t.left.data(), t.right.data(), chunks.size());
+                               pixelDx.data(), t.left.data(), t.right.data(), chunks.size());
             return;
         }
 #endif
