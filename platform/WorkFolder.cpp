@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -75,9 +74,20 @@ void removeFolderIfEmpty(const std::string& path)
         ::rmdir(path.c_str());
 }
 
+namespace {
+
+// Asked of the file system, not by opening the file: an open would cost a
+// descriptor per file and wait for ever on a pipe.
+bool readable(const std::string& path)
+{
+    return ::access(path.c_str(), R_OK) == 0;
+}
+
+} // namespace
+
 void removeFileIfReadable(const std::string& path)
 {
-    if (std::ifstream(path, std::ios::binary).is_open())
+    if (readable(path))
         ::unlink(path.c_str());
 }
 
@@ -119,7 +129,7 @@ int removeNumberedFiles(const std::string& folder, const std::string& prefix,
         if (!numberOf(name, prefix, suffix, number) || number < first || number > last)
             continue;
         const std::string path = entry.path().string();
-        if (std::ifstream(path, std::ios::binary).is_open() && ::unlink(path.c_str()) == 0)
+        if (readable(path) && ::unlink(path.c_str()) == 0)
             ++removed;
     }
     return removed;

@@ -349,7 +349,8 @@ TEST_F(HostileInputTest, PicturesBeyondTheAvailableMemoryAreRefused)
     EXPECT_TRUE(p);
 }
 
-// Pipes stand where files are expected: every reader refuses them at once.
+// Pipes stand where files are expected: every reader refuses them at once,
+// and the work folder's clean-up removes them as it removes files.
 TEST_F(HostileInputTest, PipesAreRefusedWithoutWaiting)
 {
     const std::string pipe = fifo("pipe");
@@ -363,6 +364,12 @@ TEST_F(HostileInputTest, PipesAreRefusedWithoutWaiting)
     EXPECT_THROW(img.ReadRawImageFileToMask(pipe.c_str()), FileException);
     EXPECT_THROW(img.OpenBmp(pipe.c_str()), FileException);
     EXPECT_TRUE(platform::isRegularFile(write("plain", {1})));
+    // Pipes in the work folder go as files do, without waiting for a writer.
+    const std::string shapeFile = fifo("point_7.pts");
+    EXPECT_EQ(platform::removeNumberedFiles(dir.path().string(), "point_", ".pts", 0, 10), 1);
+    EXPECT_FALSE(std::filesystem::exists(shapeFile));
+    platform::removeFileIfReadable(pipe);
+    EXPECT_FALSE(std::filesystem::exists(pipe));
 }
 
 // Mask files whose header asks for more than the file holds, or for no row,
