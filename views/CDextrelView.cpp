@@ -43,9 +43,16 @@ int zoomed(int size, float zoom)
     return platform::truncToInt(static_cast<double>(size) * static_cast<double>(zoom));
 }
 
-QRect toQRect(const platform::Rect& r)
+// The part of r inside `within`, cut before the sides are taken: a rectangle
+// round far points (from a damaged file) may be wider than an int can say.
+QRect intersectedQRect(const platform::Rect& r, const QRect& within)
 {
-    return QRect(r.left, r.top, r.width(), r.height());
+    const int left = std::max(r.left, within.left()), top = std::max(r.top, within.top());
+    const int right = std::min(r.right, within.left() + within.width());
+    const int bottom = std::min(r.bottom, within.top() + within.height());
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(left, top, right - left, bottom - top);
 }
 
 } // namespace
@@ -231,7 +238,7 @@ void CDextrelView::Invalidate(bool)
 
 void CDextrelView::InvalidateRect(const platform::Rect& rect, bool)
 {
-    const QRect r = toQRect(rect).intersected(viewport()->rect());
+    const QRect r = intersectedQRect(rect, viewport()->rect());
     if (r.isEmpty())
         return;
     invalid_ += r;

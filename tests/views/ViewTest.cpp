@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <climits>
 #include <cmath>
 
 using namespace views_testing;
@@ -293,20 +294,26 @@ TEST_F(View, DrawingOutsideARepaintStaysUntilInvalidated)
     setPicture(makePicture(20, 10));
     t.paint();
     const QRgb before = at(t.view.surface(), 5, 5);
-    {
-        ViewDC dc = t.view.surfaceDC();
-        QPainter p(&dc.target());
-        dc.preparePainter(p);
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.fillRect(QRect(5, 5, 1, 1), Qt::white);
+    auto drawOutside = [&t] {
+        {
+            ViewDC dc = t.view.surfaceDC();
+            QPainter p(&dc.target());
+            dc.preparePainter(p);
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.fillRect(QRect(5, 5, 1, 1), Qt::white);
+        }
+        t.view.flushSurface(QRect(5, 5, 1, 1));
+        t.view.renderInvalid();
+    };
+    // An invalidation repaints it from the picture; so does one of a
+    // rectangle round far points, wider than an int can say.
+    for (const platform::Rect& r : {platform::Rect{4, 4, 7, 7}, platform::Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}}) {
+        drawOutside();
+        EXPECT_EQ(at(t.view.surface(), 5, 5), before ^ 0xFFFFFFu);
+        t.view.InvalidateRect(r);
+        t.view.renderInvalid();
+        EXPECT_EQ(at(t.view.surface(), 5, 5), before) << r.left;
     }
-    t.view.flushSurface(QRect(5, 5, 1, 1));
-    t.view.renderInvalid();
-    EXPECT_EQ(at(t.view.surface(), 5, 5), before ^ 0xFFFFFFu);
-    // An invalidation repaints it from the picture.
-    t.view.InvalidateRect({4, 4, 7, 7});
-    t.view.renderInvalid();
-    EXPECT_EQ(at(t.view.surface(), 5, 5), before);
 }
 
 TEST_F(View, PrintingDrawsThePageIntoAPdf)
