@@ -13,9 +13,10 @@
 //
 // The bytes of a position are turned into doubles once, when the window first
 // reaches them, into a ring that holds just the 2R + 1 positions of the window
-// (it stays in the first-level cache). A row strip gathers its 32 rows' pixels
-// of one position on the way in and spreads the results on the way out; a
-// column strip reads and writes 96 bytes of a row in place.
+// (for small sigmas it stays in the first-level cache). A row strip gathers
+// its 32 rows' pixels in blocks of positions and spreads the results back the
+// same way; a column strip reads and writes 96 bytes of each row where they
+// are, the rows a few positions ahead fetched meanwhile.
 //
 // The frame steps (progress or cancel poll) of a strip's 32 lines run before
 // the strip is computed; after a cancel only the lines whose poll passed are
@@ -150,15 +151,15 @@ __attribute__((always_inline)) inline void finishUnsharp(Sums& sums, double T, c
     std::memcpy(sums.S, s, sizeof s);
 }
 
+// Windows of up to this many positions (18 KB) are run in halves.
+constexpr int kHalvedSlots = 24;
+
 // Runs the n positions of a strip. The lines supply
 //   const BYTE* input(int q)   96 bytes of position q,
 //   BYTE* output(int p)        where the 96 result bytes of position p go,
 //   void stored(int p)         called once they are there,
 //   const BYTE* over(int p)    (the unsharp mask only) 96 bytes of the over plane.
 // ring holds min(2R + 1, n) positions.
-// Windows of up to this many positions (18 KB) are run in halves.
-constexpr int kHalvedSlots = 24;
-
 template <bool Unsharp, class Lines>
 __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const Taps& taps, Position* ring, double k,
                                                     double A)
@@ -187,8 +188,7 @@ __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const T
         // of the lanes, one after the other: the divisions of one half
         // overlap the taps of the other. A longer window is read once.
         constexpr int kHalf = kVectors / 2;
-        const int split = slots <= kHalvedSlots ? kHalf : kVectors;
-        if (split == kHalf) {
+        if (slots <= kHalvedSlots) {
             sums.addTaps<0, kHalf>(w + lo, ring + first, before);
             sums.addTaps<0, kHalf>(w + lo + before, ring, count - before);
             if constexpr (!Unsharp)
