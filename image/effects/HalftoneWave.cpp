@@ -1,21 +1,22 @@
 // The two-level colour screen as a wavefront. A pixel's decision reads the
 // decisions of its two left neighbours and of five pixels in each of the two
 // rows above; in the row-by-row screen the chain from pixel to pixel is the
-// whole cost. Here 32 rows run side by side, one per 16-bit lane, each row
-// four pixels behind the one above it: the right-most neighbour a pixel reads
-// in the row above was decided two steps earlier, so one step decides a pixel
-// of every row at once.
+// whole cost. Here 64 rows run side by side, one per byte lane, each row four
+// pixels behind the one above it: the right-most neighbour a pixel reads in
+// the row above was decided two steps earlier, so one step decides a pixel of
+// every row at once.
 //
 // The margin of a pixel splits into a part known ahead (the background bytes of
 // its twelve neighbours, the caller's display bytes where a neighbour lies in
 // the unscreened band, and its own bound 48 (128 - s)) and 255 times the
 // weights of its neighbours decided light. The first part is computed row by
-// row, 256 pixels of each row at a time, and turned into steps by transposing
-// blocks of 32 x 32 values; the second is carried in the lanes, the row above's
-// share moved over by one lane. All of it is whole numbers that fit in 16 bits,
-// so the order of the sums does not matter and the bytes are the row-by-row
-// screen's. The two rows above a band ride in its first two lanes, their
-// decisions forced by margins no sum of weights can cross.
+// row in 16 bits, 256 pixels of each row at a time, taken in units of 255
+// (the weights are whole numbers, so rounding down decides the same) and
+// turned into steps by transposing blocks of 64 x 64 bytes; the second is
+// carried in the lanes, the row above's share moved over by one lane. All of
+// it is whole numbers, so the order of the sums does not matter and the bytes
+// are the row-by-row screen's. The two rows above a band ride in its first
+// two lanes, their decisions forced by margins no sum of weights can cross.
 #include "HalftoneWave.h"
 
 #include "RowHost.h"
@@ -35,19 +36,21 @@ namespace {
 
 bool waveAllowed = true;
 
-constexpr int kLanes = 32;                // rows of a step, 16-bit lanes
+constexpr int kLanes = 64;                // rows of a step, byte lanes
 constexpr int kHalo = 2;                  // lanes of the two rows above the band
 constexpr int kBandRows = kLanes - kHalo; // rows screened per band
 constexpr int kLag = 4;                   // pixels each row runs behind the one above
-constexpr int kBlock = 32;                // steps per transposed block
+constexpr int kBlock = 64;                // steps per transposed block
 constexpr int kChunk = 256;               // pixels of a row prepared at a time
 constexpr int kWindow = 3 * kChunk;       // their values, three channels
 constexpr long kRowPad = 256;             // room before and after a kept row
 
 // Margins that decide a pixel whatever its decided neighbours weigh (at most
-// 255 * 36 from above and 255 * 12 from the left), with room left in 16 bits.
-constexpr int kForceLight = 18000;
+// 36 from above and 12 from the left, in units of 255), with room left in a
+// byte: dark as a 16-bit margin, light and dark in units.
 constexpr int kForceDark = -18000;
+constexpr char kLightUnits = 70;
+constexpr char kDarkUnits = -71;
 
 // The display bytes, weighted, of the neighbours of pixel (x, y) in the
 // unscreened columns of rows 2 and below: their errors read the caller's
@@ -93,10 +96,10 @@ struct Wave {
     int w, h;
     long n;    // bytes of a row's pixels
     int steps; // of a band, whole blocks: the last row reaches the right edge
-    std::vector<std::int16_t> windows;             // kLanes windows of kWindow values
-    // Per channel, block and lane: the lane's decisions of the block's 32
+    std::vector<char> windows; // kLanes windows of kWindow margins in units of 255
+    // Per channel, block and lane: the lane's decisions of the block's 64
     // steps, bit s for step s light.
-    std::vector<std::uint32_t> laneBits[3];
+    std::vector<std::uint64_t> laneBits[3];
     // The bytes of the band's last two rows as written, kRowPad bytes in: the
     // next band's first lanes (the display itself was streamed past the caches).
     std::vector<BYTE> lastRows[2];
@@ -164,33 +167,37 @@ WAVE_TARGET void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r
 }
 
 // Lane k's window: pixels t0 - 4k .. t0 - 4k + pixels - 1 of its row, three
-// values each. Pixels outside the screened area are forced dark; the rows
-// above the band are forced to their decisions.
-WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, std::int16_t* out)
+// values each, as margins in units of 255 rounded down: a pixel is light
+// when that reaches the weights of its neighbours decided light (m >= 255 S
+// is floor(m / 255) >= S for a whole S). Pixels outside the screened area are forced dark; the rows above
+// the band are forced to their decisions.
+WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, char* units)
 {
     const int y = y0 - kHalo + k;
     const long n = wv.n;
     const long j0 = 3L * (t0 - kLag * k);
     const long count = 3L * pixels;
-    const __m512i dark = _mm512_set1_epi16(kForceDark);
+    const __m512i darkUnits = _mm512_set1_epi8(kDarkUnits);
     const bool screened = y >= 2 && y <= wv.h - 3;
     if (!screened) {
-        for (long v = 0; v < count; v += 32)
-            _mm512_storeu_si512(out + v, dark);
+        for (long v = 0; v < count; v += 64)
+            _mm512_storeu_si512(units + v, darkUnits);
         return;
     }
     if (k < kHalo) {
-        const __m512i light = _mm512_set1_epi16(kForceLight);
+        const __m512i lightUnits = _mm512_set1_epi8(kLightUnits);
         const BYTE* d = wv.lastRows[k].data() + kRowPad;
-        for (long v = 0; v < count; v += 32) {
+        for (long v = 0; v < count; v += 64) {
             const long j = j0 + v;
-            const std::uint32_t inside = rangeMask(j, 6, n - 6);
+            const __mmask64 inside = static_cast<std::uint64_t>(rangeMask(j, 6, n - 6)) |
+                                     static_cast<std::uint64_t>(rangeMask(j + 32, 6, n - 6)) << 32;
             const __m512i bytes = _mm512_maskz_loadu_epi8(inside, d + j);
-            const __mmask32 on = static_cast<__mmask32>(_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(-1))) & inside;
-            _mm512_storeu_si512(out + v, _mm512_mask_blend_epi16(on, dark, light));
+            const __mmask64 on = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(-1)) & inside;
+            _mm512_storeu_si512(units + v, _mm512_mask_blend_epi8(on, darkUnits, lightUnits));
         }
         return;
     }
+    alignas(64) std::int16_t out[kWindow];
     const BYTE* r0 = wv.back.row(y);
     const BYTE* r1 = wv.back.row(y - 1);
     const BYTE* r2 = wv.back.row(y - 2);
@@ -224,60 +231,68 @@ WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, s
         mend(x);
     for (int x = std::max(4, wv.w - 4); x <= wv.w - 3; ++x)
         mend(x);
+    // floor(m / 255) = floor((m + 255 * 80) / 255) - 80, the division of a
+    // 16-bit number by 255 as (x * 0x8081) >> 23.
+    for (long v = 0; v < count; v += 32) {
+        const __m512i shifted = _mm512_add_epi16(_mm512_loadu_si512(out + v), _mm512_set1_epi16(255 * 80));
+        const __m512i quotient = _mm512_srli_epi16(_mm512_mulhi_epu16(shifted, _mm512_set1_epi16(-0x7F7F)), 7);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(units + v),
+                            _mm512_cvtepi16_epi8(_mm512_sub_epi16(quotient, _mm512_set1_epi16(80))));
+    }
 }
 
-// 32 vectors of 32 words transposed: out[i] lane k = v[rowSlot(k)] word i.
-// Three rounds of interleaving the first half of the vectors with the second
+// 64 vectors of 64 bytes transposed: out[i] lane k = v[rowSlot(k)] byte i.
+// Four rounds of interleaving the first half of the vectors with the second
 // within 128-bit blocks (each round moves the top bit of the row index into
 // the block and the block's top column bit into the vector index), then a
 // transpose of 4 x 4 blocks of 128 bits.
 constexpr int rowSlot(int k)
 {
-    return ((k & 7) << 2) | (k >> 3);
+    return ((k & 15) << 2) | (k >> 4);
 }
 
 WAVE_TARGET inline void transpose(__m512i* v, __m512i* out)
 {
-    __m512i t[32];
+    __m512i t[64];
     __m512i* from = v;
     __m512i* to = t;
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 16; ++i) {
-            to[2 * i] = _mm512_unpacklo_epi16(from[i], from[i + 16]);
-            to[2 * i + 1] = _mm512_unpackhi_epi16(from[i], from[i + 16]);
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 32; ++i) {
+            to[2 * i] = _mm512_unpacklo_epi8(from[i], from[i + 32]);
+            to[2 * i + 1] = _mm512_unpackhi_epi8(from[i], from[i + 32]);
         }
         std::swap(from, to);
     }
-    // from[8 a + c]: block q holds column 8 q + c of rows a, a + 4, ...
-    for (int c = 0; c < 8; ++c) {
-        const __m512i t0 = _mm512_shuffle_i32x4(from[c], from[8 + c], 0x88);
-        const __m512i t1 = _mm512_shuffle_i32x4(from[c], from[8 + c], 0xDD);
-        const __m512i t2 = _mm512_shuffle_i32x4(from[16 + c], from[24 + c], 0x88);
-        const __m512i t3 = _mm512_shuffle_i32x4(from[16 + c], from[24 + c], 0xDD);
+    // from[16 a + c]: block q holds column 16 q + c of rows a, a + 4, ...
+    for (int c = 0; c < 16; ++c) {
+        const __m512i t0 = _mm512_shuffle_i32x4(from[c], from[16 + c], 0x88);
+        const __m512i t1 = _mm512_shuffle_i32x4(from[c], from[16 + c], 0xDD);
+        const __m512i t2 = _mm512_shuffle_i32x4(from[32 + c], from[48 + c], 0x88);
+        const __m512i t3 = _mm512_shuffle_i32x4(from[32 + c], from[48 + c], 0xDD);
         out[c] = _mm512_shuffle_i32x4(t0, t2, 0x88);
-        out[8 + c] = _mm512_shuffle_i32x4(t1, t3, 0x88);
-        out[16 + c] = _mm512_shuffle_i32x4(t0, t2, 0xDD);
-        out[24 + c] = _mm512_shuffle_i32x4(t1, t3, 0xDD);
+        out[16 + c] = _mm512_shuffle_i32x4(t1, t3, 0x88);
+        out[32 + c] = _mm512_shuffle_i32x4(t0, t2, 0xDD);
+        out[48 + c] = _mm512_shuffle_i32x4(t1, t3, 0xDD);
     }
 }
 
 // The weights of a lane's last five decisions (bit 0 the newest) in the
 // margins of the row below (A: 3 5 7 5 3) and of the row after (B: 1 3 5 3 1),
-// times 255.
+// by the low six bits.
 struct WeightTables {
-    alignas(64) std::int16_t a[32], b[32];
+    alignas(64) char a[64], b[64];
     WeightTables()
     {
         static const int wa[5] = {3, 5, 7, 5, 3}, wb[5] = {1, 3, 5, 3, 1};
-        for (int h = 0; h < 32; ++h) {
+        for (int h = 0; h < 64; ++h) {
             int sa = 0, sb = 0;
             for (int i = 0; i < 5; ++i)
                 if (h >> i & 1) {
                     sa += wa[i];
                     sb += wb[i];
                 }
-            a[h] = static_cast<std::int16_t>(255 * sa);
-            b[h] = static_cast<std::int16_t>(255 * sb);
+            a[h] = static_cast<char>(sa);
+            b[h] = static_cast<char>(sb);
         }
     }
 };
@@ -285,8 +300,9 @@ struct WeightTables {
 // The lane state of one channel between steps.
 struct Lanes {
     __m512i history;      // the lane's decisions, bit 0 the last
-    __m512i fromAbove[2]; // by step parity: the rows above's weights, moved into the lanes below
-    __mmask32 last, beforeLast;
+    __m512i fromAbove[2]; // by step mod 2: the rows above's weights, moved into the lanes below
+    __m512i twoAbove[4];  // by step mod 4: B of the lane above, four steps old
+    __mmask64 last, beforeLast;
 };
 
 struct StepConstants {
@@ -294,71 +310,94 @@ struct StepConstants {
 };
 
 // One step of one channel: decides every lane's pixel and leaves what the
-// lanes below read two steps later in slot (which held what this step reads).
-WAVE_TARGET inline void step(Lanes& l, __m512i& slot, __m512i margin, std::uint32_t& decision, const StepConstants& k)
+// lanes below read two steps later in fromAbove (and four steps later in
+// twoAbove) at the step's slots, which held what this step reads.
+WAVE_TARGET inline void step(Lanes& l, int two, int four, __m512i margin, std::uint64_t& decision,
+                             const StepConstants& k)
 {
-    __m512i q = _mm512_sub_epi16(margin, slot);
-    q = _mm512_mask_sub_epi16(q, l.beforeLast, q, k.five);
-    q = _mm512_mask_sub_epi16(q, l.last, q, k.seven);
-    const __mmask32 light = _mm512_cmpge_epi16_mask(q, k.zero);
+    __m512i q = _mm512_sub_epi8(margin, l.fromAbove[two]);
+    q = _mm512_mask_sub_epi8(q, l.beforeLast, q, k.five);
+    q = _mm512_mask_sub_epi8(q, l.last, q, k.seven);
+    const __mmask64 light = _mm512_cmpge_epi8_mask(q, k.zero);
     decision = light;
     l.beforeLast = l.last;
     l.last = light;
-    const __m512i shifted = _mm512_slli_epi16(l.history, 1);
-    l.history = _mm512_mask_add_epi16(shifted, light, shifted, k.one);
-    // This lane's weights for the row below now, and for the row after it as
-    // they were four steps ago (the index reads the low five bits).
-    const __m512i a = _mm512_permutexvar_epi16(l.history, k.tabA);
-    const __m512i b = _mm512_permutexvar_epi16(_mm512_srli_epi16(l.history, 4), k.tabB);
-    slot = _mm512_permutexvar_epi16(k.down, _mm512_add_epi16(a, _mm512_permutexvar_epi16(k.down, b)));
+    const __m512i doubled = _mm512_add_epi8(l.history, l.history);
+    l.history = _mm512_mask_add_epi8(doubled, light, doubled, k.one);
+    const __m512i a = _mm512_permutexvar_epi8(l.history, k.tabA);
+    const __m512i b = _mm512_permutexvar_epi8(l.history, k.tabB);
+    const __m512i carried = _mm512_add_epi8(a, l.twoAbove[four]);
+    l.twoAbove[four] = _mm512_permutexvar_epi8(k.down, b);
+    l.fromAbove[two] = _mm512_permutexvar_epi8(k.down, carried);
 }
 
-// 32 x 32 bits transposed: out[k] bit s = in[s] bit k. The bytes are
-// gathered into 8 x 8 blocks (rows reversed), each block transposed by a
-// Galois-field affine step with the unit matrix, the bytes put back.
+// 64 x 64 bits transposed: out[k] bit s = in[s] bit k. Each group of eight
+// words is gathered into 8 x 8 blocks (rows reversed) and each block
+// transposed by a Galois-field affine step with the unit matrix; byte k of
+// group g then holds lane k's bits of steps 8 g .. 8 g + 7. A transpose of
+// 8 x 8 quadwords and one of the bytes of each quadword put them in order.
 struct BitTranspose {
-    alignas(64) BYTE gather[2][64], scatter[2][64];
+    alignas(64) BYTE gather[64], bytes[64];
+    alignas(64) std::int64_t zipLo[8], zipHi[8];
     BitTranspose()
     {
-        for (int v = 0; v < 2; ++v)
-            for (int i = 0; i < 64; ++i) {
-                const int block = 8 * v + i / 8, steps = block / 4, lanes = block % 4;
-                gather[v][i] = static_cast<BYTE>(4 * (8 * steps + 7 - i % 8) + lanes);
-                const int lane = 16 * v + i / 4, stepByte = i % 4;
-                scatter[v][i] = static_cast<BYTE>(8 * (4 * stepByte + lane / 8) + lane % 8);
-            }
+        for (int i = 0; i < 64; ++i) {
+            gather[i] = static_cast<BYTE>(8 * (7 - i % 8) + i / 8);
+            bytes[i] = static_cast<BYTE>(8 * (i % 8) + i / 8);
+        }
+        for (int i = 0; i < 4; ++i) {
+            zipLo[2 * i] = i;
+            zipLo[2 * i + 1] = 8 + i;
+            zipHi[2 * i] = 4 + i;
+            zipHi[2 * i + 1] = 12 + i;
+        }
     }
 };
 
-WAVE_TARGET void transposeBits(const std::uint32_t* in, std::uint32_t* out)
+WAVE_TARGET void transposeBits(const std::uint64_t* in, std::uint64_t* out)
 {
     static const BitTranspose tables;
-    const __m512i lo = _mm512_load_si512(in), hi = _mm512_load_si512(in + 16);
     const __m512i unit = _mm512_set1_epi64(0x8040201008040201LL);
-    const __m512i b0 =
-        _mm512_gf2p8affine_epi64_epi8(unit, _mm512_permutex2var_epi8(lo, _mm512_load_si512(tables.gather[0]), hi), 0);
-    const __m512i b1 =
-        _mm512_gf2p8affine_epi64_epi8(unit, _mm512_permutex2var_epi8(lo, _mm512_load_si512(tables.gather[1]), hi), 0);
-    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(b0, _mm512_load_si512(tables.scatter[0]), b1));
-    _mm512_storeu_si512(out + 16, _mm512_permutex2var_epi8(b0, _mm512_load_si512(tables.scatter[1]), b1));
+    const __m512i gather = _mm512_load_si512(tables.gather);
+    __m512i v[8], t[8];
+    for (int g = 0; g < 8; ++g)
+        v[g] = _mm512_gf2p8affine_epi64_epi8(unit, _mm512_permutexvar_epi8(gather, _mm512_load_si512(in + 8 * g)), 0);
+    const __m512i lo = _mm512_load_si512(tables.zipLo), hi = _mm512_load_si512(tables.zipHi);
+    __m512i* from = v;
+    __m512i* to = t;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            to[2 * i] = _mm512_permutex2var_epi64(from[i], lo, from[i + 4]);
+            to[2 * i + 1] = _mm512_permutex2var_epi64(from[i], hi, from[i + 4]);
+        }
+        std::swap(from, to);
+    }
+    // from[u] quadword g: lanes 8 u .. 8 u + 7, steps 8 g .. 8 g + 7.
+    const __m512i bytes = _mm512_load_si512(tables.bytes);
+    for (int u = 0; u < 8; ++u)
+        _mm512_storeu_si512(out + 8 * u, _mm512_permutexvar_epi8(bytes, from[u]));
 }
 
 WAVE_TARGET void screenBand(Wave& wv, int y0)
 {
     static const WeightTables tables;
-    alignas(64) static const std::int16_t downIdx[32] = {0,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                                         10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
-    const StepConstants k{_mm512_load_si512(tables.a),    _mm512_load_si512(tables.b),
-                          _mm512_load_si512(downIdx),     _mm512_setzero_si512(),
-                          _mm512_set1_epi16(1),           _mm512_set1_epi16(5 * 255),
-                          _mm512_set1_epi16(7 * 255)};
+    alignas(64) static const BYTE downIdx[64] = {0,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                                 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                                 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
+                                                 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62};
+    const StepConstants k{_mm512_load_si512(tables.a), _mm512_load_si512(tables.b), _mm512_load_si512(downIdx),
+                          _mm512_setzero_si512(),      _mm512_set1_epi8(1),         _mm512_set1_epi8(5),
+                          _mm512_set1_epi8(7)};
     Lanes lanes[3];
     for (Lanes& l : lanes) {
-        l.history = l.fromAbove[0] = l.fromAbove[1] = k.zero;
+        l.history = k.zero;
+        for (__m512i& f : l.fromAbove)
+            f = k.zero;
+        for (__m512i& f : l.twoAbove)
+            f = k.zero;
         l.last = l.beforeLast = 0;
     }
-    std::int16_t* windows = wv.windows.data();
+    char* windows = wv.windows.data();
     __m512i block[3 * kBlock];
     for (int t0 = 0; t0 < wv.steps; t0 += kChunk) {
         const int pixels = std::min(kChunk, wv.steps - t0);
@@ -372,12 +411,12 @@ WAVE_TARGET void screenBand(Wave& wv, int y0)
                                                              3 * kBlock * b + kBlock * g);
                 transpose(rows, block + kBlock * g);
             }
-            // Blocks start at even steps: the parity of s is the step's.
-            alignas(64) std::uint32_t decided[3][kBlock];
-            for (int s = 0; s < kBlock; s += 2)
-                for (int half = 0; half < 2; ++half)
+            // Blocks start at steps divisible by 4: s mod 4 is the step's.
+            alignas(64) std::uint64_t decided[3][kBlock];
+            for (int s = 0; s < kBlock; s += 4)
+                for (int quarter = 0; quarter < 4; ++quarter)
                     for (int c = 0; c < 3; ++c)
-                        step(lanes[c], lanes[c].fromAbove[half], block[3 * (s + half) + c], decided[c][s + half], k);
+                        step(lanes[c], quarter & 1, quarter, block[3 * (s + quarter) + c], decided[c][s + quarter], k);
             const std::size_t at = static_cast<std::size_t>(t0 / kBlock + b) * kLanes;
             for (int c = 0; c < 3; ++c)
                 transposeBits(decided[c], wv.laneBits[c].data() + at);
@@ -409,14 +448,13 @@ struct Interleave {
 
 // Lane k's decisions of steps from .. from + 63 (from >= -63; steps before
 // the band read dark).
-inline std::uint64_t laneSteps(const std::uint32_t* bits, int k, long from)
+inline std::uint64_t laneSteps(const std::uint64_t* bits, int k, long from)
 {
-    auto word = [&](long block) { return static_cast<std::uint64_t>(bits[block * kLanes + k]); };
     if (from < 0)
-        return (word(0) | word(1) << 32) << -from;
+        return bits[k] << -from;
     const long block = from / kBlock, shift = from % kBlock;
-    const std::uint64_t low = word(block) | word(block + 1) << 32;
-    return shift == 0 ? low : low >> shift | word(block + 2) << (64 - shift);
+    const std::uint64_t first = bits[block * kLanes + k];
+    return shift == 0 ? first : first >> shift | bits[(block + 1) * kLanes + k] << (64 - shift);
 }
 
 // The band's decisions into the display: 255 light, 0 dark, screened bytes

@@ -414,20 +414,23 @@ TEST_P(ColourDiffusionScreens, MatchTheirDefinition)
 }
 
 // Flat pictures push the sums to their ends: a white background under a black
-// border and a black one under a white border; heights around the bands of
-// rows the wavefront screens at once.
+// border, a black one under a white border, and white rows over a grey from
+// row 64 on (light rows above a band whose first rows are dark when those
+// count as light); heights around the bands of rows the wavefront screens at
+// once.
 TEST_P(ColourDiffusionScreens, FlatPicturesMatchTheirDefinition)
 {
-    auto flat = [](int w, int h, BYTE v) {
+    auto flat = [](int w, int h, BYTE top, BYTE below = 0, int from = 1 << 30) {
         Plane p = Plane::allocate(w, h, false);
         for (int y = 0; y < h; ++y)
-            std::fill(p.row(y), p.row(y) + p.stride(), v);
+            std::fill(p.row(y), p.row(y) + p.stride(), y < from ? top : below);
         return p;
     };
-    for (const auto& [w, h] : {std::pair{6, 34}, std::pair{40, 35}, std::pair{70, 64}, std::pair{300, 9}})
+    for (const auto& [w, h] : {std::pair{6, 34}, std::pair{40, 67}, std::pair{70, 66}, std::pair{300, 9}})
         for (const auto& [back, disp] : {std::pair<BYTE, BYTE>{255, 0}, {0, 255}, {128, 128}})
             expectOracle(flat(w, h, back), flat(w, h, disp), 2,
                          std::to_string(w) + "x" + std::to_string(h) + " back " + std::to_string(back));
+    expectOracle(flat(40, 70, 255, 100, 64), flat(40, 70, 0), 2, "white over grey");
 }
 
 INSTANTIATE_TEST_SUITE_P(Wavefront, ColourDiffusionScreens, ::testing::Values(true, false));
