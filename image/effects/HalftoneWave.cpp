@@ -397,6 +397,12 @@ WAVE_TARGET void screenBand(Wave& wv, int y0)
             f = k.zero;
         l.last = l.beforeLast = 0;
     }
+    // The pixels beside the unscreened columns read the display there; it
+    // was streamed past the caches.
+    for (int y = std::max(y0 - kHalo, 0); y < std::min(y0 + kBandRows, wv.h); ++y) {
+        _mm_prefetch(reinterpret_cast<const char*>(wv.disp.row(y)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(wv.disp.row(y) + wv.n - 6), _MM_HINT_T0);
+    }
     char* windows = wv.windows.data();
     __m512i block[3 * kBlock];
     for (int t0 = 0; t0 < wv.steps; t0 += kChunk) {
