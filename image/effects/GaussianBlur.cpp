@@ -107,16 +107,25 @@ struct Sums {
     }
 };
 
-// Eight bytes as doubles, each byte shifted down in a lane of its own (GCC
-// would widen a vector of bytes one byte at a time).
+// Eight bytes as doubles. With AVX-512 each byte is shifted down in a lane
+// of its own (GCC would widen a vector of bytes one byte at a time); plain
+// code converts byte by byte.
+template <bool Wide>
 __attribute__((always_inline)) inline Lanes8 toDoubles(const BYTE* bytes)
 {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    const Longs8 shifts = {0, 8, 16, 24, 32, 40, 48, 56};
-    const Longs8 one = {static_cast<std::int64_t>(word)};
-    const Longs8 lanes = (__builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0) >> shifts) & 0xFF;
-    return __builtin_convertvector(lanes, Lanes8);
+    if constexpr (Wide) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        const Longs8 shifts = {0, 8, 16, 24, 32, 40, 48, 56};
+        const Longs8 one = {static_cast<std::int64_t>(word)};
+        const Longs8 lanes = (__builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0) >> shifts) & 0xFF;
+        return __builtin_convertvector(lanes, Lanes8);
+    } else {
+        Lanes8 v;
+        for (int i = 0; i < 8; ++i)
+            v[i] = bytes[i];
+        return v;
+    }
 }
 
 // The blur's position: S := S / T, stored clamped, carried unclamped. The sums
@@ -160,7 +169,7 @@ constexpr int kHalvedSlots = 24;
 //   void stored(int p)         called once they are there,
 //   const BYTE* over(int p)    (the unsharp mask only) 96 bytes of the over plane.
 // ring holds min(2R + 1, n) positions.
-template <bool Unsharp, class Lines>
+template <bool Unsharp, bool Wide, class Lines>
 __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const Taps& taps, Position* ring, double k,
                                                     double A)
 {
@@ -172,7 +181,7 @@ __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const T
         Position& slot = ring[q % slots];
 #pragma GCC unroll 12
         for (int i = 0; i < kVectors; ++i)
-            slot.v[i] = toDoubles(in + 8 * i);
+            slot.v[i] = toDoubles<Wide>(in + 8 * i);
     };
     for (int q = 0; q < std::min(R, n); ++q)
         enter(q);
@@ -184,11 +193,13 @@ __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const T
         const int count = hi - lo + 1, first = (p + lo) % slots;
         const int before = std::min(count, slots - first);
         const double T = taps.totals[static_cast<std::size_t>(p)];
-        // A window that stays in the first-level cache is run in two halves
-        // of the lanes, one after the other: the divisions of one half
-        // overlap the taps of the other. A longer window is read once.
+        // With AVX-512, a window that stays in the first-level cache is run in
+        // two halves of the lanes, one after the other: the divisions of one
+        // half overlap the taps of the other. A longer window is read once, as
+        // are all windows of plain code (whose registers would not hold even
+        // half of the sums).
         constexpr int kHalf = kVectors / 2;
-        if (slots <= kHalvedSlots) {
+        if (Wide && slots <= kHalvedSlots) {
             sums.addTaps<0, kHalf>(w + lo, ring + first, before);
             sums.addTaps<0, kHalf>(w + lo + before, ring, count - before);
             if constexpr (!Unsharp)
@@ -250,14 +261,15 @@ struct RowLines {
         // The rows' bytes of the next block are fetched meanwhile; each row
         // is a stream of its own, too many for the processor to follow.
         const std::size_t next = 3 * static_cast<std::size_t>(std::min(x0 + kBlock, width - 1));
+        const std::size_t last = 3 * static_cast<std::size_t>(width) - 1;
         for (int j = 0; j < (back ? ready : lines); ++j) {
             BYTE* lane = (back ? out : in) + 3 * j;
             const std::size_t at = 3 * static_cast<std::size_t>(x0);
             for (std::size_t b = 0; b < 3 * kBlock; b += 64) {
                 if (back)
-                    __builtin_prefetch(to.row(y0 + j) + std::min(next + b, 3 * static_cast<std::size_t>(width) - 1), 1);
+                    __builtin_prefetch(to.row(y0 + j) + std::min(next + b, last), 1);
                 else
-                    __builtin_prefetch(from.row(y0 + j) + std::min(next + b, 3 * static_cast<std::size_t>(width) - 1), 0);
+                    __builtin_prefetch(from.row(y0 + j) + std::min(next + b, last), 0);
             }
             if (back) {
                 BYTE* row = to.row(y0 + j) + at;
@@ -335,28 +347,34 @@ struct ColumnLines {
     }
 };
 
-void rowsPlain(RowLines& l, const Taps& taps, Position* ring) { runStrip<false>(l, l.width, taps, ring, 0, 0); }
+void rowsPlain(RowLines& l, const Taps& taps, Position* ring)
+{
+    runStrip<false, false>(l, l.width, taps, ring, 0, 0);
+}
 void columnsPlain(ColumnLines& l, int n, const Taps& taps, Position* ring)
 {
-    runStrip<false>(l, n, taps, ring, 0, 0);
+    runStrip<false, false>(l, n, taps, ring, 0, 0);
 }
 void unsharpColumnsPlain(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
 {
-    runStrip<true>(l, n, taps, ring, k, A);
+    runStrip<true, false>(l, n, taps, ring, k, A);
 }
 
 #ifdef GYO_VECTOR_PATHS
 // The same strips compiled for wider vectors; multiply and add stay separate
 // (no contraction), so each lane computes the same doubles.
 #define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
-GYO_WIDE void rowsWide(RowLines& l, const Taps& taps, Position* ring) { runStrip<false>(l, l.width, taps, ring, 0, 0); }
+GYO_WIDE void rowsWide(RowLines& l, const Taps& taps, Position* ring)
+{
+    runStrip<false, true>(l, l.width, taps, ring, 0, 0);
+}
 GYO_WIDE void columnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring)
 {
-    runStrip<false>(l, n, taps, ring, 0, 0);
+    runStrip<false, true>(l, n, taps, ring, 0, 0);
 }
 GYO_WIDE void unsharpColumnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
 {
-    runStrip<true>(l, n, taps, ring, k, A);
+    runStrip<true, true>(l, n, taps, ring, k, A);
 }
 #undef GYO_WIDE
 

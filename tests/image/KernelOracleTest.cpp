@@ -563,7 +563,8 @@ Plane gaussianOracle(const Plane& src, double sigma)
 // channel shifted back by the change of its mean.
 Plane unsharpOracle(const Plane& src, double sigma, float k)
 {
-    const Plane rows = eachLine(src, true, [sigma](const std::vector<BYTE>& line, int, int) { return blurLine(line, sigma); });
+    const Plane rows =
+        eachLine(src, true, [sigma](const std::vector<BYTE>& line, int, int) { return blurLine(line, sigma); });
     const float A = 1 + k;
     Plane out = eachLine(rows, false, [&](const std::vector<BYTE>& line, int x, int c) {
         return gaussianLine(line, sigma, [&](int y, double& S, double T) {
