@@ -36,6 +36,12 @@ namespace {
 
 bool waveAllowed = true;
 
+} // namespace
+
+#ifdef GYO_VECTOR_PATHS
+
+namespace {
+
 constexpr int kLanes = 64;                // rows of a step, byte lanes
 constexpr int kHalo = 2;                  // lanes of the two rows above the band
 constexpr int kBandRows = kLanes - kHalo; // rows screened per band
@@ -80,11 +86,6 @@ inline std::uint32_t rangeMask(long p, long lo, long hi)
     return static_cast<std::uint32_t>(((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{1} << from) - 1));
 }
 
-} // namespace
-
-#ifdef GYO_VECTOR_PATHS
-
-namespace {
 
 // The functions below run only after haveVbmi() and a check for GFNI.
 #define WAVE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni")))

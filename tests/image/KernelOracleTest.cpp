@@ -426,7 +426,8 @@ TEST_P(ColourDiffusionScreens, FlatPicturesMatchTheirDefinition)
             std::fill(p.row(y), p.row(y) + p.stride(), y < from ? top : below);
         return p;
     };
-    for (const auto& [w, h] : {std::pair{6, 34}, std::pair{40, 67}, std::pair{70, 66}, std::pair{300, 9}})
+    for (const auto& [w, h] :
+         {std::pair{5, 70}, std::pair{6, 34}, std::pair{40, 67}, std::pair{70, 66}, std::pair{300, 9}})
         for (const auto& [back, disp] : {std::pair<BYTE, BYTE>{255, 0}, {0, 255}, {128, 128}})
             expectOracle(flat(w, h, back), flat(w, h, disp), 2,
                          std::to_string(w) + "x" + std::to_string(h) + " back " + std::to_string(back));
