@@ -170,8 +170,8 @@ WAVE_TARGET void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r
 // Lane k's window: pixels t0 - 4k .. t0 - 4k + pixels - 1 of its row, three
 // values each, as margins in units of 255 rounded down: a pixel is light
 // when that reaches the weights of its neighbours decided light (m >= 255 S
-// is floor(m / 255) >= S for a whole S). Pixels outside the screened area are forced dark; the rows above
-// the band are forced to their decisions.
+// is floor(m / 255) >= S for a whole S). Pixels outside the screened area are
+// forced dark; the rows above the band are forced to their decisions.
 WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, char* units)
 {
     const int y = y0 - kHalo + k;

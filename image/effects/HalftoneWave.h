@@ -1,5 +1,5 @@
 // The two-level colour diffusion screen run as a wavefront over bands of rows,
-// for processors with AVX-512 (BW and VBMI). Its bytes equal the row-by-row
+// for processors with AVX-512 (BW and VBMI) and GFNI. Its bytes equal the row-by-row
 // screen's in Halftone.cpp, which stays for other processors.
 #pragma once
 
