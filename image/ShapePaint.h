@@ -17,11 +17,17 @@
 
 // The length of the segment between two points. The sum of squares is formed
 // in 64-bit integers, so far-apart points (hidden shapes lie 20000 units off)
-// cannot overflow it; where a 32-bit sum fits the result is the same.
+// cannot overflow it; where a 32-bit sum fits the result is the same. Sides
+// of 2^31 and more (a damaged file's points anywhere in the int range) take
+// 128 bits.
 inline double SegmentLength(int x1, int y1, int x2, int y2)
 {
     const long long dx = static_cast<long long>(x1) - x2, dy = static_cast<long long>(y1) - y2;
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    constexpr long long kSide = 1LL << 31;
+    if (dx > -kSide && dx < kSide && dy > -kSide && dy < kSide)
+        return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    __extension__ using Wide = __int128;
+    return std::sqrt(static_cast<double>(Wide{dx} * dx + Wide{dy} * dy));
 }
 
 // The distance of (x, y) from the line a x + b y + c = 0 in whole steps:

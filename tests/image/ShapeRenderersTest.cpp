@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -187,6 +188,10 @@ TEST(ShapeDistanceTest, SegmentLengthAndTruncatedLineDistance)
     EXPECT_EQ(SegmentLength(0, 0, 3, 4), 5.0);
     // Hidden shapes lie 20000 units off: the squares must not overflow.
     EXPECT_EQ(SegmentLength(-20000, -20000, 20000, 20000), std::sqrt(3200000000.0));
+    // Points from a damaged file at the ends of the int range: each square
+    // passes 2^63 and their sum 2^64.
+    EXPECT_EQ(SegmentLength(INT_MIN, 0, INT_MAX, 0), std::sqrt(4294967295.0 * 4294967295.0));
+    EXPECT_EQ(SegmentLength(INT_MIN, INT_MIN, INT_MAX, INT_MAX), std::sqrt(2.0 * 4294967295.0 * 4294967295.0));
     // |trunc(0.5 * 3 - 1 * 0 + 0.9)| = |trunc(2.4)| = 2, over sqrt(1.25).
     EXPECT_EQ(PointToLineDistance(3, 0, 0.5, -1.0, 0.9), 2.0 / std::sqrt(1.25));
     EXPECT_EQ(PointToLineDistance(0, 3, 0.5, -1.0, 0.9), 2.0 / std::sqrt(1.25));  // trunc(-2.1) = -2
