@@ -13,10 +13,8 @@
 #include "WorkFolder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -89,25 +87,13 @@ bool writeFileNewOrReplacing(const std::string& path, const std::string& bytes)
 // it cannot be listed.
 std::vector<bool> pointFilesThere(const std::string& folder, std::size_t count)
 {
-    std::vector<bool> there(count, false);
-    const std::string prefix = "point_", suffix = ".pts";
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; it != end; it.increment(ec)) {
-        if (ec)
-            break;
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        std::size_t k = 0;
-        const auto [parsed, err] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
-        // Only the names the files are written under: no sign, no leading zero.
-        if (err == std::errc() && parsed == digits.data() + digits.size() && k < count && std::to_string(k) == digits)
-            there[k] = true;
-    }
-    if (ec)
+    const auto numbers =
+        platform::numberedFiles(folder, "point_", ".pts", 0, static_cast<long long>(count) - 1);
+    if (!numbers)
         return std::vector<bool>(count, true);
+    std::vector<bool> there(count, false);
+    for (long long k : *numbers)
+        there[static_cast<std::size_t>(k)] = true;
     return there;
 }
 

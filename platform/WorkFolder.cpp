@@ -113,22 +113,29 @@ bool numberOf(const std::string& name, const std::string& prefix, const std::str
 
 } // namespace
 
+std::optional<std::vector<long long>> numberedFiles(const std::string& folder, const std::string& prefix,
+                                                    const std::string& suffix, long long first, long long last)
+{
+    std::vector<long long> numbers;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        long long number = 0;
+        if (numberOf(it->path().filename().string(), prefix, suffix, number) && number >= first && number <= last)
+            numbers.push_back(number);
+    }
+    if (ec)
+        return std::nullopt;
+    return numbers;
+}
+
 int removeNumberedFiles(const std::string& folder, const std::string& prefix,
                         const std::string& suffix, long long first, long long last)
 {
     if (first > last)
         return 0;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        return 0;
     int removed = 0;
-    for (const fs::directory_entry& entry : it) {
-        long long number = 0;
-        const std::string name = entry.path().filename().string();
-        if (!numberOf(name, prefix, suffix, number) || number < first || number > last)
-            continue;
-        const std::string path = entry.path().string();
+    for (long long number : numberedFiles(folder, prefix, suffix, first, last).value_or(std::vector<long long>{})) {
+        const std::string path = folder + "/" + prefix + std::to_string(number) + suffix;
         if (readable(path) && ::unlink(path.c_str()) == 0)
             ++removed;
     }

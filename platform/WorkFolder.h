@@ -6,7 +6,9 @@
 // use a private one). Every file in it is named folder + "/" + file name.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,5 +47,11 @@ void removeFileIfReadable(const std::string& path);
 // files deleted.
 int removeNumberedFiles(const std::string& folder, const std::string& prefix,
                         const std::string& suffix, long long first, long long last);
+
+// The numbers i, first <= i <= last, of the files folder/<prefix><i><suffix>
+// present (i in plain decimal), from one listing of the folder; nullopt when
+// the folder cannot be listed.
+std::optional<std::vector<long long>> numberedFiles(const std::string& folder, const std::string& prefix,
+                                                    const std::string& suffix, long long first, long long last);
 
 } // namespace platform
