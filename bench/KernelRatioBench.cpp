@@ -12,6 +12,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -157,14 +159,132 @@ void registerAll()
     })->Unit(benchmark::kMillisecond);
 }
 
+// ---- Photo edits, tone maps, the fill turn and the blur ----------------------------
+// Rows of the photo-edit kernels (work-plane blurs), the per-byte tone maps, the
+// grey picture, the hue shift, the turn with a white fill and the Gaussian.
+// The other side keeps its output buffer between calls, as in the rows above.
+
+const std::vector<Row>& speedRows()
+{
+    static const std::vector<Row> r = {
+        {"TentBlur(5, 1)", "sepFilter2D 11 taps", 1.5},
+        {"TentBlur(5, 5)", "sepFilter2D 11 taps", 1.5},
+        {"WorkGaussianBlur(3)", "GaussianBlur sigma 3", 1.5},
+        {"Levels 20..230 (histogram stretch)", "normalize min-max", 1.3},
+        {"RotateWithFill(15 deg)", "warpAffine linear, white", 1.3},
+        {"Grayscale", "BGR2GRAY + GRAY2BGR", 1.0},
+        {"ChangeBrightness(30)", "convertTo(1, 30)", 1.0},
+        {"Levels 30..225 (contrast)", "convertTo(255 / 195, -39.2)", 1.0},
+        {"ChangeHSB(30, 20, 10) ", "BGR2HSV + HSV2BGR", 1.0},
+        {"GaussianBlur(3) ", "GaussianBlur sigma 3", 1.0},
+        {"GaussianBlur(30)", "GaussianBlur sigma 30", 1.0},
+    };
+    return r;
+}
+
+// Ours on the reference picture with a zero work plane, as the photo edits
+// find it (each kernel leaves it zero or overwrites it whole).
+void oursWithWork(benchmark::State& state, const std::function<void(CFwImage&)>& run)
+{
+    CFwImage img;
+    bench_support::makeReference(img);
+    img.CopyDispToBack();
+    img.ClearWork();
+    for (auto _ : state) {
+        run(img);
+        benchmark::DoNotOptimize(img.workPixels.data());
+    }
+}
+
+void registerSpeedRows()
+{
+    const auto& r = speedRows();
+    auto pair = [](const Row& row, std::function<void(benchmark::State&)> a,
+                   std::function<void(const cv::Mat&, cv::Mat&)> b) {
+        benchmark::RegisterBenchmark(("ours/" + row.name).c_str(), a)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("theirs/" + row.name).c_str(), [b](benchmark::State& s) { theirs(s, b); })
+            ->Unit(benchmark::kMillisecond);
+    };
+    auto plain = [](std::function<void(CFwImage&)> f) {
+        return [f](benchmark::State& s) { ours(s, f); };
+    };
+    auto work = [](std::function<void(CFwImage&)> f) {
+        return [f](benchmark::State& s) { oursWithWork(s, f); };
+    };
+    // The tent of radius 5 with divisor 1: weights 1 2 3 4 5 6 5 4 3 2 1.
+    const cv::Mat tent = (cv::Mat_<float>(1, 11) << 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1) / 36.0f;
+    pair(r[0], work([](CFwImage& i) { i.TentBlur(5, 1); }),
+         [tent](const cv::Mat& s, cv::Mat& d) { cv::sepFilter2D(s, d, -1, tent, tent); });
+    const cv::Mat flat = (cv::Mat_<float>(1, 11) << 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1) / 12.0f;
+    pair(r[1], work([](CFwImage& i) { i.TentBlur(5, 5); }),
+         [flat](const cv::Mat& s, cv::Mat& d) { cv::sepFilter2D(s, d, -1, flat, flat); });
+    pair(r[2], work([](CFwImage& i) { i.WorkGaussianBlur(3); }),
+         [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 3); });
+    pair(r[3], plain([](CFwImage& i) { i.Levels(0, 255, 20, 230, 0); }),
+         [](const cv::Mat& s, cv::Mat& d) { cv::normalize(s, d, 0, 255, cv::NORM_MINMAX); });
+    // The turn reads the 5000 x 3750 background into a display of the turned size.
+    constexpr double kAngle = 15 * 3.14159265358979323846 / 180;
+    benchmark::RegisterBenchmark(("ours/" + r[4].name).c_str(), [](benchmark::State& state) {
+        CFwImage img;
+        bench_support::makeReference(img);
+        img.CopyDispToBack();
+        for (auto _ : state) {
+            img.width = kRefWidth;
+            img.height = kRefHeight;
+            img.RotateWithFill(kAngle);
+            benchmark::DoNotOptimize(img.dispPixels.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("theirs/" + r[4].name).c_str(), [](benchmark::State& state) {
+        cv::setNumThreads(1);
+        Plane p = bench_support::referencePlane();
+        const cv::Mat src = matOf(p);
+        const double s = std::sin(kAngle), c = std::cos(kAngle);
+        const cv::Size size(static_cast<int>(kRefWidth * c + kRefHeight * s),
+                            static_cast<int>(kRefHeight * c + kRefWidth * s));
+        // Display (x, y) reads the source at (x c + (W s - y) s, x s - (W s - y) c).
+        const double ws = kRefWidth * s;
+        const cv::Mat m = (cv::Mat_<double>(2, 3) << c, -s, ws * s, s, c, -ws * c);
+        cv::Mat dst;
+        for (auto _ : state) {
+            cv::warpAffine(src, dst, m, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
+                           cv::Scalar(255, 255, 255));
+            benchmark::DoNotOptimize(dst.data);
+        }
+    })->Unit(benchmark::kMillisecond);
+    pair(r[5], plain([](CFwImage& i) { i.Grayscale(); }), [](const cv::Mat& s, cv::Mat& d) {
+        static thread_local cv::Mat grey;
+        cv::cvtColor(s, grey, cv::COLOR_BGR2GRAY);
+        cv::cvtColor(grey, d, cv::COLOR_GRAY2BGR);
+    });
+    pair(r[6], plain([](CFwImage& i) { i.ChangeBrightness(30); }),
+         [](const cv::Mat& s, cv::Mat& d) { s.convertTo(d, -1, 1, 30); });
+    pair(r[7], plain([](CFwImage& i) { i.Levels(0, 255, 30, 225, 0); }),
+         [](const cv::Mat& s, cv::Mat& d) { s.convertTo(d, -1, 255.0 / 195, -30 * 255.0 / 195); });
+    pair(r[8], plain([](CFwImage& i) { i.ChangeHSB(30, 20, 10); }), [](const cv::Mat& s, cv::Mat& d) {
+        static thread_local cv::Mat hsv;
+        cv::cvtColor(s, hsv, cv::COLOR_BGR2HSV);
+        cv::cvtColor(hsv, d, cv::COLOR_HSV2BGR);
+    });
+    pair(r[9], plain([](CFwImage& i) { i.GaussianBlur(3); }),
+         [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 3); });
+    pair(r[10], plain([](CFwImage& i) { i.GaussianBlur(30); }),
+         [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 30); });
+}
+
 class Collecting : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions, the best of them (the least disturbed on a
+        // shared machine).
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Iteration) {
+                const auto [at, fresh] = ms.try_emplace(run.run_name.function_name, run.GetAdjustedCPUTime());
+                if (!fresh)
+                    at->second = std::min(at->second, run.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -176,10 +296,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     platform::LoadIK5Libraries();
     registerAll();
+    registerSpeedRows();
     Collecting reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n| work (CPU time) | ours ms | theirs | theirs ms | ratio | target |\n|---|---|---|---|---|---|\n");
-    for (const Row& row : rows()) {
+    std::vector<Row> all = rows();
+    all.insert(all.end(), speedRows().begin(), speedRows().end());
+    for (const Row& row : all) {
         const auto a = reporter.ms.find("ours/" + row.name), b = reporter.ms.find("theirs/" + row.name);
         if (a == reporter.ms.end() || b == reporter.ms.end())
             continue;

@@ -44,4 +44,12 @@ inline bool haveVbmi()
                              __builtin_cpu_supports("avx512vbmi");
     return have;
 }
+
+// True on processors with AVX-512 F, BW, DQ and VL.
+inline bool haveAvx512()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    return have;
+}
 #endif

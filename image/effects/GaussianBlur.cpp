@@ -382,9 +382,7 @@ bool wideAllowed = true;
 
 bool haveWide()
 {
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    return have && wideAllowed;
+    return haveAvx512() && wideAllowed;
 }
 #endif
 

@@ -4,6 +4,7 @@
 // The whole-picture kernels and the twins share one routine over an area, so
 // a twin gives exactly the pixels of the whole-picture result.
 #include "CFwImage.h"
+#include "IntegerBlur.h"
 
 #include "Numeric.h"
 #include "PhotoSharpenSupport.h"
@@ -25,57 +26,13 @@ using photo_edit::windowAlong;
 
 // w[j] = (divisor + radius - j) / divisor for the distances j a pass can
 // reach: no pass reaches further than the picture's longer side.
-std::vector<long long> tentWeights(int radius, int divisor, int longestSide)
+std::vector<std::int64_t> tentWeights(int radius, int divisor, int longestSide)
 {
     const int reach = std::min(radius, std::max(longestSide - 1, 0));
-    std::vector<long long> w(static_cast<std::size_t>(reach) + 1);
+    std::vector<std::int64_t> w(static_cast<std::size_t>(reach) + 1);
     for (int j = 0; j <= reach; ++j)
-        w[static_cast<std::size_t>(j)] = (static_cast<long long>(divisor) + radius - j) / divisor;
+        w[static_cast<std::size_t>(j)] = (static_cast<std::int64_t>(divisor) + radius - j) / divisor;
     return w;
-}
-
-// The tent sums are exact integers; 64 bits keep them exact for any radius.
-void tentAlongRows(const Plane& src, Plane& dst, int w, int radius, const std::vector<long long>& weights,
-                   const PixelRect& a)
-{
-    for (int y = a.y0; y < a.y1; ++y) {
-        const BYTE* in = src.row(y);
-        BYTE* out = dst.row(y);
-        for (int x = a.x0; x < a.x1; ++x) {
-            const Reach r = windowAlong(x, radius, w);
-            long long s[3] = {}, total = 0;
-            for (int j = r.lo; j <= r.hi; ++j) {
-                const long long wt = weights[static_cast<std::size_t>(std::abs(j - x))];
-                total += wt;
-                for (int c = 0; c < 3; ++c)
-                    s[c] += wt * in[3 * j + c];
-            }
-            for (int c = 0; c < 3; ++c)
-                out[3 * x + c] = static_cast<BYTE>(s[c] / total);
-        }
-    }
-}
-
-void tentAlongColumns(const Plane& src, Plane& dst, int h, int radius, const std::vector<long long>& weights,
-                      const PixelRect& a)
-{
-    const std::size_t first = 3 * static_cast<std::size_t>(a.x0), bytes = 3 * static_cast<std::size_t>(a.x1 - a.x0);
-    std::vector<long long> s(bytes);
-    for (int y = a.y0; y < a.y1; ++y) {
-        const Reach r = windowAlong(y, radius, h);
-        std::fill(s.begin(), s.end(), 0LL);
-        long long total = 0;
-        for (int k = r.lo; k <= r.hi; ++k) {
-            const long long wt = weights[static_cast<std::size_t>(std::abs(k - y))];
-            total += wt;
-            const BYTE* in = src.row(k) + first;
-            for (std::size_t i = 0; i < bytes; ++i)
-                s[i] += wt * in[i];
-        }
-        BYTE* out = dst.row(y) + first;
-        for (std::size_t i = 0; i < bytes; ++i)
-            out[i] = static_cast<BYTE>(s[i] / total);
-    }
 }
 
 // A divisor below 1 or a negative radius has no tent.
@@ -88,8 +45,8 @@ void tentRows(CFwImage& img, int radius, int divisor, const std::optional<PixelR
 {
     if (!a || !tentReady(img, radius, divisor, {&img.backPixels, &img.workPixels}))
         return;
-    tentAlongRows(img.backPixels, img.workPixels, img.width, radius,
-                  tentWeights(radius, divisor, std::max(img.width, img.height)), *a);
+    photo_edit::integerBlurRows(img.backPixels, img.workPixels, img.width,
+                                tentWeights(radius, divisor, std::max(img.width, img.height)), *a);
 }
 
 // The blurred area goes through the display, which is then copied whole into
@@ -98,8 +55,8 @@ void tentColumns(CFwImage& img, int radius, int divisor, const std::optional<Pix
 {
     if (!a || !tentReady(img, radius, divisor, {&img.workPixels, &img.dispPixels}))
         return;
-    tentAlongColumns(img.workPixels, img.dispPixels, img.height, radius,
-                     tentWeights(radius, divisor, std::max(img.width, img.height)), *a);
+    photo_edit::integerBlurColumns(img.workPixels, img.dispPixels, img.height,
+                                   tentWeights(radius, divisor, std::max(img.width, img.height)), *a);
     std::memcpy(img.workPixels.data(), img.dispPixels.data(), img.workPixels.size());
     photo_edit::clearPlane(img.dispPixels);
 }

@@ -1,0 +1,340 @@
+// The photo edits' fast kernels against the plain implementations they
+// replaced, kept here as oracles: random pictures of many sizes (rows of many
+// lengths and fill widths, rows longer than the kernels' runs) and
+// parameters, every byte of every plane equal, fill bytes included.
+#include "CFwImage.h"
+#include "Fakes.h"
+#include "PhotoEditTestSupport.h"
+#include "effects/IntegerBlur.h"
+#include "effects/PhotoSharpenSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace testing_support;
+using photo_edit::PixelRect;
+
+namespace {
+
+const std::pair<int, int> kSizes[] = {{1, 1},   {2, 1},  {1, 3},  {3, 3},   {5, 2},    {7, 9},   {13, 6},
+                                      {31, 5},  {64, 3}, {65, 7}, {97, 12}, {130, 33}, {601, 4}, {3, 140}};
+
+struct Planes {
+    std::vector<BYTE> back, work, disp;
+};
+
+Planes planesOf(const CFwImage& img)
+{
+    return {allBytes(img.backPixels), allBytes(img.workPixels), allBytes(img.dispPixels)};
+}
+
+// Background noise, a work plane and display of other noise (their bytes
+// must not leak into the result, or must, where the method copies them).
+void setPicture(CFwImage& img, int w, int h, unsigned seed)
+{
+    setPhotoPlanes(img, w, h, noiseBytes(w, h, seed), noiseBytes(w, h, seed + 1), noiseBytes(w, h, seed + 2));
+}
+
+::testing::AssertionResult samePlanes(const Planes& want, const Planes& got)
+{
+    const std::pair<const char*, const std::vector<BYTE>*> names[] = {
+        {"background", &want.back}, {"work plane", &want.work}, {"display", &want.disp}};
+    const std::vector<BYTE>* gots[] = {&got.back, &got.work, &got.disp};
+    for (int p = 0; p < 3; ++p) {
+        const auto& a = *names[p].second;
+        const auto& b = *gots[p];
+        const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        if (at.first != a.end() || at.second != b.end())
+            return ::testing::AssertionFailure() << names[p].first << " differs at byte " << (at.first - a.begin());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A preview rectangle inside every size above.
+PixelRect previewArea(int w, int h)
+{
+    return {w / 4, h / 3, w / 4 + std::max(1, w / 2), h / 3 + std::max(1, h / 2)};
+}
+
+// ---- The passes as they were written -----------------------------------------------
+
+// The tent: per pixel, the taps of its window cut at the edges.
+void tentRowsOracle(const Plane& src, Plane& dst, int w, int radius, const std::vector<long long>& weights,
+                    const PixelRect& a)
+{
+    for (int y = a.y0; y < a.y1; ++y) {
+        const BYTE* in = src.row(y);
+        BYTE* out = dst.row(y);
+        for (int x = a.x0; x < a.x1; ++x) {
+            const photo_edit::Reach r = photo_edit::windowAlong(x, radius, w);
+            long long s[3] = {}, total = 0;
+            for (int j = r.lo; j <= r.hi; ++j) {
+                const long long wt = weights[static_cast<std::size_t>(std::abs(j - x))];
+                total += wt;
+                for (int c = 0; c < 3; ++c)
+                    s[c] += wt * in[3 * j + c];
+            }
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = static_cast<BYTE>(s[c] / total);
+        }
+    }
+}
+
+void tentColumnsOracle(const Plane& src, Plane& dst, int h, int radius, const std::vector<long long>& weights,
+                       const PixelRect& a)
+{
+    const std::size_t first = 3 * static_cast<std::size_t>(a.x0), bytes = 3 * static_cast<std::size_t>(a.x1 - a.x0);
+    std::vector<long long> s(bytes);
+    for (int y = a.y0; y < a.y1; ++y) {
+        const photo_edit::Reach r = photo_edit::windowAlong(y, radius, h);
+        std::fill(s.begin(), s.end(), 0LL);
+        long long total = 0;
+        for (int k = r.lo; k <= r.hi; ++k) {
+            const long long wt = weights[static_cast<std::size_t>(std::abs(k - y))];
+            total += wt;
+            const BYTE* in = src.row(k) + first;
+            for (std::size_t i = 0; i < bytes; ++i)
+                s[i] += wt * in[i];
+        }
+        BYTE* out = dst.row(y) + first;
+        for (std::size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<BYTE>(s[i] / total);
+    }
+}
+
+std::vector<long long> tentWeightsOracle(int radius, int divisor, int longestSide)
+{
+    const int reach = std::min(radius, std::max(longestSide - 1, 0));
+    std::vector<long long> w(static_cast<std::size_t>(reach) + 1);
+    for (int j = 0; j <= reach; ++j)
+        w[static_cast<std::size_t>(j)] = (static_cast<long long>(divisor) + radius - j) / divisor;
+    return w;
+}
+
+// TentBlur (no area) or TentBlurPreview on the area.
+void tentOracle(CFwImage& img, int radius, int divisor, const PixelRect* area)
+{
+    const auto w = tentWeightsOracle(radius, divisor, std::max(img.width, img.height));
+    PixelRect rows = photo_edit::wholePicture(img), cols = rows;
+    if (area) {
+        cols = *area;
+        rows = {area->x0, area->y0 - std::min(radius, area->y0), area->x1,
+                area->y1 + std::min(radius, img.height - area->y1)};
+    }
+    tentRowsOracle(img.backPixels, img.workPixels, img.width, radius, w, rows);
+    tentColumnsOracle(img.workPixels, img.dispPixels, img.height, radius, w, cols);
+    std::memcpy(img.workPixels.data(), img.dispPixels.data(), img.workPixels.size());
+    std::memset(img.dispPixels.data(), 0, img.dispPixels.size());
+}
+
+// The work-plane Gaussian: tap by tap over a line segment, 64-bit sums.
+struct GaussianWeightsOracle {
+    int e = 0;
+    std::vector<int> w;
+    std::vector<std::int64_t> prefix;
+
+    GaussianWeightsOracle(double s, int lineLength)
+    {
+        e = std::clamp(platform::truncToInt(3 * s), 0, std::max(lineLength - 1, 0));
+        w.resize(static_cast<std::size_t>(e) + 1);
+        prefix.resize(w.size());
+        std::int64_t sum = 0;
+        for (int i = 0; i <= e; ++i) {
+            w[i] = photo_edit::blurWeight(s, i);
+            prefix[i] = sum += w[i];
+        }
+    }
+    int at(int d) const { return w[static_cast<std::size_t>(std::abs(d))]; }
+    std::int64_t total(int before, int after) const
+    {
+        return prefix[std::min(e, before)] + prefix[std::min(e, after)] - w[0];
+    }
+};
+
+void gaussianRowsOracle(CFwImage& img, double s, const PixelRect& r)
+{
+    const GaussianWeightsOracle wt(s, img.width);
+    const int W = img.width;
+    const int n = r.x1 - r.x0;
+    std::vector<std::int64_t> acc(3 * static_cast<std::size_t>(n));
+    for (int y = r.y0; y < r.y1; ++y) {
+        std::fill(acc.begin(), acc.end(), 0);
+        const BYTE* src = img.backPixels.row(y);
+        for (int t = -wt.e; t <= wt.e; ++t) {
+            const int lo = std::max(r.x0, -t), hi = std::min(r.x1, W - t);
+            const std::int64_t weight = wt.at(t);
+            if (lo >= hi || weight == 0)
+                continue;
+            std::int64_t* a = acc.data() + 3 * static_cast<std::size_t>(lo - r.x0);
+            const BYTE* p = src + 3 * static_cast<std::ptrdiff_t>(lo + t);
+            for (std::size_t i = 0, m = 3 * static_cast<std::size_t>(hi - lo); i < m; ++i)
+                a[i] += weight * p[i];
+        }
+        BYTE* out = img.workPixels.row(y);
+        for (int x = r.x0; x < r.x1; ++x) {
+            const std::int64_t T = wt.total(x, W - 1 - x);
+            if (T == 0)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = static_cast<BYTE>(acc[3 * static_cast<std::size_t>(x - r.x0) + c] / T);
+        }
+    }
+}
+
+void gaussianColumnsOracle(CFwImage& img, double s, const PixelRect& r)
+{
+    const GaussianWeightsOracle wt(s, img.height);
+    const int H = img.height;
+    const std::size_t m = 3 * static_cast<std::size_t>(r.x1 - r.x0);
+    std::vector<std::int64_t> acc(m);
+    for (int y = r.y0; y < r.y1; ++y) {
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int t = std::max(-wt.e, -y); t <= std::min(wt.e, H - 1 - y); ++t) {
+            const std::int64_t weight = wt.at(t);
+            if (weight == 0)
+                continue;
+            const BYTE* p = img.workPixels.row(y + t) + 3 * static_cast<std::size_t>(r.x0);
+            for (std::size_t i = 0; i < m; ++i)
+                acc[i] += weight * p[i];
+        }
+        const std::int64_t T = wt.total(y, H - 1 - y);
+        if (T == 0)
+            continue;
+        BYTE* out = img.dispPixels.row(y) + 3 * static_cast<std::size_t>(r.x0);
+        for (std::size_t i = 0; i < m; ++i)
+            out[i] = static_cast<BYTE>(acc[i] / T);
+    }
+    std::memcpy(img.workPixels.data(), img.dispPixels.data(), img.workPixels.size());
+    std::memset(img.dispPixels.data(), 0, img.dispPixels.size());
+}
+
+// WorkGaussianBlur (no area) or WorkGaussianBlurPreview on the area.
+void gaussianOracle(CFwImage& img, double s, const PixelRect* area)
+{
+    if (!area) {
+        gaussianRowsOracle(img, s, photo_edit::wholePicture(img));
+        gaussianColumnsOracle(img, s, photo_edit::wholePicture(img));
+        return;
+    }
+    const int e = GaussianWeightsOracle(s, img.height).e;
+    gaussianRowsOracle(img, s, {area->x0, std::max(0, area->y0 - e), area->x1, std::min(img.height, area->y1 + e)});
+    gaussianColumnsOracle(img, s, *area);
+}
+
+// Run with the AVX-512 build of the passes on and off.
+class IntegerBlurs : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { photo_edit::allowWideIntegerBlur(GetParam()); }
+    void TearDown() override { photo_edit::allowWideIntegerBlur(true); }
+
+    // The method and its twin against the oracle on each size.
+    template <class Method, class Twin, class Oracle>
+    static void expectEverySize(unsigned seed, const std::string& what, Method&& method, Twin&& twin,
+                                Oracle&& oracle)
+    {
+        for (const auto& [w, h] : kSizes) {
+            const std::string where = what + " on " + std::to_string(w) + "x" + std::to_string(h);
+            CFwImage want, got;
+            setPicture(want, w, h, seed);
+            setPicture(got, w, h, seed);
+            oracle(want, nullptr);
+            method(got);
+            EXPECT_TRUE(samePlanes(planesOf(want), planesOf(got))) << where;
+
+            const PixelRect a = previewArea(w, h);
+            setPicture(want, w, h, seed + 7);
+            setPicture(got, w, h, seed + 7);
+            oracle(want, &a);
+            twin(got, a);
+            EXPECT_TRUE(samePlanes(planesOf(want), planesOf(got))) << where << ", preview";
+            seed += 11;
+        }
+    }
+};
+
+} // namespace
+
+// Radius 0, small tents, both of the photo edits' divisors, a radius beyond
+// the picture, weights above 128 and totals past 16 and 32 bits.
+TEST_P(IntegerBlurs, TentBlurMatchesThePerPixelWindows)
+{
+    InstalledFakes fakes;
+    const std::pair<int, int> params[] = {{0, 1}, {1, 1}, {2, 3}, {5, 1}, {5, 5}, {11, 1}, {11, 11}, {40, 1},
+                                          {3, 1000}, {200, 1}};
+    unsigned seed = 1;
+    for (const auto& [radius, divisor] : params)
+        expectEverySize(
+            seed += 1000, "radius " + std::to_string(radius) + " divisor " + std::to_string(divisor),
+            [&](CFwImage& img) { img.TentBlur(radius, divisor); },
+            [&](CFwImage& img, const PixelRect& a) {
+                img.TentBlurPreview(radius, divisor, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+            },
+            [&](CFwImage& img, const PixelRect* a) { tentOracle(img, radius, divisor, a); });
+}
+
+TEST_P(IntegerBlurs, WorkGaussianBlurMatchesTheTapByTapSums)
+{
+    InstalledFakes fakes;
+    unsigned seed = 50000;
+    for (const double s : {0.2, 0.5, 1.0, 3.0, 7.5, 30.0})
+        expectEverySize(
+            seed += 1000, "s " + std::to_string(s), [&](CFwImage& img) { img.WorkGaussianBlur(s); },
+            [&](CFwImage& img, const PixelRect& a) {
+                img.WorkGaussianBlurPreview(s, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+            },
+            [&](CFwImage& img, const PixelRect* a) { gaussianOracle(img, s, a); });
+}
+
+// A total beyond 2^32 / 255: 64-bit sums, divided directly.
+TEST_P(IntegerBlurs, TentBlurWithSumsBeyondThirtyTwoBits)
+{
+    InstalledFakes fakes;
+    CFwImage want, got;
+    setPicture(want, 5000, 1, 9);
+    setPicture(got, 5000, 1, 9);
+    tentOracle(want, 5000, 1, nullptr);
+    got.TentBlur(5000, 1);
+    EXPECT_TRUE(samePlanes(planesOf(want), planesOf(got)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, IntegerBlurs, ::testing::Values(true, false));
+
+// The quotient q of every numerator n = q d .. q d + d - 1 is exact when it is
+// exact at both ends, since n m >> k never falls as n grows; so two checks per
+// quotient cover all numerators 0 .. 255 d. Every divisor up to 2^16, and
+// larger ones spread up to the last that a 32-bit sum can hold.
+TEST(ExactDivider, EqualsTheQuotientForEveryNumeratorABlurCanSum)
+{
+    auto check = [](std::uint64_t d) {
+        const photo_edit::ExactDivider div(d);
+        if (d <= (std::uint64_t{1} << 32) / 510 && div.way == photo_edit::ExactDivider::Way::Direct)
+            return ::testing::AssertionFailure() << "divisor " << d << " has no multiplier";
+        for (std::uint64_t q = 0; q <= 255; ++q)
+            for (const std::uint64_t n : {q * d, q * d + d - 1}) {
+                if (n > 255 * d)
+                    continue;
+                if (div(static_cast<std::uint32_t>(n)) != q)
+                    return ::testing::AssertionFailure() << n << " / " << d << " gave " << div(static_cast<std::uint32_t>(n));
+            }
+        return ::testing::AssertionSuccess();
+    };
+    for (std::uint64_t d = 1; d <= 65536; ++d)
+        ASSERT_TRUE(check(d));
+    for (std::uint64_t d = 65537; d <= UINT32_MAX / 255; d = d * 33 / 32 + 1)
+        ASSERT_TRUE(check(d));
+    ASSERT_TRUE(check(UINT32_MAX / 255));
+    // Every numerator of the small divisors, against the monotony argument.
+    for (std::uint32_t d = 1; d <= 300; ++d) {
+        const photo_edit::ExactDivider div(d);
+        for (std::uint32_t n = 0; n <= 255 * d; ++n)
+            ASSERT_EQ(div(n), n / d) << n << " / " << d;
+    }
+}
+
