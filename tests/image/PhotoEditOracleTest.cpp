@@ -7,10 +7,12 @@
 #include "PhotoEditTestSupport.h"
 #include "effects/IntegerBlur.h"
 #include "effects/PhotoSharpenSupport.h"
+#include "effects/VelloqFit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -337,4 +339,86 @@ TEST(ExactDivider, EqualsTheQuotientForEveryNumeratorABlurCanSum)
             ASSERT_EQ(div(n), n / d) << n << " / " << d;
     }
 }
+
+// ---- The turn with a white fill ------------------------------------------------------
+
+namespace {
+
+// RotateWithFill as it was written: a fresh zero display, each pixel's
+// bilinear sample computed on its own.
+void turnOracle(CFwImage& img, double angle)
+{
+    const int W = img.width, H = img.height;
+    const double s = std::sin(angle), c = std::cos(angle);
+    const int newWidth = platform::truncToInt(W * c + H * s), newHeight = platform::truncToInt(H * c + W * s);
+    if (newWidth < 1 || newHeight < 1)
+        return;
+    Plane disp = Plane::allocate(newWidth, newHeight, true);
+    std::vector<double> xc(static_cast<std::size_t>(newWidth)), xs(xc.size());
+    for (int x = 0; x < newWidth; ++x) {
+        xc[static_cast<std::size_t>(x)] = x * c;
+        xs[static_cast<std::size_t>(x)] = x * s;
+    }
+    const double ws = W * s;
+    for (int y = 0; y < newHeight; ++y) {
+        BYTE* out = disp.row(y);
+        const double t = ws - y;
+        const double ts = t * s, tc = t * c;
+        for (int x = 0; x < newWidth; ++x, out += 3) {
+            const double sx = xc[static_cast<std::size_t>(x)] + ts, sy = xs[static_cast<std::size_t>(x)] - tc;
+            const int ix = platform::truncToInt(sx);
+            const int iy = platform::truncToInt(sy);
+            if (ix < 0 || ix >= W - 1 || iy < 0 || iy >= H - 1) {
+                out[0] = out[1] = out[2] = 255;
+                continue;
+            }
+            const double fx = sx - ix, fy = sy - iy;
+            const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+            const BYTE* p0 = img.backPixels.row(iy) + 3 * static_cast<std::size_t>(ix);
+            const BYTE* p1 = img.backPixels.row(iy + 1) + 3 * static_cast<std::size_t>(ix);
+            for (int k = 0; k < 3; ++k)
+                out[k] = platform::toByte(w00 * p0[k] + w10 * p0[k + 3] + w01 * p1[k] + w11 * p1[k + 3]);
+        }
+    }
+    img.width = newWidth;
+    img.height = newHeight;
+    img.dispPixels = std::move(disp);
+}
+
+class FillTurns : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { canvas_turn::allowWideTurn(GetParam()); }
+    void TearDown() override { canvas_turn::allowWideTurn(true); }
+};
+
+} // namespace
+
+// Angles from none to nearly a quarter turn (the display's edges, where the
+// source position falls just outside, included); the second run of each
+// writes over the display the first one left, which has the turned size.
+TEST_P(FillTurns, RotateWithFillMatchesThePerPixelSamples)
+{
+    InstalledFakes fakes;
+    unsigned seed = 90000;
+    for (const auto& [w, h] : kSizes)
+        for (const double angle : {0.0, 1e-9, 0.1, 15 * platform::kPi / 180, 0.7853981633974483, 1.2, 1.5707}) {
+            const std::string where = std::to_string(w) + "x" + std::to_string(h) + " angle " + std::to_string(angle);
+            CFwImage want, got;
+            setPicture(want, w, h, seed);
+            setPicture(got, w, h, seed++);
+            turnOracle(want, angle);
+            for (int run = 0; run < 2; ++run) {
+                got.width = w;
+                got.height = h;
+                got.RotateWithFill(angle);
+                ASSERT_EQ(got.width, want.width) << where;
+                ASSERT_EQ(got.height, want.height) << where;
+                EXPECT_TRUE(samePlanes(planesOf(want), planesOf(got))) << where << " run " << run;
+                if (got.dispPixels)
+                    std::fill(got.dispPixels.data(), got.dispPixels.data() + got.dispPixels.size(), BYTE(0x5A));
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, FillTurns, ::testing::Values(true, false));
 
