@@ -4,6 +4,7 @@
 // parameters, every byte of every plane equal, fill bytes included.
 #include "CFwImage.h"
 #include "Fakes.h"
+#include "HsbMap.h"
 #include "PhotoEditTestSupport.h"
 #include "effects/IntegerBlur.h"
 #include "effects/PhotoSharpenSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -422,3 +424,64 @@ TEST_P(FillTurns, RotateWithFillMatchesThePerPixelSamples)
 
 INSTANTIATE_TEST_SUITE_P(Wide, FillTurns, ::testing::Values(true, false));
 
+// ---- Hue, saturation and brightness --------------------------------------------------
+
+namespace {
+
+// Every fourth blue, green and red (61 pixels a row, so rows end inside a
+// group of the wide path), then every grey with its neighbours one level off
+// in each channel, where the colour differences are nearly 0.
+Plane colourGrid()
+{
+    std::vector<std::array<BYTE, 3>> colours;
+    for (int b = 0; b < 256; b += 4)
+        for (int g = 1; g < 256; g += 4)
+            for (int r = 2; r < 256; r += 4)
+                colours.push_back({static_cast<BYTE>(b), static_cast<BYTE>(g), static_cast<BYTE>(r)});
+    for (int v = 0; v < 256; ++v)
+        for (int d = 0; d < 7; ++d) {
+            std::array<BYTE, 3> c{static_cast<BYTE>(v), static_cast<BYTE>(v), static_cast<BYTE>(v)};
+            if (d > 0)
+                c[static_cast<std::size_t>((d - 1) / 2)] = static_cast<BYTE>(std::clamp(v + (d % 2 ? 1 : -1), 0, 255));
+            colours.push_back(c);
+        }
+    const int w = 61, h = static_cast<int>((colours.size() + w - 1) / w);
+    Plane p = Plane::allocate(w, h, true);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        std::copy_n(colours[i].data(), 3, p.row(static_cast<int>(i / w)) + 3 * (i % w));
+    return p;
+}
+
+} // namespace
+
+// The wide path against the pixel-by-pixel arithmetic (the plain path) for
+// the three methods that shift hue, saturation and brightness, with both
+// orders of the blue difference.
+TEST(HueSaturationBrightness, WidePathMatchesThePlainOneOnEveryFourthColourAndTheGreys)
+{
+    InstalledFakes fakes;
+    const Plane grid = colourGrid();
+    const struct {
+        short hue, sat, bri;
+    } params[] = {{30, 20, 10}, {0, 0, 0}, {-90, -20, -5}, {359, 255, -30}};
+    for (const auto& p : params) {
+        Planes got[2];
+        for (const bool wide : {true, false}) {
+            HsbMap::allowWide(wide);
+            CFwImage img;
+            img.width = grid.width();
+            img.height = grid.height();
+            img.bytesPerPixel = 3;
+            img.backPixels = grid.clone();
+            img.ChangeHSB(p.hue, p.sat, p.bri);
+            img.overPixels = grid.clone();
+            img.ChangeOverHSB(p.hue, p.sat, p.bri);
+            img.workPixels = img.dispPixels.clone();
+            ASSERT_TRUE(img.ChangeHSBCancelable(p.hue, p.sat, p.bri));
+            got[wide ? 0 : 1] = {allBytes(img.overPixels), allBytes(img.workPixels), allBytes(img.dispPixels)};
+        }
+        HsbMap::allowWide(true);
+        EXPECT_TRUE(samePlanes(got[1], got[0])) << "hue " << p.hue << " sat " << p.sat << " bri " << p.bri
+                                                << " (background: over plane, work plane: ChangeHSB)";
+    }
+}
