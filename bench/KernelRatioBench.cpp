@@ -5,6 +5,8 @@
 // GYO_BENCH_OPENCV.
 #include "Ik5.h"
 #include "Reference.h"
+#include "effects/DirectionalKernel.h"
+#include "effects/Kernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -272,6 +274,143 @@ void registerSpeedRows()
          [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 30); });
 }
 
+// ---- Convolutions, edges and unsharp masks ----------------------------------------
+// The kernel convolutions of the draw-outline, sharpen, outline and blur
+// commands, the shaded edges and both unsharp masks, each against OpenCV's
+// nearest work with the same weights (divided by the divisor, as floats). The
+// other side keeps its output buffer (and its temporaries) between calls.
+
+const std::vector<Row>& convolutionRows()
+{
+    static const std::vector<Row> r = {
+        {"Emboss 3 x 3 (draw outline 1, 1)", "filter2D 3 x 3", 1.5},
+        {"Sharpen 3 x 3 (strength 1)", "filter2D 3 x 3", 1.5},
+        {"EdgesShaded(16, 32)", "Sobel x, y + abs + addWeighted of grey", 1.5},
+        {"GaussianUnsharpMask(3, 1)", "GaussianBlur sigma 3 + addWeighted", 1.5},
+        {"Outline 7 x 7", "filter2D 7 x 7", 1.3},
+        {"Disc 9 x 9", "filter2D 9 x 9", 1.3},
+        {"UnsharpMask cone 11 x 11", "filter2D 11 x 11 + addWeighted", 1.3},
+        {"Convolve cone 11 x 11", "filter2D 11 x 11", 1.0},
+        {"Convolve identity 1 x 1", "memcpy of one plane", 10},
+    };
+    return r;
+}
+
+// A kernel as the commands pass it, with the divisor.
+struct BenchKernel {
+    int n, divisor;
+    std::vector<short> w;
+};
+
+BenchKernel embossKernel()
+{
+    const DirectionalKernel k = reversedRows(*MakeDirectionalKernel(0, 1, 1));
+    return {3, 1, std::vector<short>(k.weights.begin(), k.weights.begin() + 9)};
+}
+
+BenchKernel sharpenKernel()
+{
+    BenchKernel k{3, 5, std::vector<short>(9, -1)};
+    k.w[4] = 13;
+    return k;
+}
+
+BenchKernel outlineKernel()
+{
+    BenchKernel k{7, 1, std::vector<short>(49, 0)};
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c)
+            if (r == 0 || r == 6 || c == 0 || c == 6)
+                k.w[static_cast<std::size_t>(r * 7 + c)] = -1;
+    k.w[24] = 24;
+    return k;
+}
+
+BenchKernel discKernel()
+{
+    BenchKernel k{9, 57, std::vector<short>(81, 0)};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            k.w[static_cast<std::size_t>(r * 9 + c)] = (r - 4) * (r - 4) + (c - 4) * (c - 4) <= 17 ? 1 : 0;
+    return k;
+}
+
+BenchKernel coneKernel11()
+{
+    const kernels::ConeKernel c = kernels::coneKernel(5);
+    return {c.n, c.divisor, std::vector<short>(c.weights.begin(), c.weights.begin() + c.n * c.n)};
+}
+
+// The weights over the divisor, rows flipped: the other side's rows run top
+// down, ours bottom up.
+cv::Mat floatKernel(const BenchKernel& k)
+{
+    cv::Mat m(k.n, k.n, CV_32F);
+    for (int i = 0; i < k.n; ++i)
+        for (int j = 0; j < k.n; ++j)
+            m.at<float>(k.n - 1 - i, j) =
+                static_cast<float>(k.w[static_cast<std::size_t>(i * k.n + j)]) / static_cast<float>(k.divisor);
+    return m;
+}
+
+void registerConvolutionRows()
+{
+    const auto& r = convolutionRows();
+    auto pair = [](const Row& row, std::function<void(CFwImage&)> a, std::function<void(const cv::Mat&, cv::Mat&)> b) {
+        benchmark::RegisterBenchmark(("ours/" + row.name).c_str(), [a](benchmark::State& s) { ours(s, a); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("theirs/" + row.name).c_str(), [b](benchmark::State& s) { theirs(s, b); })
+            ->Unit(benchmark::kMillisecond);
+    };
+    auto convolution = [&pair](const Row& row, const BenchKernel& k) {
+        const cv::Mat f = floatKernel(k);
+        pair(row, [k](CFwImage& i) { i.Convolve(k.w.data(), k.n, k.divisor); },
+             [f](const cv::Mat& s, cv::Mat& d) { cv::filter2D(s, d, -1, f, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101); });
+    };
+    convolution(r[0], embossKernel());
+    convolution(r[1], sharpenKernel());
+    // The other side's gradients of the grey picture, made beforehand.
+    pair(r[2], [](CFwImage& i) { i.EdgesShaded(16, 32); }, [](const cv::Mat& s, cv::Mat& d) {
+        static thread_local cv::Mat grey, gx, gy, ax, ay;
+        if (grey.empty())
+            cv::cvtColor(s, grey, cv::COLOR_BGR2GRAY);
+        cv::Sobel(grey, gx, CV_16S, 1, 0);
+        cv::Sobel(grey, gy, CV_16S, 0, 1);
+        cv::convertScaleAbs(gx, ax);
+        cv::convertScaleAbs(gy, ay);
+        cv::addWeighted(ax, 0.5, ay, 0.5, 0, d);
+    });
+    pair(r[3], [](CFwImage& i) { i.GaussianUnsharpMask(3, 1.0f); }, [](const cv::Mat& s, cv::Mat& d) {
+        static thread_local cv::Mat blurred;
+        cv::GaussianBlur(s, blurred, cv::Size(), 3);
+        cv::addWeighted(s, 2.0, blurred, -1.0, 0, d);
+    });
+    convolution(r[4], outlineKernel());
+    convolution(r[5], discKernel());
+    const BenchKernel cone = coneKernel11();
+    const cv::Mat coneF = floatKernel(cone);
+    pair(r[6], [cone](CFwImage& i) { i.UnsharpMask(cone.w.data(), cone.n, cone.divisor, 2.5f); },
+         [coneF](const cv::Mat& s, cv::Mat& d) {
+             static thread_local cv::Mat blurred;
+             cv::filter2D(s, blurred, -1, coneF, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
+             cv::addWeighted(s, 3.5, blurred, -2.5, 0, d);
+         });
+    convolution(r[7], cone);
+    // The fixed cost of the convolution path per pixel.
+    const short one = 1;
+    benchmark::RegisterBenchmark(("ours/" + r[8].name).c_str(), [one](benchmark::State& s) {
+        ours(s, [one](CFwImage& i) { i.Convolve(&one, 1, 1); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("theirs/" + r[8].name).c_str(), [](benchmark::State& state) {
+        const Plane from = bench_support::referencePlane();
+        Plane to = bench_support::referencePlane(1);
+        for (auto _ : state) {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
 class Collecting : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
@@ -297,11 +436,13 @@ int main(int argc, char** argv)
     platform::LoadIK5Libraries();
     registerAll();
     registerSpeedRows();
+    registerConvolutionRows();
     Collecting reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n| work (CPU time) | ours ms | theirs | theirs ms | ratio | target |\n|---|---|---|---|---|---|\n");
     std::vector<Row> all = rows();
     all.insert(all.end(), speedRows().begin(), speedRows().end());
+    all.insert(all.end(), convolutionRows().begin(), convolutionRows().end());
     for (const Row& row : all) {
         const auto a = reporter.ms.find("ours/" + row.name), b = reporter.ms.find("theirs/" + row.name);
         if (a == reporter.ms.end() || b == reporter.ms.end())
