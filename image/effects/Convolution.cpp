@@ -26,60 +26,7 @@
 namespace {
 
 using u32 = std::uint32_t;
-
-// Sums are accumulated unsigned and read back as signed 32-bit values: the same
-// bits as the system's 32-bit signed sums, and still defined for a kernel whose
-// sums would overflow.
-inline double legacyQuotient(u32 sum, double divisor)
-{
-    // The correctly rounded double quotient of two 32-bit integers never
-    // reaches the next integer (its distance to one is at least |q| * 2^-31,
-    // the rounding error at most |q| * 2^-53), so truncating it gives the
-    // truncated integer quotient. Unlike an int division it is defined for
-    // INT_MIN / -1.
-    return static_cast<double>(static_cast<std::int32_t>(sum)) / divisor;
-}
-
-// The truncated quotient q = trunc(s / d) of a sum and the divisor, which the
-// stores take in place of the double quotient (equal to it, see above).
-//
-// When no sum can wrap (|s| <= limit < 2^31, the limit taken from the
-// weights) it takes no division: with D = |d|, k the least power with
-// 2^k > limit * D and m = floor(2^k / D) + 1, floor(t / D) = (t * m) >> k for
-// every t in [0, limit]. For m * D = 2^k + e (1 <= e <= D) and t = q D + r
-// (0 <= r < D): t * m / 2^k = q + (r + t e / 2^k) / D, and t e <= limit * D
-// < 2^k keeps the bracket below D. From 2^(k-1) <= limit * D, m <= 2 limit + 1
-// < 2^32, so t * m < 2^63. The quotient's sign is that of s times that of d.
-// A kernel whose sums may wrap keeps the double quotient.
-struct Divider {
-    bool exact = false;
-    int divisor = 1;
-    std::int32_t signOfD = 0; // -1 for a negative divisor, else 0
-    std::uint32_t m = 1;
-    int k = 0;
-
-    Divider(int d, std::uint64_t limit) : divisor(d), signOfD(d < 0 ? -1 : 0)
-    {
-        if (limit >= (std::uint64_t{1} << 31))
-            return;
-        const std::uint64_t D = d < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(d))
-                                      : static_cast<std::uint64_t>(d);
-        k = static_cast<int>(std::bit_width(limit * D));
-        m = static_cast<std::uint32_t>((std::uint64_t{1} << k) / D + 1);
-        exact = true;
-    }
-
-    long long quotient(u32 sum) const
-    {
-        if (!exact)
-            return static_cast<long long>(legacyQuotient(sum, divisor));
-        const std::int32_t s = static_cast<std::int32_t>(sum);
-        const std::uint64_t t = s < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(s))
-                                      : static_cast<std::uint64_t>(s);
-        const long long q = static_cast<long long>((t * m) >> k);
-        return (s ^ signOfD) < 0 ? -q : q;
-    }
-};
+using convolution::Divider;
 
 // What each method stores, from the truncated quotient q and the background
 // byte p of the same pixel. toByte() of the double quotient is clamp(q).
@@ -106,56 +53,90 @@ struct StoreRule {
 #define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
 GYO_INTRINSICS_BEGIN
 
-// trunc(s / d) in sixteen lanes, for an exact divider.
-GYO_WIDE __attribute__((always_inline)) inline __m512i wideQuotient(__m512i s, const Divider& dv)
-{
-    const __m512i t = _mm512_abs_epi32(s);
-    const __m512i m = _mm512_set1_epi64(static_cast<long long>(dv.m));
-    const __m128i k = _mm_cvtsi32_si128(dv.k);
-    const __m512i even = _mm512_srl_epi64(_mm512_mul_epu32(t, m), k);
-    const __m512i odd = _mm512_srl_epi64(_mm512_mul_epu32(_mm512_srli_epi64(t, 32), m), k);
-    // Each quotient is below 2^31, so the even ones fill their low halves.
-    const __m512i q = _mm512_or_si512(even, _mm512_slli_epi64(odd, 32));
-    const __m512i zero = _mm512_setzero_si512();
-    const __mmask16 negative = _mm512_cmplt_epi32_mask(_mm512_xor_si512(s, _mm512_set1_epi32(dv.signOfD)), zero);
-    return _mm512_mask_sub_epi32(q, negative, zero, q);
-}
+// The stores of sixteen sums at a time, for an exact divider, with the
+// rule's constants in registers.
+struct WideStore {
+    StoreKind kind;
+    bool unit; // |d| = 1: the quotient is the sum itself
+    __m512i m, signOfD, top;
+    __m128i k;
+    __m512d onePlusK, amount;
 
-// toByte(p * (1 + k) - q * k) in eight lanes: the same products and
-// difference, a NaN made 0, then clamped and truncated.
-GYO_WIDE __attribute__((always_inline)) inline __m256i wideUnsharp(__m256i p, __m256i q, __m512d onePlusK, __m512d k)
-{
-    const __m512d v =
-        _mm512_sub_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(p), onePlusK), _mm512_mul_pd(_mm512_cvtepi32_pd(q), k));
-    const __m512d number = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(v, v, _CMP_ORD_Q), v);
-    const __m512d c = _mm512_min_pd(_mm512_max_pd(number, _mm512_setzero_pd()), _mm512_set1_pd(255.0));
-    return _mm512_cvttpd_epi32(c);
-}
-
-// The stores of the first len bytes of a row from their sums, sixteen at a
-// time; returns how many were stored (the tail is left to the caller).
-GYO_WIDE int storeRowWide(const StoreRule& rule, const Divider& dv, const u32* acc, const BYTE* own, BYTE* out, int len)
-{
-    const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(255);
-    const __m512d onePlusK = _mm512_set1_pd(rule.onePlusK), k = _mm512_set1_pd(rule.k);
-    int b = 0;
-    for (; b + 16 <= len; b += 16) {
-        const __m512i q = wideQuotient(_mm512_loadu_si512(acc + b), dv);
-        __m512i bytes;
-        if (rule.kind == StoreKind::Unsharp) {
-            const __m512i p = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(own + b)));
-            const __m256i lo = wideUnsharp(_mm512_castsi512_si256(p), _mm512_castsi512_si256(q), onePlusK, k);
-            const __m256i hi =
-                wideUnsharp(_mm512_extracti64x4_epi64(p, 1), _mm512_extracti64x4_epi64(q, 1), onePlusK, k);
-            bytes = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
-        } else {
-            bytes = _mm512_min_epi32(_mm512_max_epi32(q, zero), top);
-            if (rule.kind == StoreKind::Inverted)
-                bytes = _mm512_sub_epi32(top, bytes);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm512_cvtepi32_epi8(bytes));
+    GYO_WIDE WideStore(const StoreRule& rule, const Divider& dv)
+        : kind(rule.kind), unit(dv.divisor == 1 || dv.divisor == -1),
+          m(_mm512_set1_epi64(static_cast<long long>(dv.m))), signOfD(_mm512_set1_epi32(dv.signOfD)),
+          top(_mm512_set1_epi32(255)), k(_mm_cvtsi32_si128(dv.k)), onePlusK(_mm512_set1_pd(rule.onePlusK)),
+          amount(_mm512_set1_pd(rule.k))
+    {
     }
-    return b;
+
+    // floor(t / |d|) for t in [0, limit].
+    GYO_WIDE __attribute__((always_inline)) __m512i floorQuotient(__m512i t) const
+    {
+        if (unit)
+            return t;
+        const __m512i even = _mm512_srl_epi64(_mm512_mul_epu32(t, m), k);
+        const __m512i odd = _mm512_srl_epi64(_mm512_mul_epu32(_mm512_srli_epi64(t, 32), m), k);
+        // Each quotient is below 2^31, so the even ones fill their low halves.
+        return _mm512_or_si512(even, _mm512_slli_epi64(odd, 32));
+    }
+
+    // toByte(p * (1 + k) - q * k) in eight lanes: the same products and
+    // difference, a NaN made 0, then clamped and truncated.
+    GYO_WIDE __attribute__((always_inline)) __m256i unsharp(__m256i p, __m256i q) const
+    {
+        const __m512d v =
+            _mm512_sub_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(p), onePlusK), _mm512_mul_pd(_mm512_cvtepi32_pd(q), amount));
+        const __m512d number = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(v, v, _CMP_ORD_Q), v);
+        const __m512d c = _mm512_min_pd(_mm512_max_pd(number, _mm512_setzero_pd()), _mm512_set1_pd(255.0));
+        return _mm512_cvttpd_epi32(c);
+    }
+
+    // The bytes of the sums s; own: the background bytes (the unsharp mask
+    // only).
+    GYO_WIDE __attribute__((always_inline)) __m128i operator()(__m512i s, __m128i own) const
+    {
+        // s' = s times the sign of d, so that q = trunc(s' / |d|); no sum
+        // wraps, so neither does the negation.
+        const __m512i signed_ = _mm512_sub_epi32(_mm512_xor_si512(s, signOfD), signOfD);
+        const __m512i zero = _mm512_setzero_si512();
+        if (kind != StoreKind::Unsharp) {
+            // A sum s' <= 0 has q <= 0, stored as 0.
+            const __m512i c = _mm512_min_epi32(floorQuotient(_mm512_max_epi32(signed_, zero)), top);
+            return _mm512_cvtepi32_epi8(kind == StoreKind::Inverted ? _mm512_sub_epi32(top, c) : c);
+        }
+        const __m512i f = floorQuotient(_mm512_abs_epi32(signed_));
+        const __m512i q = _mm512_mask_sub_epi32(f, _mm512_cmplt_epi32_mask(signed_, zero), zero, f);
+        const __m512i p = _mm512_cvtepu8_epi32(own);
+        const __m256i lo = unsharp(_mm512_castsi512_si256(p), _mm512_castsi512_si256(q));
+        const __m256i hi = unsharp(_mm512_extracti64x4_epi64(p, 1), _mm512_extracti64x4_epi64(q, 1));
+        return _mm512_cvtepi32_epi8(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1));
+    }
+
+    // Bytes b .. b + 15 of a row of len from their sums (fewer at the end).
+    GYO_WIDE __attribute__((always_inline)) void store(__m512i s, const BYTE* own, BYTE* out, int b, int len) const
+    {
+        if (b + 16 <= len) {
+            const __m128i p = kind == StoreKind::Unsharp ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + b))
+                                                         : _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), (*this)(s, p));
+        } else if (b < len) {
+            const __mmask16 part = static_cast<__mmask16>((1u << (len - b)) - 1);
+            const __m128i p = kind == StoreKind::Unsharp ? _mm_maskz_loadu_epi8(part, own + b) : _mm_setzero_si128();
+            _mm_mask_storeu_epi8(out + b, part, (*this)(s, p));
+        }
+    }
+};
+
+// The stores of a row of len bytes from their sums.
+GYO_WIDE void storeRowWide(const StoreRule& rule, const Divider& dv, const u32* acc, const BYTE* own, BYTE* out, int len)
+{
+    const WideStore store(rule, dv);
+    for (int b = 0; b < len; b += 16) {
+        const __m512i s = b + 16 <= len ? _mm512_loadu_si512(acc + b)
+                                        : _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << (len - b)) - 1), acc + b);
+        store.store(s, own, out, b, len);
+    }
 }
 
 GYO_INTRINSICS_END
@@ -164,21 +145,18 @@ bool wideAllowed = true;
 
 bool haveWide()
 {
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    return have && wideAllowed;
+    return haveAvx512() && wideAllowed;
 }
 #endif
 
 // The stores of an interior row (not in place) from its sums.
 void storeRow(const StoreRule& rule, const Divider& dv, const u32* acc, const BYTE* own, BYTE* out, int len)
 {
-    int b = 0;
 #ifdef GYO_VECTOR_PATHS
     if (dv.exact && haveWide())
-        b = storeRowWide(rule, dv, acc, own, out, len);
+        return storeRowWide(rule, dv, acc, own, out, len);
 #endif
-    for (; b < len; ++b)
+    for (int b = 0; b < len; ++b)
         out[b] = rule(dv.quotient(acc[b]), own[b]);
 }
 
@@ -197,6 +175,10 @@ constexpr int kChunk = 64;
 #define GYO_VECTOR_CLONES
 #endif
 
+// Sums are accumulated unsigned and read back as signed 32-bit values: the same
+// bits as the system's 32-bit signed sums, and still defined for a kernel whose
+// sums would overflow.
+//
 // acc[b] = sum over taps of weight * rows[row][offset + b], for b in [0, len).
 // Blocks of kChunk bytes keep their sums in registers across all the taps.
 GYO_VECTOR_CLONES
@@ -250,6 +232,90 @@ void sumRowNarrow(const Tap* taps, const std::size_t* rowEnds, std::size_t group
     }
 }
 
+#ifdef GYO_VECTOR_PATHS
+// Sums with AVX-512 VNNI, for kernels whose weights all fit a signed byte.
+// Each 32-bit lane adds four products of an unsigned byte and a signed byte
+// at once, with the wrap of the 32-bit sums. A row of the picture is first
+// laid out as quads: quad p holds bytes p, p + 3, p + 6 and p + 9 of the row
+// (one channel of four neighbouring pixels, zeros past the row's end), so
+// that quad b + 12 g meets weights 4 g .. 4 g + 3 of a kernel row at output
+// byte b. A row is laid out once and serves the n output rows that read it.
+#define GYO_QUADS __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vnni,avx512vbmi")))
+GYO_INTRINSICS_BEGIN
+
+// The quads of one row of rowBytes bytes, positions 0 .. count - 1 (a
+// multiple of 16).
+GYO_QUADS void layOutQuads(const BYTE* row, int rowBytes, u32* quads, int count)
+{
+    alignas(64) BYTE order[64];
+    for (int i = 0; i < 16; ++i)
+        for (int t = 0; t < 4; ++t)
+            order[4 * i + t] = static_cast<BYTE>(i + 3 * t);
+    const __m512i index = _mm512_load_si512(order);
+    for (int p = 0; p < count; p += 16) {
+        const int left = rowBytes - p;
+        __m512i bytes = _mm512_setzero_si512();
+        if (left >= 64)
+            bytes = _mm512_loadu_si512(row + p);
+        else if (left > 0)
+            bytes = _mm512_maskz_loadu_epi8((std::uint64_t{1} << left) - 1, row + p);
+        _mm512_storeu_si512(quads + p, _mm512_permutexvar_epi8(index, bytes));
+    }
+}
+
+// One kernel row's four weights from column 4 g, as signed bytes, and where
+// its quads are.
+struct Quad {
+    const u32* row; // the laid-out row, at quad 12 g
+    std::int32_t weights;
+};
+
+// The sums of sixty-four bytes from b over the quads.
+GYO_QUADS __attribute__((always_inline)) inline void quadBlock(const Quad* quads, std::size_t count, int b, __m512i a[4])
+{
+    a[0] = a[1] = a[2] = a[3] = _mm512_setzero_si512();
+    for (std::size_t t = 0; t < count; ++t) {
+        const u32* q = quads[t].row + b;
+        const __m512i w = _mm512_set1_epi32(quads[t].weights);
+        for (int i = 0; i < 4; ++i)
+            a[i] = _mm512_dpbusd_epi32(a[i], _mm512_loadu_si512(q + 16 * i), w);
+    }
+}
+
+// acc[b] for b in [0, len rounded up to 64): the sums over the quads.
+GYO_QUADS void quadSums(const Quad* quads, std::size_t count, int len, u32* acc)
+{
+    for (int b = 0; b < len; b += 64) {
+        __m512i a[4];
+        quadBlock(quads, count, b, a);
+        for (int i = 0; i < 4; ++i)
+            _mm512_storeu_si512(acc + b + 16 * i, a[i]);
+    }
+}
+
+// The sums over the quads stored at once by the rule.
+GYO_QUADS void quadRow(const Quad* quads, std::size_t count, int len, const StoreRule& rule, const Divider& dv,
+                       const BYTE* own, BYTE* out)
+{
+    const WideStore store(rule, dv);
+    for (int b = 0; b < len; b += 64) {
+        __m512i a[4];
+        quadBlock(quads, count, b, a);
+        for (int i = 0; i < 4; ++i)
+            store.store(a[i], own, out, b + 16 * i, len);
+    }
+}
+
+GYO_INTRINSICS_END
+#undef GYO_QUADS
+
+bool haveQuads()
+{
+    static const bool have = haveVbmi() && __builtin_cpu_supports("avx512vnni");
+    return have && haveWide();
+}
+#endif
+
 // Coordinate c of a side of length len mirrored into it about the edge pixels
 // (-1 reads 1, len reads len - 2), as often as needed; a side of length 1
 // reads its one pixel.
@@ -286,7 +352,11 @@ public:
             if (rowEnds_.empty() || rowEnds_.back() != taps_.size())
                 rowEnds_.push_back(taps_.size());
         }
-        acc_.resize(static_cast<std::size_t>(std::max(0, 3 * (width - 2 * d_))));
+        const int len = std::max(0, 3 * (width - 2 * d_));
+        acc_.resize(static_cast<std::size_t>(len));
+#ifdef GYO_VECTOR_PATHS
+        setUpQuads(kernel, len);
+#endif
         for (int c = -d_; c < height + d_; ++c)
             rowMap_.push_back(mirror(c, height));
         for (int c = -d_; c < width + d_; ++c)
@@ -302,14 +372,24 @@ public:
         const int len = 3 * (width_ - 2 * d_);
         if (len <= 0)
             return;
-        for (int i = 0; i < n_; ++i)
-            rows_[static_cast<std::size_t>(i)] = src.row(y - d_ + i);
-        if (narrow_)
-            sumRowNarrow(taps_.data(), rowEnds_.data(), rowEnds_.size(), rows_.data(), len, acc_.data());
-        else
-            sumRow(taps_.data(), taps_.size(), rows_.data(), len, acc_.data());
         const std::size_t first = 3 * static_cast<std::size_t>(d_);
         BYTE* out = dst.row(y) + first;
+#ifdef GYO_VECTOR_PATHS
+        if (!quadWeights_.empty()) {
+            prepareQuads(src, y);
+            if (!inPlace_ && divider_.exact)
+                return quadRow(quads_.data(), quads_.size(), len, store, divider_, src.row(y) + first, out);
+            quadSums(quads_.data(), quads_.size(), len, acc_.data());
+        } else
+#endif
+        {
+            for (int i = 0; i < n_; ++i)
+                rows_[static_cast<std::size_t>(i)] = src.row(y - d_ + i);
+            if (narrow_)
+                sumRowNarrow(taps_.data(), rowEnds_.data(), rowEnds_.size(), rows_.data(), len, acc_.data());
+            else
+                sumRow(taps_.data(), taps_.size(), rows_.data(), len, acc_.data());
+        }
         if (!inPlace_) {
             storeRow(store, divider_, acc_.data(), src.row(y) + first, out, len);
             return;
@@ -324,6 +404,11 @@ public:
                 sum += static_cast<u32>(middle[j] * left[3 * j]);
             out[b] = store(divider_.quotient(sum), 0);
         }
+#ifdef GYO_VECTOR_PATHS
+        // Later rows read this one as now stored.
+        if (!quadWeights_.empty())
+            layOut(dst, y);
+#endif
     }
 
     // The band of D pixels round the interior, with mirrored reads. The
@@ -354,6 +439,68 @@ public:
     }
 
 private:
+#ifdef GYO_VECTOR_PATHS
+    // The quads of every kernel row with a weight, when all weights fit a
+    // signed byte and the processor has the instructions.
+    void setUpQuads(const short* kernel, int len)
+    {
+        if (len <= 0 || !haveQuads())
+            return;
+        const int groups = (n_ + 3) / 4;
+        for (int i = 0; i < n_; ++i)
+            for (int g = 0; g < groups; ++g) {
+                std::uint32_t packed = 0;
+                for (int t = 0; t < 4 && 4 * g + t < n_; ++t) {
+                    const int j = 4 * g + t;
+                    const int weight = inPlace_ && i == d_ && j < d_ ? 0 : kernel[i * n_ + j];
+                    if (weight < -128 || weight > 127) {
+                        quadWeights_.clear();
+                        return;
+                    }
+                    packed |= static_cast<std::uint32_t>(static_cast<BYTE>(weight)) << (8 * t);
+                }
+                if (packed != 0)
+                    quadWeights_.push_back({i, 12 * g, static_cast<std::int32_t>(packed)});
+            }
+        if (quadWeights_.empty())
+            quadWeights_.push_back({0, 0, 0});
+        quadCount_ = (len + 63) / 64 * 64 + 16 * (groups - 1);
+        acc_.resize(static_cast<std::size_t>((len + 63) / 64 * 64));
+        ring_.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(quadCount_));
+        ringRow_.assign(static_cast<std::size_t>(n_), -1);
+        quads_.resize(quadWeights_.size());
+    }
+
+    u32* slot(int y) { return ring_.data() + static_cast<std::size_t>(y % n_) * static_cast<std::size_t>(quadCount_); }
+
+    void layOut(const Plane& plane, int y)
+    {
+        layOutQuads(plane.row(y), 3 * width_, slot(y), quadCount_);
+        ringRow_[static_cast<std::size_t>(y % n_)] = y;
+    }
+
+    // The quads of output row y: the rows y - D .. y + D, each laid out once.
+    void prepareQuads(const Plane& src, int y)
+    {
+        for (int i = 0; i < n_; ++i)
+            if (ringRow_[static_cast<std::size_t>((y - d_ + i) % n_)] != y - d_ + i)
+                layOut(src, y - d_ + i);
+        for (std::size_t t = 0; t < quadWeights_.size(); ++t)
+            quads_[t] = {slot(y - d_ + quadWeights_[t].row) + quadWeights_[t].offset, quadWeights_[t].weights};
+    }
+
+    struct QuadWeight {
+        int row;    // kernel row
+        int offset; // 12 g
+        std::int32_t weights;
+    };
+    std::vector<QuadWeight> quadWeights_;
+    std::vector<Quad> quads_;
+    int quadCount_ = 0;
+    std::vector<u32> ring_;
+    std::vector<int> ringRow_;
+#endif
+
     // The largest |sum| the kernel can give: 255 times its weights' magnitudes.
     static std::uint64_t sumLimit(const short* kernel, int n)
     {

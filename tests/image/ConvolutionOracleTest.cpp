@@ -419,6 +419,54 @@ TEST_P(ConvolutionOracle, EveryMethodAndKernelGivesTheBytesOfTheFormerImplementa
         }
 }
 
+// The double quotient the convolutions stored from before, truncated.
+long long doubleQuotient(std::int32_t s, int d)
+{
+    return static_cast<long long>(static_cast<double>(s) / d);
+}
+
+::testing::AssertionResult sameQuotients(int d, std::uint64_t limit, std::int64_t from, std::int64_t to)
+{
+    const convolution::Divider divider(d, limit);
+    if (!divider.exact)
+        return ::testing::AssertionFailure() << "no exact quotient for limit " << limit;
+    for (std::int64_t s = from; s <= to; ++s)
+        if (divider.quotient(static_cast<std::uint32_t>(s)) != doubleQuotient(static_cast<std::int32_t>(s), d))
+            return ::testing::AssertionFailure() << s << " / " << d << " with limit " << limit;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ConvolutionQuotient, MultiplyAndShiftEqualsTheDoubleQuotientOverTheWholeRange)
+{
+    // Every sum the commands' kernels can give, with their divisors: cones,
+    // disc, flow, mesh, sharpen, and the small divisors of all.
+    const struct {
+        int divisor;
+        std::uint64_t limit;
+    } commands[] = {{64, 255 * 64},   {156, 255 * 156}, {264, 255 * 264}, {376, 255 * 376}, {472, 255 * 472},
+                    {57, 255 * 57},   {58, 255 * 58},   {21, 255 * 121},  {10, 255 * 121},  {5, 255 * 21},
+                    {1, 255 * 289},   {-1, 255 * 289},  {3200, 255 * 121 * 128}};
+    for (const auto& c : commands)
+        EXPECT_TRUE(sameQuotients(c.divisor, c.limit, -static_cast<std::int64_t>(c.limit),
+                                  static_cast<std::int64_t>(c.limit)));
+    for (int d = -700; d <= 700; ++d)
+        EXPECT_TRUE(d == 0 || sameQuotients(d, 255 * 16, -255 * 16, 255 * 16)) << d;
+    // Limits up to the largest without a wrap: the ends of the range and the
+    // sums round the largest multiples of the divisor in it.
+    const std::int64_t most = (std::int64_t{1} << 31) - 1;
+    for (const std::int64_t limit : {most, most - 1, std::int64_t{255} * 121 * 32768, std::int64_t{1} << 30})
+        for (const int d : {1, -1, 2, 3, 7, 255, 472, 3200, 65535, 1 << 20, (1 << 30) + 1, std::numeric_limits<int>::max(),
+                            std::numeric_limits<int>::min(), -3, -472})
+            for (std::int64_t at : {limit, limit - limit % (d < 0 ? -std::int64_t{d} : d)}) {
+                EXPECT_TRUE(sameQuotients(d, static_cast<std::uint64_t>(limit), std::max(-limit, at - 300),
+                                          std::min(limit, at + 300)));
+                EXPECT_TRUE(sameQuotients(d, static_cast<std::uint64_t>(limit), -std::min(limit, at + 300),
+                                          -std::max(-limit, at - 300)));
+            }
+    EXPECT_FALSE(convolution::Divider(3, std::uint64_t{1} << 31).exact);
+    EXPECT_EQ(convolution::Divider(-1, std::uint64_t{1} << 31).quotient(0x80000000u), 2147483648LL);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, ConvolutionOracle, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Wide" : "Plain"; });
 
