@@ -1,13 +1,26 @@
-// Polygon-region tools and the outline hit test on the reference picture.
+// Polygon-region tools and the outline hit test on the reference picture;
+// the region of a shape of 200 000 points and Plakett's load of it.
+#include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "OutlineGeometry.h"
 #include "PolygonRegion.h"
+#include "Profile.h"
 #include "Reference.h"
+#include "ShapeFiles.h"
+#include "ShapeHost.h"
+#include "ShapeModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace bench_support;
 using platform::Point;
@@ -120,3 +133,113 @@ static void BM_HitTestOutlineEdgeLate(benchmark::State& state)
         benchmark::DoNotOptimize(HitTestOutlineEdge(band, outline, 10, p.x - 7, p.y));
 }
 BENCHMARK(BM_HitTestOutlineEdgeLate)->Unit(benchmark::kMicrosecond);
+
+// ---- A shape of 200 000 points on a 5000 x 5000 canvas ----------------------------------
+
+namespace {
+
+constexpr int kCanvasSide = 5000;
+constexpr int kBigShapePoints = 200000;
+
+// Kind 0: a detailed outline (a wavy ellipse over most of the canvas), a few
+// crossings a row. Kind 1: points at random over the canvas, as a damaged or
+// hostile file may hold; every row crosses about a third of the edges.
+std::vector<Point> bigShape(int kind)
+{
+    if (kind == 0)
+        return fishOutline(kBigShapePoints, kCanvasSide / 2.0, kCanvasSide / 2.0, 2200, 2200);
+    std::vector<Point> pts;
+    std::uint32_t state = 12345;
+    auto draw = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % kCanvasSide);
+    };
+    for (int i = 0; i < kBigShapePoints; ++i) {
+        const int x = draw();
+        pts.push_back({x, draw()});
+    }
+    return pts;
+}
+
+class CanvasHost : public ShapeHost {
+public:
+    int rows = 0, sel = -1;
+    int GetListItemCount() const override { return rows; }
+    void InsertListItem(const std::string&, int) override { ++rows; }
+    void ResetList() override { rows = 0; }
+    void SetListSel(int row) override { sel = row; }
+    int GetListSel() const override { return sel; }
+    // The list's selection handler runs as the frame runs it.
+    void SelectShapeFromList() override
+    {
+        if (ShapeModel* m = ShapeModel::of(g_pDoc))
+            m->OnSelchangeList();
+    }
+    int canvasWidth() const override { return kCanvasSide; }
+    int canvasHeight() const override { return kCanvasSide; }
+    platform::Rect clientRect() const override { return {0, 0, 1200, 900}; }
+};
+
+} // namespace
+
+// The region of the shape on the canvas, as the layers and the rendering
+// build it.
+static void BM_BuildRegionOf200000Points(benchmark::State& state)
+{
+    const std::vector<Point> shape = bigShape(static_cast<int>(state.range(0)));
+    std::size_t spans = 0;
+    for (auto _ : state) {
+        PolygonRegion region(shape, Rect{0, 0, kCanvasSide, kCanvasSide});
+        spans = 0;
+        for (int y = region.firstRow(); y < region.endRow(); ++y)
+            spans += region.rowSpans(y).size();
+        benchmark::DoNotOptimize(region);
+    }
+    state.counters["spans"] = static_cast<double>(spans);
+}
+BENCHMARK(BM_BuildRegionOf200000Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Plakett's load of a document file holding the base shape and that shape.
+static void BM_LoadDocumentWith200000PointShape(benchmark::State& state)
+{
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("region_bench_" + std::to_string(::getpid()));
+    ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+    platform::MemoryProfile profile;
+    platform::setProfile(&profile);
+    CanvasHost host;
+    setShapeHost(&host);
+    {
+        CDextrelDoc doc;
+        doc.CreateWorkFolder();
+        ShapeModel& model = ShapeModel::attach(doc);
+        model.OnResetShapeSet();
+        DocumentFileData data;
+        data.width = data.height = kCanvasSide;
+        auto record = [](std::vector<Point> outline, std::uint8_t red) {
+            ShapeRecord s;
+            s.red = red;
+            const std::size_t n = outline.size();
+            s.geometry.outline = std::move(outline);
+            for (auto* colour : {&s.geometry.outlineRed, &s.geometry.outlineGreen, &s.geometry.outlineBlue})
+                colour->assign(n, 0);
+            s.geometry.outlineFixed.assign(n, 0);
+            return s;
+        };
+        data.shapes.push_back(record({{0, 0}, {0, kCanvasSide}, {kCanvasSide, kCanvasSide}, {kCanvasSide, 0}}, 255));
+        data.shapes.push_back(record(bigShape(static_cast<int>(state.range(0))), 90));
+        const std::string path = (work / "big.wbx").string();
+        const std::string bytes = encodeDocumentFile(data);
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        for (auto _ : state)
+            if (!model.LoadDocumentFile(path))
+                state.SkipWithError("the document did not load");
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+        ShapeModel::detach(doc);
+    }
+    setShapeHost(nullptr);
+    platform::setProfile(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+}
+BENCHMARK(BM_LoadDocumentWith200000PointShape)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -10,20 +10,7 @@ namespace platform {
 
 namespace {
 
-struct Edge {
-    std::int64_t x0, y0, x1, y1; // y0 < y1
-};
-
 __extension__ using Wide = __int128;
-
-// ceil(a / b) for b > 0.
-Wide ceilDiv(Wide a, Wide b)
-{
-    Wide q = a / b;
-    if ((a % b) != 0 && a > 0)
-        ++q;
-    return q;
-}
 
 // Every region is cut to this rectangle before its spans are built: no plane
 // is larger than the picture library's largest side, and a margin of one such
@@ -38,64 +25,144 @@ Rect withinLimits(const Rect& r)
             std::min(r.right, kRegionLimits.right), std::min(r.bottom, kRegionLimits.bottom)};
 }
 
+struct Edge {
+    std::int64_t x0, y0, x1, y1; // y0 < y1
+};
+
+// An edge while rows cross it. Its exact crossing with row y is
+// x0 + (y - y0)(x1 - x0) / (y1 - y0), kept as whole + rem / den with
+// 0 <= rem < den and stepped from row to row without dividing; the pixel
+// column is that value rounded up. Small, as rows of a crowded region step
+// many of them.
+struct ActiveEdge {
+    std::int64_t whole, stepWhole;
+    std::uint32_t rem, stepRem, den; // den = y1 - y0 < 2^32
+    int y1;
+
+    ActiveEdge(const Edge& e, std::int64_t y)
+        : den(static_cast<std::uint32_t>(e.y1 - e.y0)), y1(static_cast<int>(e.y1))
+    {
+        const std::int64_t dx = e.x1 - e.x0, d = e.y1 - e.y0;
+        // Wide products: the points may lie anywhere in the int range.
+        const Wide num = Wide{y - e.y0} * dx;
+        Wide q = num / d, r = num % d;
+        if (r < 0)
+            r += d, --q;
+        whole = e.x0 + static_cast<std::int64_t>(q);
+        rem = static_cast<std::uint32_t>(r);
+        stepWhole = dx / d;
+        std::int64_t sr = dx % d;
+        if (sr < 0)
+            sr += d, --stepWhole;
+        stepRem = static_cast<std::uint32_t>(sr);
+    }
+    std::int64_t column() const { return whole + (rem != 0); }
+    void nextRow()
+    {
+        // Without a branch: the carry is as likely as not on a crowded row.
+        const std::uint64_t r = std::uint64_t{rem} + stepRem;
+        const std::uint64_t carry = r >= den;
+        whole += stepWhole + static_cast<std::int64_t>(carry);
+        rem = static_cast<std::uint32_t>(r - (carry * den));
+    }
+};
+
 } // namespace
 
 PolygonRegion::PolygonRegion(std::span<const Point> polygon) : PolygonRegion(polygon, kRegionLimits) {}
 
+// Rows are built top to bottom with a list of the edges that cross the row,
+// so a region costs its rows, its edges and its crossings. A row's pixels are
+// those with an odd number of crossings at or left of them; its crossings are
+// sorted, or, when there are many for the row's width, counted column by
+// column.
 PolygonRegion::PolygonRegion(std::span<const Point> polygon, const Rect& clipRect)
 {
     const std::size_t n = polygon.size();
     const Rect clip = withinLimits(clipRect);
     if (n < 3 || clip.isEmpty())
         return;
+    // Edges that cross a row of the clip; horizontal ones cross none.
     std::vector<Edge> edges;
     edges.reserve(n);
-    std::int64_t ymin = std::numeric_limits<std::int64_t>::max();
     std::int64_t ymax = std::numeric_limits<std::int64_t>::min();
     for (std::size_t i = 0; i < n; ++i) {
         const Point& a = polygon[i];
         const Point& b = polygon[(i + 1) % n];
         if (a.y == b.y)
             continue;
-        Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y} : Edge{b.x, b.y, a.x, a.y};
-        ymin = std::min(ymin, e.y0);
+        const Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y} : Edge{b.x, b.y, a.x, a.y};
+        if (e.y1 <= clip.top || e.y0 >= clip.bottom)
+            continue;
         ymax = std::max(ymax, e.y1);
         edges.push_back(e);
     }
-    ymin = std::max<std::int64_t>(ymin, clip.top);
-    ymax = std::min<std::int64_t>(ymax, clip.bottom);
-    if (edges.empty() || ymin >= ymax)
+    if (edges.empty())
         return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    const std::int64_t ymin = std::max<std::int64_t>(edges.front().y0, clip.top);
+    ymax = std::min<std::int64_t>(ymax, clip.bottom);
 
     top_ = static_cast<int>(ymin);
-    const std::int64_t rows = ymax - ymin;
-    rowStart_.reserve(static_cast<std::size_t>(rows) + 1);
-    std::vector<const Edge*> active;
-    std::vector<std::int64_t> xs;
+    rowStart_.reserve(static_cast<std::size_t>(ymax - ymin) + 1);
+    const std::int64_t width = std::int64_t{clip.right} - clip.left;
+    std::vector<ActiveEdge> active;
+    std::vector<int> xs;
+    std::vector<std::uint8_t> toggles; // per column from clip.left to clip.right, while counting
+    auto emit = [this](int x0, int x1) {
+        if (spans_.size() > rowStart_.back() && spans_.back().x1 >= x0)
+            spans_.back().x1 = std::max(spans_.back().x1, x1);
+        else
+            spans_.push_back({x0, x1});
+    };
     std::size_t next = 0;
     for (std::int64_t y = ymin; y < ymax; ++y) {
         rowStart_.push_back(spans_.size());
         while (next < edges.size() && edges[next].y0 <= y)
-            active.push_back(&edges[next++]);
-        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->y1 <= y; }),
-                     active.end());
+            active.emplace_back(edges[next++], y);
+        // Crossings, cut to the clip's columns (cutting keeps their order):
+        // sorted, or toggled in their columns when the row has many for its
+        // width. Edges that end above the row leave the list.
+        const bool counting = static_cast<std::int64_t>(active.size()) * 16 >= width;
+        if (counting)
+            toggles.resize(static_cast<std::size_t>(width) + 1);
         xs.clear();
-        for (const Edge* e : active) {
-            // Exact crossing x0 + (y - y0)(x1 - x0)/(y1 - y0), rounded up to a pixel.
-            // Wide products: the points may lie anywhere in the int range.
-            xs.push_back(e->x0 + static_cast<std::int64_t>(ceilDiv(Wide{y - e->y0} * (e->x1 - e->x0), e->y1 - e->y0)));
-        }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-            const int x0 = static_cast<int>(std::clamp<std::int64_t>(xs[i], clip.left, clip.right));
-            const int x1 = static_cast<int>(std::clamp<std::int64_t>(xs[i + 1], clip.left, clip.right));
-            if (x0 >= x1)
+        for (std::size_t i = 0; i < active.size();) {
+            ActiveEdge& e = active[i];
+            if (e.y1 <= y) {
+                e = active.back();
+                active.pop_back();
                 continue;
-            if (!spans_.empty() && spans_.size() > rowStart_.back() && spans_.back().x1 >= x0)
-                spans_.back().x1 = std::max(spans_.back().x1, x1);
+            }
+            const int x = static_cast<int>(std::clamp<std::int64_t>(e.column(), clip.left, clip.right));
+            if (counting)
+                toggles[static_cast<std::size_t>(x - clip.left)] ^= 1;
             else
-                spans_.push_back({x0, x1});
+                xs.push_back(x);
+            e.nextRow();
+            ++i;
+        }
+        // A closed outline crosses every row an even number of times.
+        if (!counting) {
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                if (xs[i] < xs[i + 1])
+                    emit(xs[i], xs[i + 1]);
+            continue;
+        }
+        bool in = false;
+        int from = 0;
+        for (std::int64_t i = 0; i <= width; ++i) {
+            std::uint8_t& t = toggles[static_cast<std::size_t>(i)];
+            if (t) {
+                t = 0;
+                const int x = static_cast<int>(clip.left + i);
+                if (in)
+                    emit(from, x);
+                else
+                    from = x;
+                in = !in;
+            }
         }
     }
     rowStart_.push_back(spans_.size());

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 using platform::Point;
@@ -36,6 +41,86 @@ void expectSamePixels(const PolygonRegion& r, const QRegion& q)
     for (int y = -6; y <= 36; ++y)
         for (int x = -6; x <= 36; ++x)
             ASSERT_EQ(r.contains(x, y), q.contains(QPoint(x, y))) << "at " << x << "," << y;
+}
+
+// The spans as the first builder made them, testing every edge that has
+// started against every row: rows from top, untrimmed.
+struct RowsOfSpans {
+    std::int64_t top = 0;
+    std::vector<std::vector<platform::Span>> rows;
+};
+
+RowsOfSpans spansRowByRow(const std::vector<Point>& polygon, Rect clip)
+{
+    __extension__ using Wide = __int128;
+    struct Edge {
+        std::int64_t x0, y0, x1, y1;
+    };
+    auto ceilDiv = [](Wide a, Wide b) {
+        Wide q = a / b;
+        if ((a % b) != 0 && a > 0)
+            ++q;
+        return q;
+    };
+    constexpr int side = 30000;
+    clip = {std::max(clip.left, -side), std::max(clip.top, -side), std::min(clip.right, 2 * side),
+            std::min(clip.bottom, 2 * side)};
+    RowsOfSpans out;
+    const std::size_t n = polygon.size();
+    if (n < 3 || clip.isEmpty())
+        return out;
+    std::vector<Edge> edges;
+    std::int64_t ymin = std::numeric_limits<std::int64_t>::max();
+    std::int64_t ymax = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % n];
+        if (a.y == b.y)
+            continue;
+        Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y} : Edge{b.x, b.y, a.x, a.y};
+        ymin = std::min(ymin, e.y0);
+        ymax = std::max(ymax, e.y1);
+        edges.push_back(e);
+    }
+    ymin = std::max<std::int64_t>(ymin, clip.top);
+    ymax = std::min<std::int64_t>(ymax, clip.bottom);
+    if (edges.empty() || ymin >= ymax)
+        return out;
+    out.top = ymin;
+    std::vector<std::int64_t> xs;
+    for (std::int64_t y = ymin; y < ymax; ++y) {
+        std::vector<platform::Span>& row = out.rows.emplace_back();
+        xs.clear();
+        for (const Edge& e : edges)
+            if (e.y0 <= y && y < e.y1)
+                xs.push_back(e.x0 + static_cast<std::int64_t>(ceilDiv(Wide{y - e.y0} * (e.x1 - e.x0), e.y1 - e.y0)));
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int x0 = static_cast<int>(std::clamp<std::int64_t>(xs[i], clip.left, clip.right));
+            const int x1 = static_cast<int>(std::clamp<std::int64_t>(xs[i + 1], clip.left, clip.right));
+            if (x0 >= x1)
+                continue;
+            if (!row.empty() && row.back().x1 >= x0)
+                row.back().x1 = std::max(row.back().x1, x1);
+            else
+                row.push_back({x0, x1});
+        }
+    }
+    return out;
+}
+
+void expectSameSpans(const PolygonRegion& r, const RowsOfSpans& expected)
+{
+    const std::int64_t end = expected.top + static_cast<std::int64_t>(expected.rows.size());
+    if (!r.isEmpty()) {
+        ASSERT_GE(r.firstRow(), expected.top);
+        ASSERT_LE(r.endRow(), end);
+    }
+    for (std::int64_t y = expected.top; y < end; ++y) {
+        const auto row = r.rowSpans(static_cast<int>(y));
+        ASSERT_EQ(std::vector<platform::Span>(row.begin(), row.end()), expected.rows[static_cast<std::size_t>(y - expected.top)])
+            << "row " << y;
+    }
 }
 
 } // namespace
@@ -143,6 +228,72 @@ TEST(PolygonRegion, MatchesQtOnRandomPolygons)
             const Rect box = cut.boundingBox();
             EXPECT_TRUE(box.left >= clip.left && box.top >= clip.top && box.right <= clip.right &&
                         box.bottom <= clip.bottom);
+        }
+    }
+}
+
+// The spans stay those of the first builder, which tested every edge against
+// every row: random polygons of few to thousands of edges (so that rows hold
+// a few crossings or many for their width), flat edges and repeated points,
+// points far outside and at the ends of the int range, cut to rectangles
+// around, across and far from them.
+TEST(PolygonRegion, SpansMatchTheRowByRowBuilder)
+{
+    std::mt19937_64 rng(5);
+    auto uniform = [&rng](std::int64_t lo, std::int64_t hi) {
+        return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+    };
+    const int sizes[] = {3, 4, 7, 12, 40, 150, 600, 2500};
+    for (int round = 0; round < 240; ++round) {
+        const int n = sizes[round % 8];
+        const int spread = static_cast<int>(uniform(4, 160));
+        std::vector<Point> pts;
+        for (int i = 0; i < n; ++i) {
+            Point p{static_cast<int>(uniform(-spread / 4, spread)), static_cast<int>(uniform(-spread / 4, spread))};
+            // Few points far out in the large polygons: each of their
+            // edges crosses every row.
+            const std::int64_t pick = n <= 150 || i < 3 ? uniform(0, 11) : uniform(0, 1) + 4 * uniform(0, 1);
+            switch (pick) {
+            case 0: // a flat edge
+                if (!pts.empty())
+                    p.y = pts.back().y;
+                break;
+            case 1: // a repeated point
+                if (!pts.empty())
+                    p = pts.back();
+                break;
+            case 2: // far outside, sometimes at the ends of the range
+                p.y = uniform(0, 1) ? static_cast<int>(uniform(-2000000000, 2000000000))
+                                    : (uniform(0, 1) ? INT_MAX : INT_MIN);
+                break;
+            case 3:
+                p.x = uniform(0, 1) ? static_cast<int>(uniform(-2000000000, 2000000000))
+                                    : (uniform(0, 1) ? INT_MAX : INT_MIN);
+                break;
+            default:
+                break;
+            }
+            pts.push_back(p);
+        }
+        // The canvas-like rectangle around the points, one across a part of
+        // them, a thin one, one far away, none.
+        Rect clip;
+        switch (round % 5) {
+        case 0: clip = {0, 0, spread, spread}; break;
+        case 1: {
+            const int l = static_cast<int>(uniform(-spread / 2, spread)), t = static_cast<int>(uniform(-spread / 2, spread));
+            clip = {l, t, l + static_cast<int>(uniform(0, spread)), t + static_cast<int>(uniform(0, spread))};
+            break;
+        }
+        case 2: clip = {static_cast<int>(uniform(0, spread)), -3000, static_cast<int>(uniform(0, spread)) + 2, 4000}; break;
+        case 3: clip = {-5000000, 50000, 5000000, 50400}; break;
+        default: clip = n <= 12 ? Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX} : Rect{-1000, -1000, 1000, 1000}; break;
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << n << " points, cut to " << clip.left << ","
+                                        << clip.top << " " << clip.right << "," << clip.bottom);
+        ASSERT_NO_FATAL_FAILURE(expectSameSpans(PolygonRegion(pts, clip), spansRowByRow(pts, clip)));
+        if (round % 5 == 4 && n <= 12) {
+            ASSERT_NO_FATAL_FAILURE(expectSameSpans(PolygonRegion(pts), spansRowByRow(pts, clip)));
         }
     }
 }
