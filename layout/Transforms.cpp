@@ -56,13 +56,21 @@ bool isFixed(const ShapeModel& model, std::size_t k)
     return k < model.m_outlineFixed.size() && model.m_outlineFixed[k] != 0;
 }
 
-// The gradient points follow a whole-shape transform only for a shape drawn
-// with a gradient over its three points.
-bool gradientFollows(const ShapeModel& model)
+// The current shape's gradient type when it has its three gradient points,
+// else 0 (a plain fill).
+int threePointGradientType(const ShapeModel& model)
 {
     const int cur = const_cast<ShapeModel&>(model).doc().m_nCurShape;
-    return model.m_gradientPoints.size() == 3 && model.isShape(cur) &&
-           model.m_shapeGradientType[static_cast<std::size_t>(cur)] > 0;
+    if (model.m_gradientPoints.size() != 3 || !model.isShape(cur))
+        return 0;
+    return model.m_shapeGradientType[static_cast<std::size_t>(cur)];
+}
+
+// The gradient points follow a whole-shape transform for every gradient type
+// but the plain fill, negative types included.
+bool gradientFollows(const ShapeModel& model)
+{
+    return threePointGradientType(model) != 0;
 }
 
 // A picture-coordinate box (inclusive bounds) of the points.
@@ -332,7 +340,8 @@ void OffsetCurrentShape(ShapeModel& model, int dx, int dy, bool render)
     if (!hasCurrentShape(model))
         return;
     ShapeHost& host = shapeHost();
-    if (gradientFollows(model))
+    // Only the positive types have their old handles repainted before a drag.
+    if (threePointGradientType(model) > 0)
         host.InvalidateGradientBar();
     const OldPlace old = takeOldPlace(model);
     for (std::size_t k = 0; k < model.m_outline.size(); ++k)

@@ -125,6 +125,42 @@ TEST_F(TransformTest, PlainShapeKeepsGradientPointsAndGradientShapeMirrorsThem)
     EXPECT_EQ(model->m_gradientPoints, (Points{{20, 2}, {15, 4}, {10, 6}}));
 }
 
+TEST_F(TransformTest, GradientPointsFollowForEveryTypeButThePlainFill)
+{
+    const Points start{{10, 1}, {12, 2}, {14, 3}};
+    const struct {
+        const char* name;
+        void (*run)(ShapeModel&);
+    } operations[] = {
+        {"33179", OnFlipShapeHorizontal},
+        {"33180", OnFlipShapeVertical},
+        {"33194", OnRotate90},
+        {"33205", OnRotate90AtFixedPoint},
+        {"33209", OnFlipHorizontalAtFixedPoint},
+        {"wheel rotation", [](ShapeModel& m) { RotateCurrentShape(m, 0.3, -1, true, true); }},
+        {"wheel zoom", [](ShapeModel& m) { ScaleCurrentShape(m, 0.5, 0.5, true, true); }},
+    };
+    for (const auto& op : operations) {
+        std::vector<Points> moved;  // per type, in the order below
+        for (int type : {0, 1, -1, -2, 2}) {
+            setOutline({{10, 0}, {13, 5}, {11, 9}}, {1, 0, 0});
+            model->m_previewOutline = model->m_outline;
+            setGradient(type, start);
+            op.run(*model);
+            moved.push_back(model->m_gradientPoints);
+        }
+        EXPECT_EQ(moved[0], start) << op.name << ": a plain fill keeps its gradient points";
+        EXPECT_NE(moved[1], start) << op.name;
+        for (std::size_t t = 2; t < moved.size(); ++t)
+            EXPECT_EQ(moved[t], moved[1]) << op.name << ", type index " << t;
+    }
+    // The mirror about column 11 for a negative type.
+    setOutline({{10, 0}, {13, 5}, {11, 9}});
+    setGradient(-2, start);
+    OnFlipShapeHorizontal(*model);
+    EXPECT_EQ(model->m_gradientPoints, (Points{{12, 1}, {10, 2}, {8, 3}}));
+}
+
 TEST_F(TransformTest, CommandsLeaveTheBaseShapeAndHiddenShapesAlone)
 {
     const Points before = model->m_outline;
