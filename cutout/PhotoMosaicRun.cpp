@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kCancelledText = "処理を中止しました。";
 constexpr const char* kDoneText = "完了";
 constexpr const char* kSaveFailedText = "ファイルを保存できませんでした。";
+constexpr const char* kBadSettingsText = "フォトモザイクの設定が正しくありません。";
+constexpr const char* kNoUsableFramesText = "使用できるコマ画像がありません。";
+constexpr const char* kNoFrameReadText = "コマ画像を読み込めませんでした。";
 
 // Walks the display's rows, delivering events before each one.
 template <class Body>
@@ -290,9 +293,12 @@ int PhotoMosaic::ChooseClosestFrame(double red, double green, double blue)
     }
     if (gathered == 0)
         return -1;
-    // The draw stays among this cell's own candidates: the list grows through
-    // the run, and reaching back past them would place another cell's frame.
-    const std::size_t s = static_cast<std::size_t>(platform::sharedRandom().next() % n) % gathered;
+    // The list grows through the run, so the draw among its last n entries
+    // can reach the candidates of earlier cells. Early in a run it may hold
+    // fewer than n entries: the draw then stays among those there are.
+    std::size_t s = static_cast<std::size_t>(platform::sharedRandom().next() % n);
+    if (s >= m_mosaicCandidates.size())
+        s %= m_mosaicCandidates.size();
     return m_mosaicCandidates[m_mosaicCandidates.size() - 1 - s];
 }
 
@@ -510,15 +516,21 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
 {
     m_pState = &doc;
     PhotoMosaicState& s = doc;
-    if (doc.m_bBusy || !s.m_bMosaicSettingsDone || !doc.m_pWorkImage || s.m_nTileWidth < 1 || s.m_nTileHeight < 1)
+    if (doc.m_bBusy || !s.m_bMosaicSettingsDone || !doc.m_pWorkImage)
         return;
+    if (s.m_nTileWidth < 1 || s.m_nTileHeight < 1 || s.m_nMosaicWidth / s.m_nTileWidth < 1 ||
+        s.m_nMosaicHeight / s.m_nTileHeight < 1) {
+        platform::messageSink().message(kBadSettingsText);
+        return;
+    }
     s.m_nMosaicColumns = s.m_nMosaicWidth / s.m_nTileWidth;
     s.m_nMosaicRows = s.m_nMosaicHeight / s.m_nTileHeight;
     const std::size_t frames = s.m_aFramePaths.size();
-    if (s.m_nMosaicColumns < 1 || s.m_nMosaicRows < 1 || s.m_aFrameUsable.size() != frames || s.m_aFrameValues.size() != frames ||
-        s.m_aFrameTempFiles.size() != frames ||
-        std::none_of(s.m_aFrameUsable.begin(), s.m_aFrameUsable.end(), [](int u) { return u != 0; }))
+    if (s.m_aFrameUsable.size() != frames || s.m_aFrameValues.size() != frames || s.m_aFrameTempFiles.size() != frames ||
+        std::none_of(s.m_aFrameUsable.begin(), s.m_aFrameUsable.end(), [](int u) { return u != 0; })) {
+        platform::messageSink().message(kNoUsableFramesText);
         return;
+    }
     m_mosaicCandidates.clear();
     m_mosaicDistances.clear();
     m_cellFrame.clear();
@@ -553,8 +565,9 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
     bool wasCancelled = !framePass(doc);
     // Frames that could not be read are out of the count.
     m_nUsableFrames = static_cast<int>(std::count_if(s.m_aFrameUsable.begin(), s.m_aFrameUsable.end(), [](int u) { return u != 0; }));
-    bool placed = true;
-    if (!wasCancelled) {
+    // With no frame read there is nothing to place: the picture stays as it was.
+    bool placed = m_nUsableFrames > 0;
+    if (!wasCancelled && placed) {
         CFwImage& work = *doc.m_pWorkImage;
         if (s.m_bCorrectBackground)
             correctColours(work);
@@ -563,12 +576,12 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         ui().remainderChanged(true);
         measureCells(doc, wasCancelled);
     }
-    if (!wasCancelled) {
+    if (!wasCancelled && placed) {
         platform::sharedRandom().seed(0);
         placed = placeCells(doc, wasCancelled);
     }
     if (wasCancelled || !placed) {
-        // The cancel has cleared the busy flag; a run that ran out of frames
+        // The cancel has cleared the busy flag; a run without a frame to place
         // clears it here. Either way the picture before the run comes back.
         if (wasCancelled && !m_bCancelReported)
             platform::messageSink().message(kCancelledText);
@@ -577,6 +590,8 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         OnPhotoMosaicShowBefore(doc);
         doc.DeleteMosaicTempFiles();
         host.enableFrame(true);
+        if (!wasCancelled)
+            platform::messageSink().message(kNoFrameReadText);
         return;
     }
     if (doc.m_bStepFile1)

@@ -79,7 +79,7 @@ TEST(PhotoMosaicChoice, ListRepeatCyclesThroughTheUsableFrames)
     EXPECT_EQ(none.NextRepeatFrame(), -1);
 }
 
-TEST(PhotoMosaicChoice, ClosestColourDrawsAmongTheCellsOwnNearestFramesAndRepeatsWithSeedZero)
+TEST(PhotoMosaicChoice, ClosestColourDrawsAmongTheLastCandidatesOfTheRunAndRepeatsWithSeedZero)
 {
     Chooser m({1, 1, 1, 0});
     m.m_frameMeanRed = {10, 200, 15, 12};
@@ -100,19 +100,24 @@ TEST(PhotoMosaicChoice, ClosestColourDrawsAmongTheCellsOwnNearestFramesAndRepeat
     one.m_frameMeanRed = one.m_frameMeanGreen = one.m_frameMeanBlue = {0, 50};
     EXPECT_EQ(one.ChooseClosestFrame(50, 50, 50), 1);
 
-    // The same cells give the same frames after reseeding.
+    // Five cells, near frame 0 but the third near frame 1, each with one
+    // candidate, N = 3. The draws of seed 0 give s = 2, 0, 1, 1, 2 and the
+    // entry at (length - 1 - s) of the list the run has gathered: the first
+    // draw reaches before the start and stays on the one entry there is, the
+    // third cell takes frame 0 gathered for an earlier cell, and the last two
+    // take the third cell's frame 1.
     m.m_nScatter = 3;
     auto draws = [&m] {
+        m.m_mosaicCandidates.clear();  // a new run
         platform::sharedRandom().seed(0);
         std::vector<int> got;
-        for (int i = 0; i < 12; ++i)
-            got.push_back(m.ChooseClosestFrame(20.0 + i, 15, 12));
+        for (double red : {12.0, 12.0, 190.0, 12.0, 12.0})
+            got.push_back(m.ChooseClosestFrame(red, red == 12.0 ? 10 : 190, red == 12.0 ? 10 : 190));
         return got;
     };
-    const std::vector<int> first = draws();
-    EXPECT_EQ(draws(), first);
-    for (int f : first)
-        EXPECT_TRUE(f == 0 || f == 2) << f;  // never the far frame 1 nor the unused 3
+    EXPECT_EQ(draws(), (std::vector<int>{0, 0, 0, 1, 1}));
+    EXPECT_EQ(m.m_mosaicCandidates, (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(draws(), (std::vector<int>{0, 0, 0, 1, 1}));
 }
 
 TEST(PhotoMosaicImage, LevelsAndShiftFollowTheirFormulasOnOneChannel)
@@ -303,25 +308,47 @@ TEST_F(MosaicRun, CancelBringsBackThePictureBeforeTheRunWithOneMessage)
     }
 }
 
-TEST_F(MosaicRun, RefusedWithoutSettingsFramesOrCells)
+TEST_F(MosaicRun, RefusedWithoutSettingsFramesOrCellsAndSaysWhy)
 {
-    const std::vector<std::function<void(PhotoMosaicState&)>> breakers = {
-        [](PhotoMosaicState& m) { m.m_bMosaicSettingsDone = 0; },
-        [](PhotoMosaicState& m) { m.m_nTileWidth = 0; },
-        [](PhotoMosaicState& m) { m.m_nMosaicHeight = 99; },
-        [](PhotoMosaicState& m) { m.m_aFrameUsable.assign(3, 0); },
+    const char* settingsWrong = "フォトモザイクの設定が正しくありません。";
+    const char* noFrames = "使用できるコマ画像がありません。";
+    const struct {
+        std::function<void(PhotoMosaicState&)> breaker;
+        std::vector<std::string> messages;
+    } cases[] = {
+        // Not set up: the update handler keeps the command disabled.
+        {[](PhotoMosaicState& m) { m.m_bMosaicSettingsDone = 0; }, {}},
+        {[](PhotoMosaicState& m) { m.m_nTileWidth = 0; }, {settingsWrong}},
+        {[](PhotoMosaicState& m) { m.m_nMosaicHeight = 99; }, {settingsWrong}},
+        {[](PhotoMosaicState& m) { m.m_aFrameUsable.assign(3, 0); }, {noFrames}},
+        {[](PhotoMosaicState& m) { m.ClearPhotoMosaicLists(); }, {noFrames}},
     };
     const PhotoMosaicState settings = *doc;
-    for (std::size_t i = 0; i < breakers.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         static_cast<PhotoMosaicState&>(*doc) = settings;
-        breakers[i](*doc);
+        cases[i].breaker(*doc);
+        fakes.sink.messages.clear();
         PhotoMosaic m;
         m.OnPhotoMosaicRun(*doc);
+        EXPECT_EQ(fakes.sink.messages, cases[i].messages) << i;
         EXPECT_TRUE(m.m_cellFrame.empty()) << i;
         EXPECT_EQ(doc->m_pWorkImage->width, 50) << i;
         EXPECT_FALSE(doc->m_bStepFile0) << i;
     }
-    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+TEST_F(MosaicRun, NoReadableFrameLeavesThePictureAndSaysSo)
+{
+    for (const std::string& path : doc->m_aFramePaths)
+        std::filesystem::remove(path);
+    mosaic.OnPhotoMosaicRun(*doc);
+    EXPECT_EQ(fakes.sink.messages, (std::vector<std::string>{"コマ画像を読み込めませんでした。"}));
+    EXPECT_TRUE(mosaic.m_cellFrame.empty());
+    EXPECT_EQ(doc->m_bBusy, 0);
+    EXPECT_TRUE(host.frameEnabled);
+    ASSERT_NE(doc->m_pWorkImage, nullptr);
+    EXPECT_EQ(doc->m_pWorkImage->width, 50);
+    EXPECT_EQ(bgr(*doc->m_pWorkImage, 3, 3), (std::vector<int>{90, 90, 90}));
 }
 
 } // namespace
