@@ -189,7 +189,8 @@ void CCutoutFrame::buildMenus()
 {
     platform::CommandTable& table = commands();
     addMenu({QStringLiteral("ファイル"), {33098, 33183, 0, 33150, 33151, 0, 57665}});
-    addMenu({QStringLiteral("編集"), {33145, 33128, 0, 33177}});
+    addMenu({QStringLiteral("編集"), {33145, 0, 33177}});
+    addMenu({QStringLiteral("ポイント"), {33128}});
     QMenu* settings = addMenu({QStringLiteral("設定"), {33133, 33154}});
     addMenu({QStringLiteral("ウィンドウ分割"), {33163, 33164}}, settings);
     QMenu* help = addMenu({QStringLiteral("ヘルプ"), {33072}});

@@ -118,7 +118,7 @@ FrameTraits CutoutProgram::frameTraits() const
                       {33184, QStringLiteral("Scalmark完全解説")},
                       {33173, QStringLiteral("ドローを起動")},
                       {33072, QStringLiteral("使い方")},
-                      {57664, QStringLiteral("バージョン情報")},
+                      {57664, QStringLiteral("バージョン情報...")},
                       {57680, QStringLiteral("次のペイン")},
                       {57681, QStringLiteral("前のペイン")}};
     // F6 and Shift+F6 move between the panes; Ctrl+P prints (New, Open and

@@ -9,6 +9,7 @@
 #include "EffectRunner.h"
 #include "MessageSink.h"
 
+#include <QAction>
 #include <QFileDialog>
 
 #include <algorithm>
@@ -237,7 +238,9 @@ void registerPhotoMosaicFrameCommands(platform::CommandTable& table)
         {33102, "進む", OnPhotoMosaicShowAfter, OnUpdatePhotoMosaicShowAfter},
     };
     for (const auto& row : rows) {
-        if (!table.action(row.id))
+        // An action made earlier by an update handler bears only its number.
+        const QAction* made = table.action(row.id);
+        if (!made || made->text() == QString::number(row.id))
             table.add(row.id, QString::fromUtf8(row.text));
         if (row.handler)
             table.setHandler(row.id, [h = row.handler] {

@@ -150,16 +150,28 @@ TEST_F(FrameSplit, MenusToolBarsAndPaneKeys)
     QList<QMenu*> menus;
     for (QAction* a : frame->menuBar()->actions())
         menus << a->menu();
-    ASSERT_EQ(menus.size(), 4);
-    EXPECT_EQ(texts(frame->menuBar()->actions()), (QStringList{"ファイル", "編集", "設定", "ヘルプ"}));
+    ASSERT_EQ(menus.size(), 5);
+    EXPECT_EQ(texts(frame->menuBar()->actions()), (QStringList{"ファイル", "編集", "ポイント", "設定", "ヘルプ"}));
     EXPECT_EQ(texts(menus[0]->actions()),
               (QStringList{"釣果写真を開く", "サンプル画像を開く", "|", "ポイントの保存", "ポイントの読み込み", "|", "終了"}));
-    QMenu* split = subMenu(menus[2], QStringLiteral("ウィンドウ分割"));
+    EXPECT_EQ(texts(menus[1]->actions()), (QStringList{"切り抜く", "|", "レイアウト画面に進む"}));
+    EXPECT_EQ(texts(menus[2]->actions()), (QStringList{"全削除"}));
+    QMenu* split = subMenu(menus[3], QStringLiteral("ウィンドウ分割"));
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(texts(split->actions()), (QStringList{"左1、右２", "横３分割"}));
-    QMenu* video = subMenu(menus[3], QStringLiteral("YouTube動画で解説"));
+    QMenu* video = subMenu(menus[4], QStringLiteral("YouTube動画で解説"));
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(texts(video->actions()), (QStringList{"Scalmark完全解説"}));
+    EXPECT_EQ(texts(menus[4]->actions()).last(), QStringLiteral("バージョン情報..."));
+
+    // 全削除 from the menu empties the outline.
+    givePictures(40, 30);
+    addPoint(5, 5);
+    addPoint(20, 5);
+    emit menus[2]->aboutToShow();
+    ASSERT_TRUE(menus[2]->actions()[0]->isEnabled());
+    menus[2]->actions()[0]->trigger();
+    EXPECT_TRUE(doc->m_outline.empty());
 
     // Tool bar 222: the same open command as the menu, with its short text.
     QToolBar* left = frame->toolBar(222);
