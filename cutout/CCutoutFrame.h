@@ -75,7 +75,9 @@ public:
     // The desktop size the split starts from; tests replace it.
     static std::function<QSize()>& desktopSize();
 
-    // ---- The frame list: list box 1199, frame i at row count - i - 1 ----------
+    // ---- The frame list: list box 1199, one block of frame rows, frame i at
+    // the block's top row + (newest frame - i); without other rows that is
+    // row count - i - 1 -----------------------------------------------------------
     // "○" (mark not 0) or "×", three spaces, frame i's use count padded with
     // zeros to six digits, three spaces, its name; row is not used.
     QString MakeListEntryText(int row, int i, int mark) const;
@@ -87,7 +89,9 @@ public:
     // cell, in static 1063 of the bottom bar.
     void ShowMosaicCellPosition();
     void AddFrameListRow(int frame) override { InsertListEntry(frame); }
-    void SelectFrameListRow(int frame) override { SelectShapeRow(frame); }
+    void SelectFrameListRow(int frame) override;
+    // Frame i's row; -1 when it has none.
+    int FrameListRow(int i) const;
     void ClearFrameListRows() override { ResetList(); }
     int FrameListRowCount() const override { return GetListItemCount(); }
 
@@ -103,6 +107,10 @@ protected:
 private:
     void buildMenus();
     void moveFocus(int step);
+    // The first frame row from the top; -1 without frame rows.
+    int frameListTop() const;
+    // Frame i's text with mark inserted at row, which it is tagged with.
+    void putFrameRow(int row, int i, int mark);
 
     std::unique_ptr<CutoutQtUi> ui_;
 };

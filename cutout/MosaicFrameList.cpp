@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 bool isFrame(const CDextrelDoc* doc, int i)
@@ -18,7 +20,44 @@ bool isFrame(const CDextrelDoc* doc, int i)
     return doc && i >= 0 && i < doc->FrameCount();
 }
 
+// A frame row carries its frame index; the other rows of list box 1199 (the
+// photo's "ファイルを開く ( … )") carry none.
+constexpr int kFrameRole = Qt::UserRole + 1;
+
+int frameOfItem(const QListWidgetItem* item)
+{
+    const QVariant v = item ? item->data(kFrameRole) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
 } // namespace
+
+// The frame rows are one block, the newest on top; rows other commands add
+// later lie above it, earlier ones below it.
+int CCutoutFrame::frameListTop() const
+{
+    const QListWidget* list = listBox();
+    for (int row = 0; row < list->count(); ++row)
+        if (frameOfItem(list->item(row)) >= 0)
+            return row;
+    return -1;
+}
+
+int CCutoutFrame::FrameListRow(int i) const
+{
+    const int top = frameListTop();
+    if (top < 0)
+        return -1;
+    const int row = top + frameOfItem(listBox()->item(top)) - i;
+    return row >= top && row < GetListItemCount() && frameOfItem(listBox()->item(row)) == i ? row : -1;
+}
+
+void CCutoutFrame::putFrameRow(int row, int i, int mark)
+{
+    InsertListItem(MakeListEntryText(row, i, mark), row);
+    if (QListWidgetItem* item = listBox()->item(row))
+        item->setData(kFrameRole, i);
+}
 
 QString CCutoutFrame::MakeListEntryText(int, int i, int mark) const
 {
@@ -32,17 +71,24 @@ QString CCutoutFrame::MakeListEntryText(int, int i, int mark) const
 
 void CCutoutFrame::InsertListEntry(int i)
 {
-    InsertListItem(MakeListEntryText(0, i, 1), 0);
+    putFrameRow(std::max(0, frameListTop()), i, 1);
 }
 
 void CCutoutFrame::RefreshListEntry(int i)
 {
-    const int row = GetListItemCount() - i - 1;
+    const int row = FrameListRow(i);
     if (!isFrame(g_pDoc, i) || row < 0)
         return;
     DeleteListItem(row);
-    InsertListItem(MakeListEntryText(row, i, g_pDoc->m_aFrameUsable[static_cast<std::size_t>(i)]), row);
+    putFrameRow(row, i, g_pDoc->m_aFrameUsable[static_cast<std::size_t>(i)]);
     SetListSel(row);
+}
+
+void CCutoutFrame::SelectFrameListRow(int frame)
+{
+    const int row = FrameListRow(frame);
+    if (row >= 0)
+        SetListSel(row);
 }
 
 void CCutoutFrame::OnDblclkList()
@@ -50,13 +96,13 @@ void CCutoutFrame::OnDblclkList()
     if (!g_pDoc || g_pDoc->m_bBusy)
         return;
     const int row = listBox()->currentRow();
-    const int i = GetListItemCount() - row - 1;
-    if (row < 0 || !isFrame(g_pDoc, i))
+    const int i = row < 0 ? -1 : frameOfItem(listBox()->item(row));
+    if (!isFrame(g_pDoc, i))
         return;
     int& mark = g_pDoc->m_aFrameUsable[static_cast<std::size_t>(i)];
     mark = mark == 0 ? 1 : 0;
     DeleteListItem(row);
-    InsertListItem(MakeListEntryText(row, i, mark), row);
+    putFrameRow(row, i, mark);
     SetListSel(row);
 }
 
@@ -103,7 +149,7 @@ void CDKPView::TrackMosaicCell(QPoint c)
         m_nMosaicRow = row;
         if (index != m_nMosaicCell) {
             if (auto* frame = dynamic_cast<CCutoutFrame*>(g_pMainFrame)) {
-                frame->SelectShapeRow(cells[static_cast<std::size_t>(index)]);
+                frame->SelectFrameListRow(cells[static_cast<std::size_t>(index)]);
                 frame->ShowMosaicCellPosition();
             }
         }

@@ -263,6 +263,50 @@ TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
     EXPECT_EQ(doc->m_pImage, nullptr);
 }
 
+TEST_F(MosaicEndToEnd, FrameRowsLeaveThePhotosRowsAlone)
+{
+    EXPECT_EQ(commands().action(33099)->text(), QStringLiteral("コマ画像フォルダを追加"));
+    const QString opened = QStringLiteral("ファイルを開く ( catch.jpg )");
+    const QString reopened = QStringLiteral("ファイルを開く ( other.jpg )");
+    frame->InsertListItemAtTop(opened);
+    ASSERT_TRUE(commands().execute(33099));
+    confirmSettings();
+    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_EQ(frame->GetListItemCount(), 13);
+    EXPECT_EQ(rowText(12), opened);
+    EXPECT_EQ(rowText(11), QStringLiteral("○   000002   frame00.jpg"));
+    EXPECT_EQ(rowText(0), QStringLiteral("×   000000   frame11_text.JPG"));
+    EXPECT_TRUE(frame->IsListItemSelected(11 - photoMosaic().m_cellFrame.front()));
+
+    // A photo opened after the frames puts its row above them; a second run
+    // rewrites the frame rows only, and a double-click on a photo's row
+    // changes nothing.
+    frame->InsertListItemAtTop(reopened);
+    ASSERT_TRUE(commands().execute(33101));
+    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_EQ(frame->GetListItemCount(), 14);
+    EXPECT_EQ(rowText(0), reopened);
+    EXPECT_EQ(rowText(13), opened);
+    EXPECT_EQ(rowText(12), QStringLiteral("○   000002   frame00.jpg"));
+    EXPECT_EQ(rowText(1), QStringLiteral("×   000000   frame11_text.JPG"));
+    frame->rightBar()->show();
+    frame->FitListToBar();
+    QListWidget* list = frame->listBox();
+    QApplication::processEvents();
+    list->scrollToItem(list->item(13));
+    const QPoint onRow(10, list->visualItemRect(list->item(13)).center().y());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, at(list->viewport(), onRow));
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, at(list->viewport(), onRow));
+    EXPECT_EQ(rowText(13), opened);
+    EXPECT_EQ(doc->m_aFrameUsable, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+    // More frames join the top of the frame rows.
+    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_EQ(frame->GetListItemCount(), 26);
+    EXPECT_EQ(rowText(0), reopened);
+    EXPECT_EQ(rowText(1), QStringLiteral("○   000000   frame11_text.JPG"));
+    EXPECT_EQ(rowText(25), opened);
+}
+
 TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTempFile)
 {
     fs::create_directories(dir.path() / "empty");
