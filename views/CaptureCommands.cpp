@@ -28,11 +28,10 @@ bool docBusy()
     return g_pDoc && g_pDoc->m_bBusy != 0;
 }
 
-// The JPEG frame of the current image; the result is ignored.
-void saveFrame(const QString& path)
+// The JPEG frame of the current image; false when no file was written.
+bool saveFrame(const QString& path)
 {
-    if (g_pDoc && g_pDoc->m_pImage)
-        g_pDoc->m_pImage->SaveJpeg(path.toUtf8().constData());
+    return g_pDoc && g_pDoc->m_pImage && g_pDoc->m_pImage->SaveJpeg(path.toUtf8().constData());
 }
 
 void insertRowAtTop(const QString& text)
@@ -293,7 +292,14 @@ void CDextrelView::OnTimer(int id)
     CaptureScreen();
     ++m_nCaptureCount;
     const QString name = capture::frameFileName(m_strCapturePrefix, m_nCaptureCount);
-    saveFrame(QString::fromStdString(g_pDoc->m_strCaptureFolder) + QLatin1Char('/') + name);
+    // A frame that was not written is not listed: the mosaic would place a
+    // picture that does not exist. The capture stops, and the next start
+    // takes the same number again.
+    if (!saveFrame(QString::fromStdString(g_pDoc->m_strCaptureFolder) + QLatin1Char('/') + name)) {
+        --m_nCaptureCount;
+        stopWith("コマ画像を保存できませんでした。処理を停止します。");
+        return;
+    }
     // The frame joins the photo mosaic's frame list, with its row where the
     // frame list has rows.
     const int entry = g_pDoc->AddPhotoMosaicFrame(g_pDoc->m_strCaptureFolder + "/" + name.toStdString());

@@ -241,6 +241,25 @@ TEST_F(Capture, TimedFramesLandInTheFolderAndTheFrameList)
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
+TEST_F(Capture, AFrameThatCannotBeSavedIsNotListedAndStopsTheCapture)
+{
+    prepareTimedRun();
+    doc->m_strCaptureFolder = (frames.path() / "gone").string();
+    view->StartCaptureTimer();
+    view->OnTimer(1);
+    EXPECT_EQ(view->m_bCaptureTimer, 0);
+    EXPECT_EQ(fakes.sink.messages, Texts{"コマ画像を保存できませんでした。処理を停止します。"});
+    EXPECT_TRUE(doc->m_aFramePaths.empty());
+    EXPECT_TRUE(doc->m_aFrameTempFiles.empty());
+    EXPECT_EQ(view->m_nCaptureCount, 0);
+    // Once the folder is there the next start takes number 1.
+    fs::create_directory(frames.path() / "gone");
+    view->StartCaptureTimer();
+    view->OnTimer(1);
+    EXPECT_TRUE(fs::exists(frames.path() / "gone" / "pic_000001.jpg"));
+    EXPECT_EQ(doc->m_aFramePaths.size(), 1u);
+}
+
 TEST_F(Capture, EachStopConditionStopsTheTimerBeforeItsMessage)
 {
     const std::string byCount = "コマ撮り枚数が指定枚数に達しました。処理を停止します。";
