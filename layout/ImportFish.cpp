@@ -206,8 +206,8 @@ void ShapeModel::ImportFishOutline(const std::string& path)
     appendShapeAttributes("魚影 - " + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, 0, 0);
     // No file an earlier shape left at the new index may come back as its points.
     DeletePointSetFile(shapeCount() - 1);
-    AddShapeRow(host.GetListItemCount());
-    host.SetListSel(0);
+    AddShapeRow(shapeCount() - 1);
+    host.SetListSel(rowOfShape(shapeCount() - 1));
     host.SelectShapeFromList();
     doc_.m_nCurShape = shapeCount() - 1;
     // The selection loaded whatever the index's file held: the fish starts empty.

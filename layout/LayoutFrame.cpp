@@ -316,6 +316,14 @@ void FrameShapeHost::confirmPendingWheelEdit()
     });
 }
 
+void FrameShapeHost::confirmPendingEdit()
+{
+    onLayoutView([](CLayoutView& v) {
+        if (v.transformPending())
+            v.ConfirmEdit();
+    });
+}
+
 void FrameShapeHost::InvalidateGradientBar()
 {
     onLayoutView([](CLayoutView& v) { v.InvalidateGradientBar(); });

@@ -64,6 +64,7 @@ public:
     // Only a pending rotation about the centre or a pending zoom is
     // confirmed; a rotation about the fixed point stays pending.
     void confirmPendingWheelEdit() override;
+    void confirmPendingEdit() override;
 
     std::optional<DocColor> chooseColor(const DocColor& initial) override;
     std::optional<std::string> askSaveFileName(const std::string& defaultExtension, const std::string& initialName,

@@ -151,11 +151,10 @@ bool CLayoutView::selectedRowAllows(bool baseAllowed) const
 {
     ShapeModel* m = model();
     ShapeHost& host = shapeHost();
-    const int row = host.GetListSel();
-    if (!m || row < 0)
+    if (!m)
         return false;
-    const int index = host.GetListItemCount() - row - 1;
-    if (!m->isShape(index) || (!baseAllowed && index == 0))
+    const int index = m->shapeOfRow(host.GetListSel());
+    if (index < 0 || (!baseAllowed && index == 0))
         return false;
     return m->m_shapeVisible[static_cast<std::size_t>(index)] != 0;
 }
@@ -720,7 +719,7 @@ void CLayoutView::selectShapeAtRelease(Point pos)
         return;
     }
     m->ReadPointSetFile(m->GetPointSetFileName(s), false);
-    host.SetListSel(host.GetListItemCount() - s - 1);
+    host.SetListSel(m->rowOfShape(s));
     if (former == 0) {
         if (s != 0)
             host.SelectShapeFromList();

@@ -58,6 +58,9 @@ public:
     virtual void repaintOutlineArea() {}
     // A pending wheel rotation or zoom is confirmed (list selection).
     virtual void confirmPendingWheelEdit() {}
+    // Any pending wheel transform is confirmed, the rotation about the fixed
+    // point included (before a shape is copied).
+    virtual void confirmPendingEdit() {}
 
     // ---- Dialogs ----------------------------------------------------------------
     // A colour dialog (full open); nullopt when cancelled.

@@ -12,6 +12,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -33,15 +35,12 @@ DocColor fromColorRef(int v)
 // acts on) when no row names a shape.
 int selectedShape(const ShapeModel& model)
 {
-    const ShapeHost& host = shapeHost();
-    const int row = host.GetListSel();
-    const int k = host.GetListItemCount() - row - 1;
-    return row >= 0 && model.isShape(k) ? k : 0;
+    return std::max(0, model.shapeOfRow(shapeHost().GetListSel()));
 }
 
 void selectShapeRow(const ShapeModel& model, int k)
 {
-    shapeHost().SetListSel(model.shapeCount() - k - 1);
+    shapeHost().SetListSel(model.rowOfShape(k));
 }
 
 void rebuildRows(ShapeModel& model)
@@ -68,7 +67,9 @@ void reorder(ShapeModel& model, Order order)
     if (d.m_bBusy)
         return;
     const int p = selectedShape(model);
-    const int c = shapeHost().GetListItemCount();
+    // The rows of the region and work-image commands above the shapes are
+    // not shapes: only the shape rows count.
+    const int c = model.shapeCount();
     const bool up = order == Order::Forward || order == Order::ToFront;
     if (up ? !(p > 0 && p < c - 1) : !(p > 1))
         return;
@@ -127,7 +128,8 @@ void OnAddShape(ShapeModel& model)
 
 void OnDuplicateShape(ShapeModel& model)
 {
-    shapeHost().confirmPendingWheelEdit();
+    // The copy is taken from the confirmed outline, never from a preview.
+    shapeHost().confirmPendingEdit();
     const int p = selectedShape(model);
     if (p == 0)
         return;
@@ -164,8 +166,8 @@ void OnDeleteShape(ShapeModel& model)
                                           " を削除しますが？"))
         return;
     const int p = selectedShape(model);
-    const int c = shapeHost().GetListItemCount();
-    if (p == 0 || c != model.shapeCount())
+    const int c = model.shapeCount();
+    if (p == 0)
         return;
     if (p < c - 1) {
         OnBringToFront(model);
@@ -210,8 +212,8 @@ void OnHideShape(ShapeModel& model)
     model.m_shapeVisible[at] = show ? 1 : 0;
     ShapeHost& host = shapeHost();
     const int row = host.GetListSel();
-    if (row >= 0 && row < host.GetListItemCount()) {
-        const int shown = host.GetListItemCount() - row - 1;
+    const int shown = model.shapeOfRow(row);
+    if (shown >= 0) {
         host.DeleteListItem(row);
         host.InsertListItem(model.MakeShapeRowText(shown), row);
         host.SetListSel(row);

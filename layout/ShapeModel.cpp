@@ -314,8 +314,8 @@ void ShapeModel::CreateBaseShape(int w, int h)
     // earlier shape must not come back as this shape's points.
     DeletePointSetFile(shapeCount() - 1);
     ShapeHost& host = shapeHost();
-    AddShapeRow(host.GetListItemCount());
-    host.SetListSel(0);
+    AddShapeRow(shapeCount() - 1);
+    host.SetListSel(rowOfShape(shapeCount() - 1));
     host.SelectShapeFromList();
     doc_.m_nCurShape = shapeCount() - 1;
 
@@ -343,8 +343,8 @@ void ShapeModel::AddNewShape()
     appendShapeAttributes("図形 - " + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, 1, 0);
     // As in CreateBaseShape: no stale file may be read for the new index.
     DeletePointSetFile(shapeCount() - 1);
-    AddShapeRow(host.GetListItemCount());
-    host.SetListSel(0);
+    AddShapeRow(shapeCount() - 1);
+    host.SetListSel(rowOfShape(shapeCount() - 1));
     host.SelectShapeFromList();
     doc_.m_nCurShape = shapeCount() - 1;
 
@@ -397,9 +397,23 @@ std::string ShapeModel::MakeShapeRowText(int i) const
     return std::string(m_shapeVisible[at] ? "○" : "×") + "   " + doc_.m_shapeNames[at];
 }
 
+// The shape rows are the bottom rows of the list, shape 0 lowest; the rows
+// the region and work-image commands add at the top stay above them.
 void ShapeModel::AddShapeRow(int i)
 {
-    shapeHost().InsertListItem(MakeShapeRowText(i), 0);
+    ShapeHost& host = shapeHost();
+    host.InsertListItem(MakeShapeRowText(i), std::max(0, host.GetListItemCount() - i));
+}
+
+int ShapeModel::rowOfShape(int k) const
+{
+    return shapeHost().GetListItemCount() - k - 1;
+}
+
+int ShapeModel::shapeOfRow(int row) const
+{
+    const int k = shapeHost().GetListItemCount() - row - 1;
+    return row >= 0 && isShape(k) ? k : -1;
 }
 
 void ShapeModel::OnSelchangeList()
@@ -408,9 +422,8 @@ void ShapeModel::OnSelchangeList()
         return;
     ShapeHost& host = shapeHost();
     host.confirmPendingWheelEdit();
-    const int row = host.GetListSel();
-    const int k = host.GetListItemCount() - row - 1;
-    if (row < 0 || !isShape(k))
+    const int k = shapeOfRow(host.GetListSel());
+    if (k < 0)
         return;
     const int oldShape = doc_.m_nCurShape;
     const int grow = host.handleHalf() + 1;

@@ -127,8 +127,14 @@ public:
     // ---- The shape list rows --------------------------------------------------------
     // "○" or "×", three spaces, the name.
     std::string MakeShapeRowText(int i) const;
-    // Inserts the row of shape i at the top of the list.
+    // Inserts the row of shape i at the top of the shape rows, which are the
+    // list's bottom rows (rows of other commands lie above them); the rows of
+    // shapes 0 .. i - 1 are there.
     void AddShapeRow(int i);
+    // The list row of shape k, and the shape of a list row (-1 for a row that
+    // names no shape, such as a region command's row).
+    int rowOfShape(int k) const;
+    int shapeOfRow(int row) const;
     // The list's selection handler: the selected row's shape becomes current
     // (layers composed, its file read into the working copy, view repainted).
     void OnSelchangeList();

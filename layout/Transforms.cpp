@@ -241,12 +241,8 @@ void quarterTurn(ShapeModel& model, Point c, bool clockwise, bool withGradient)
 // The shape of the selected list row when a command may act on it.
 bool selectedShapeAllows(ShapeModel& model, bool needVisible)
 {
-    ShapeHost& host = shapeHost();
-    const int row = host.GetListSel();
-    if (row < 0)
-        return false;
-    const int index = host.GetListItemCount() - row - 1;
-    if (index == 0 || !model.isShape(index))
+    const int index = model.shapeOfRow(shapeHost().GetListSel());
+    if (index <= 0)
         return false;
     if (needVisible && !model.m_shapeVisible[static_cast<std::size_t>(index)])
         return false;

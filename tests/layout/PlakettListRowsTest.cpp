@@ -1,0 +1,233 @@
+// Plakett as it runs, through its command table, menus and mouse: the rows
+// of region commands share list box 1199 with the shapes and are never taken
+// for a shape, and a duplicate is taken after a pending wheel turn is
+// confirmed.
+#include "CDextrelApp.h"
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CMainFrame.h"
+#include "CommandTable.h"
+#include "Fakes.h"
+#include "LayoutProgram.h"
+#include "LayoutView.h"
+#include "ProgramFolders.h"
+#include "ProgramStarter.h"
+#include "ShapeModel.h"
+#include "Transforms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<platform::Point>;
+
+bool fakeStart(const QString&, const QString&)
+{
+    return true;
+}
+
+// Plakett with the imported fish (shape 1) and two squares: shape 2 in the
+// middle of the view, shape 3 moved 150 pixels to its right and current.
+class PlakettRows : public ::testing::Test {
+protected:
+    testing_support::ProgramFolders folders;
+    testing_support::InstalledFakes fakes;
+    const LayoutProgram layout;
+    std::unique_ptr<CDextrelApp> app;
+    CMainFrame* frame = nullptr;
+    CLayoutView* view = nullptr;
+    ShapeModel* model = nullptr;
+
+    void SetUp() override
+    {
+        platform::setProgramStartHook(fakeStart);
+        folders.handOverFish();
+        app = std::make_unique<CDextrelApp>(layout);
+        ASSERT_TRUE(app->InitInstance({}));
+        frame = app->mainWindow();
+        view = dynamic_cast<CLayoutView*>(frame->GetActiveView());
+        model = ShapeModel::of(app->document());
+        ASSERT_TRUE(view && model);
+        ASSERT_TRUE(run(33158));
+        ASSERT_TRUE(run(33158));
+        ASSERT_EQ(doc().m_nCurShape, 3);
+        shape_transform::OffsetCurrentShape(*model, 150, 0, true);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        app->CloseDocument();
+        app->ExitInstance();
+        app.reset();
+        setDocumentVariant(nullptr);
+        platform::setProgramStartHook(nullptr);
+    }
+    CDextrelDoc& doc() { return model->doc(); }
+    bool run(int id) { return frame->commands().execute(id); }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < frame->GetListItemCount(); ++r)
+            out << frame->GetListItemText(r);
+        return out;
+    }
+    QString shapeRow(int k) const
+    {
+        return QString::fromStdString(model->MakeShapeRowText(k));
+    }
+    // 反転 over the current shape: a work image like the canvas first.
+    void invertRegion()
+    {
+        if (!doc().m_pWorkImage) {
+            const CFwImage& canvas = *doc().m_pImage;
+            auto* work = new CFwImage();
+            work->SetDisp(canvas.width, canvas.height, canvas.dispPixels.data());
+            work->bytesPerPixel = 3;
+            doc().m_pWorkImage = work;
+        }
+        ASSERT_TRUE(run(33130));
+    }
+    platform::Point corner(int shape)
+    {
+        model->LoadShapeGeometry(shape);
+        const platform::Point p = model->m_outline[0];
+        model->LoadShapeGeometry(doc().m_nCurShape);
+        return p;
+    }
+    Points outlineOf(int shape)
+    {
+        model->LoadShapeGeometry(shape);
+        Points p = model->m_outline;
+        model->LoadShapeGeometry(doc().m_nCurShape);
+        return p;
+    }
+    Points gradientOf(int shape)
+    {
+        model->LoadShapeGeometry(shape);
+        Points p = model->m_gradientPoints;
+        model->LoadShapeGeometry(doc().m_nCurShape);
+        return p;
+    }
+};
+
+TEST_F(PlakettRows, RegionRowsStayAboveTheShapesAndNoShapeCommandTakesThem)
+{
+    invertRegion();
+    ASSERT_EQ(rows().size(), 5);
+    EXPECT_EQ(rows()[0], QStringLiteral("反転"));
+
+    // 図形を追加: the new shape's row goes above the other shapes, below 反転.
+    ASSERT_TRUE(run(33158));
+    ASSERT_EQ(doc().m_nCurShape, 4);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("反転"), shapeRow(4), shapeRow(3), shapeRow(2), shapeRow(1),
+                                   shapeRow(0)}));
+    EXPECT_EQ(frame->listBox()->currentRow(), 1);
+
+    // A select-mode click inside shape 3 (shape 4 lies on shape 2) selects
+    // shape 3's row.
+    ASSERT_TRUE(run(33196));
+    const platform::Point c3 = corner(3);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(c3.x + 20, c3.y + 20) - view->GetScrollPosition());
+    EXPECT_EQ(doc().m_nCurShape, 3);
+    EXPECT_EQ(frame->listBox()->currentRow(), 2);
+    EXPECT_EQ(frame->listBox()->currentItem()->text(), shapeRow(3));
+
+    // With 反転's row selected the shape commands do nothing, and say nothing.
+    const QStringList before = rows();
+    frame->listBox()->setCurrentRow(0);
+    EXPECT_EQ(doc().m_nCurShape, 3);
+    for (int id : {33175, 33176, 33167, 33168, 33159})
+        run(id);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(model->shapeCount(), 5);
+
+    // 最前面へ on shape 2 puts it on top without a false file message.
+    frame->listBox()->setCurrentRow(3);
+    const Points square2 = outlineOf(2);
+    ASSERT_TRUE(run(33175));
+    EXPECT_EQ(doc().m_nCurShape, 4);
+    EXPECT_EQ(outlineOf(4), square2);
+    EXPECT_EQ(frame->listBox()->currentItem()->text(), shapeRow(4));
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+TEST_F(PlakettRows, DeleteAndHideWorkBesideARegionRow)
+{
+    invertRegion();
+    // 図形を隠す rewrites shape 3's row, not 反転's.
+    frame->listBox()->setCurrentRow(1);
+    ASSERT_TRUE(run(33228));
+    EXPECT_EQ(rows()[0], QStringLiteral("反転"));
+    EXPECT_EQ(rows()[1], shapeRow(3));
+    EXPECT_TRUE(rows()[1].startsWith(QStringLiteral("×")));
+    ASSERT_TRUE(run(33228));
+
+    // 図形を削除 of shape 2 (after Yes) keeps the others in order.
+    fakes.sink.answer = true;
+    frame->listBox()->setCurrentRow(2);
+    ASSERT_EQ(doc().m_nCurShape, 2);
+    const std::string name2 = doc().m_shapeNames[2];
+    const Points square3 = outlineOf(3);
+    ASSERT_TRUE(run(33221));
+    EXPECT_EQ(fakes.sink.questions, std::vector<std::string>{name2 + " を削除しますが？"});
+    EXPECT_EQ(model->shapeCount(), 3);
+    EXPECT_EQ(outlineOf(2), square3);
+    EXPECT_EQ(rows(), (QStringList{shapeRow(2), shapeRow(1), shapeRow(0)}));
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+TEST_F(PlakettRows, DuplicateConfirmsAPendingTurnAboutTheFixedPointFirst)
+{
+    // Shape 3 drawn with a gradient, its first point fixed.
+    model->m_shapeGradientType[3] = 1;
+    model->m_outlineFixed[0] = 1;
+    model->WritePointSetFile(3);
+    const Points square = model->m_outline, gradient = model->m_gradientPoints;
+    ASSERT_TRUE(run(33207));
+    ASSERT_EQ(view->m_bModeRotateFixed, 1);
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent e(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+    const double angle = view->m_dPendingAngle;
+    ASSERT_NE(angle, 0.0);
+
+    ASSERT_TRUE(run(33159));
+    ASSERT_EQ(doc().m_nCurShape, 4);
+    EXPECT_EQ(view->m_dPendingAngle, 0.0);
+    Points turned, turnedGradient;
+    for (const platform::Point& p : square)
+        turned.push_back(p == square[0] ? p : shape_transform::turnPoint(p, square[0], angle));
+    for (const platform::Point& p : gradient)
+        turnedGradient.push_back(shape_transform::turnPoint(p, square[0], angle));
+    EXPECT_EQ(outlineOf(3), turned);
+    EXPECT_EQ(gradientOf(3), turnedGradient) << "the turn was applied to shape 3";
+    EXPECT_EQ(outlineOf(4), turned);
+    EXPECT_EQ(gradientOf(4), turnedGradient);
+
+    // A later confirm has nothing left to apply to the copy.
+    ASSERT_TRUE(run(33191));
+    EXPECT_EQ(outlineOf(4), turned);
+    EXPECT_EQ(gradientOf(4), turnedGradient);
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
+{
+    ASSERT_NE(frame->commands().action(33099), nullptr);
+    EXPECT_EQ(frame->commands().action(33099)->text(), QStringLiteral("コマ画像フォルダを追加"));
+}
+
+} // namespace
