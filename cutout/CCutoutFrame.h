@@ -93,7 +93,8 @@ public:
     // Frame i's row; -1 when it has none.
     int FrameListRow(int i) const;
     void ClearFrameListRows() override { ResetList(); }
-    int FrameListRowCount() const override { return GetListItemCount(); }
+    // The frame rows only, not the photo's rows beside them.
+    int FrameListRowCount() const override;
 
     QSplitter* m_wndSplitter = nullptr;
     QSplitter* m_wndSplitter2 = nullptr;  // layout 12 only

@@ -52,6 +52,13 @@ int CCutoutFrame::FrameListRow(int i) const
     return row >= top && row < GetListItemCount() && frameOfItem(listBox()->item(row)) == i ? row : -1;
 }
 
+int CCutoutFrame::FrameListRowCount() const
+{
+    // The block holds one row per frame, from 0 to the newest on top.
+    const int top = frameListTop();
+    return top < 0 ? 0 : frameOfItem(listBox()->item(top)) + 1;
+}
+
 void CCutoutFrame::putFrameRow(int row, int i, int mark)
 {
     InsertListItem(MakeListEntryText(row, i, mark), row);

@@ -340,7 +340,9 @@ TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTem
     });
     EXPECT_EQ(doc->m_bMosaicSettingsDone, 0);
 
-    // A scatter above the frame rows is lowered to their count.
+    // A scatter above the frame rows is lowered to their count; the photo's
+    // row is not a frame row.
+    frame->InsertListItemAtTop(QStringLiteral("ファイルを開く ( catch.jpg )"));
     picked = QString::fromStdString(folder.string());
     ASSERT_TRUE(commands().execute(33099));
     withDialog(33094, [](QDialog& d) {
