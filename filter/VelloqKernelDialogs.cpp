@@ -24,6 +24,12 @@ namespace velloq {
 
 // ---- Blur dialog ----------------------------------------------------------------------
 
+CBlurDlg::CBlurDlg(QWidget* parent) : ::CBlurDlg(parent)
+{
+    previewStatic()->setGeometry(dluRect(7, 7, 176, 187));
+    moveOverview(dluRect(191, 7, 111, 106));
+}
+
 void CBlurDlg::OnInitDialog()
 {
     // Not the shared set-up: this build reads no profile value.

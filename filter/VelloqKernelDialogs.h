@@ -13,11 +13,12 @@ namespace velloq {
 // Modes 1 ぼかし, 2 シャープ, 3 ぼかし強 as shared (strength 1 to 5);
 // mode 4 ガウスぼかし takes a sigma of 3 to 100 and opens at 3, with no
 // profile value. Other modes keep the caption "ぼかし", the range 1 to 5 and
-// preview nothing. After OK the caller reads m_nStrength.
+// preview nothing. Its preview area is larger and its overview smaller than
+// the shared dialog's. After OK the caller reads m_nStrength.
 class CBlurDlg final : public ::CBlurDlg {
     Q_OBJECT
 public:
-    using ::CBlurDlg::CBlurDlg;
+    explicit CBlurDlg(QWidget* parent = nullptr);
 
 protected:
     void OnInitDialog() override;

@@ -163,7 +163,7 @@ protected:
         setEffectUi(&frameUi);
         doc = std::make_unique<CDextrelDoc>();
         // Larger than the preview static, as in use.
-        doc->m_pImage = noisy(300, 260).release();
+        doc->m_pImage = noisy(280, 310).release();
     }
     void TearDown() override
     {
@@ -245,6 +245,27 @@ TEST_F(VelloqKernelDialogs, BlurCaptionAndRangeFollowTheModeAndNoProfileIsRead)
         EXPECT_TRUE(values.values.empty());
     }
     EXPECT_EQ(profile.getInt("bokashi", "gauss_ar", -1), 12);
+}
+
+// This build's template: a preview area of 176 x 187 units beside an
+// overview of 111 x 106, and the preview computed over the whole area.
+TEST_F(VelloqKernelDialogs, BlurDialogShowsItsLargerPreviewBesideASmallerOverview)
+{
+    const PreviewPixels picture = onScreen(*doc->m_pImage);
+    DialogValues values;
+    runDialog("CBlurDlg", 1, values, [&](QDialog& d) {
+        auto& dlg = static_cast<velloq::CBlurDlg&>(d);
+        EXPECT_EQ(dlg.previewStatic()->geometry(), QRect(10, 11, 264, 303));
+        EXPECT_EQ(dlg.overviewStatic()->geometry(), QRect(286, 11, 166, 172));
+        dlg.m_sliderStrength->setValue(2);
+        const PreviewPixels area = bottomLeftArea(dlg, picture);
+        EXPECT_EQ(area.width, 264);
+        EXPECT_EQ(area.height, 303);
+        PreviewPixels want;
+        ASSERT_TRUE(::CBlurDlg::PreviewBlur(1, 2, area, want));
+        EXPECT_EQ(shown(dlg).bgr, want.bgr);
+        d.reject();
+    });
 }
 
 TEST_F(VelloqKernelDialogs, BlurPreviewShowsItsFourModesOnlyAndOkHandsBackTheSlider)
