@@ -23,7 +23,7 @@ CResizeDlg::CResizeDlg(QWidget* parent) : QDialog(parent)
     ok_->setGeometry(dluRect(194, 7, 50, 14));
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setGeometry(dluRect(194, 29, 50, 14));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

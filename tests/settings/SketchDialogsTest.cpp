@@ -429,6 +429,7 @@ TEST_F(SketchFamilyDialog, ResizeKeepsTheAspectAndRefusesSizesOutsideTheRange)
     DialogValues values{0, {640, 480}};
     ASSERT_TRUE(runDialog("CResizeDlg", values, [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("拡大・縮小"));
+        EXPECT_EQ(child<QPushButton>(d, "2")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
         auto* width = child<QLineEdit>(d, "1218");
         auto* height = child<QLineEdit>(d, "1219");
         auto* ok = child<QPushButton>(d, "1");
