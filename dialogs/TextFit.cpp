@@ -1,12 +1,16 @@
 #include "TextFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <vector>
@@ -18,55 +22,87 @@ constexpr int kBoxMargin = 6;  // between a group box's edge and its contents
 constexpr int kDialogMargin = 7;
 constexpr int kMaxDepth = 8;
 
-std::vector<QWidget*> shownChildren(QWidget* parent)
+// The controls placed in parent; the hidden ones too, which a dialog shows
+// later (a progress bar) and which have to keep their places beside the
+// grown controls as well.
+std::vector<QWidget*> placedChildren(QWidget* parent, bool hiddenToo = false)
 {
     std::vector<QWidget*> children;
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && !w->isWindow() && !w->isHidden())
+        if (w && !w->isWindow() && (hiddenToo || !w->isHidden()))
             children.push_back(w);
     }
     return children;
 }
 
-bool sameLine(const QRect& a, const QRect& b)
+std::vector<QWidget*> shownChildren(QWidget* parent)
 {
-    return a.top() <= b.bottom() && b.top() <= a.bottom();
+    return placedChildren(parent);
 }
 
-void grow(QWidget* w, int width, int depth);
+// Growing and pushing along a line (rightward) or down a column.
+struct Axis {
+    bool down;
+    int start(const QRect& r) const { return down ? r.top() : r.left(); }
+    int end(const QRect& r) const { return down ? r.bottom() : r.right(); }
+    int extent(const QRect& r) const { return down ? r.height() : r.width(); }
+    QSize resized(QSize size, int extent) const { return down ? QSize(size.width(), extent) : QSize(extent, size.height()); }
+    QPoint offset(int d) const { return down ? QPoint(0, d) : QPoint(d, 0); }
+    // r lies in the way of old: on its line or in its column, and not
+    // beside it (a slider that the label standing by it grows down along).
+    bool inTheWay(const QRect& r, const QRect& old) const
+    {
+        if (down)
+            return r.top() > old.bottom() && r.left() <= old.right() && old.left() <= r.right();
+        return r.left() > old.left() && r.top() <= old.bottom() && old.top() <= r.bottom();
+    }
+};
+constexpr Axis kRightward{false}, kDownward{true};
 
-// w was at old and now ends further right: moves the siblings it reaches.
-// depth bounds the chain of pushes.
-void pushAlong(QWidget* w, const QRect& old, int depth)
+void grow(QWidget* w, int extent, int depth, Axis axis);
+
+// Moves w by offset; a group box takes along the controls that lie in it.
+void moveWithContents(QWidget* w, QPoint offset)
+{
+    const QRect r = w->geometry();
+    if (qobject_cast<QGroupBox*>(w))
+        for (QWidget* s : placedChildren(w->parentWidget(), true))
+            if (s != w && r.contains(s->geometry()))
+                s->move(s->pos() + offset);
+    w->move(r.topLeft() + offset);
+}
+
+// w was at old and now ends further along the axis: moves the siblings it
+// reaches. depth bounds the chain of pushes.
+void pushAlong(QWidget* w, const QRect& old, int depth, Axis axis)
 {
     if (depth > kMaxDepth)
         return;
     QWidget* parent = w->parentWidget();
     const QRect now = w->geometry();
     const bool box = qobject_cast<QGroupBox*>(w) != nullptr;
-    for (QWidget* s : shownChildren(parent)) {
+    for (QWidget* s : placedChildren(parent, true)) {
         if (s == w)
             continue;
         const QRect r = s->geometry();
         if (r.contains(old) && qobject_cast<QGroupBox*>(s)) {
             // The box round w grows with it.
-            if (r.right() < now.right() + kBoxMargin)
-                grow(s, now.right() + kBoxMargin - r.left() + 1, depth + 1);
+            if (axis.end(r) < axis.end(now) + kBoxMargin)
+                grow(s, axis.end(now) + kBoxMargin - axis.start(r) + 1, depth + 1, axis);
             continue;
         }
-        // A group box moves nothing that lies in it or across its edge; no
-        // control moves what lies inside it.
-        if ((box && r.intersects(old)) || old.contains(r))
+        // A group box moves nothing that lies in it or across its edge, nor
+        // the contents it took along; no control moves what lies inside it.
+        const bool tookAlong = box && now.topLeft() != old.topLeft() &&
+                               old.translated(now.topLeft() - old.topLeft()).contains(r);
+        if ((box && r.intersects(old)) || tookAlong || old.contains(r) || !axis.inTheWay(r, old))
             continue;
-        if (r.left() <= old.left() || !sameLine(r, old))
+        const int gap = std::clamp(axis.start(r) - axis.end(old) - 1, 0, kMaxGap);
+        const int shift = axis.end(now) + 1 + gap - axis.start(r);
+        if (shift <= 0)
             continue;
-        const int gap = std::clamp(r.left() - old.right() - 1, 0, kMaxGap);
-        const int wantedLeft = now.right() + 1 + gap;
-        if (r.left() >= wantedLeft)
-            continue;
-        const int shift = wantedLeft - r.left();
-        if (qobject_cast<QSlider*>(s) && r.width() >= 3 * shift) {
+        if (!axis.down && qobject_cast<QSlider*>(s) && r.width() >= 3 * shift) {
             // A slider gives up some of its length instead, and so do the
             // sliders that start in the same column: the rows stay aligned.
             for (QWidget* peer : shownChildren(parent))
@@ -74,18 +110,22 @@ void pushAlong(QWidget* w, const QRect& old, int depth)
                     peer->setGeometry(peer->geometry().adjusted(shift, 0, 0, 0));
             continue;
         }
-        s->move(wantedLeft, r.top());
-        pushAlong(s, r, depth + 1);
+        if (!axis.down && qobject_cast<QProgressBar*>(s) && r.width() >= 3 * shift) {
+            s->setGeometry(r.adjusted(shift, 0, 0, 0));  // so does a progress bar
+            continue;
+        }
+        moveWithContents(s, axis.offset(shift));
+        pushAlong(s, r, depth + 1, axis);
     }
 }
 
-void grow(QWidget* w, int width, int depth)
+void grow(QWidget* w, int extent, int depth, Axis axis)
 {
     const QRect old = w->geometry();
-    if (width <= old.width())
+    if (extent <= axis.extent(old))
         return;
-    w->resize(width, old.height());
-    pushAlong(w, old, depth);
+    w->resize(axis.resized(old.size(), extent));
+    pushAlong(w, old, depth, axis);
 }
 
 void fitChildren(QWidget* parent)
@@ -93,19 +133,46 @@ void fitChildren(QWidget* parent)
     for (QWidget* w : shownChildren(parent)) {
         if (qobject_cast<QGroupBox*>(w))
             fitChildren(w);
-        const int needed = textWidthNeeded(w);
-        if (needed > w->width())
-            grow(w, needed, 0);
+        grow(w, textWidthNeeded(w), 0, kRightward);
+        // Heights once the width is settled: a wrapped text needs fewer
+        // lines at a greater width.
+        grow(w, textHeightNeeded(w), 0, kDownward);
     }
     // Contents a group box (as parent) no longer holds widen it.
     if (auto* box = qobject_cast<QGroupBox*>(parent)) {
-        int right = 0;
-        for (QWidget* w : shownChildren(parent))
+        int right = 0, bottom = 0;
+        for (QWidget* w : shownChildren(parent)) {
             right = std::max(right, w->geometry().right());
-        if (right + kBoxMargin >= box->width())
-            grow(box, right + kBoxMargin + 1, 0);
+            bottom = std::max(bottom, w->geometry().bottom());
+        }
+        grow(box, right + kBoxMargin + 1, 0, kRightward);
+        grow(box, bottom + kBoxMargin + 1, 0, kDownward);
     }
 }
+
+// What a line edit's frame, margins and cursor take of its width and height.
+QSize lineEditChrome(const QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 200, 200);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // The edit keeps 2 pixels either side and 1 above and below its text,
+    // and a pixel for the cursor; glyphs that overhang their advance add
+    // their bearings.
+    const QFontMetrics fm = edit->fontMetrics();
+    const int bearings = std::max(0, -fm.minLeftBearing()) + std::max(0, -fm.minRightBearing());
+    return {200 - contents.width() + margins.left() + margins.right() + 4 + 1 + bearings,
+            200 - contents.height() + margins.top() + margins.bottom() + 2};
+}
+
+const char* const kReservedText = "reservedText";
 
 } // namespace
 
@@ -130,7 +197,63 @@ int textWidthNeeded(const QWidget* control)
             return 0;
         return button->sizeHint().width();
     }
+    // A spin box makes room for the widest number of its range.
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
+        return spin->sizeHint().width();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        const QFontMetrics fm = edit->fontMetrics();
+        const int text = std::max(fm.horizontalAdvance(edit->displayText()),
+                                  fm.horizontalAdvance(edit->property(kReservedText).toString()));
+        return text > 0 ? text + lineEditChrome(edit).width() : 0;
+    }
     return 0;
+}
+
+int textHeightNeeded(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            return 0;
+        return label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    }
+    if (const auto* push = qobject_cast<const QPushButton*>(control)) {
+        if (push->text().isEmpty())
+            return 0;
+        return push->fontMetrics().height() + 2 * push->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        if (button->text().isEmpty())
+            return 0;
+        return button->fontMetrics().height();
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        if (edit->displayText().isEmpty() && edit->property(kReservedText).toString().isEmpty())
+            return 0;
+        return edit->fontMetrics().height() + lineEditChrome(edit).height();
+    }
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
+        return spin->sizeHint().height();
+    return 0;
+}
+
+void reserveText(QLineEdit* box, const QString& text)
+{
+    const QFontMetrics fm = box->fontMetrics();
+    if (fm.horizontalAdvance(text) > fm.horizontalAdvance(box->property(kReservedText).toString()))
+        box->setProperty(kReservedText, text);
+}
+
+void reserveSliderTexts(QLineEdit* box, const QSlider& slider, const std::function<QString(int)>& echo)
+{
+    // Every position of a usual range; the ends of a very long one, where
+    // the widest numbers lie.
+    constexpr int kEveryUpTo = 4096, kEnds = 64;
+    const long long low = slider.minimum(), high = slider.maximum();
+    for (long long p = low; p <= high; ++p) {
+        if (high - low > kEveryUpTo && p == low + kEnds)
+            p = std::max(p, high - kEnds);
+        reserveText(box, echo(static_cast<int>(p)));
+    }
 }
 
 void fitTextControls(QWidget* dialog)
@@ -138,14 +261,23 @@ void fitTextControls(QWidget* dialog)
     if (!dialog)
         return;
     fitChildren(dialog);
-    int right = 0;
-    for (QWidget* w : shownChildren(dialog))
+    int right = 0, bottom = 0;
+    for (QWidget* w : shownChildren(dialog)) {
         right = std::max(right, w->geometry().right());
+        bottom = std::max(bottom, w->geometry().bottom());
+    }
     const int width = right + 1 + kDialogMargin;
-    if (width <= dialog->width())
-        return;
-    if (dialog->minimumWidth() == dialog->maximumWidth())
-        dialog->setFixedWidth(width);
-    else
-        dialog->resize(width, dialog->height());
+    if (width > dialog->width()) {
+        if (dialog->minimumWidth() == dialog->maximumWidth())
+            dialog->setFixedWidth(width);
+        else
+            dialog->resize(width, dialog->height());
+    }
+    const int height = bottom + 1 + kDialogMargin;
+    if (height > dialog->height()) {
+        if (dialog->minimumHeight() == dialog->maximumHeight())
+            dialog->setFixedHeight(height);
+        else
+            dialog->resize(dialog->width(), height);
+    }
 }

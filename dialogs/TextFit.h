@@ -1,15 +1,33 @@
-// Widening the text controls of a dialog laid out in fixed places so that
-// no label, radio button, check box or push button cuts its text off at the
-// font in use. Each control keeps its place; a control that grows pushes the
-// controls to its right on the same line along (keeping a small gap), grows
-// the group box it sits in, and the dialog grows when its contents no longer
-// fit.
+// Fitting the text controls of a dialog laid out in fixed places to the font
+// in use, so that no label, radio button, check box, push button or value box
+// cuts its text off. Each control keeps its place; a control that grows wider
+// pushes the controls to its right on the same line along (keeping a small
+// gap), one that grows taller pushes the controls below it in its column
+// down; a group box grows round what it holds, and the dialog grows when its
+// contents no longer fit.
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QSlider;
 class QWidget;
 
 void fitTextControls(QWidget* dialog);
 
 // The width a text control needs to show all of its text (0 for other
-// widgets and for word-wrapped labels, which wrap instead).
+// widgets and for word-wrapped labels, which wrap instead). A line edit
+// counts its own text and the widest text reserved for it.
 int textWidthNeeded(const QWidget* control);
+
+// The height a text control needs to show all of its lines at its width (0
+// for other widgets).
+int textHeightNeeded(const QWidget* control);
+
+// A text the value box will show later (a slider's other positions): the
+// fitting makes room for it as well as for the current one.
+void reserveText(QLineEdit* box, const QString& text);
+// Reserves what echo gives for each position of the slider's range.
+void reserveSliderTexts(QLineEdit* box, const QSlider& slider, const std::function<QString(int)>& echo);

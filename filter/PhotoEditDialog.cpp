@@ -189,14 +189,49 @@ bool fillsLightSwatch(int mode)
     return mode == 15 || mode == 19 || mode == 20 || mode == 21 || mode == 26;
 }
 
-// Texts wider than the template's controls (this platform's fonts run wider)
-// keep the control's right edge, so a label still ends at its slider.
-void fitLeftward(QWidget* w)
+constexpr int kLabelGap = 3;  // between a row's label and its slider
+
+// The leftmost place a row's label may reach: past the shown controls that
+// stand left of its slider on its line.
+int leftLimit(const QLabel* label, const QSlider* slider)
 {
-    const int need = w->sizeHint().width();
-    const QRect r = w->geometry();
-    if (need > r.width())
-        w->setGeometry(r.right() + 1 - need, r.y(), need, r.height());
+    const QWidget* dialog = label->parentWidget();
+    const QRect r = label->geometry();
+    int limit = 0;
+    for (const QObject* o : dialog->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w == label || w == slider || w->isWindow() || !w->isVisibleTo(dialog))
+            continue;
+        const QRect g = w->geometry();
+        if (g.top() <= r.bottom() && r.top() <= g.bottom() && g.right() < slider->x())
+            limit = std::max(limit, g.right() + 1 + kLabelGap);
+    }
+    return limit;
+}
+
+// A column of rows whose right-aligned labels end a few pixels before their
+// sliders (the template lets the two overlap). A text wider than its label
+// grows it leftward as far as the controls left of it allow; beyond that the
+// column's sliders give up length together, so they stay aligned.
+void fitRowLabels(std::initializer_list<std::pair<QLabel*, QSlider*>> rows)
+{
+    const auto widthAt = [](const QLabel* label, int right) {
+        return std::max(right - label->x() + 1, label->sizeHint().width());
+    };
+    int excess = 0;
+    for (const auto& [label, slider] : rows) {
+        if (!label->isVisibleTo(label->parentWidget()))
+            continue;
+        const int right = slider->x() - kLabelGap - 1;
+        excess = std::max(excess, leftLimit(label, slider) - (right + 1 - widthAt(label, right)));
+    }
+    for (const auto& [label, slider] : rows) {
+        if (excess > 0)
+            slider->setGeometry(slider->geometry().adjusted(excess, 0, 0, 0));
+        const int right = slider->x() - kLabelGap - 1;
+        const int width = widthAt(label, right);
+        label->setGeometry(right + 1 - width, label->y(), width, label->height());
+    }
 }
 
 } // namespace
@@ -266,6 +301,16 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
                        QColor(m_nLightRed & 0xFF, m_nLightGreen & 0xFF, m_nLightBlue & 0xFF));
     });
 
+    // A line every 18 pixels from (10, 235): the first ends before the check
+    // box, the last above the attention group. A taller font pushes the
+    // lines and the group down, a wider one widens the dialog.
+    const QRect lines[] = {{10, 235, 530, 18}, {10, 253, width() - 20, 18}, {10, 271, width() - 20, 10}};
+    for (int i = 0; i < 3; ++i) {
+        slowModeText_[i] = new QLabel(QString::fromUtf8(kSlowModeLines[i]), this);
+        slowModeText_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        slowModeText_[i]->setGeometry(lines[i]);
+    }
+
     keyGroup_ = new QGroupBox(QString::fromUtf8(kKeyGroupText), this);
     keyGroup_->setObjectName(QStringLiteral("1237"));
     keyGroup_->setGeometry(dlu(7, 189, 86, 120));
@@ -301,7 +346,6 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
     cancel_->setObjectName(QStringLiteral("2"));
     cancel_->setGeometry(dlu(460, 240, 50, 14));
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    fitTextControls(this);
 }
 
 CPhotoEditDialog::~CPhotoEditDialog() = default;
@@ -341,6 +385,11 @@ void CPhotoEditDialog::showRow(const Row& row, bool shown)
 int CPhotoEditDialog::exec()
 {
     OnInitDialog();
+    // The texts of the mode whole at the font in use, the value boxes over
+    // their sliders' ranges.
+    for (const Row* row : {&top_, &middle_, &bottom_, &red_, &green_, &blue_})
+        reserveSliderTexts(row->echo, *row->slider, [](int value) { return QString::number(value); });
+    fitTextControls(this);
     return QDialog::exec();
 }
 
@@ -420,9 +469,11 @@ void CPhotoEditDialog::OnInitDialog()
                                                       pickColour_})
         w->setVisible(keyGroup);
     help_->setVisible(m.help);
+    for (QLabel* line : slowModeText_)
+        line->setVisible(slowMode());
     followColourSliders();
-    for (const Row* row : {&top_, &middle_, &bottom_, &red_, &green_, &blue_})
-        fitLeftward(row->label);
+    fitRowLabels({{top_.label, top_.slider}, {middle_.label, middle_.slider}, {bottom_.label, bottom_.slider}});
+    fitRowLabels({{red_.label, red_.slider}, {green_.label, green_.slider}, {blue_.label, blue_.slider}});
 
     if (m_nMode == 34 && m_pEditImage) {
         m_dMeanLuma = m_pEditImage->MeanLuma();
@@ -529,19 +580,6 @@ void CPhotoEditDialog::redrawRequest()
     update();
     for (Picture* p : {overview_, before_, after_, keySwatch_, lightSwatch_})
         p->update();
-}
-
-void CPhotoEditDialog::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    if (!slowMode())
-        return;
-    QPainter painter(this);
-    painter.setPen(palette().windowText().color());
-    const int tops[] = {235, 253, 271};
-    for (int i = 0; i < 3; ++i)
-        painter.drawText(QRect(10, tops[i], width() - 20, 18), Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromUtf8(kSlowModeLines[i]));
 }
 
 void CPhotoEditDialog::paintOverview(QPainter& painter)

@@ -90,12 +90,11 @@ public:
     // Modes 5, 9 and 10: the preview runs only while the box is ticked.
     bool slowMode() const;
 
-    // The three text lines of the slow modes.
+    // The three text lines of the slow modes, shown under the pictures.
     static const char* const kSlowModeLines[3];
 
 protected:
     virtual void OnInitDialog();
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -134,6 +133,7 @@ private:
     QCheckBox* check_ = nullptr;
     Row top_{}, middle_{}, bottom_{}, red_{}, green_{}, blue_{};
     QGroupBox* keyGroup_ = nullptr;
+    QLabel* slowModeText_[3] = {};
     QLabel* rangeSmall_ = nullptr;
     QLabel* rangeLarge_ = nullptr;
     QSlider* range_ = nullptr;

@@ -1,6 +1,7 @@
 #include "VelloqReducedImageDialog.h"
 
 #include "EffectCommandsFrame.h"
+#include "TextFit.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -10,7 +11,18 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velloq {
+
+namespace {
+
+QString divisorText(int divisor)
+{
+    return QString::number(divisor) + QStringLiteral("分の１");
+}
+
+} // namespace
 
 CPointSensitivityDlg::CPointSensitivityDlg(QWidget* parent) : QDialog(parent)
 {
@@ -50,12 +62,15 @@ void CPointSensitivityDlg::OnInitDialog()
 
 void CPointSensitivityDlg::OnDivisorCustomDraw()
 {
-    m_wndValueEdit->setText(QString::number(m_wndSlider->value()) + QStringLiteral("分の１"));
+    m_wndValueEdit->setText(divisorText(m_wndSlider->value()));
 }
 
 int CPointSensitivityDlg::exec()
 {
     OnInitDialog();
+    // The box holds the widest of its texts at the font in use.
+    reserveSliderTexts(m_wndValueEdit, *m_wndSlider, divisorText);
+    m_wndValueEdit->setFixedWidth(std::max(m_wndValueEdit->width(), textWidthNeeded(m_wndValueEdit)));
     return QDialog::exec();
 }
 

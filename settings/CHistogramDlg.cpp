@@ -24,6 +24,11 @@ CHistogramDlg::CHistogramDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 {
     setWindowTitle(QStringLiteral("ヒストグラム補正"));
     setFixedSize(tone::dluX(331), tone::dluY(256));
+    m_wndHistogram = new QWidget(this);
+    m_wndHistogram->setObjectName(QStringLiteral("1188"));
+    m_wndHistogram->setGeometry(dluRect(8, 70, 158, 128));
+    m_wndHistogram->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_wndHistogram->installEventFilter(this);
     auto* group = new QGroupBox(this);
     group->setGeometry(dluRect(19, 3, 140, 29));
     auto* buttons = new QButtonGroup(this);
@@ -37,7 +42,7 @@ CHistogramDlg::CHistogramDlg(QWidget* parent) : CPreviewFilterDlg(parent)
         radios_[i]->setGeometry(dluRect(radios[i].x, 15, 24, 10));
         buttons->addButton(radios_[i], i);
         recomputeOnClick(radios_[i]);
-        connect(radios_[i], &QRadioButton::clicked, this, [this] { drawHistogram(); });
+        connect(radios_[i], &QRadioButton::clicked, m_wndHistogram, [this] { m_wndHistogram->update(); });
     }
     auto* minLabel = new QLabel(QStringLiteral("最小値"), this);
     minLabel->setObjectName(QStringLiteral("1185"));
@@ -45,10 +50,6 @@ CHistogramDlg::CHistogramDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     m_editMin = addEdit("1055", dluRect(36, 38, 23, 14));
     m_editMin->setAlignment(Qt::AlignRight);
     m_sliderMin = addSlider("1066", dluRect(8, 56, 160, 12), m_editMin);
-    m_wndHistogram = new QWidget(this);
-    m_wndHistogram->setObjectName(QStringLiteral("1188"));
-    m_wndHistogram->setGeometry(dluRect(8, 70, 158, 128));
-    m_wndHistogram->installEventFilter(this);
     m_editMax = addEdit("1056", dluRect(142, 220, 23, 14));
     m_editMax->setAlignment(Qt::AlignRight);
     m_sliderMax = addSlider("1067", dluRect(8, 205, 160, 12), m_editMax);
@@ -56,7 +57,7 @@ CHistogramDlg::CHistogramDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     maxLabel->setObjectName(QStringLiteral("1184"));
     maxLabel->setGeometry(dluRect(117, 222, 22, 8));
     for (QSlider* s : {m_sliderMin, m_sliderMax})
-        onLetGo(s, this, [this] { drawHistogram(); });
+        onLetGo(s, m_wndHistogram, [this] { m_wndHistogram->update(); });
     setUpStatics(Variant::Area, dluRect(175, 7, 150, 106), dluRect(175, 116, 150, 106));
     addOkCancel(dluRect(216, 235, 50, 14), dluRect(274, 235, 50, 14));
 }
@@ -73,7 +74,6 @@ void CHistogramDlg::OnInitDialog()
     m_editMin->setText(QStringLiteral("0"));
     m_editMax->setText(QStringLiteral("255"));
     radios_[0]->setChecked(true);
-    drawHistogram();
 }
 
 int CHistogramDlg::checkedChannel() const
@@ -94,6 +94,8 @@ void CHistogramDlg::accept()
 
 bool CHistogramDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
+    // The drawing is painted with the preview, from the same positions.
+    m_wndHistogram->update();
     return LevelArea(m_sliderMin->value(), m_sliderMax->value(), checkedChannel(), src, dst);
 }
 
@@ -122,8 +124,6 @@ bool CHistogramDlg::LevelArea(int low, int high, int channel, const PreviewPixel
 
 void CHistogramDlg::drawHistogram()
 {
-    if (dragging())
-        return;
     const int w = m_wndHistogram->width(), h = m_wndHistogram->height();
     drawing_ = QImage(w, h, QImage::Format_RGB32);
     drawing_.fill(Qt::black);
@@ -156,18 +156,16 @@ void CHistogramDlg::drawHistogram()
     p.setPen(dotted);
     for (const QSlider* s : {m_sliderMin, m_sliderMax})
         p.drawLine(m + s->value(), h - 2, m + s->value(), 1);
-    p.end();
-    m_wndHistogram->update();
 }
 
 bool CHistogramDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_wndHistogram && event->type() == QEvent::Paint) {
-        QPainter p(m_wndHistogram);
-        if (drawing_.isNull())
-            p.fillRect(m_wndHistogram->rect(), Qt::white);
-        else
-            p.drawImage(0, 0, drawing_);
+        // Drawn afresh at every paint outside a drag, so the grey lines
+        // stand where the sliders are, however they got there.
+        if (!dragging() || drawing_.size() != m_wndHistogram->size())
+            drawHistogram();
+        QPainter(m_wndHistogram).drawImage(0, 0, drawing_);
         return true;
     }
     return CPreviewFilterDlg::eventFilter(watched, event);

@@ -43,8 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Redraws the bars and the two slider lines into the drawing; left alone
-    // while a drag is under way.
+    // Draws the bars and the two lines at the sliders' positions.
     void drawHistogram();
 
     QRadioButton* radios_[4] = {};

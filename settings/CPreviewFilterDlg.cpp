@@ -73,7 +73,10 @@ CPreviewFilterDlg::~CPreviewFilterDlg() = default;
 int CPreviewFilterDlg::exec()
 {
     OnInitDialog();
-    // The texts the mode set are whole at the font in use.
+    // The texts the mode set are whole at the font in use, and so is every
+    // text an echo box shows over its slider's range.
+    for (const auto& [slider, echo] : echoes_)
+        reserveSliderTexts(echo, *slider, [this, slider](int position) { return sliderEchoText(slider, position); });
     fitTextControls(this);
     return QDialog::exec();
 }
@@ -159,6 +162,7 @@ QSlider* CPreviewFilterDlg::addSlider(const char* id, QRect rect, QLineEdit* ech
         connect(slider, &QSlider::valueChanged, this,
                 [this, slider, echo](int value) { echo->setText(sliderEchoText(slider, value)); });
         echo->setText(sliderEchoText(slider, slider->value()));
+        echoes_.emplace_back(slider, echo);
     }
     onLetGo(slider, this, [this] { RedrawPreview(); });
     return slider;
@@ -193,10 +197,21 @@ void CPreviewFilterDlg::addOkCancel(QRect ok, QRect cancel)
 
 void CPreviewFilterDlg::EnableControls(bool enable)
 {
+    // Disabling moves the keyboard focus out of the dialog; the control
+    // that had it takes it back once the computation is over.
+    if (!enable) {
+        QWidget* focus = QApplication::focusWidget();
+        focusBeforeDisable_ = focus && isAncestorOf(focus) ? focus : nullptr;
+    }
     for (QWidget* w : enableList_)
         if (w)
             w->setEnabled(enable);
     setEnabled(enable);
+    if (enable && focusBeforeDisable_) {
+        if (focusBeforeDisable_->isEnabled() && focusBeforeDisable_->isVisible())
+            focusBeforeDisable_->setFocus(Qt::OtherFocusReason);
+        focusBeforeDisable_ = nullptr;
+    }
 }
 
 bool CPreviewFilterDlg::chooseColour(const char* key, BYTE& red, BYTE& green, BYTE& blue)

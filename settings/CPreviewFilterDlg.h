@@ -15,10 +15,12 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using BYTE = std::uint8_t;
@@ -170,9 +172,11 @@ private:
     QCheckBox* check_ = nullptr;
     QProgressBar* progress_ = nullptr;
     std::vector<QWidget*> enableList_;
+    std::vector<std::pair<QSlider*, QLineEdit*>> echoes_;  // addSlider's pairs
     bool dragEnabled_ = true;
     bool waitCursor_ = true;
     bool dragging_ = false;
+    QPointer<QWidget> focusBeforeDisable_;
     // The result the last refresh computed, shown by the next paint.
     Shown computed_;
     bool computedFresh_ = false;

@@ -6,6 +6,7 @@
 #include "MessageSink.h"
 #include "QtDrawContext.h"
 #include "StringTable.h"
+#include "TextFit.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -85,6 +86,7 @@ CCompositeImageDlg::CCompositeImageDlg(QWidget* parent) : QDialog(parent)
             OnSelchangeList();
     });
     OnInitDialog();
+    fitTextControls(this);
 }
 
 void CCompositeImageDlg::OnInitDialog()

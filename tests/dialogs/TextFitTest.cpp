@@ -2,10 +2,12 @@
 // grows and what stays.
 #include "TextFit.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,55 @@ TEST(TextFit, SlidersOfAColumnGiveUpLengthTogether)
     EXPECT_EQ(shortLabel->geometry(), QRect(10, 40, 30, 16));
     EXPECT_EQ(far->geometry(), QRect(300, 10, 40, 16));
     EXPECT_EQ(dialog.width(), 400);
+}
+
+// A wrapped text taller than its label grows it down: the group box below
+// moves down with what lies in it, keeping the gap (at most 4 pixels); what
+// stands beside the label stays, and the dialog grows to hold it all.
+TEST(TextFit, ATallerTextPushesTheGroupBelowItDownWithItsContents)
+{
+    QDialog dialog;
+    dialog.setFixedSize(200, 100);
+    QLabel* text = label(&dialog, "このフィルタは条件により処理時間が非常に長くかかる場合があります。", QRect(10, 10, 100, 20));
+    text->setWordWrap(true);
+    auto* beside = placed<QSlider>(&dialog, QRect(120, 12, 60, 16));
+    auto* group = placed<QGroupBox>(&dialog, QRect(10, 40, 120, 50));
+    auto* inside = placed<QCheckBox>(&dialog, QRect(20, 60, 80, 16));
+    fitTextControls(&dialog);
+    const int tall = text->heightForWidth(100);
+    ASSERT_GT(tall, 20);
+    EXPECT_EQ(text->geometry(), QRect(10, 10, 100, tall));
+    const int top = 10 + tall + 4;
+    EXPECT_EQ(group->geometry(), QRect(10, top, 120, 50));
+    EXPECT_EQ(inside->geometry(), QRect(20, top + 20, 80, 16));
+    EXPECT_EQ(beside->geometry(), QRect(120, 12, 60, 16));
+    EXPECT_EQ(dialog.height(), top + 50 + 7);
+}
+
+// A value box makes room for the widest text its slider will put there, and
+// a hidden progress bar beside a grown check box gives up length so that it
+// stands beside the text once shown.
+TEST(TextFit, AValueBoxHoldsItsWidestTextAndAHiddenBarStaysBesideTheText)
+{
+    QDialog dialog;
+    dialog.resize(400, 100);
+    auto* slider = placed<QSlider>(&dialog, QRect(10, 10, 100, 16));
+    slider->setRange(-1000, 5);
+    auto* box = placed<QLineEdit>(&dialog, QRect(112, 10, 10, 20));
+    box->setText(QStringLiteral("0%"));
+    reserveSliderTexts(box, *slider, [](int p) { return QString::number(p) + QLatin1Char('%'); });
+    auto* check = new QCheckBox(QStringLiteral("プレビュー"), &dialog);
+    check->setGeometry(10, 50, 30, 16);
+    auto* bar = placed<QProgressBar>(&dialog, QRect(44, 52, 240, 10));
+    bar->hide();
+    fitTextControls(&dialog);
+    EXPECT_GE(box->width(), textWidthNeeded(box));
+    EXPECT_GT(textWidthNeeded(box), box->fontMetrics().horizontalAdvance(QStringLiteral("-1000%")));
+    EXPECT_GE(box->height(), textHeightNeeded(box));
+    EXPECT_EQ(box->pos(), QPoint(112, 10));
+    const int checkRight = 10 + textWidthNeeded(check) - 1;
+    ASSERT_GT(checkRight, 39);
+    EXPECT_EQ(bar->geometry(), QRect(QPoint(checkRight + 1 + 4, 52), QPoint(283, 61)));
 }
 
 } // namespace

@@ -191,6 +191,34 @@ TEST(PhotoEditDialog, TheLightColourFollowsTheShownSlidersAndTheEchoShowsTheSign
     EXPECT_EQ(child<QLineEdit>(sign, "1056")->text(), QStringLiteral("-5"));
 }
 
+// A row's right-aligned label ends before its slider begins, its whole text
+// in it, in the modes whose labels are long for their template places.
+TEST(PhotoEditDialog, RowLabelsEndBeforeTheirSliders)
+{
+    const std::unique_ptr<CFwImage> image = prepared(40, 30);
+    const struct {
+        int mode;
+        std::vector<std::pair<const char*, const char*>> rows;  // label, slider
+    } cases[] = {
+        {43, {{"1070", "1073"}, {"1065", "1066"}, {"1230", "1068"}}},
+        {44, {{"1070", "1073"}}},
+        {45, {{"1070", "1073"}}},
+        {46, {{"1070", "1073"}}},
+        {15, {{"1070", "1073"}, {"1071", "1074"}, {"1072", "1075"}, {"1229", "1067"}}},
+    };
+    for (const auto& c : cases) {
+        TestableDialog d(image.get(), c.mode);
+        d.init();
+        for (const auto& [labelId, sliderId] : c.rows) {
+            SCOPED_TRACE(std::to_string(c.mode) + " " + labelId);
+            auto* label = child<QLabel>(d, labelId);
+            EXPECT_LT(label->geometry().right(), child(d, sliderId)->x());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+        }
+    }
+}
+
 TEST(PhotoEditDialog, DraggingTheOverviewMovesTheAreaWithinThePicture)
 {
     const std::unique_ptr<CFwImage> large = prepared(600, 500);

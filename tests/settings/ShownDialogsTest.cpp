@@ -1,8 +1,11 @@
 // Every registered settings dialog as a user meets it: shown on the screen,
-// its texts whole at the font in use, its preview ticked, its sliders and
+// its texts whole at the default font and at a larger desktop font, its
+// preview ticked, its sliders and
 // overview worked by the mouse, the paints let through. And the mouse lets
 // go of a slider in the groove as well as on the thumb.
 #include "CDextrelDoc.h"
+#include "CHistogramDlg.h"
+#include "CLightDiffusionDlg.h"
 #include "CFwImage.h"
 #include "CPreviewFilterDlg.h"
 #include "DialogTestSupport.h"
@@ -11,6 +14,7 @@
 #include "SettingsDialogs.h"
 #include "TextFit.h"
 
+#include "CCompositeImageDlg.h"
 #include "COutlineDlg.h"
 #include "CPhotoMosaicDlg.h"
 #include "CToneDlg.h"
@@ -21,10 +25,14 @@
 #include "VelloqSettingsDialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -34,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,8 +52,9 @@ using namespace dialog_testing;
 namespace {
 
 // The modes each dialog class is opened in: the rows of the effect tables,
-// and the callers outside them (the layout screen's region blurs, the
-// gyotaku and photo-edit commands, the noise colour).
+// and the callers outside them (the layout screen's region blurs and
+// work-picture effects, the gyotaku and photo-edit commands, the noise
+// colour).
 std::map<std::string, std::set<int>> modesByClass()
 {
     std::map<std::string, std::set<int>> modes;
@@ -54,6 +64,7 @@ std::map<std::string, std::set<int>> modesByClass()
             if (row.dialog.className)
                 modes[row.dialog.className].insert(row.dialog.mode);
     modes["CBlurDlg"].insert({5, 6});
+    modes["CPhotoFilterDlg"].insert({6, 7, 8, 9});  // the layout screen's work-picture effects
     for (int mode = 1; mode <= 12; ++mode)
         modes["CGyotakuSettingsDialog"].insert(mode);
     for (const PhotoEditCommand& command : photoEditCommands())
@@ -106,9 +117,25 @@ std::string describe(const Case& c)
     return (c.build == Build::Velloq ? "Velloq " : "") + c.className + " mode " + std::to_string(c.mode);
 }
 
+// Labels, buttons and value boxes; a spin box counts as a whole.
 bool isTextControl(const QWidget* w)
 {
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w);
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) ||
+           (qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()));
+}
+
+QString textOf(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    return {};
 }
 
 void processPaints()
@@ -155,49 +182,172 @@ protected:
     CDextrelDoc doc;
 };
 
-// Every label, radio button, check box and button of a shown dialog is as
-// wide as its text, stays inside the dialog and covers no other.
+// Where a label's text lies in it, by its alignment.
+QRect textRect(const QLabel* label)
+{
+    const int width = std::min(textWidthNeeded(label), label->width());
+    const Qt::Alignment a = label->alignment();
+    const int left = a & Qt::AlignRight    ? label->width() - width
+                     : a & Qt::AlignHCenter ? (label->width() - width) / 2
+                                            : 0;
+    return QRect(label->x() + left, label->y(), width, label->height());
+}
+
+// Every label, radio button, check box, button and value box of a shown
+// dialog is as wide and as high as its text, stays inside the dialog and
+// covers no other; no label's text runs into a control beside it.
 void expectTextsWhole(QDialog& d)
 {
     for (QWidget* w : d.findChildren<QWidget*>()) {
         if (!w->isVisible() || !isTextControl(w))
             continue;
-        const QString text = w->objectName() + QLatin1Char(' ') +
-                             (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
-                                                       : qobject_cast<QAbstractButton*>(w)->text());
-        EXPECT_GE(w->width(), textWidthNeeded(w)) << text.toStdString();
-        EXPECT_LE(w->mapTo(&d, QPoint(w->width(), 0)).x(), d.width()) << text.toStdString();
+        const std::string text = (w->objectName() + QLatin1Char(' ') + textOf(w)).toStdString();
+        EXPECT_GE(w->width(), textWidthNeeded(w)) << text;
+        EXPECT_GE(w->height(), textHeightNeeded(w)) << text;
+        const QPoint end = w->mapTo(&d, QPoint(w->width(), w->height()));
+        EXPECT_LE(end.x(), d.width()) << text;
+        EXPECT_LE(end.y(), d.height()) << text;
+        auto* label = qobject_cast<QLabel*>(w);
         for (QObject* o : w->parent()->children()) {
             auto* other = qobject_cast<QWidget*>(o);
-            if (other && other != w && other->isVisible() && isTextControl(other))
+            if (!other || other == w || !other->isVisible() || other->isWindow())
+                continue;
+            if (isTextControl(other)) {
                 EXPECT_FALSE(w->geometry().intersects(other->geometry()))
-                    << text.toStdString() << " / " << other->objectName().toStdString();
+                    << text << " / " << other->objectName().toStdString();
+            } else if (label && !qobject_cast<QGroupBox*>(other)) {
+                EXPECT_FALSE(textRect(label).intersects(other->geometry()))
+                    << text << " runs into " << other->metaObject()->className() << ' '
+                    << other->objectName().toStdString();
+            }
         }
     }
 }
 
-TEST_F(ShownDialog, EveryTextFitsItsControlAndNoTextControlCoversAnother)
+// The value boxes show their slider's ends whole as well.
+void expectTextsWholeAtSliderEnds(QDialog& d)
 {
-    for (const Case& c : everyDialogAndMode()) {
-        SCOPED_TRACE(describe(c));
-        open(c, expectTextsWhole);
+    expectTextsWhole(d);
+    for (QSlider* slider : d.findChildren<QSlider*>()) {
+        if (!slider->isVisible())
+            continue;
+        const int start = slider->value();
+        for (const int end : {slider->minimum(), slider->maximum()}) {
+            SCOPED_TRACE(slider->objectName().toStdString() + " at " + std::to_string(end));
+            slider->setValue(end);
+            for (QLineEdit* box : d.findChildren<QLineEdit*>())
+                if (box->isVisible())
+                    EXPECT_GE(box->width(), textWidthNeeded(box)) << box->objectName().toStdString() << ' '
+                                                                  << box->text().toStdString();
+        }
+        slider->setValue(start);
     }
 }
 
-// The photo mosaic's dialog is opened by its command, not by class name.
-TEST_F(ShownDialog, PhotoMosaicTextsAreWhole)
+// The default font, and the 11-point desktop font common on Japanese
+// desktops (point size 0: the default).
+class ShownDialogAtFont : public ShownDialog, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ShownDialog::SetUp();
+        defaultFont = QApplication::font();
+        if (GetParam() > 0) {
+            QFont font = defaultFont;
+            font.setPointSize(GetParam());
+            QApplication::setFont(font);
+        }
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(defaultFont);
+        ShownDialog::TearDown();
+    }
+    QFont defaultFont;
+};
+
+TEST_P(ShownDialogAtFont, EveryTextFitsItsControlAndNoTextControlCoversAnother)
 {
-    CPhotoMosaicDlg dlg;
-    bool acted = false;
-    QTimer::singleShot(0, &dlg, [&] {
-        acted = true;
-        processPaints();
-        expectTextsWhole(dlg);
-        cancel(dlg);
-    });
-    dlg.exec();
-    EXPECT_TRUE(acted);
+    // GYO_DIALOG_SHOTS names a folder for a picture of each dialog as shown,
+    // to look at.
+    const QString shots = qEnvironmentVariable("GYO_DIALOG_SHOTS");
+    for (const Case& c : everyDialogAndMode()) {
+        SCOPED_TRACE(describe(c));
+        open(c, [&](QDialog& d) {
+            if (!shots.isEmpty())
+                d.grab().save(QStringLiteral("%1/%2-%3.png")
+                                  .arg(shots, QString::fromStdString(describe(c)).replace(QLatin1Char(' '), QLatin1Char('-')))
+                                  .arg(GetParam() ? GetParam() : QApplication::font().pointSize()));
+            expectTextsWholeAtSliderEnds(d);
+        });
+    }
 }
+
+// A value box shows the whole of what its slider puts there: the cursor
+// before the first character and after the last lie inside its frame (an
+// edit scrolls a text it cannot hold, cutting its first characters off).
+TEST_P(ShownDialogAtFont, ValueBoxesShowTheirWholeText)
+{
+    const struct {
+        Case dialog;
+        const char *slider, *box;
+        int position;
+        const char* text;
+    } cases[] = {
+        {{Build::Shared, "CPhotoFilterDlg", 9}, "1067", "1056", 255, "100%"},
+        {{Build::Shared, "CPhotoFilterDlg", 7}, "1067", "1056", 255, "100%"},
+        {{Build::Velloq, "CPhotoFilterDlg", 4}, "1067", "1056", 40, "400%"},
+        {{Build::Shared, "CCylinderDlg", 0}, "1070", "1062", 1, "1分の１"},
+        {{Build::Shared, "CCylinderDlg", 0}, "1070", "1062", 10, "10分の１"},
+        {{Build::Shared, "CCrossLightDlg", 0}, "1068", "1057", -45, "-45°"},
+        {{Build::Shared, "CSnowLightDlg", 0}, "1067", "1056", -90, "-90°"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(describe(c.dialog) + " " + c.text);
+        open(c.dialog, [&](QDialog& d) {
+            auto* slider = d.findChild<QSlider*>(QString::fromLatin1(c.slider));
+            auto* box = d.findChild<QLineEdit*>(QString::fromLatin1(c.box));
+            ASSERT_TRUE(slider && box);
+            slider->setValue(c.position);
+            processPaints();
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+            box->setCursorPosition(0);
+            const int first = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            box->setCursorPosition(static_cast<int>(box->text().size()));
+            const int last = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            EXPECT_GE(first, box->contentsRect().left());
+            EXPECT_LE(last, box->contentsRect().right());
+            EXPECT_GE(last - first, box->fontMetrics().horizontalAdvance(box->text()) - 1);
+        });
+    }
+}
+
+// The dialogs their commands open by their own classes.
+TEST_P(ShownDialogAtFont, PhotoMosaicAndCompositeImageTextsAreWhole)
+{
+    const std::function<std::unique_ptr<QDialog>()> makers[] = {
+        [] { return std::make_unique<CPhotoMosaicDlg>(); },
+        [] { return std::make_unique<CCompositeImageDlg>(); },
+    };
+    for (const auto& make : makers) {
+        const std::unique_ptr<QDialog> dlg = make();
+        SCOPED_TRACE(dlg->metaObject()->className());
+        bool acted = false;
+        QTimer::singleShot(0, dlg.get(), [&] {
+            acted = true;
+            processPaints();
+            expectTextsWhole(*dlg);
+            cancel(*dlg);
+        });
+        dlg->exec();
+        EXPECT_TRUE(acted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ShownDialogAtFont, ::testing::Values(0, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "Points" + std::to_string(info.param) : std::string("Default");
+                         });
 
 // The preview ticked, every slider clicked in its groove, the area dragged
 // across the overview: each paint that follows must go through, with the
@@ -343,6 +493,64 @@ TEST_F(SliderLetGo, ADragEndsWhenTheDialogLosesTheFocus)
         PreviewPixels want = area;
         CToneDlg::ToneArea(2, 40, area, want);
         EXPECT_EQ(shown(dlg, *doc.m_pImage).bgr, want.bgr);
+    });
+}
+
+// ---- What a computation and a paint leave behind --------------------------------------------
+
+// The grey lines of the histogram stand at the sliders' positions at every
+// paint, also after the keyboard moved a slider: here the next paint comes
+// with a drag of the area, which recomputes the preview with the new value.
+TEST_F(SliderLetGo, TheHistogramLinesFollowAKeyboardChangeAtTheNextPaint)
+{
+    open({Build::Shared, "CHistogramDlg", 0}, [&](QDialog& d) {
+        auto& dlg = static_cast<CHistogramDlg&>(d);
+        QWidget* drawing = dlg.m_wndHistogram;
+        const int m = (drawing->width() - 255) / 2;
+        const auto greyRows = [&](int position) {
+            const QPoint at = drawing->mapTo(&d, QPoint(0, 0));
+            const QImage screen =
+                d.screen()->grabWindow(d.winId(), at.x(), at.y(), drawing->width(), drawing->height()).toImage();
+            int rows = 0;
+            for (int y = 0; y < drawing->height(); ++y)
+                rows += screen.pixel(m + position, y) == qRgb(128, 128, 128);
+            return rows;
+        };
+        // The drawing is narrower than 256 bins: positions below 10 lie
+        // left of it.
+        EXPECT_EQ(greyRows(20), 0);
+        dlg.m_sliderMin->setFocus();
+        QTest::keyClick(dlg.m_sliderMin, Qt::Key_PageUp);
+        QTest::keyClick(dlg.m_sliderMin, Qt::Key_PageUp);
+        ASSERT_EQ(dlg.m_sliderMin->value(), 20);
+        QWidget* overview = dlg.overviewStatic();
+        QTest::mousePress(overview, Qt::LeftButton, {}, QPoint(2, overview->height() - 2));
+        QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(2, overview->height() - 2));
+        processPaints();
+        EXPECT_GT(greyRows(20), 0);
+        EXPECT_EQ(greyRows(10), 0);
+    });
+}
+
+// The dialog is disabled while it computes; the control that had the
+// keyboard focus has it again afterwards and the keyboard goes on working.
+TEST_F(SliderLetGo, TheFocusStaysOnTheControlThatHadItThroughAComputation)
+{
+    open({Build::Shared, "CCloudDlg", 0}, [&](QDialog& d) {
+        auto& dlg = static_cast<CLightDiffusionDlg&>(d);
+        dlg.m_sliderRadius->setValue(2);  // a quick computation
+        QTest::mouseClick(dlg.m_chkPreview, Qt::LeftButton);
+        QSlider* slider = dlg.m_sliderThreshold;
+        slider->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), slider);
+        const int before = slider->value();
+        QTest::mouseClick(slider, Qt::LeftButton, {}, grooveEnd(slider, false));  // a page step, computed
+        processPaints();
+        EXPECT_EQ(dlg.m_progress->value(), dlg.m_progress->maximum());  // the computation ran
+        EXPECT_EQ(QApplication::focusWidget(), slider);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        EXPECT_NE(slider->value(), before);
+        EXPECT_EQ(slider->value(), slider->minimum());
     });
 }
 
