@@ -30,11 +30,16 @@
 #include "VectorPaths.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#ifdef GYO_VECTOR_PATHS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -146,18 +151,28 @@ __attribute__((always_inline)) inline void finishBlur(Sums& sums, double T, BYTE
 }
 
 // The unsharp mask's position: v := trunc(over * A - k * S / T), stored
-// clamped, carried as the integer.
+// clamped, carried as the integer. Lane by lane the doubles of the line's
+// arithmetic; truncToInt() is a clamp to the int range (a NaN made 0) and a
+// truncation.
+template <bool Wide>
 __attribute__((always_inline)) inline void finishUnsharp(Sums& sums, double T, const BYTE* over, double k, double A,
                                                          BYTE* out)
 {
-    alignas(64) double s[kLanes];
-    std::memcpy(s, sums.S, sizeof s);
-    for (int l = 0; l < kLanes; ++l) {
-        const int v = platform::truncToInt(over[l] * A - k * s[l] / T);
-        out[l] = platform::clampByte(v);
-        s[l] = v;
+    const Lanes8 low = splat(-2147483648.0), high = splat(2147483647.0), zero = splat(0.0);
+    const Ints8 noInt = {}, top = noInt + 255;
+#pragma GCC unroll 12
+    for (int i = 0; i < kVectors; ++i) {
+        const Lanes8 v = toDoubles<Wide>(over + 8 * i) * A - k * sums.S[i] / T;
+        Lanes8 c = v == v ? v : zero;
+        c = c < low ? low : c;
+        c = c > high ? high : c;
+        const Ints8 t = __builtin_convertvector(c, Ints8);
+        sums.S[i] = __builtin_convertvector(t, Lanes8);
+        Ints8 b = t < noInt ? noInt : t;
+        b = b > top ? top : b;
+        const Bytes8 bytes = __builtin_convertvector(b, Bytes8);
+        std::memcpy(out + 8 * i, &bytes, sizeof bytes);
     }
-    std::memcpy(sums.S, s, sizeof s);
 }
 
 // Windows of up to this many positions (18 KB) are run in halves.
@@ -213,7 +228,7 @@ __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const T
                 finishBlur<0, kHalf>(sums, T, lines.output(p));
         }
         if constexpr (Unsharp)
-            finishUnsharp(sums, T, lines.over(p), k, A, lines.output(p));
+            finishUnsharp<Wide>(sums, T, lines.over(p), k, A, lines.output(p));
         else
             finishBlur<kHalf, kVectors>(sums, T, lines.output(p));
         lines.stored(p);
@@ -483,6 +498,66 @@ bool blur(CFwImage& img, Frame frame, double sigma)
     return verticalPass(img, frame, Taps(sigma, img.height), nullptr, 0);
 }
 
+#ifdef GYO_VECTOR_PATHS
+// The unsharp mask's per-channel passes over rows, 64 bytes at a time. Block
+// j of a row starts at byte 64 j, so its byte i belongs to channel
+// (j + i) mod 3: kChannelBytes[j mod 3][c] picks the bytes of channel c.
+constexpr auto kChannelBytes = [] {
+    std::array<std::array<std::uint64_t, 3>, 3> m{};
+    for (int phase = 0; phase < 3; ++phase)
+        for (int i = 0; i < 64; ++i)
+            m[static_cast<std::size_t>(phase)][static_cast<std::size_t>((phase + i) % 3)] |= std::uint64_t{1} << i;
+    return m;
+}();
+
+inline __mmask64 blockBytes(int left)
+{
+    return left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+}
+
+GYO_INTRINSICS_BEGIN
+
+// sum[c] += the bytes of channel c of a row of w pixels.
+__attribute__((target("avx512f,avx512bw"))) void channelSumsWide(const BYTE* row, int w, std::uint64_t sum[3])
+{
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i acc[3] = {zero, zero, zero};
+    const int bytes = 3 * w;
+    for (int b = 0, phase = 0; b < bytes; b += 64, phase = phase == 2 ? 0 : phase + 1) {
+        const __m512i v = _mm512_maskz_loadu_epi8(blockBytes(bytes - b), row + b);
+        for (int c = 0; c < 3; ++c)
+            acc[c] = _mm512_add_epi64(acc[c], _mm512_sad_epu8(_mm512_maskz_mov_epi8(kChannelBytes[phase][c], v), zero));
+    }
+    for (int c = 0; c < 3; ++c)
+        sum[c] += static_cast<std::uint64_t>(_mm512_reduce_add_epi64(acc[c]));
+}
+
+// Each byte of a row of w pixels through its channel's table.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void mapChannelsWide(BYTE* row, int w,
+                                                                              const BYTE (&table)[3][256])
+{
+    __m512i t[3][4];
+    for (int c = 0; c < 3; ++c)
+        for (int q = 0; q < 4; ++q)
+            t[c][q] = _mm512_loadu_si512(table[c] + 64 * q);
+    const int bytes = 3 * w;
+    for (int b = 0, phase = 0; b < bytes; b += 64, phase = phase == 2 ? 0 : phase + 1) {
+        const __mmask64 part = blockBytes(bytes - b);
+        const __m512i v = _mm512_maskz_loadu_epi8(part, row + b);
+        const __mmask64 upper = _mm512_movepi8_mask(v);
+        __m512i mapped = v;
+        for (int c = 0; c < 3; ++c) {
+            const __m512i low = _mm512_permutex2var_epi8(t[c][0], v, t[c][1]);
+            const __m512i high = _mm512_permutex2var_epi8(t[c][2], v, t[c][3]);
+            mapped = _mm512_mask_mov_epi8(mapped, kChannelBytes[phase][c], _mm512_mask_blend_epi8(upper, low, high));
+        }
+        _mm512_mask_storeu_epi8(row + b, part, mapped);
+    }
+}
+
+GYO_INTRINSICS_END
+#endif
+
 // Per-channel means of a plane (blue, green, red), one poll per row. False
 // after a cancel.
 bool channelMeans(const CFwImage& img, const Plane& p, double mean[3])
@@ -491,6 +566,10 @@ bool channelMeans(const CFwImage& img, const Plane& p, double mean[3])
     const int w = img.width;
     const bool done = CFwImage::pollRows(img.height, [&](int y) {
         const BYTE* row = p.row(y);
+#ifdef GYO_VECTOR_PATHS
+        if (haveWide())
+            return channelSumsWide(row, w, sum);
+#endif
         std::uint64_t b = 0, g = 0, r = 0;
         for (int x = 0; x < w; ++x, row += 3) {
             b += row[0];
@@ -555,6 +634,10 @@ bool CFwImage::GaussianUnsharpMask(double sigma, float k)
     const int w = width;
     return pollRows(height, [&](int y) {
         BYTE* row = dispPixels.row(y);
+#ifdef GYO_VECTOR_PATHS
+        if (haveWide() && haveVbmi())
+            return mapChannelsWide(row, w, table);
+#endif
         for (int x = 0; x < w; ++x, row += 3) {
             row[0] = table[0][row[0]];
             row[1] = table[1][row[1]];

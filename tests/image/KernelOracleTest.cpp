@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -563,7 +564,9 @@ TEST_P(GaussianStrips, UnsharpMaskMatchesTheLineByLineArithmetic)
     InstalledFakes fakes;
     std::uint32_t seed = 700;
     for (const auto& [w, h] : kSizes)
-        for (const auto& [sigma, k] : {std::pair{0.2, 1.0f}, std::pair{1.0, 0.4f}, std::pair{3.0, 2.5f}}) {
+        for (const auto& [sigma, k] : {std::pair{0.2, 1.0f}, std::pair{1.0, 0.4f}, std::pair{3.0, 2.5f},
+                                       std::pair{1.0, -1.5f}, std::pair{0.4, 3e9f},
+                                       std::pair{0.4, std::numeric_limits<float>::quiet_NaN()}}) {
             const Plane src = randomPlane(w, h, seed++);
             CFwImage img;
             setBack(img, src.clone());
