@@ -3,6 +3,7 @@
 #include "CCutoutDoc.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
+#include "ClippedLine.h"
 #include "CommandTable.h"
 #include "Numeric.h"
 #include "OutlineGeometry.h"
@@ -98,36 +99,9 @@ std::array<CPaneView*, 3> cutoutPanes()
 
 void XorSegment(ViewDC& dc, platform::Point a, platform::Point b)
 {
-    const platform::Rect clip = dc.clipBox();
-    if (std::max(a.x, b.x) < clip.left || std::min(a.x, b.x) >= clip.right || std::max(a.y, b.y) < clip.top ||
-        std::min(a.y, b.y) >= clip.bottom)
-        return;
     QImage& target = dc.target();
-    uchar* bits = target.bits();
-    const qsizetype bpl = target.bytesPerLine();
     const QPoint o = dc.origin();
-    // Bresenham from a towards b; b itself is not drawn, so the segments of a
-    // closed outline meet without inverting a corner twice.
-    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
-    const long long dy = -std::llabs(static_cast<long long>(b.y) - a.y);
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    long long err = dx + dy;
-    int x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
-            auto* px = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y - o.y()) * bpl) + (x - o.x());
-            *px ^= 0x00FFFFFFu;
-        }
-        const long long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    platform::xorLine(target.bits(), target.bytesPerLine(), {o.x(), o.y()}, a, b, dc.clipBox());
 }
 
 // ---- The pane as the editing sees it ----------------------------------------------------

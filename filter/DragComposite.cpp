@@ -4,6 +4,7 @@
 #include "CDextrelView.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
+#include "ClippedLine.h"
 #include "CommandScope.h"
 #include "CommandTable.h"
 #include "DocumentUi.h"
@@ -58,18 +59,8 @@ void xorPixel(QImage& img, const QRect& clip, int x, int y)
 // The window system's line: from the start up to, not including, the end.
 void xorLine(QImage& img, const QRect& clip, QPoint a, QPoint b)
 {
-    int x0 = a.x(), y0 = a.y();
-    const int dx = std::abs(b.x() - x0), dy = -std::abs(b.y() - y0);
-    const int sx = x0 < b.x() ? 1 : -1, sy = y0 < b.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != b.x() || y0 != b.y()) {
-        xorPixel(img, clip, x0, y0);
-        const int e2 = 2 * err;
-        if (e2 >= dy)
-            err += dy, x0 += sx;
-        if (e2 <= dx)
-            err += dx, y0 += sy;
-    }
+    platform::xorLine(img.bits(), img.bytesPerLine(), {}, {a.x(), a.y()}, {b.x(), b.y()},
+                      {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
 }
 
 // The outline of the box (right column and bottom row left out), each pixel once.

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
+#include "ClippedLine.h"
 #include "CommandTable.h"
 #include "MessageSink.h"
 #include "Numeric.h"
@@ -42,17 +43,8 @@ void xorPixel(QImage& img, const QRect& clip, int x, int y)
 // the end point, each once.
 void xorLine(QImage& img, const QRect& clip, int x0, int y0, int x1, int y1)
 {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    while (!(x0 == x1 && y0 == y1)) {
-        xorPixel(img, clip, x0, y0);
-        const int e2 = 2 * err;
-        if (e2 >= dy)
-            err += dy, x0 += sx;
-        if (e2 <= dx)
-            err += dx, y0 += sy;
-    }
+    platform::xorLine(img.bits(), img.bytesPerLine(), {}, {x0, y0}, {x1, y1},
+                      {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
 }
 
 // The outline of box (right column and bottom row left out), each pixel once.
