@@ -110,8 +110,8 @@ void pushAlong(QWidget* w, const QRect& old, int depth, Axis axis)
                     peer->setGeometry(peer->geometry().adjusted(shift, 0, 0, 0));
             continue;
         }
-        if (!axis.down && qobject_cast<QProgressBar*>(s) && r.width() >= 3 * shift) {
-            s->setGeometry(r.adjusted(shift, 0, 0, 0));  // so does a progress bar
+        if (!axis.down && qobject_cast<QProgressBar*>(s) && r.width() >= 2 * shift) {
+            s->setGeometry(r.adjusted(shift, 0, 0, 0));  // so does a progress bar, down to half
             continue;
         }
         moveWithContents(s, axis.offset(shift));

@@ -244,6 +244,18 @@ void expectTextsWholeAtSliderEnds(QDialog& d)
     }
 }
 
+// With GYO_DIALOG_SHOTS naming a folder: a picture of the dialog as shown,
+// to look at.
+void saveShot(QDialog& d, const std::string& name)
+{
+    const QString folder = qEnvironmentVariable("GYO_DIALOG_SHOTS");
+    if (folder.isEmpty())
+        return;
+    d.grab().save(QStringLiteral("%1/%2-%3pt.png")
+                      .arg(folder, QString::fromStdString(name).replace(QLatin1Char(' '), QLatin1Char('-')))
+                      .arg(QApplication::font().pointSize()));
+}
+
 // The default font, and the 11-point desktop font common on Japanese
 // desktops (point size 0: the default).
 class ShownDialogAtFont : public ShownDialog, public ::testing::WithParamInterface<int> {
@@ -268,17 +280,37 @@ protected:
 
 TEST_P(ShownDialogAtFont, EveryTextFitsItsControlAndNoTextControlCoversAnother)
 {
-    // GYO_DIALOG_SHOTS names a folder for a picture of each dialog as shown,
-    // to look at.
-    const QString shots = qEnvironmentVariable("GYO_DIALOG_SHOTS");
     for (const Case& c : everyDialogAndMode()) {
         SCOPED_TRACE(describe(c));
         open(c, [&](QDialog& d) {
-            if (!shots.isEmpty())
-                d.grab().save(QStringLiteral("%1/%2-%3.png")
-                                  .arg(shots, QString::fromStdString(describe(c)).replace(QLatin1Char(' '), QLatin1Char('-')))
-                                  .arg(GetParam() ? GetParam() : QApplication::font().pointSize()));
+            saveShot(d, describe(c));
             expectTextsWholeAtSliderEnds(d);
+        });
+    }
+}
+
+// The light dialogs' progress bar, hidden while the texts were fitted,
+// stands beside "プレビュー" once the box is ticked: on its line, right of
+// the box, clear of every other control, whatever the font.
+TEST_P(ShownDialogAtFont, TheProgressBarStandsBesideTheTickedPreviewBox)
+{
+    for (const char* name : {"CCloudDlg", "CLineLightDlg", "CCrossLightDlg", "CSnowLightDlg"}) {
+        SCOPED_TRACE(name);
+        open({Build::Shared, name, 0}, [&](QDialog& d) {
+            auto& dlg = static_cast<CLightDiffusionDlg&>(d);
+            QTest::mouseClick(dlg.m_chkPreview, Qt::LeftButton);
+            processPaints();
+            ASSERT_TRUE(dlg.m_progress->isVisible());
+            const QRect box = dlg.m_chkPreview->geometry(), bar = dlg.m_progress->geometry();
+            EXPECT_GE(box.width(), textWidthNeeded(dlg.m_chkPreview));
+            EXPECT_GT(bar.left(), box.right());
+            EXPECT_TRUE(bar.top() <= box.bottom() && box.top() <= bar.bottom());
+            EXPECT_GE(bar.width(), 20);
+            EXPECT_LE(bar.right(), d.width());
+            for (QWidget* other : d.findChildren<QWidget*>())
+                if (other != dlg.m_progress && other->parentWidget() == &d && other->isVisible())
+                    EXPECT_FALSE(bar.intersects(other->geometry())) << other->objectName().toStdString();
+            saveShot(d, std::string(name) + " ticked");
         });
     }
 }
