@@ -316,6 +316,44 @@ bool haveQuads()
 }
 #endif
 
+// The clamped stores of an in-place row of `pixels` interior pixels at out,
+// pixel after pixel: acc holds the sums of every weight but the middle
+// row's D weights left of the centre, which read the D pixels just stored
+// (the first ones read the band's pixels left of the interior). Each stored
+// value is added at once, times its weights, to the sums of the D pixels
+// that read it, so that a pixel waits on the one before it only for a
+// multiply, an addition and the quotient. For a positive divisor with no
+// wrapping sums: a sum <= 0 gives q <= 0, stored as 0, and min(q, 255) of the
+// rest is stored.
+template <int D>
+void serialRow(const u32* acc, const short* middle, const Divider& dv, BYTE* out, int pixels)
+{
+    // pending[c][t]: the part of the sum of pixel x + t (channel c) from the
+    // pixels before x. No partial sum wraps: each is bounded by the sum limit.
+    std::int32_t pending[3][D] = {};
+    for (int c = 0; c < 3; ++c)
+        for (int t = 0; t < D; ++t)
+            for (int j = t; j < D; ++j)
+                pending[c][t] += middle[j - t] * out[3 * (j - D) + c];
+    const std::uint64_t m = dv.m;
+    const int k = dv.k;
+    for (int x = 0; x < pixels; ++x, acc += 3, out += 3)
+        for (int c = 0; c < 3; ++c) {
+            const std::int32_t sum = pending[c][0] + static_cast<std::int32_t>(acc[c]);
+            const std::uint64_t q = (static_cast<std::uint64_t>(std::max(sum, 0)) * m) >> k;
+            const int v = static_cast<int>(std::min<std::uint64_t>(q, 255));
+            out[c] = static_cast<BYTE>(v);
+            for (int t = 0; t + 1 < D; ++t)
+                pending[c][t] = pending[c][t + 1] + middle[D - 1 - t] * v;
+            pending[c][D - 1] = middle[0] * v;
+        }
+}
+
+constexpr int kMaxSerialD = 5;
+using SerialRow = void (*)(const u32*, const short*, const Divider&, BYTE*, int);
+constexpr SerialRow serialRows[kMaxSerialD + 1] = {nullptr,          serialRow<1>, serialRow<2>,
+                                                  serialRow<3>, serialRow<4>,  serialRow<5>};
+
 // Coordinate c of a side of length len mirrored into it about the edge pixels
 // (-1 reads 1, len reads len - 2), as often as needed; a side of length 1
 // reads its one pixel.
@@ -397,13 +435,16 @@ public:
         // The middle row's weights left of the centre read the values just
         // stored, so that part runs pixel after pixel.
         const short* middle = w_ + d_ * n_;
-        for (int b = 0; b < len; ++b) {
-            const BYTE* left = out + b - first;
-            u32 sum = acc_[static_cast<std::size_t>(b)];
-            for (int j = 0; j < d_; ++j)
-                sum += static_cast<u32>(middle[j] * left[3 * j]);
-            out[b] = store(divider_.quotient(sum), 0);
-        }
+        if (divider_.exact && divider_.divisor > 0 && d_ >= 1 && d_ <= kMaxSerialD)
+            serialRows[d_](acc_.data(), middle, divider_, out, len / 3);
+        else
+            for (int b = 0; b < len; ++b) {
+                const BYTE* left = out + b - first;
+                u32 sum = acc_[static_cast<std::size_t>(b)];
+                for (int j = 0; j < d_; ++j)
+                    sum += static_cast<u32>(middle[j] * left[3 * j]);
+                out[b] = store(divider_.quotient(sum), 0);
+            }
 #ifdef GYO_VECTOR_PATHS
         // Later rows read this one as now stored.
         if (!quadWeights_.empty())
