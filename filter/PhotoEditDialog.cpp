@@ -297,7 +297,7 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
         connect(s, &QSlider::valueChanged, this, [this] { followColourSliders(); });
     lightSwatch_ = new Picture("1232", dlu(318, 193, 119, 18), this, [this](QPainter& p) {
         if (fillsLightSwatch(m_nMode))
-            p.fillRect(rect().adjusted(1, 1, -1, -1),
+            p.fillRect(lightSwatch_->rect().adjusted(1, 1, -1, -1),
                        QColor(m_nLightRed & 0xFF, m_nLightGreen & 0xFF, m_nLightBlue & 0xFF));
     });
 
@@ -316,7 +316,7 @@ CPhotoEditDialog::CPhotoEditDialog(CFwImage* image, int mode, QWidget* parent)
     keyGroup_->setGeometry(dlu(7, 189, 86, 120));
     keySwatch_ = new Picture("1049", dlu(35, 205, 29, 25), this, [this](QPainter& p) {
         if (m_nMode == 10)
-            p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(m_nKeyRed, m_nKeyGreen, m_nKeyBlue));
+            p.fillRect(keySwatch_->rect().adjusted(1, 1, -1, -1), QColor(m_nKeyRed, m_nKeyGreen, m_nKeyBlue));
     });
     rangeSmall_ = new QLabel(QStringLiteral("範囲小"), this);
     rangeSmall_->setObjectName(QStringLiteral("1234"));

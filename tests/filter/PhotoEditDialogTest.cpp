@@ -219,6 +219,29 @@ TEST(PhotoEditDialog, RowLabelsEndBeforeTheirSliders)
     }
 }
 
+// The colour swatches fill the inside of their black frames, all four
+// sides of the frame left standing.
+TEST(PhotoEditDialog, SwatchesKeepTheirFrames)
+{
+    const std::unique_ptr<CFwImage> image = prepared(40, 30);
+    const struct {
+        int mode;
+        const char* swatch;
+        QRgb inside;
+    } cases[] = {{15, "1232", qRgb(255, 255, 255)}, {10, "1049", qRgb(250, 214, 186)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.swatch);
+        TestableDialog d(image.get(), c.mode);
+        d.init();
+        const QImage shown = grabbed(d, c.swatch);
+        const int r = shown.width() - 1, b = shown.height() - 1;
+        for (const QPoint frame : {QPoint(0, b / 2), QPoint(r, b / 2), QPoint(r / 2, 0), QPoint(r / 2, b), QPoint(r, b)})
+            EXPECT_EQ(shown.pixel(frame), qRgb(0, 0, 0)) << frame.x() << "," << frame.y();
+        EXPECT_EQ(shown.pixel(1, 1), c.inside);
+        EXPECT_EQ(shown.pixel(r - 1, b - 1), c.inside);
+    }
+}
+
 TEST(PhotoEditDialog, DraggingTheOverviewMovesTheAreaWithinThePicture)
 {
     const std::unique_ptr<CFwImage> large = prepared(600, 500);

@@ -368,6 +368,7 @@ TEST_P(ShownDialogAtFont, PhotoMosaicAndCompositeImageTextsAreWhole)
         QTimer::singleShot(0, dlg.get(), [&] {
             acted = true;
             processPaints();
+            saveShot(*dlg, dlg->metaObject()->className());
             expectTextsWhole(*dlg);
             cancel(*dlg);
         });
