@@ -180,6 +180,7 @@ const std::vector<Row>& speedRows()
         {"ChangeHSB(30, 20, 10) ", "BGR2HSV + HSV2BGR", 1.0},
         {"GaussianBlur(3) ", "GaussianBlur sigma 3", 1.0},
         {"GaussianBlur(30)", "GaussianBlur sigma 30", 1.0},
+        {"GreyToWork (photo edit)", "BGR2GRAY + GRAY2BGR", 1.0},
     };
     return r;
 }
@@ -272,6 +273,11 @@ void registerSpeedRows()
          [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 3); });
     pair(r[10], plain([](CFwImage& i) { i.GaussianBlur(30); }),
          [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 30); });
+    pair(r[11], work([](CFwImage& i) { i.GreyToWork(); }), [](const cv::Mat& s, cv::Mat& d) {
+        static thread_local cv::Mat grey;
+        cv::cvtColor(s, grey, cv::COLOR_BGR2GRAY);
+        cv::cvtColor(grey, d, cv::COLOR_GRAY2BGR);
+    });
 }
 
 // ---- Convolutions, edges and unsharp masks ----------------------------------------

@@ -4,6 +4,8 @@
 // Wherever a result depends on one channel byte alone, the method builds a
 // 256-entry table with exactly the prescribed arithmetic and then maps the
 // plane through it, so results stay bit-identical at a fraction of the cost.
+#include "ColourRows.h"
+
 #include "CFwImage.h"
 #include "HsbMap.h"
 #include "VectorPaths.h"
@@ -126,6 +128,21 @@ void mapRowVbmi(const BYTE* src, BYTE* dst, std::size_t n, const PixelTables& t,
     }
 }
 
+// Only the bytes of channel c (0 blue, 1 green, 2 red) through the table;
+// the others of dst are left alone.
+void mapChannelRowVbmi(const BYTE* src, BYTE* dst, std::size_t n, const Table& t, int c)
+{
+    static constexpr std::uint64_t kMasks[3][3] = {{channelMask(0, 0), channelMask(1, 0), channelMask(2, 0)},
+                                                   {channelMask(0, 1), channelMask(1, 1), channelMask(2, 1)},
+                                                   {channelMask(0, 2), channelMask(1, 2), channelMask(2, 2)}};
+    const VectorTable table = loadTable(t);
+    int phase = 0;
+    for (std::size_t i = 0; i < n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
+        const __mmask64 m = tailMask(n - i) & kMasks[c][phase];
+        _mm512_mask_storeu_epi8(dst + i, m, lookup(table, _mm512_maskz_loadu_epi8(m, src + i)));
+    }
+}
+
 // 16 pixels at a time: the blue, green and red bytes widened to 32-bit lanes.
 struct PixelLanes {
     __m512i b, g, r;
@@ -144,8 +161,9 @@ inline PixelLanes loadLanes(const BYTE* src, __mmask64 m)
             _mm512_maskz_permutexvar_epi8(kLowBytes, kSpread[2], v)};
 }
 
-// (0.11 B + 0.59 G) + 0.30 R for the low (half 0) or high eight lanes.
-inline __m512d greyOrderA(const PixelLanes& p, int half)
+// The grey value 0.30 R, 0.59 G and 0.11 B added in the order given, for the
+// low (half 0) or high eight lanes.
+inline __m512d greyLanes(const PixelLanes& p, int half, platform::GreyOrder order)
 {
     auto widen = [half](__m512i v) {
         return _mm512_cvtepi32_pd(half == 0 ? _mm512_castsi512_si256(v) : _mm512_extracti64x4_epi64(v, 1));
@@ -153,6 +171,15 @@ inline __m512d greyOrderA(const PixelLanes& p, int half)
     const __m512d tb = _mm512_mul_pd(widen(p.b), _mm512_set1_pd(0.11));
     const __m512d tg = _mm512_mul_pd(widen(p.g), _mm512_set1_pd(0.59));
     const __m512d tr = _mm512_mul_pd(widen(p.r), _mm512_set1_pd(0.30));
+    using platform::GreyOrder;
+    switch (order) {
+    case GreyOrder::RGB: return _mm512_add_pd(_mm512_add_pd(tr, tg), tb);
+    case GreyOrder::RBG: return _mm512_add_pd(_mm512_add_pd(tr, tb), tg);
+    case GreyOrder::GRB: return _mm512_add_pd(_mm512_add_pd(tg, tr), tb);
+    case GreyOrder::GBR: return _mm512_add_pd(_mm512_add_pd(tg, tb), tr);
+    case GreyOrder::BRG: return _mm512_add_pd(_mm512_add_pd(tb, tr), tg);
+    case GreyOrder::BGR: break;
+    }
     return _mm512_add_pd(_mm512_add_pd(tb, tg), tr);
 }
 
@@ -166,14 +193,16 @@ inline void storeGrey(BYTE* dst, __mmask64 m, __m512i lanes)
     _mm512_mask_storeu_epi8(dst, m, _mm512_permutexvar_epi8(_mm512_load_si512(kIndex), lanes));
 }
 
-// Grayscale (toByte of the grey value) when threshold is null, else TwoTone.
-void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const double* threshold)
+// The grey byte (toByte of the grey value in the order given) in all three
+// bytes when threshold is null, else TwoTone's 255 above it and 0 elsewhere.
+// src and dst may be the same row.
+void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const double* threshold, platform::GreyOrder order)
 {
     for (int x = 0; x < width; x += 16) {
         const __mmask64 m = tailMask(3 * static_cast<std::size_t>(width - x));
         const __mmask64 m48 = m & 0xFFFFFFFFFFFFull;
         const PixelLanes p = loadLanes(src + 3 * static_cast<std::size_t>(x), m48);
-        const __m512d y0 = greyOrderA(p, 0), y1 = greyOrderA(p, 1);
+        const __m512d y0 = greyLanes(p, 0, order), y1 = greyLanes(p, 1, order);
         __m512i lanes;
         if (threshold) {
             const __m512d limit = _mm512_set1_pd(*threshold);
@@ -216,12 +245,24 @@ void sumRowVbmi(const BYTE* src, std::size_t n, std::uint64_t sum[3])
 
 #endif
 
+bool vectorPathsAllowed = true;
+
+// The vector paths, unless a test turned them off.
+bool useVbmi()
+{
+#ifdef GYO_VECTOR_PATHS
+    return vectorPathsAllowed && haveVbmi();
+#else
+    return false;
+#endif
+}
+
 void mapRow(const BYTE* src, BYTE* dst, int width, const PixelTables& t)
 {
     const std::size_t n = 3 * static_cast<std::size_t>(width);
     const bool same = t[0] == t[1] && t[1] == t[2];
 #ifdef GYO_VECTOR_PATHS
-    if (haveVbmi()) {
+    if (useVbmi()) {
         mapRowVbmi(src, dst, n, t, same);
         return;
     }
@@ -335,7 +376,7 @@ bool meanColour(const Plane& p, int width, int height, int mean[3])
     for (int r = 0; r < height; ++r) {
         const BYTE* row = p.row(r);
 #ifdef GYO_VECTOR_PATHS
-        if (haveVbmi()) {
+        if (useVbmi()) {
             sumRowVbmi(row, 3 * static_cast<std::size_t>(width), sum);
             continue;
         }
@@ -356,6 +397,23 @@ bool meanColour(const Plane& p, int width, int height, int mean[3])
 }
 
 } // namespace
+
+void colour_rows::greyRow(const BYTE* src, BYTE* dst, int width, platform::GreyOrder order)
+{
+#ifdef GYO_VECTOR_PATHS
+    if (useVbmi()) {
+        greyRowVbmi(src, dst, width, nullptr, order);
+        return;
+    }
+#endif
+    for (int x = 0; x < width; ++x, src += 3, dst += 3)
+        std::memset(dst, platform::greyByte(src[2], src[1], src[0], order), 3);
+}
+
+void colour_rows::allowVectorPaths(bool allow)
+{
+    vectorPathsAllowed = allow;
+}
 
 // ---- Background into the display ---------------------------------------------------
 
@@ -420,6 +478,12 @@ void CFwImage::Levels(float outLow, float outHigh, float inLow, float inHigh, in
     backToDisp(*this, [&](const BYTE* b, BYTE* d) {
         if (at < 0)
             return;
+#ifdef GYO_VECTOR_PATHS
+        if (useVbmi()) {
+            mapChannelRowVbmi(b, d, 3 * static_cast<std::size_t>(w), t, at);
+            return;
+        }
+#endif
         for (int x = 0; x < w; ++x)
             d[3 * x + at] = t[b[3 * x + at]];
     });
@@ -449,23 +513,8 @@ void CFwImage::Invert()
 
 void CFwImage::Grayscale()
 {
-    const GreyTerms& g = greyTerms();
     const int w = width;
-    backToDisp(*this, [&](const BYTE* b, BYTE* d) {
-#ifdef GYO_VECTOR_PATHS
-        if (haveVbmi()) {
-            greyRowVbmi(b, d, w, nullptr);
-            return;
-        }
-#endif
-        for (int x = 0; x < w; ++x) {
-            const BYTE* s = b + 3 * x;
-            const BYTE y = platform::toByte((g.b[s[0]] + g.g[s[1]]) + g.r[s[2]]);
-            d[3 * x] = y;
-            d[3 * x + 1] = y;
-            d[3 * x + 2] = y;
-        }
-    });
+    backToDisp(*this, [&](const BYTE* b, BYTE* d) { colour_rows::greyRow(b, d, w, platform::GreyOrder::BGR); });
 }
 
 void CFwImage::Posterize(int levels)
@@ -493,8 +542,8 @@ void CFwImage::TwoTone(int threshold)
     const int w = width;
     backToDisp(*this, [&](const BYTE* b, BYTE* d) {
 #ifdef GYO_VECTOR_PATHS
-        if (haveVbmi()) {
-            greyRowVbmi(b, d, w, &limit);
+        if (useVbmi()) {
+            greyRowVbmi(b, d, w, &limit, platform::GreyOrder::BGR);
             return;
         }
 #endif

@@ -2,12 +2,14 @@
 // negative, grey and a flat colour into the work plane, and the display greyed
 // in place.
 #include "CFwImage.h"
+#include "ColourRows.h"
 #include "PhotoEditCommon.h"
 
 #include "Numeric.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 using photo_edit::PixelRect;
 using platform::GreyOrder;
@@ -68,9 +70,15 @@ auto negative(CFwImage& img)
     };
 }
 
-auto greyInto(const Plane& from, Plane& to, GreyOrder order)
+// The grey of `from` into all three bytes of `to` over the rectangle, when
+// the planes fit the picture (and the rectangle, if any, lies inside it).
+void greyInto(CFwImage& img, const Plane& from, Plane& to, const std::optional<PixelRect>& r, GreyOrder order)
 {
-    return [&from, &to, order](std::size_t o) { std::memset(to.data() + o, platform::toByte(lumaOf(from.data() + o, order)), 3); };
+    if (!r || !photo_edit::planesFit(img, {&from, &to}))
+        return;
+    const std::size_t first = 3 * static_cast<std::size_t>(r->x0);
+    for (int y = r->y0; y < r->y1; ++y)
+        colour_rows::greyRow(from.row(y) + first, to.row(y) + first, r->x1 - r->x0, order);
 }
 
 auto fill(CFwImage& img, BYTE red, BYTE green, BYTE blue)
@@ -120,23 +128,22 @@ void CFwImage::NegativeToWorkPreview(int x, int y, int w, int h)
 
 void CFwImage::GreyToWork()
 {
-    runWhole(*this, {&backPixels, &workPixels}, greyInto(backPixels, workPixels, GreyOrder::GRB));
+    greyInto(*this, backPixels, workPixels, photo_edit::wholePicture(*this), GreyOrder::GRB);
 }
 
 void CFwImage::GreyToWorkPreview(int x, int y, int w, int h)
 {
-    runPreview(*this, x, y, w, h, {&backPixels, &workPixels},
-               greyInto(backPixels, workPixels, GreyOrder::GRB));
+    greyInto(*this, backPixels, workPixels, photo_edit::previewRect(*this, x, y, w, h), GreyOrder::GRB);
 }
 
 void CFwImage::GreyDisplay()
 {
-    runWhole(*this, {&dispPixels}, greyInto(dispPixels, dispPixels, GreyOrder::GBR));
+    greyInto(*this, dispPixels, dispPixels, photo_edit::wholePicture(*this), GreyOrder::GBR);
 }
 
 void CFwImage::GreyDisplayPreview(int x, int y, int w, int h)
 {
-    runPreview(*this, x, y, w, h, {&dispPixels}, greyInto(dispPixels, dispPixels, GreyOrder::GRB));
+    greyInto(*this, dispPixels, dispPixels, photo_edit::previewRect(*this, x, y, w, h), GreyOrder::GRB);
 }
 
 void CFwImage::FillWork(BYTE red, BYTE green, BYTE blue)

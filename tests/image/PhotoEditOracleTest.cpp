@@ -3,6 +3,7 @@
 // lengths and fill widths, rows longer than the kernels' runs) and
 // parameters, every byte of every plane equal, fill bytes included.
 #include "CFwImage.h"
+#include "ColourRows.h"
 #include "Fakes.h"
 #include "HsbMap.h"
 #include "PhotoEditTestSupport.h"
@@ -485,3 +486,136 @@ TEST(HueSaturationBrightness, WidePathMatchesThePlainOneOnEveryFourthColourAndTh
                                                 << " (background: over plane, work plane: ChangeHSB)";
     }
 }
+
+// ---- Grey pictures and per-byte tone maps ----------------------------------------------
+
+namespace {
+
+// The grey byte of each pixel in all three bytes, pixel by pixel, over the
+// rectangle (the display greyed in place when from and to are the same).
+void greyOracle(const Plane& from, Plane& to, const PixelRect& r, platform::GreyOrder order)
+{
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const BYTE* s = from.row(y) + 3 * x;
+            std::memset(to.row(y) + 3 * x, platform::toByte(platform::greySum(s[2], s[1], s[0], order)), 3);
+        }
+}
+
+// Levels as written: a table of the single-precision line, then every byte
+// of the picture (channel 0) or of the selected channel only.
+void levelsOracle(CFwImage& img, float outLow, float outHigh, float inLow, float inHigh, int channel)
+{
+    if (inHigh == inLow) {
+        if (inLow != 255)
+            inHigh = inLow + 1;
+        else
+            inLow = inHigh - 1;
+    }
+    const float rise = outHigh - outLow, run = inHigh - inLow;
+    const float slope = run != 0 ? rise / run : (rise == 0 ? 0.0f : std::copysign(INFINITY, rise));
+    BYTE t[256];
+    for (int v = 0; v < 256; ++v)
+        t[v] = platform::toByte((static_cast<float>(v) - inLow) * slope + outLow);
+    const int at = channel == 0 ? -2 : channel == 1 ? 2 : channel == 2 ? 1 : channel == 3 ? 0 : -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int i = 0; i < 3 * img.width; ++i)
+            if (at == -2 || i % 3 == at)
+                img.dispPixels.row(y)[i] = t[img.backPixels.row(y)[i]];
+}
+
+// ChangeBrightness: v + the low 16 bits of the shift as a signed 16-bit sum,
+// clamped.
+void brightnessOracle(CFwImage& img, int value)
+{
+    const auto low16 = [](long long v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF)); };
+    for (int y = 0; y < img.height; ++y)
+        for (int i = 0; i < 3 * img.width; ++i)
+            img.dispPixels.row(y)[i] = platform::clampByte(low16(img.backPixels.row(y)[i] + low16(value)));
+}
+
+class ColourRowPaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { colour_rows::allowVectorPaths(GetParam()); }
+    void TearDown() override { colour_rows::allowVectorPaths(true); }
+
+    // method(img) against oracle(img) on every size, all planes compared.
+    template <class Method, class Oracle>
+    static void expectEverySize(unsigned seed, const std::string& what, Method&& method, Oracle&& oracle)
+    {
+        for (const auto& [w, h] : kSizes) {
+            CFwImage want, got;
+            setPicture(want, w, h, seed);
+            setPicture(got, w, h, seed);
+            seed += 3;
+            oracle(want);
+            method(got);
+            EXPECT_TRUE(samePlanes(planesOf(want), planesOf(got))) << what << " on " << w << "x" << h;
+        }
+    }
+};
+
+} // namespace
+
+// Each method and its twin (the twin of GreyDisplay adds in another order).
+TEST_P(ColourRowPaths, GreyPicturesMatchThePixelByPixelSums)
+{
+    InstalledFakes fakes;
+    using platform::GreyOrder;
+    const struct {
+        const char* what;
+        Plane CFwImage::*from;
+        Plane CFwImage::*to;
+        void (CFwImage::*whole)();
+        GreyOrder wholeOrder;
+        void (CFwImage::*twin)(int, int, int, int);
+        GreyOrder twinOrder;
+    } cases[] = {
+        {"Grayscale", &CFwImage::backPixels, &CFwImage::dispPixels, &CFwImage::Grayscale, GreyOrder::BGR, nullptr,
+         GreyOrder::BGR},
+        {"GreyToWork", &CFwImage::backPixels, &CFwImage::workPixels, &CFwImage::GreyToWork, GreyOrder::GRB,
+         &CFwImage::GreyToWorkPreview, GreyOrder::GRB},
+        {"GreyDisplay", &CFwImage::dispPixels, &CFwImage::dispPixels, &CFwImage::GreyDisplay, GreyOrder::GBR,
+         &CFwImage::GreyDisplayPreview, GreyOrder::GRB},
+    };
+    unsigned seed = 100;
+    for (const auto& c : cases) {
+        expectEverySize(
+            seed += 100, c.what, [&](CFwImage& img) { (img.*c.whole)(); },
+            [&](CFwImage& img) { greyOracle(img.*c.from, img.*c.to, photo_edit::wholePicture(img), c.wholeOrder); });
+        if (c.twin)
+            expectEverySize(
+                seed += 100, std::string(c.what) + " preview",
+                [&](CFwImage& img) {
+                    const PixelRect a = previewArea(img.width, img.height);
+                    (img.*c.twin)(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+                },
+                [&](CFwImage& img) {
+                    greyOracle(img.*c.from, img.*c.to, previewArea(img.width, img.height), c.twinOrder);
+                });
+    }
+}
+
+// Every channel selection (4 writes nothing), a stretch, the contrast of the
+// tone dialog, a vanishing input range and a falling line; brightness shifts
+// both ways and beyond 16 bits.
+TEST_P(ColourRowPaths, TonesMatchTheirTables)
+{
+    InstalledFakes fakes;
+    const struct {
+        float outLow, outHigh, inLow, inHigh;
+    } lines[] = {{0, 255, 20, 230}, {0, 255, 30, 225}, {0, 255, 128, 128}, {255, 0, 0, 255}};
+    unsigned seed = 600;
+    for (const auto& l : lines)
+        for (int channel = 0; channel <= 4; ++channel)
+            expectEverySize(
+                seed += 100, "Levels channel " + std::to_string(channel),
+                [&](CFwImage& img) { img.Levels(l.outLow, l.outHigh, l.inLow, l.inHigh, channel); },
+                [&](CFwImage& img) { levelsOracle(img, l.outLow, l.outHigh, l.inLow, l.inHigh, channel); });
+    for (const int value : {-300, -30, 0, 30, 255, 70000})
+        expectEverySize(
+            seed += 100, "ChangeBrightness " + std::to_string(value),
+            [&](CFwImage& img) { img.ChangeBrightness(value); }, [&](CFwImage& img) { brightnessOracle(img, value); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Vector, ColourRowPaths, ::testing::Values(true, false));

@@ -1,0 +1,18 @@
+// Row helpers of the colour adjustments that other effects share.
+#pragma once
+
+#include "CFwImage.h"
+
+#include "Numeric.h"
+
+namespace colour_rows {
+
+// Each pixel's three bytes := toByte(0.30 R + 0.59 G + 0.11 B), the products
+// added in the order given; src and dst may be the same row.
+void greyRow(const BYTE* src, BYTE* dst, int width, platform::GreyOrder order);
+
+// Tests turn the vector paths of the colour adjustments off to run the plain
+// loops on any processor; both give the same bytes.
+void allowVectorPaths(bool allow);
+
+} // namespace colour_rows
