@@ -215,7 +215,12 @@ void expectTextsWhole(QDialog& d)
             if (isTextControl(other)) {
                 EXPECT_FALSE(w->geometry().intersects(other->geometry()))
                     << text << " / " << other->objectName().toStdString();
-            } else if (label && !qobject_cast<QGroupBox*>(other)) {
+            } else if (auto* group = qobject_cast<QGroupBox*>(other); label && group) {
+                // A text outside a group box stays clear of its title.
+                const QRect title(group->pos(), QSize(group->width(), group->fontMetrics().height()));
+                if (!group->geometry().contains(w->geometry()))
+                    EXPECT_FALSE(textRect(label).intersects(title)) << text << " touches " << group->title().toStdString();
+            } else if (label) {
                 EXPECT_FALSE(textRect(label).intersects(other->geometry()))
                     << text << " runs into " << other->metaObject()->className() << ' '
                     << other->objectName().toStdString();
