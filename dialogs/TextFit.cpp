@@ -49,8 +49,9 @@ struct Axis {
     int extent(const QRect& r) const { return down ? r.height() : r.width(); }
     QSize resized(QSize size, int extent) const { return down ? QSize(size.width(), extent) : QSize(extent, size.height()); }
     QPoint offset(int d) const { return down ? QPoint(0, d) : QPoint(d, 0); }
-    // r lies in the way of old: on its line or in its column, and not
-    // beside it (a slider that the label standing by it grows down along).
+    // r lies in the way of old: further along its line, or below it in its
+    // column. What stands level with a control growing down (the slider
+    // beside a label) stays where it is.
     bool inTheWay(const QRect& r, const QRect& old) const
     {
         if (down)
