@@ -462,6 +462,26 @@ public:
         const int d = d_, w = width_, h = height_;
         if (d == 0)
             return;
+#ifdef GYO_VECTOR_PATHS
+        // Without in-place reads the order of the passes does not matter:
+        // the band's rows between its columns are summed like interior rows,
+        // from mirrored rows, and the columns pixel by pixel.
+        if (!inPlace_ && divider_.exact && !quadWeights_.empty() && w >= 2 * d && h >= 2 * d) {
+            const std::size_t first = 3 * static_cast<std::size_t>(d);
+            const int len = 3 * (w - 2 * d);
+            for (int y = 0; y < h; ++y) {
+                if (y < d || y >= h - d) {
+                    prepareQuads(src, y);
+                    quadRow(quads_.data(), quads_.size(), len, store, divider_, src.row(y) + first, dst.row(y) + first);
+                }
+                for (int x = 0; x < d; ++x) {
+                    bandPixel(src, dst, x, y, store);
+                    bandPixel(src, dst, w - d + x, y, store);
+                }
+            }
+            return;
+        }
+#endif
         if (w >= 2 * d && h >= 2 * d) {
             const int passes[8][4] = {
                 {h - d, h, w - d, w}, {d, h - d, w - d, w}, {h - d, h, d, w - d}, {0, d, 0, d},
@@ -520,14 +540,19 @@ private:
         ringRow_[static_cast<std::size_t>(y % n_)] = y;
     }
 
-    // The quads of output row y: the rows y - D .. y + D, each laid out once.
+    // The quads of output row y: the rows y - D .. y + D, mirrored where
+    // they lie outside the picture, each laid out once. The rows of a window
+    // lie within n consecutive rows, so they never share a slot.
     void prepareQuads(const Plane& src, int y)
     {
-        for (int i = 0; i < n_; ++i)
-            if (ringRow_[static_cast<std::size_t>((y - d_ + i) % n_)] != y - d_ + i)
-                layOut(src, y - d_ + i);
+        for (int i = 0; i < n_; ++i) {
+            const int row = rowMap_[static_cast<std::size_t>(y + i)];
+            if (ringRow_[static_cast<std::size_t>(row % n_)] != row)
+                layOut(src, row);
+        }
         for (std::size_t t = 0; t < quadWeights_.size(); ++t)
-            quads_[t] = {slot(y - d_ + quadWeights_[t].row) + quadWeights_[t].offset, quadWeights_[t].weights};
+            quads_[t] = {slot(rowMap_[static_cast<std::size_t>(y + quadWeights_[t].row)]) + quadWeights_[t].offset,
+                         quadWeights_[t].weights};
     }
 
     struct QuadWeight {
