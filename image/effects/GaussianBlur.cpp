@@ -444,8 +444,9 @@ std::vector<Position> ringFor(const Taps& taps, int n)
     return std::vector<Position>(static_cast<std::size_t>(std::min(2 * taps.R + 1, n)));
 }
 
-// Horizontal pass: background rows into display rows. False after a cancel.
-bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps)
+// Horizontal pass: background rows into the rows of `to`. False after a
+// cancel.
+bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps, Plane& to)
 {
     const int w = img.width, h = img.height;
     std::vector<Position> ring = ringFor(taps, w);
@@ -453,7 +454,7 @@ bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps)
         const int lines = std::min(kLinesPerStrip, h - y0);
         const int ready = enterLines(frame, lines);
         if (ready > 0) {
-            RowLines l{img.backPixels, img.dispPixels, y0, lines, ready, w};
+            RowLines l{img.backPixels, to, y0, lines, ready, w};
             runRows(l, taps, ring.data());
         }
         if (ready < lines)
@@ -488,13 +489,35 @@ void copyDispToBackRows(CFwImage& img)
     std::memcpy(img.backPixels.data(), img.dispPixels.data(), img.dispPixels.size());
 }
 
+// The display's fill bytes into the background's, as the whole-plane copy
+// of the display would leave them.
+void copyDispFillToBack(CFwImage& img)
+{
+    const std::size_t used = 3 * static_cast<std::size_t>(img.width), fill = img.dispPixels.stride() - used;
+    if (fill != 0)
+        for (int y = 0; y < img.height; ++y)
+            std::memcpy(img.backPixels.row(y) + used, img.dispPixels.row(y) + used, fill);
+}
+
+// Without a cancel, the horizontal pass writes the background in place: a
+// block of positions is read from the rows before the block ahead of it is
+// written back (the window reaches R >= 1 positions on), so the bytes equal
+// those of the pass into the display and its copy, whose pixels the
+// vertical pass then writes over. A cancellable blur keeps the background
+// until its first pass is through.
 bool blur(CFwImage& img, Frame frame, double sigma)
 {
     if (!(sigma > 0) || img.width < 1 || img.height < 1 || !img.beginEffect())
         return true;
-    if (!horizontalPass(img, frame, Taps(sigma, img.width)))
-        return false;
-    copyDispToBackRows(img);
+    const Taps rows(sigma, img.width);
+    if (frame == Frame::Progress && rows.R >= 1) {
+        horizontalPass(img, frame, rows, img.backPixels);
+        copyDispFillToBack(img);
+    } else {
+        if (!horizontalPass(img, frame, rows, img.dispPixels))
+            return false;
+        copyDispToBackRows(img);
+    }
     return verticalPass(img, frame, Taps(sigma, img.height), nullptr, 0);
 }
 
@@ -617,7 +640,7 @@ bool CFwImage::GaussianUnsharpMask(double sigma, float k)
     double before[3], after[3];
     if (!channelMeans(*this, backPixels, before))
         return false;
-    if (!horizontalPass(*this, Frame::Poll, Taps(sigma, width)))
+    if (!horizontalPass(*this, Frame::Poll, Taps(sigma, width), dispPixels))
         return false;
     copyDispToBackRows(*this);
     if (!verticalPass(*this, Frame::Poll, Taps(sigma, height), &overPixels, k))

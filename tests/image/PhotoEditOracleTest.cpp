@@ -7,6 +7,7 @@
 #include "Fakes.h"
 #include "HsbMap.h"
 #include "PhotoEditTestSupport.h"
+#include "effects/GaussianBlur.h"
 #include "effects/IntegerBlur.h"
 #include "effects/PhotoSharpenSupport.h"
 #include "effects/VelloqFit.h"
@@ -619,3 +620,34 @@ TEST_P(ColourRowPaths, TonesMatchTheirTables)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vector, ColourRowPaths, ::testing::Values(true, false));
+
+// ---- The Gaussian blur's first pass in place --------------------------------------------
+
+// GaussianBlur writes its first pass into the background itself; the
+// cancellable blur (which keeps the background until that pass is through)
+// gives the bytes the plain order gives: background (the first pass, fill
+// bytes the display's) and display alike. Sigmas below 1/3 reach no
+// neighbour; 40 reaches across every picture here.
+TEST(GaussianBlurInPlace, LeavesTheBytesOfThePassThroughTheDisplay)
+{
+    InstalledFakes fakes;
+    unsigned seed = 70000;
+    for (const bool wide : {true, false}) {
+        gaussian::allowWideStrips(wide);
+        for (const auto& [w, h] : kSizes)
+            for (const double sigma : {0.2, 0.5, 3.0, 40.0}) {
+                CFwImage want, got;
+                setPicture(want, w, h, seed);
+                setPicture(got, w, h, seed++);
+                for (CFwImage* img : {&want, &got})
+                    for (int y = 0; y < h; ++y)
+                        std::fill(img->dispPixels.row(y) + 3 * w, img->dispPixels.row(y) + img->dispPixels.stride(),
+                                  BYTE(0x11));
+                ASSERT_TRUE(want.GaussianBlurCancelable(sigma));
+                got.GaussianBlur(sigma);
+                EXPECT_TRUE(samePlanes(planesOf(want), planesOf(got)))
+                    << w << "x" << h << " sigma " << sigma << (wide ? " wide" : " plain");
+            }
+    }
+    gaussian::allowWideStrips(true);
+}
