@@ -91,7 +91,7 @@ OutlineEditor::DeleteNeighbourhood OutlineEditor::DeleteNeighbours(std::span<con
     const auto at = [&outline](int i) { return outline[static_cast<std::size_t>(i)]; };
     const platform::Point P = n >= 3 ? at(s == 0 ? n - 1 : s - 1) : at(s);
     const platform::Point N = n >= 3 ? at(s == n - 1 ? 0 : s + 1) : at(s);
-    return {P, {(P.x + N.x) / 2, (P.y + N.y) / 2}, N};
+    return {P, {platform::midpoint(P.x, N.x), platform::midpoint(P.y, N.y)}, N};
 }
 
 int OutlineEditor::HitTestOutlineEdge(int x, int y)

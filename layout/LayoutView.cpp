@@ -341,7 +341,7 @@ void CLayoutView::OnDeletePoint()
         A = m->m_outline[static_cast<std::size_t>(s == 0 ? n - 1 : s - 1)];
         B = m->m_outline[static_cast<std::size_t>(s == n - 1 ? 0 : s + 1)];
     }
-    const Point M{(A.x + B.x) / 2, (A.y + B.y) / 2};
+    const Point M{platform::midpoint(A.x, B.x), platform::midpoint(A.y, B.y)};
     // The deleted point's handle and the edges around it.
     const QPoint sc = GetScrollPosition();
     auto around = [&](Point p, Point q) {

@@ -17,7 +17,7 @@ PlacementRecord MakePlacementRecord(ShapeModel& model, const PlacementView& view
         minX = std::min(minX, p.x), minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }
-    model.m_ptOutlineCentre = {(minX + maxX) / 2, (minY + maxY) / 2};
+    model.m_ptOutlineCentre = {platform::midpoint(minX, maxX), platform::midpoint(minY, maxY)};
 
     double distance = 0.0, angle = 0.0;
     if (model.isOutlinePoint(model.m_nRefIndexA) && model.isOutlinePoint(model.m_nRefIndexB)) {

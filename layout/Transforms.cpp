@@ -197,14 +197,14 @@ void scaleFromSnapshot(ShapeModel& model, double fx, double fy, Point c)
 int middleColumn(const std::vector<Point>& pts)
 {
     const Rect b = *pictureBox(pts);
-    return (b.left + b.right) / 2;
+    return platform::midpoint(b.left, b.right);
 }
 
 int middleRow(const std::vector<Point>& pts, int canvasHeight)
 {
     const Rect b = *pictureBox(pts);
     const int h1 = canvasHeight - 1;
-    return h1 - ((h1 - b.bottom) + (h1 - b.top)) / 2;
+    return static_cast<int>(h1 - ((static_cast<long long>(h1) - b.bottom) + (static_cast<long long>(h1) - b.top)) / 2);
 }
 
 template <typename Move>
@@ -286,7 +286,7 @@ Point freeCentre(const std::vector<Point>& points, const std::vector<int>& fixed
     }
     if (!any)
         return {};
-    return {(minX + maxX) / 2, h1 - (minY + maxY) / 2};
+    return {platform::midpoint(minX, maxX), h1 - platform::midpoint(minY, maxY)};
 }
 
 Point middleGradientPoint(Point g0, Point g2, double len01, double len12)
@@ -470,7 +470,8 @@ void RotateShape90(ShapeModel& model, bool clockwise, bool withGradient)
     if (!hasCurrentShape(model) || model.m_outline.empty())
         return;
     const Rect b = *pictureBox(model.m_outline);
-    const Point c{b.left + (b.right - b.left) / 2, b.top + (b.bottom - b.top) / 2};
+    const Point c{static_cast<int>(b.left + (static_cast<long long>(b.right) - b.left) / 2),
+                  static_cast<int>(b.top + (static_cast<long long>(b.bottom) - b.top) / 2)};
     quarterTurn(model, c, clockwise, withGradient);
 }
 

@@ -3,6 +3,13 @@
 
 namespace platform {
 
+// (a + b) / 2 truncated toward zero, as the int expression gives it, without
+// its overflow for points near the ends of the int range.
+constexpr int midpoint(int a, int b) noexcept
+{
+    return static_cast<int>((static_cast<long long>(a) + b) / 2);
+}
+
 struct Point {
     int x = 0;
     int y = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 using namespace testing_support;
 using platform::Point;
@@ -143,6 +144,33 @@ TEST_F(PlacementTest, CentreOfTheBoxAndReferencesOutsideTheOutline)
         EXPECT_EQ(r.currentDistance, 0.0);
         EXPECT_EQ(r.currentAngle, 0.0);
         EXPECT_EQ(r.refIndexA, a);
+    }
+}
+
+TEST_F(PlacementTest, CentreOfPointsAtTheEndsOfTheIntRange)
+{
+    constexpr int hi = std::numeric_limits<int>::max();
+    constexpr int lo = std::numeric_limits<int>::min();
+    // The box starts from min 1000000 and max -1000000, so points all beyond
+    // one of those keep it as that side.
+    constexpr int far = 1074241823; // (1000000 + INT_MAX) / 2
+    struct Case {
+        Point a, b, centre;
+    } cases[] = {
+        {{hi, hi}, {hi - 2, hi - 1}, {far, far}},
+        {{lo, lo}, {lo + 2, lo + 1}, {-far - 1, -far - 1}},
+        {{lo, hi}, {hi, lo}, {0, 0}},
+        {{lo, hi}, {hi - 1, lo + 2}, {-1, 0}},
+        {{hi, 3}, {lo, 4}, {0, 3}},
+        {{-3, lo}, {0, lo + 1}, {-1, -far - 1}}, // halves truncate toward zero
+    };
+    for (const Case& c : cases) {
+        model->ClearCurrentOutline();
+        model->AppendOutlinePoint(c.a.x, c.a.y, 0, 0, 0, 0);
+        model->AppendOutlinePoint(c.b.x, c.b.y, 0, 0, 0, 0);
+        model->m_nRefIndexA = model->m_nRefIndexB = -1;
+        EXPECT_EQ(MakePlacementRecord(*model, {}).outlineCentre, c.centre) << c.a.x << ',' << c.a.y;
+        EXPECT_EQ(model->m_ptOutlineCentre, c.centre);
     }
 }
 
