@@ -6,6 +6,7 @@
 
 #include "Profile.h"
 #include "SensitivityDlg.h"
+#include "SensitivityProfile.h"
 #include "WorkFolder.h"
 
 #include <algorithm>
@@ -44,8 +45,7 @@ std::unique_ptr<CDextrelDoc> CutoutProgram::createDocument() const
 
 void CutoutDocument::construct(CDextrelDoc& doc) const
 {
-    platform::Profile& profile = platform::profile();
-    doc.m_nLimitDistance = profile.getInt("c_limit_distance", "c_limit_distance", 10);
+    doc.m_nLimitDistance = ReadLimitDistanceProfile(kCutoutSensitivityMaximum);
     // The cut-out program paints its background colour where the fish is not.
     doc.m_backColor = profileColor("back_color", 0xFFFFFF);
     doc.m_pointBaseColor = profileColor("point_base", 0xFFFFFF);

@@ -16,7 +16,7 @@ PointSensitivityLook PointSensitivityLook::layoutProgram()
 {
     PointSensitivityLook look;
     look.caption = QStringLiteral("ライン上にポイントを追加するときの感度");
-    look.maximum = 20;
+    look.maximum = kLayoutSensitivityMaximum;
     look.leftLabel = QStringLiteral("敏感");
     look.rightLabel = QStringLiteral("鈍感");
     look.automaticTicks = true;
@@ -27,7 +27,7 @@ PointSensitivityLook PointSensitivityLook::cutoutProgram()
 {
     PointSensitivityLook look;
     look.caption = QStringLiteral("ライン上へのポイント追加の感度");
-    look.maximum = 50;
+    look.maximum = kCutoutSensitivityMaximum;
     look.topLabel = QStringLiteral("ラインから何ピクセル離れたクリックに対応するか");
     look.automaticTicks = false;
     return look;
@@ -92,7 +92,7 @@ void CPointSensitivityDlg::OnInitDialog()
     // slider while its range is still the control's default.
     m_wndSlider->setValue(m_nValue);
     m_wndSlider->setRange(1, maximum_);
-    m_wndSlider->setValue(ReadLimitDistanceProfile());
+    m_wndSlider->setValue(ReadLimitDistanceProfile(maximum_));
     m_wndSlider->installEventFilter(this);
     connect(m_wndSlider, &QSlider::valueChanged, this, [this] { OnCustomDrawSlider(); });
 }

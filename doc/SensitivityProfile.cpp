@@ -2,9 +2,11 @@
 
 #include "Profile.h"
 
-int ReadLimitDistanceProfile()
+#include <algorithm>
+
+int ReadLimitDistanceProfile(int maximum)
 {
-    return platform::profile().getInt("c_limit_distance", "c_limit_distance", 10);
+    return std::clamp(platform::profile().getInt("c_limit_distance", "c_limit_distance", 10), 1, std::max(1, maximum));
 }
 
 void WriteLimitDistanceProfile(int value)

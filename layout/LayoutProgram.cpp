@@ -4,6 +4,7 @@
 #include "LayoutView.h"
 #include "Profile.h"
 #include "SensitivityDlg.h"
+#include "SensitivityProfile.h"
 #include "ShapeModel.h"
 #include "WorkFolder.h"
 
@@ -34,7 +35,7 @@ std::string LayoutDocument::pointFileName(const CDextrelDoc& doc, int i)
 void LayoutDocument::construct(CDextrelDoc& doc) const
 {
     platform::Profile& profile = platform::profile();
-    doc.m_nLimitDistance = profile.getInt("c_limit_distance", "c_limit_distance", 10);
+    doc.m_nLimitDistance = ReadLimitDistanceProfile(kLayoutSensitivityMaximum);
     // Read and not used: the canvas is always white.
     profile.getInt("color", "back_color", 0xFFFFFF);
     doc.m_backColor = {255, 255, 255};

@@ -93,7 +93,7 @@ TEST_F(DocFixture, LayoutStartValuesComeFromTheProfileButTheBackgroundStaysWhite
     profile.writeInt("color", "back_color", 0x0000FF);
     profile.writeInt("color", "object_color", 0x00336699);
     profile.writeInt("color", "line_base", 0x00010203);
-    profile.writeInt("c_limit_distance", "c_limit_distance", 25);
+    profile.writeInt("c_limit_distance", "c_limit_distance", 15);
     EXPECT_EQ(g_pDoc, nullptr);
     {
         CDextrelDoc doc;
@@ -102,7 +102,7 @@ TEST_F(DocFixture, LayoutStartValuesComeFromTheProfileButTheBackgroundStaysWhite
         EXPECT_EQ(doc.m_objectColor, (DocColor{0x99, 0x66, 0x33}));
         EXPECT_EQ(doc.m_pointBaseColor, (DocColor{255, 255, 255}));
         EXPECT_EQ(doc.m_lineBaseColor, (DocColor{3, 2, 1}));
-        EXPECT_EQ(doc.m_nLimitDistance, 25);
+        EXPECT_EQ(doc.m_nLimitDistance, 15);
         EXPECT_EQ(doc.m_bAutoRender, 1);
         EXPECT_EQ(doc.m_nLastStep, -1);
         EXPECT_EQ(doc.m_nCurStep, -1);
@@ -161,6 +161,42 @@ TEST_F(DocFixture, CutoutUsesItsBackColourAndRemovesTheHandOverFiles)
     touch("kox_temp_0.tmp");
     { CDextrelDoc doc; }
     EXPECT_EQ(left(), Names{"kox_temp_0.tmp"}) << "another program's step file stays, so does the folder";
+}
+
+// A hand-edited sensitivity is brought into the dialog's range when the
+// document starts: the click test's cost grows with its square.
+TEST_F(DocFixture, SensitivityFromTheProfileStaysInTheDialogsRange)
+{
+    const LayoutProgram layout;
+    const CutoutProgram cutout;
+    const struct {
+        const char* stored;
+        int inLayout, inCutout;
+    } cases[] = {
+        {"-7", 1, 1},
+        {"0", 1, 1},
+        {"1", 1, 1},
+        {"14", 14, 14},
+        {"35", 20, 35},
+        {"30000", 20, 50},
+        {"2147483647", 20, 50},
+        {"99999999999", 10, 10}, // beyond int: not a number the profile gives
+        {"abc", 10, 10},
+        {"", 10, 10},
+    };
+    for (const auto& c : cases) {
+        profile.writeString("c_limit_distance", "c_limit_distance", c.stored);
+        layout.install();
+        {
+            CDextrelDoc doc;
+            EXPECT_EQ(doc.m_nLimitDistance, c.inLayout) << c.stored;
+        }
+        cutout.install();
+        {
+            CDextrelDoc doc;
+            EXPECT_EQ(doc.m_nLimitDistance, c.inCutout) << c.stored;
+        }
+    }
 }
 
 TEST_F(DocFixture, FilterClearsItsOldStepsAndNeverCreatesTheFolder)

@@ -32,7 +32,8 @@ struct SensitivityDialog : ::testing::Test {
 // failsafe rejects a dialog that the test left open.
 bool runCommand(int& limit, const PointSensitivityLook& look, const std::function<void(CPointSensitivityDlg&)>& act)
 {
-    QTimer::singleShot(0, [act] {
+    QObject scope; // the timer goes with this run, never into a later one
+    QTimer::singleShot(0, &scope, [act] {
         auto* dlg = qobject_cast<CPointSensitivityDlg*>(QApplication::activeModalWidget());
         if (!dlg) {
             ADD_FAILURE() << "no modal sensitivity dialog";
@@ -76,7 +77,7 @@ TEST_F(SensitivityDialog, OpensAtTheProfileValueClampedIntoItsRange)
         EXPECT_EQ(dlg.m_wndValueEdit->text(), QString::number(c.shown) + QStringLiteral("ピクセル"));
         EXPECT_TRUE(dlg.m_wndValueEdit->isReadOnly());
         // What the slider shows is in the profile.
-        EXPECT_EQ(ReadLimitDistanceProfile(), c.shown);
+        EXPECT_EQ(ReadLimitDistanceProfile(c.look.maximum), c.shown);
         dlg.reject();
     }
     EXPECT_EQ(PointSensitivityLook::layoutProgram().caption, QStringLiteral("ライン上にポイントを追加するときの感度"));
@@ -85,7 +86,7 @@ TEST_F(SensitivityDialog, OpensAtTheProfileValueClampedIntoItsRange)
 
 TEST_F(SensitivityDialog, DefaultProfileValueIsTen)
 {
-    EXPECT_EQ(ReadLimitDistanceProfile(), 10);
+    EXPECT_EQ(ReadLimitDistanceProfile(kLayoutSensitivityMaximum), 10);
 }
 
 TEST_F(SensitivityDialog, CommandTakesTheValueOnOkOnly)
@@ -97,7 +98,7 @@ TEST_F(SensitivityDialog, CommandTakesTheValueOnOkOnly)
         dlg.accept();
     }));
     EXPECT_EQ(limit, 13);
-    EXPECT_EQ(ReadLimitDistanceProfile(), 13);
+    EXPECT_EQ(ReadLimitDistanceProfile(kLayoutSensitivityMaximum), 13);
 
     // Cancel keeps the document's value, but the profile keeps the position
     // the slider last showed.
@@ -107,5 +108,5 @@ TEST_F(SensitivityDialog, CommandTakesTheValueOnOkOnly)
         dlg.reject();
     }));
     EXPECT_EQ(limit, 13);
-    EXPECT_EQ(ReadLimitDistanceProfile(), 4);
+    EXPECT_EQ(ReadLimitDistanceProfile(kLayoutSensitivityMaximum), 4);
 }
