@@ -11,6 +11,7 @@
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
 #include "LayoutView.h"
+#include "ModalDialog.h"
 #include "OutlineGeometry.h"
 #include "Profile.h"
 #include "ProgramFolders.h"
@@ -26,7 +27,6 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -177,19 +177,17 @@ protected:
     }
 };
 
-// Runs act on the modal dialog that shows next; a failsafe rejects one left open.
-void onNextModal(const std::function<void(QWidget&)>& act)
+// Runs act on the modal dialog that open() shows; a failsafe rejects one left
+// open.
+void onNextModal(const std::function<void(QWidget&)>& act, const std::function<void()>& open)
 {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* w = QApplication::activeModalWidget())
+    const dialog_testing::ModalAnswer answer([&act](QWidget* w) {
+        if (w)
             act(*w);
         else
             ADD_FAILURE() << "no modal dialog";
     });
-    QTimer::singleShot(5000, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
+    open();
 }
 
 } // namespace
@@ -247,9 +245,10 @@ TEST_F(ProgramRun, ScalmarkSensitivityFromItsMenuAndTheEdgeBand)
         maximum = dlg.m_wndSlider->maximum();
         dlg.m_wndSlider->setValue(35);
         dlg.accept();
+    }, [&] {
+        emit settings->aboutToShow();
+        sensitivity->trigger();
     });
-    emit settings->aboutToShow();
-    sensitivity->trigger();
     EXPECT_EQ(maximum, 50);
     EXPECT_EQ(g_pDoc->m_nLimitDistance, 35);
     EXPECT_EQ(platform::profile().getInt("c_limit_distance", "c_limit_distance", 0), 35);

@@ -30,7 +30,8 @@ struct Seen {
 // accepts or rejects.
 bool runDialog(int mode, int choose, bool accept, Seen& seen, DialogValues& values)
 {
-    QTimer::singleShot(0, [&] {
+    QObject scope; // the timer goes with this run, never into a later one
+    QTimer::singleShot(0, &scope, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             ADD_FAILURE() << "no modal dialog";

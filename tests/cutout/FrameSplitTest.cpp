@@ -210,7 +210,8 @@ TEST_F(FrameSplit, OpeningTheCatchPhotoShowsItInAllThreePanes)
     }
     ASSERT_TRUE(makeFrame(12));
     // The menu's (and the tool bar's) action: its file dialog answered.
-    QTimer::singleShot(0, [&path] {
+    QObject scope; // the timer goes with this run, never into a later one
+    QTimer::singleShot(0, &scope, [&path] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             dialog->selectFile(QString::fromStdString(path));
             QMetaObject::invokeMethod(dialog, "accept");

@@ -322,7 +322,8 @@ TEST_F(PaneView, RightClickGivesThePointMenuOnlyOverTheSelectedHandle)
 
     // A real right button-down over the handle opens the point menu there.
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    QObject scope; // the timer goes with this run, never into a later one
+    QTimer::singleShot(0, &scope, [&shown] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
             shown = popup->objectName();
             popup->close();

@@ -93,8 +93,9 @@ TEST(OptionDialogs, PngTiffAndMaskStartValuesAndResults)
 TEST(OptionDialogs, SaveOptionsUiRunsTheDialogsModally)
 {
     QtSaveOptionsUi ui;
-    auto answer = [](bool ok) {
-        QTimer::singleShot(0, [ok] {
+    QObject scope; // the timers go with this test, never into a later one
+    auto answer = [&scope](bool ok) {
+        QTimer::singleShot(0, &scope, [ok] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 ok ? d->accept() : d->reject();
         });

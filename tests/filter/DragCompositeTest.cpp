@@ -10,6 +10,7 @@
 #include "FilterFrame.h"
 #include "FilterProgram.h"
 #include "FilterView.h"
+#include "ModalDialog.h"
 #include "Profile.h"
 #include "StringTable.h"
 #include "TempDir.h"
@@ -21,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,16 +96,12 @@ protected:
     // 32886 with the composite image dialog answered: choose row, then OK.
     void enter(int row = 0)
     {
-        QTimer::singleShot(0, [row] {
-            auto* dlg = qobject_cast<CCompositeImageDlg*>(QApplication::activeModalWidget());
+        const dialog_testing::ModalAnswer answer([row](QWidget* w) {
+            auto* dlg = qobject_cast<CCompositeImageDlg*>(w);
             if (!dlg)
                 return;
             dlg->list()->setCurrentRow(row);
             dlg->accept();
-        });
-        QTimer::singleShot(3000, [] {  // failsafe
-            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                w->done(QDialog::Rejected);
         });
         frame->commands().execute(32886);
     }

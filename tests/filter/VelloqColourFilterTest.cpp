@@ -67,7 +67,8 @@ protected:
     std::string run(int id, const std::function<void(CColorFilterDlg&)>& drive = {})
     {
         std::string caption;
-        QTimer::singleShot(0, [&] {
+        QObject scope; // the timer goes with this run, never into a later one
+        QTimer::singleShot(0, &scope, [&] {
             auto* d = qobject_cast<CColorFilterDlg*>(QApplication::activeModalWidget());
             if (!d)
                 return;

@@ -11,6 +11,7 @@
 #include "FilterFrame.h"
 #include "FilterProgram.h"
 #include "FilterView.h"
+#include "ModalDialog.h"
 #include "PlacementRecord.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,18 +56,16 @@ bool fakeStart(const QString& folder, const QString& executable)
     return g_startResult;
 }
 
-// Runs the next modal dialog of type D with act, then closes what is left.
+// Runs the modal dialog of type D that open() shows with act, then closes
+// what is left; open's result.
 template <class D>
-void answerModal(std::function<void(D&)> act)
+bool answerModal(std::function<void(D&)> act, const std::function<bool()>& open)
 {
-    QTimer::singleShot(0, [act] {
-        if (auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget()))
+    const dialog_testing::ModalAnswer answer([&act](QWidget* w) {
+        if (auto* dlg = qobject_cast<D*>(w))
             act(*dlg);
     });
-    QTimer::singleShot(3000, [] {  // failsafe
-        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            w->done(QDialog::Rejected);
-    });
+    return open();
 }
 
 // Velloq's frame over a document made from a placement record: canvas
@@ -270,11 +268,12 @@ TEST_F(VelloqCommandRows, ComposeCommandsFollowTheHistoryAndDropALeftoverPanel)
     doc->m_bComposite = 0;
 
     // A mouse-drag composite cancelled leaves its panel object behind.
-    answerModal<CCompositeImageDlg>([](CCompositeImageDlg& dlg) {
-        dlg.list()->setCurrentRow(0);
-        dlg.accept();
-    });
-    ASSERT_TRUE(table.execute(32886));
+    ASSERT_TRUE(answerModal<CCompositeImageDlg>(
+        [](CCompositeImageDlg& dlg) {
+            dlg.list()->setCurrentRow(0);
+            dlg.accept();
+        },
+        [&] { return table.execute(32886); }));
     QPointer<::CCompositePanelDlg> panel = doc->m_pCompositePanel;
     ASSERT_FALSE(panel.isNull());
     panel->reject();
@@ -285,11 +284,12 @@ TEST_F(VelloqCommandRows, ComposeCommandsFollowTheHistoryAndDropALeftoverPanel)
     std::unique_ptr<CFwImage> mask(views_testing::makePicture(16, 12));
     mask->FillDisp(0, 0, 0);
     ASSERT_TRUE(mask->WriteRawImageFile(doc->GetMask2TempPath().c_str()));
-    answerModal<CCompositeImageDlg>([](CCompositeImageDlg& dlg) {
-        dlg.list()->setCurrentRow(0);
-        dlg.accept();
-    });
-    EXPECT_TRUE(table.execute(33094));
+    EXPECT_TRUE(answerModal<CCompositeImageDlg>(
+        [](CCompositeImageDlg& dlg) {
+            dlg.list()->setCurrentRow(0);
+            dlg.accept();
+        },
+        [&] { return table.execute(33094); }));
     EXPECT_TRUE(panel.isNull());
     EXPECT_EQ(doc->m_pCompositePanel, nullptr);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "明るさ", "切り抜き範囲を合成"}));
@@ -302,11 +302,12 @@ TEST_F(VelloqCommandRows, SingleColourPrintsOfferTheStoredColour)
     const int red = 0x0000FF;
     profile.writeInt("color", "soshiki_color", red);
     QColor offered;
-    answerModal<QColorDialog>([&offered](QColorDialog& dlg) {
-        offered = dlg.currentColor();
-        dlg.accept();
-    });
-    EXPECT_TRUE(frame->commands().execute(33049));
+    EXPECT_TRUE(answerModal<QColorDialog>(
+        [&offered](QColorDialog& dlg) {
+            offered = dlg.currentColor();
+            dlg.accept();
+        },
+        [&] { return frame->commands().execute(33049); }));
     EXPECT_EQ(offered, QColor(255, 0, 0));
     EXPECT_EQ(profile.getInt("color", "soshiki_color", -1), red);
     EXPECT_EQ(rows(), (std::vector<std::string>{"単一色の印刷物（組織的）"}));

@@ -6,6 +6,7 @@
 #include "CTileMosaicDlg.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
+#include "ModalDialog.h"
 #include "SettingsDialogs.h"
 #include "VelloqEffectCommands.h"
 #include "VelloqSettingsDialogs.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -207,27 +207,25 @@ TEST_F(VelloqTileDialog, ChocolateBarRunsThroughTheDialogInVelloq)
     setEffectUi(&frameUi);
     use(50, 36);
 
-    // Answers the dialog: the values to set, the feed button, OK or Cancel.
-    const auto answer = [](std::function<void(QWidget&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* d = qobject_cast<velloq::CTileMosaicDlg*>(QApplication::activeModalWidget());
+    // Runs the command with its dialog answered: the values to set, the feed
+    // button, OK or Cancel.
+    const auto runAnswered = [this](std::function<void(QWidget&)> act) {
+        const dialog_testing::ModalAnswer answer([act](QWidget* w) {
+            auto* d = qobject_cast<velloq::CTileMosaicDlg*>(w);
             ASSERT_NE(d, nullptr);
             act(*d);
         });
-        // Failsafe: never leave a dialog open.
-        QTimer::singleShot(5000, [] {
-            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                w->done(QDialog::Rejected);
-        });
+        run(32858);
     };
 
     const std::vector<BYTE> before = display();
-    answer([](QWidget& d) { static_cast<QDialog&>(d).reject(); });
-    run(32858);
+    runAnswered([](QWidget& d) { static_cast<QDialog&>(d).reject(); });
     EXPECT_EQ(display(), before);
     EXPECT_TRUE(ui.rows.empty());
 
-    answer([](QWidget& d) {
+    // The depth came down from 10 to 3 when 長さ was let go at 6.
+    const Bytes expected = fullSize(50, 36, [](CFwImage& i) { i.ChocolateBarVerticalFeed(9, 6, 3, -120, -120, 3); });
+    runAnswered([](QWidget& d) {
         release(slider(d, "1066"), 9);
         release(slider(d, "1067"), 6);
         slider(d, "1069")->setValue(-120);
@@ -235,9 +233,6 @@ TEST_F(VelloqTileDialog, ChocolateBarRunsThroughTheDialogInVelloq)
         child<QRadioButton>(d, "1060")->click();
         static_cast<QDialog&>(d).accept();
     });
-    // The depth came down from 10 to 3 when 長さ was let go at 6.
-    const Bytes expected = fullSize(50, 36, [](CFwImage& i) { i.ChocolateBarVerticalFeed(9, 6, 3, -120, -120, 3); });
-    run(32858);
     EXPECT_EQ(display(), expected);
     expectRecorded({"板チョコ"});
     setEffectUi(&effects);

@@ -409,7 +409,8 @@ TEST_F(ColourFilterDialog, AChosenColourIsStoredAtOnceAndACancelledOneChangesNot
 bool runRegistered(int mode, DialogValues& values, const std::function<void(QWidget&)>& drive, bool ok)
 {
     values.mode = mode;
-    QTimer::singleShot(0, [&] {
+    QObject scope; // the timer goes with this run, never into a later one
+    QTimer::singleShot(0, &scope, [&] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w)
             return;

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CTileMosaicDlg.h"
+#include "ModalDialog.h"
 #include "Profile.h"
 #include "SettingsDialogs.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -271,37 +271,33 @@ TEST_F(TileMosaicDialog, HandsBackItsSixValuesAfterOkAndNothingAfterCancel)
 {
     registerSettingsDialogs();
     FrameEffectUi ui;
-    const auto answer = [](std::function<void(QDialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* d = qobject_cast<CTileMosaicDlg*>(QApplication::activeModalWidget());
+    // Runs the dialog in values.mode with act on it.
+    const auto run = [&ui](DialogValues& values, std::function<void(QDialog&)> act) {
+        const dialog_testing::ModalAnswer answer([act](QWidget* w) {
+            auto* d = qobject_cast<CTileMosaicDlg*>(w);
             ASSERT_NE(d, nullptr);
             act(*d);
         });
-        QTimer::singleShot(5000, [] {
-            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                w->done(QDialog::Rejected);
-        });
+        return ui.runSettingsDialog({"CTileMosaicDlg", values.mode}, values);
     };
 
     DialogValues values;
     values.mode = 0;
-    answer([](QDialog& d) {
+    ASSERT_TRUE(run(values, [](QDialog& d) {
         child<QSlider>(d, "1066")->setValue(17);
         child<QSlider>(d, "1067")->setValue(23);
         child<QSlider>(d, "1068")->setValue(4);
         child<QSlider>(d, "1069")->setValue(-30);
         d.accept();
-    });
-    ASSERT_TRUE(ui.runSettingsDialog({"CTileMosaicDlg", 0}, values));
+    }));
     EXPECT_EQ(values.values, (std::vector<int>{17, 23, 4, -30, 1, 0}));
 
     values = {};
     values.mode = 4;
-    answer([](QDialog& d) {
+    EXPECT_FALSE(run(values, [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("板チョコモザイク"));
         d.reject();
-    });
-    EXPECT_FALSE(ui.runSettingsDialog({"CTileMosaicDlg", 4}, values));
+    }));
     EXPECT_TRUE(values.values.empty());
 }
 

@@ -66,7 +66,8 @@ std::vector<int> reds(const PreviewPixels& p)
 bool runDialog(const EffectDialogSpec& desc, DialogValues& values, std::function<void(QDialog&)> drive)
 {
     bool driven = false;
-    QTimer::singleShot(0, [&] {
+    QObject scope; // the timer goes with this run, never into a later one
+    QTimer::singleShot(0, &scope, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;

@@ -7,6 +7,7 @@
 #include "CaptureCommands.h"
 #include "Ik5.h"
 #include "LayoutProgram.h"
+#include "ModalDialog.h"
 #include "ScreenGrabber.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
@@ -163,7 +164,7 @@ TEST_F(Capture, TheLoopNumbersItsFramesAndStopsAfterTheLast)
     grabber.grabs = 0;
     grabber.onGrab = [this](int n) {
         if (n == 2)
-            QTimer::singleShot(0, [this] { commands().execute(33082); });
+            QTimer::singleShot(0, view, [this] { commands().execute(33082); });
     };
     ASSERT_TRUE(commands().execute(33081));
     EXPECT_TRUE(exists(work, "test000001.jpg"));
@@ -178,7 +179,7 @@ TEST_F(Capture, PauseKeepsTheFrameNumberAndStopEndsAPausedLoop)
         if (n != 3)
             return;
         commands().execute(33083);  // 一時停止
-        QTimer::singleShot(30, [&] {
+        QTimer::singleShot(30, view, [&] {
             grabsWhilePaused = grabber.grabs;
             commands().execute(33083);  // resume
             grabber.onGrab = [this](int m) {
@@ -198,7 +199,7 @@ TEST_F(Capture, PauseKeepsTheFrameNumberAndStopEndsAPausedLoop)
     grabber.onGrab = [this](int n) {
         if (n == 1) {
             commands().execute(33083);
-            QTimer::singleShot(10, [this] { commands().execute(33082); });
+            QTimer::singleShot(10, view, [this] { commands().execute(33082); });
         }
     };
     ASSERT_TRUE(commands().execute(33081));
@@ -385,17 +386,15 @@ TEST_F(Capture, UpdateHandlersFollowTheRangeFolderTimerAndBusyFlag)
 
 namespace {
 
-// Runs step on the settings dialog once it is up, with a failsafe.
-void whenSettingsUp(std::function<void(CCaptureSettingsDlg&)> step)
+// Runs step on the settings dialog that open() shows, with a failsafe;
+// open's result.
+bool whenSettingsUp(const std::function<void(CCaptureSettingsDlg&)>& step, const std::function<bool()>& open)
 {
-    QTimer::singleShot(0, [step] {
-        if (auto* dlg = qobject_cast<CCaptureSettingsDlg*>(QApplication::activeModalWidget()))
+    const dialog_testing::ModalAnswer answer([&step](QWidget* w) {
+        if (auto* dlg = qobject_cast<CCaptureSettingsDlg*>(w))
             step(*dlg);
     });
-    QTimer::singleShot(3000, [] {
-        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            w->done(QDialog::Rejected);
-    });
+    return open();
 }
 
 QLineEdit* edit(QDialog& dlg, const char* id)
@@ -414,7 +413,7 @@ TEST_F(Capture, TheSettingsDialogNeedsAFolderAndRefusesOutOfRangeValues)
 {
     freeBytes = (std::int64_t{7} << 30) + 5;
     std::vector<std::string> seen;
-    whenSettingsUp([&](CCaptureSettingsDlg& dlg) {
+    ASSERT_TRUE(whenSettingsUp([&](CCaptureSettingsDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("コマ撮り設定"));
         EXPECT_FALSE(okButton(dlg)->isEnabled());  // no folder yet
         EXPECT_EQ(edit(dlg, "1233")->text(), QStringLiteral("1000"));
@@ -447,8 +446,7 @@ TEST_F(Capture, TheSettingsDialogNeedsAFolderAndRefusesOutOfRangeValues)
         seen = fakes.sink.messages;
         edit(dlg, "1233")->setText(QStringLiteral("250"));
         okButton(dlg)->click();
-    });
-    ASSERT_TRUE(commands().execute(33086));
+    }, [&] { return commands().execute(33086); }));
     EXPECT_EQ(seen, (Texts{"100 から 600000 までの整数を入力してください。", "100 から 600000 までの整数を入力してください。",
                            "1 から 20000 までの整数を入力してください。", "1 から 180 までの整数を入力してください。",
                            "整数を入力してください。"}));
@@ -459,10 +457,11 @@ TEST_F(Capture, TheSettingsDialogNeedsAFolderAndRefusesOutOfRangeValues)
     EXPECT_EQ(doc->m_strCaptureFolder, frames.path().string());
 
     // Cancel changes nothing.
-    whenSettingsUp([](CCaptureSettingsDlg& dlg) {
-        edit(dlg, "1233")->setText(QStringLiteral("5000"));
-        dlg.reject();
-    });
-    ASSERT_TRUE(commands().execute(33086));
+    ASSERT_TRUE(whenSettingsUp(
+        [](CCaptureSettingsDlg& dlg) {
+            edit(dlg, "1233")->setText(QStringLiteral("5000"));
+            dlg.reject();
+        },
+        [&] { return commands().execute(33086); }));
     EXPECT_EQ(view->m_nCaptureInterval, 250);
 }

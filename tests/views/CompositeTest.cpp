@@ -3,12 +3,12 @@
 #include "CCompositePanelDlg.h"
 #include "CMainFrame.h"
 #include "LayoutProgram.h"
+#include "ModalDialog.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
 
 #include <QApplication>
 #include <QListWidget>
-#include <QTimer>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -136,19 +136,17 @@ TEST_F(Composite, UnreadableStepsAndNoSelectionReadNothingUndefined)
 TEST_F(Composite, TheCommandEntersAndThePanelsCancelLeaves)
 {
     recordThree(false);
-    // The modal dialog: pick step 0 and press OK.
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<CCompositeImageDlg*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        dlg->list()->setCurrentRow(0);
-        dlg->okButton()->click();
-    });
-    QTimer::singleShot(3000, [] {  // failsafe
-        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            w->done(QDialog::Rejected);
-    });
-    ASSERT_TRUE(frame->commands().execute(32886));
+    {
+        // The modal dialog: pick step 0 and press OK.
+        const dialog_testing::ModalAnswer answer([](QWidget* w) {
+            auto* dlg = qobject_cast<CCompositeImageDlg*>(w);
+            if (!dlg)
+                return;
+            dlg->list()->setCurrentRow(0);
+            dlg->okButton()->click();
+        });
+        ASSERT_TRUE(frame->commands().execute(32886));
+    }
     ASSERT_EQ(doc->m_bComposite, 1);
     EXPECT_EQ(doc->m_pImage->dispPixels.data()[0], (10 * 127 + 30 * 128) / 255);
     EXPECT_FALSE(frame->commands().update(32884).enabled);
