@@ -1,7 +1,9 @@
 // Scalmark as its executable starts it, driven through its command table: the
 // sample photo, four points, 切り抜く and レイアウト画面に進む. Message boxes are
 // written to standard error instead of shown, so nothing waits for a click.
-// Ends with 0 when the frame ended minimised and no message was shown.
+// Ends with 0 when the frame ended minimised and no message was shown. With a
+// folder as its argument it copies the hand-over files there the moment the
+// hand-over has written them (its document removes them when it closes).
 #include "CCutoutDoc.h"
 #include "CDextrelApp.h"
 #include "CFwImage.h"
@@ -14,6 +16,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -55,6 +59,7 @@ int main(int argc, char** argv)
     if (!app.InitInstance({}))
         return 2;
 
+    const std::filesystem::path keep = argc > 1 ? argv[1] : "";
     int rc = 1;
     QTimer::singleShot(0, [&] {
         CMainFrame* frame = app.mainWindow();
@@ -77,6 +82,11 @@ int main(int argc, char** argv)
         if (!commands.execute(33145) || !commands.execute(33177)) {
             QApplication::exit(6);
             return;
+        }
+        if (!keep.empty()) {
+            std::error_code ec;
+            for (const std::string& file : {doc->GetImageTempPath(), doc->GetMaskTempPath(), doc->GetPointsTempPath()})
+                std::filesystem::copy_file(file, keep / std::filesystem::path(file).filename(), ec);
         }
         QTimer::singleShot(200, [&sink, &rc, frame] {
             rc = frame->isMinimized() && sink.shown == 0 ? 0 : 5;

@@ -9,7 +9,7 @@ driver=$1 plakett=$2 sample=$3
 base=$(mktemp -d)
 start=$base/start
 export XDG_CONFIG_HOME=$base/config XDG_DATA_HOME=$base/data DEXTREL_WORK_DIR=$base/work
-mkdir -p "$start"
+mkdir -p "$start" "$base/seen"
 ln -s "$plakett" "$start/Plakett"
 cp "$sample" "$start/sample_image.jpg"
 plakett_pid=
@@ -24,11 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cd "$start"
-# The driver's document removes the work folder when it closes; keep copies.
-"$driver" > "$base/driver.log" 2>&1 &
-driver_pid=$!
-
 # The started Plakett: the process running our Plakett with our work folder.
 find_plakett() {
   for pid in $(pgrep -x Plakett); do
@@ -39,22 +34,31 @@ find_plakett() {
   done
   return 1
 }
-files_seen=0
-for _ in $(seq 1 100); do
-  if [ -s "$DEXTREL_WORK_DIR/wux_image.tmp" ] && [ -s "$DEXTREL_WORK_DIR/wux_mask.tmp" ] &&
-     [ -s "$DEXTREL_WORK_DIR/wux_pts.tmp" ]; then
-    if [ $files_seen = 0 ]; then
-      mkdir -p "$base/seen" && cp "$DEXTREL_WORK_DIR"/wux_*.tmp "$base/seen/" && files_seen=1
-    fi
-  fi
-  plakett_pid=$(find_plakett) && [ $files_seen = 1 ] && break
-  sleep 0.1
-done
+# Each wait ends at its event; the bound only stops a test that would hang,
+# and is generous for a loaded machine.
+bound=60
+wait_for_end() { # pid
+  local until=$((SECONDS + bound))
+  while kill -0 "$1" 2>/dev/null; do [ $SECONDS -lt $until ] || return 1; sleep 0.1; done
+}
+wait_for_plakett() {
+  local until=$((SECONDS + bound))
+  until plakett_pid=$(find_plakett); do [ $SECONDS -lt $until ] || return 1; sleep 0.1; done
+}
+
+cd "$start"
+# The driver copies the hand-over files as soon as they are written: its
+# document removes them when it closes.
+"$driver" "$base/seen" > "$base/driver.log" 2>&1 &
+driver_pid=$!
+wait_for_end "$driver_pid" || { echo "the driver did not end within $bound s"; kill -KILL "$driver_pid"; exit 1; }
 wait "$driver_pid"; rc=$?
-[ -z "$plakett_pid" ] && plakett_pid=$(find_plakett)
 if [ $rc -ne 0 ]; then echo "driver ended with $rc"; cat "$base/driver.log"; exit 1; fi
-if [ $files_seen != 1 ]; then echo "hand-over files missing"; ls -l "$DEXTREL_WORK_DIR"; exit 1; fi
-if [ -z "$plakett_pid" ]; then echo "Plakett was not started"; cat "$base/driver.log"; exit 1; fi
+# Plakett was started before the driver ended, and keeps running.
+wait_for_plakett || { echo "Plakett was not started"; cat "$base/driver.log"; exit 1; }
+for f in wux_image.tmp wux_mask.tmp wux_pts.tmp; do
+  [ -s "$base/seen/$f" ] || { echo "hand-over file $f missing"; ls -l "$base/seen"; exit 1; }
+done
 # Four points: 8 + 11 * 4 bytes starting with the magic; the mask as large as
 # the image.
 [ "$(stat -c %s "$base/seen/wux_pts.tmp")" = 52 ] || { echo "wux_pts.tmp size"; exit 1; }
