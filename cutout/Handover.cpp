@@ -4,6 +4,7 @@
 #include "PointSetFile.h"
 
 #include "CFwImage.h"
+#include "FileAccess.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "RowHost.h"
@@ -35,11 +36,7 @@ public:
 
 bool fileExists(const std::string& path)
 {
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
+    return platform::isReadable(path);
 }
 
 // The work image's over plane (the cut-out) saved through the display's

@@ -8,12 +8,15 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
+#include "FileAccess.h"
 #include "MessageSink.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,12 +61,13 @@ void message(const char* text)
 
 bool startsLikeJpeg(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    // Only a regular file: a pipe would hold the command for ever.
+    const int fd = platform::openRegularFile(path.c_str());
+    if (fd < 0)
         return false;
     unsigned char head[3] = {};
-    const bool read = std::fread(head, 1, 3, f) == 3;
-    std::fclose(f);
+    const bool read = ::read(fd, head, 3) == 3;
+    ::close(fd);
     return read && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 

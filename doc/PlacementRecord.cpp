@@ -1,8 +1,12 @@
 #include "PlacementRecord.h"
 
+#include "FileAccess.h"
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,12 +78,23 @@ std::optional<PlacementRecord> PlacementRecord::decode(const std::vector<unsigne
 
 std::optional<PlacementRecord> PlacementRecord::read(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Only a regular file: a pipe in the record's place would hold the filter
+    // program at its start for ever.
+    const int fd = platform::openRegularFile(path.c_str());
+    if (fd < 0)
         return std::nullopt;
     std::vector<unsigned char> bytes(kSize);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(kSize));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (got < kSize) {
+        const ssize_t n = ::read(fd, bytes.data() + got, kSize - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
     return decode(bytes);
 }
 

@@ -33,7 +33,8 @@ struct PlacementRecord {
     // are accepted (the layout program writes 0 once its reference points are
     // gone); the fit does not scale then.
     static std::optional<PlacementRecord> decode(const std::vector<unsigned char>& bytes);
-    // Reads and decodes the file; nothing when it cannot be read.
+    // Reads and decodes the file; nothing when it cannot be read or is not a
+    // regular file.
     static std::optional<PlacementRecord> read(const std::string& path);
     // The 80 bytes of this record (the layout program's form; tests use it).
     std::vector<unsigned char> encode() const;

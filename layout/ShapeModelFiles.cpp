@@ -99,7 +99,7 @@ std::vector<bool> pointFilesThere(const std::string& folder, std::size_t count)
 
 bool fileExists(const std::string& path)
 {
-    return std::ifstream(path, std::ios::binary).is_open();
+    return platform::isReadable(path);
 }
 
 std::string lowerExtension(const std::string& path)

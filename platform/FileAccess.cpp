@@ -70,6 +70,11 @@ bool isRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isReadable(const std::string& path)
+{
+    return !path.empty() && ::access(path.c_str(), R_OK) == 0;
+}
+
 int openRegularFile(const char* path)
 {
     if (!path || !*path)

@@ -17,6 +17,10 @@ namespace platform {
 // the file, so it cannot block.
 bool isRegularFile(const std::string& path);
 
+// True when path can be opened for reading; asked of the file system, not by
+// opening it, which would wait for ever on a pipe without a writer.
+bool isReadable(const std::string& path);
+
 // Opens path for reading (blocking reads, close-on-exec) when it is a regular
 // file; -1 for anything else. The check is made on the opened descriptor, and
 // the open itself cannot wait on a pipe without a writer.

@@ -1,5 +1,7 @@
 #include "WorkFolder.h"
 
+#include "FileAccess.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -74,20 +76,10 @@ void removeFolderIfEmpty(const std::string& path)
         ::rmdir(path.c_str());
 }
 
-namespace {
-
-// Asked of the file system, not by opening the file: an open would cost a
-// descriptor per file and wait for ever on a pipe.
-bool readable(const std::string& path)
-{
-    return ::access(path.c_str(), R_OK) == 0;
-}
-
-} // namespace
 
 void removeFileIfReadable(const std::string& path)
 {
-    if (readable(path))
+    if (isReadable(path))
         ::unlink(path.c_str());
 }
 
@@ -136,7 +128,7 @@ int removeNumberedFiles(const std::string& folder, const std::string& prefix,
     int removed = 0;
     for (long long number : numberedFiles(folder, prefix, suffix, first, last).value_or(std::vector<long long>{})) {
         const std::string path = folder + "/" + prefix + std::to_string(number) + suffix;
-        if (readable(path) && ::unlink(path.c_str()) == 0)
+        if (isReadable(path) && ::unlink(path.c_str()) == 0)
             ++removed;
     }
     return removed;

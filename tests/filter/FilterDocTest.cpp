@@ -15,6 +15,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using history_testing::firstByte;
 using history_testing::solidPicture;
@@ -191,8 +193,10 @@ TEST_F(FilterDocFixture, AnUnsoundRecordRefusesTheDocument)
         const char* what;
         std::function<void(RecordBytes&)> change;
         bool accepted;
+        bool pipe = false; // a named pipe without a writer in the record's place
     } cases[] = {
         {"missing", nullptr, false},
+        {"a named pipe", nullptr, false, true},
         {"79 bytes", [](RecordBytes& r) { r.bytes.resize(79); }, false},
         {"empty", [](RecordBytes& r) { r.bytes.clear(); }, false},
         {"import distance NaN", [&](RecordBytes& r) { r.f64(8, nan); }, false},
@@ -211,6 +215,10 @@ TEST_F(FilterDocFixture, AnUnsoundRecordRefusesTheDocument)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(work / "wbx_size.tmp");
+        if (c.pipe) {
+            fs::create_directories(work);
+            ASSERT_EQ(::mkfifo((work / "wbx_size.tmp").c_str(), 0600), 0);
+        }
         if (c.change) {
             RecordBytes r = RecordBytes::example();
             c.change(r);
