@@ -18,11 +18,9 @@ struct OutlinePointSet {
 enum class PointSetRead {
     Ok,
     CannotOpen,  // no such file or no read access
-    Invalid,     // wrong magic, a count below 0 or above kMaxOutlinePoints, or fewer than 8 + 11n bytes
+    Invalid,     // wrong magic, a count below 0 or above kMaxOutlinePoints (ShapeFiles.h), or fewer
+                 // than 8 + 11n bytes
 };
-
-// No outline has more points than the largest resampled photo has pixels.
-inline constexpr std::int32_t kMaxOutlinePoints = 5000 * 5000;
 
 // The file's bytes. The colour vectors are as long as the points.
 std::string encodePointSet(const OutlinePointSet& set);

@@ -72,10 +72,11 @@ public:
         pos_ += n;
         return true;
     }
-    // A count that must be >= 0 and leave at least count * unit bytes.
+    // A count of points that must be within 0..kMaxOutlinePoints and leave
+    // at least count * unit bytes.
     bool count(int& n, std::size_t unit)
     {
-        return i32(n) && n >= 0 && static_cast<std::size_t>(n) <= left() / unit;
+        return i32(n) && n >= 0 && n <= kMaxOutlinePoints && static_cast<std::size_t>(n) <= left() / unit;
     }
     bool magic()
     {

@@ -1,8 +1,8 @@
 // The byte forms of Plakett's shape files, without any file system access:
 // the full-form point set file of one shape, the outline-only form, and the
-// ".wbx" document file. Every parser checks each count against the bytes that
-// are left before it reserves anything, and fills its output only when the
-// whole input is sound.
+// ".wbx" document file. Every parser checks each count against
+// kMaxOutlinePoints and against the bytes that are left before it reserves
+// anything, and fills its output only when the whole input is sound.
 #pragma once
 
 #include "Geometry.h"
@@ -29,6 +29,13 @@ enum class ParseResult {
 };
 
 inline constexpr char kPointSetMagic[4] = {'I', 'J', 'I', 'E'};
+
+// The most points an outline (or a shape's gradient) may have in any file.
+// Outlines are laid point by point around a fish, a few thousand points at
+// most; the bound leaves ample room above that and keeps a hostile count from
+// costing minutes and gigabytes in the load, the paints and every click on an
+// edge.
+inline constexpr std::int32_t kMaxOutlinePoints = 100000;
 
 // Full form: magic, n, points, red, green, blue, fixed (0xFF / 0x00), gradient
 // type, m, gradient points, red, green, blue: 16 + 12n + 11m bytes.
@@ -58,8 +65,11 @@ struct DocumentFileData {
     std::vector<ShapeRecord> shapes;
 };
 
-// Canvas sides a document file may name.
-inline constexpr int kMaxCanvasSide = 30000;
+// Canvas sides a document file may name. The canvas is the view's client
+// size when the document was made, so no side is larger than the largest
+// screen the programs support; a larger one is a damaged or hostile file, and
+// its canvas would cost gigabytes and minutes before anything shows.
+inline constexpr int kMaxCanvasSide = 16384;
 
 // The archive: c, point-file counter, width, height (int32 each), then per
 // shape the name (length prefix: one byte below 255, else 0xFF + 16 bits below

@@ -1,5 +1,6 @@
 #include "HandoverTestSupport.h"
 
+#include "PeakMemory.h"
 #include "PointSetFile.h"
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 using namespace handover_test;
+using testing_support::peakRssKb;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 using platform::Point;
@@ -161,6 +163,50 @@ TEST_F(HandoverFixture, HostileFilesAreRefusedAndChangeNothing)
     doc.OnCommand(33151);
     EXPECT_EQ(sink.messages, std::vector<std::string>{kInvalid});
     EXPECT_EQ(doc.m_outline, outline);
+}
+
+// Counts an outline cannot use are refused from the file's first bytes,
+// whether the file is short or (sparse) as long as the count says; the
+// largest outline still loads.
+TEST_F(HandoverFixture, CountsBeyondAnyOutlineAreRefusedCheaply)
+{
+    const struct {
+        const char* what;
+        std::int64_t count;
+        std::uint64_t length; // 0: just the magic and the count
+        bool loads;
+    } cases[] = {
+        {"25 million points claimed by 8 bytes", 25000000, 0, false},
+        {"25 million points, file as long as they need", 25000000, 8 + 11 * 25000000ULL, false},
+        {"one point more than an outline may have", 100001, 8 + 11 * 100001ULL, false},
+        {"the most points an outline may have", 100000, 8 + 11 * 100000ULL, true},
+    };
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    const std::vector<Point> outline{{1, 1}, {8, 1}, {4, 9}};
+    givePhoto(doc, 10, 16, {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ClearCurrentOutline();
+        for (const Point& p : outline)
+            doc.AppendOutlinePoint(p.x, p.y, 1, 2, 3);
+        sink.messages.clear();
+        const std::string path = dir.file("claim.pts");
+        writeBytes(path, cat({kMagic, le32(c.count)}));
+        if (c.length)
+            std::filesystem::resize_file(path, c.length);
+        ui.answers = {path};
+        const long before = peakRssKb();
+        doc.OnCommand(33151);
+        if (c.loads) {
+            EXPECT_TRUE(sink.messages.empty());
+            EXPECT_EQ(doc.m_outline.size(), static_cast<std::size_t>(c.count));
+        } else {
+            EXPECT_EQ(sink.messages, std::vector<std::string>{kInvalid});
+            EXPECT_EQ(doc.m_outline, outline);
+            EXPECT_LT(peakRssKb() - before, 10 * 1024) << "kB of peak memory";
+        }
+    }
 }
 
 TEST_F(HandoverFixture, PlakettsFormIsReadWithoutItsFixedFlags)

@@ -208,6 +208,68 @@ TEST_F(LayoutHostileInput, CanvasTooLargeForTheMemoryLeftChangesNothing)
     EXPECT_EQ(doc->m_bLoadedFromFile, 0);
 }
 
+// A small file naming a canvas larger than any screen: refused before the
+// canvas is made, however much memory the machine has.
+TEST_F(LayoutHostileInput, CanvasLargerThanAnyScreenIsRefusedBeforeItIsMade)
+{
+    model->OnResetShapeSet();
+    const CFwImage* canvas = doc->m_pImage;
+    DocumentFileData data;
+    data.width = 30000, data.height = 30000;
+    data.shapes.push_back(shape({{0, 0}, {0, 30000}, {30000, 30000}, {30000, 0}}, 255));
+    writeDocument(data);
+    platform::setAvailableMemoryForTesting(std::uint64_t{1} << 40);
+    const long before = peakRssKb();
+    const bool loaded = model->LoadDocumentFile(wbx());
+    const long grown = peakRssKb() - before;
+    platform::setAvailableMemoryForTesting(std::nullopt);
+    EXPECT_FALSE(loaded);
+    EXPECT_LT(grown, 10 * 1024) << "kB of peak memory";
+    EXPECT_EQ(doc->m_pImage, canvas);
+    EXPECT_EQ(doc->m_bLoadedFromFile, 0);
+
+    // The largest screen's sides pass the file's check (not loaded here: its
+    // canvas would be 2.4 GB).
+    const struct {
+        int width, height;
+        bool sound;
+    } sides[] = {{16384, 16384, true}, {16384, 1, true}, {1, 16384, true}, {16385, 1, false},
+                 {1, 16385, false}, {30000, 30000, false}};
+    for (const auto& s : sides) {
+        data.width = s.width, data.height = s.height;
+        DocumentFileData parsed;
+        EXPECT_EQ(parseDocumentFile(encodeDocumentFile(data), parsed) == ParseResult::Ok, s.sound)
+            << s.width << " x " << s.height;
+    }
+}
+
+// Every form of Plakett's files holds at most kMaxOutlinePoints points per
+// outline and per gradient, however many bytes follow the count.
+TEST(LayoutPointCounts, EveryFileFormStopsAtTheOutlineLimit)
+{
+    for (const int n : {kMaxOutlinePoints, kMaxOutlinePoints + 1}) {
+        const bool sound = n <= kMaxOutlinePoints;
+        ShapeGeometry g;
+        g.outline.assign(static_cast<std::size_t>(n), Point{3, 4});
+        g.outlineRed.assign(g.outline.size(), 1);
+        g.outlineGreen = g.outlineBlue = g.outlineRed;
+        g.outlineFixed.assign(g.outline.size(), 0);
+        ShapeGeometry gradient;
+        gradient.gradientPoints = g.outline;
+        gradient.gradientRed = gradient.gradientGreen = gradient.gradientBlue = g.outlineRed;
+        DocumentFileData doc;
+        doc.width = doc.height = 8;
+        doc.shapes.push_back({});
+        doc.shapes[0].geometry = g;
+        ShapeGeometry parsed;
+        DocumentFileData parsedDoc;
+        EXPECT_EQ(parseOutlinePointSet(encodeOutlinePointSet(g), parsed) == ParseResult::Ok, sound) << n;
+        EXPECT_EQ(parseFullPointSet(encodeFullPointSet(g), parsed) == ParseResult::Ok, sound) << n;
+        EXPECT_EQ(parseFullPointSet(encodeFullPointSet(gradient), parsed) == ParseResult::Ok, sound) << n;
+        EXPECT_EQ(parseDocumentFile(encodeDocumentFile(doc), parsedDoc) == ParseResult::Ok, sound) << n;
+    }
+}
+
 // A shape of thousands of edges, each over the whole int range of rows: its
 // regions hold only the canvas, so loading the file, picking the shape, hiding
 // and showing it again and storing the file cost no more than a canvas, and

@@ -180,6 +180,8 @@ TEST_F(ShapeFilesTest, DamagedDocumentFilesChangeNothing)
         {"negative counter", with(4, {0xFF, 0xFF, 0xFF, 0xFF})},
         {"width 0", with(8, {0, 0, 0, 0})},
         {"width 30001", with(8, {0x31, 0x75, 0, 0})},
+        {"width 16385", with(8, {0x01, 0x40, 0, 0})},
+        {"height 16385", with(12, {0x01, 0x40, 0, 0})},
         {"negative height", with(12, {0, 0, 0, 0x80})},
         {"name longer than the file", with(16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
         {"wide-string marker", with(16, {0xFF, 0xFE, 0xFF})},
