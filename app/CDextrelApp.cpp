@@ -234,11 +234,8 @@ bool CDextrelApp::DoSave(const QString& path)
     if (!doc_ || !traits_.documentVariant().hasDocumentFormat())
         return false;
     const QString full = QFileInfo(path).absoluteFilePath();
-    const QString temp = full + QStringLiteral(".saving");
-    const bool ok = traits_.documentVariant().saveDocumentFile(*doc_, temp.toStdString()) &&
-                    std::rename(temp.toLocal8Bit().constData(), full.toLocal8Bit().constData()) == 0;
-    if (!ok) {
-        std::remove(temp.toLocal8Bit().constData());
+    // The program's document file replaces the old one only when it is whole.
+    if (!traits_.documentVariant().saveDocumentFile(*doc_, full.toStdString())) {
         platform::messageSink().message("ファイルを保存できませんでした。");
         return false;
     }

@@ -3,10 +3,7 @@
 #include "FileAccess.h"
 #include "ShapeFiles.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -77,24 +74,5 @@ PointSetRead readPointSetFile(const std::string& path, OutlinePointSet& out)
 
 bool writePointSetFile(const std::string& path, const OutlinePointSet& set)
 {
-    const std::string bytes = encodePointSet(set);
-    const std::string temp = path + ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return platform::writeFileReplacing(path, encodePointSet(set));
 }

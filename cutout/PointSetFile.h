@@ -28,6 +28,7 @@ std::string encodePointSet(const OutlinePointSet& set);
 // flags) is ignored. `out` is filled only from a sound file, and nothing is
 // reserved before the count has been checked against the file's length.
 PointSetRead readPointSetFile(const std::string& path, OutlinePointSet& out);
-// Writes the file through a temporary name renamed into place, so a failed
-// write leaves any earlier file as it was. False when it cannot be written.
+// Writes the file as every user's file is saved (platform::ReplacingFile): a
+// failed write leaves any earlier file as it was. False when it cannot be
+// written.
 bool writePointSetFile(const std::string& path, const OutlinePointSet& set);

@@ -41,8 +41,9 @@ public:
     // Reads a document file after it was opened; the file has been checked to
     // be readable. Programs whose document files hold nothing keep the default.
     virtual bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const;
-    // Writes the document file (the caller renames it into place). Programs
-    // whose document files hold nothing write nothing and return false.
+    // Writes the document file through a platform::ReplacingFile, so that a
+    // failed save leaves the old file as it was. Programs whose document files
+    // hold nothing write nothing and return false.
     virtual bool saveDocumentFile(CDextrelDoc& doc, const std::string& path) const;
     // True for a program whose document file holds its document. The others
     // open any readable file as their "document" and have nothing to store in

@@ -53,28 +53,14 @@ bool writeAllAndClose(int fd, const std::string& bytes)
     return (::close(fd) == 0) && ok;
 }
 
-// Writes bytes to a temporary file beside path and renames it over path, so
-// the old file stays whole when anything fails.
-bool writeFileReplacing(const std::string& path, const std::string& bytes)
-{
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    bool ok = writeAllAndClose(fd, bytes);
-    if (ok)
-        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(tmp.c_str());
-    return ok;
-}
+using platform::writeFileReplacing;
 
-// As writeFileReplacing; a file that does not exist yet is written in its
-// place at once (there is nothing to keep whole), and removed again when the
-// write fails.
+// As writeFileReplacing, for the shapes' own files in the work folder: a file
+// that does not exist yet is written in its place at once (there is nothing
+// to keep whole), and removed again when the write fails.
 bool writeFileNewOrReplacing(const std::string& path, const std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST && writeFileReplacing(path, bytes);
     if (writeAllAndClose(fd, bytes))

@@ -1,10 +1,16 @@
 #include "FileAccess.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +124,162 @@ bool memoryFits(std::uint64_t bytes)
 void setAvailableMemoryForTesting(std::optional<std::uint64_t> bytes)
 {
     g_pretendAvailable = bytes;
+}
+
+// ---- Replacing file ----------------------------------------------------------
+
+namespace {
+
+std::atomic<unsigned> g_tempCounter{0};
+std::atomic<bool> g_unnamedAllowed{true};
+
+constexpr char kTempPrefix[] = ".save-";
+constexpr char kTempSuffix[] = ".tmp";
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A fresh temporary name in folder: ".save-<pid>-<n>.tmp".
+std::string tempName(const std::string& folder)
+{
+    return folder + "/" + kTempPrefix + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++) +
+           kTempSuffix;
+}
+
+// Named temporaries of ours in folder that a process killed while saving left
+// behind: removed once that process is gone.
+void removeStaleTemporaries(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = kTempPrefix;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        char* rest = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &rest, 10);
+        struct stat st {};
+        if (pid <= 0 || *rest != '-' || pid == ::getpid() || ::lstat(it->path().c_str(), &st) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(it->path().c_str());
+    }
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(const char* path)
+{
+    if (!path || !*path)
+        return;
+    target_ = path;
+    const std::string folder = folderOf(target_);
+    // 0666 through the umask: a new file gets the rights of any newly
+    // created one.
+    if (g_unnamedAllowed) {
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            temp_ = "/proc/self/fd/" + std::to_string(fd_);
+            unnamed_ = true;
+            return;
+        }
+    }
+    removeStaleTemporaries(folder);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = tempName(folder);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0)
+        temp_.clear();
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (stream_)
+        std::fclose(stream_);
+    else if (fd_ >= 0)
+        ::close(fd_);
+    if (!temp_.empty() && !unnamed_)
+        ::unlink(temp_.c_str());
+    if (!linked_.empty())
+        ::unlink(linked_.c_str());
+}
+
+std::FILE* ReplacingFile::stream()
+{
+    if (!stream_ && fd_ >= 0)
+        stream_ = ::fdopen(fd_, "wb");
+    return stream_;
+}
+
+int ReplacingFile::releaseFd()
+{
+    // The writer closes its own descriptor; ours stays open, since an
+    // unnamed file can only be given a name through it.
+    return fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1;
+}
+
+// The unnamed file gets a name beside the target only for the moment of the
+// rename.
+bool ReplacingFile::linkUnnamed()
+{
+    const std::string folder = folderOf(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = tempName(folder);
+        if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            linked_ = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool ReplacingFile::commit()
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = !stream_ || (std::fflush(stream_) == 0 && !std::ferror(stream_));
+    // The file replaced keeps its rights (a failure to carry them over
+    // leaves the new file's, and is no reason to lose the save).
+    struct stat old {};
+    if (ok && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        (void)::fchmod(fd_, old.st_mode & 0777);
+    ok = ok && (!unnamed_ || linkUnnamed());
+    if (stream_)
+        ok = std::fclose(stream_) == 0 && ok;
+    else
+        ok = ::close(fd_) == 0 && ok;
+    stream_ = nullptr;
+    fd_ = -1;
+    const std::string& written = unnamed_ ? linked_ : temp_;
+    if (!ok || ::rename(written.c_str(), target_.c_str()) != 0)
+        return false;
+    temp_.clear();
+    linked_.clear();
+    return true;
+}
+
+bool writeFileReplacing(const std::string& path, const std::string& bytes)
+{
+    ReplacingFile file(path.c_str());
+    std::FILE* out = file.stream();
+    return out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && file.commit();
+}
+
+void setUnnamedTemporariesForTesting(bool allowed)
+{
+    g_unnamedAllowed = allowed;
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -37,5 +38,53 @@ bool memoryFits(std::uint64_t bytes);
 
 // Test hook: pretends this much memory is available (nullopt: measure).
 void setAvailableMemoryForTesting(std::optional<std::uint64_t> bytes);
+
+// A file that replaces path only when commit() succeeds. Every save of a
+// user's file goes through it, so that all of them keep the same rules:
+// - A failed or killed save leaves the target as it was and no temporary
+//   behind. The temporary lives in the target's folder (the rename cannot
+//   cross file systems): an unnamed file where the file system has them;
+//   otherwise a named one, removed when the object dies uncommitted and, when
+//   a killed save of ours left one, by the next save into that folder.
+// - The temporary's name is short and of its own (".save-<pid>-<n>.tmp"),
+//   never the target's name with something added: a target name at the file
+//   system's 255-byte limit can be saved.
+// - The saved file has the rights of a newly created file (0666 less the
+//   umask); a file it replaces keeps its rights.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const char* path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    const std::string& tempPath() const { return temp_; }
+    // A stdio stream over the temporary (owned by this object); nullptr on
+    // failure.
+    std::FILE* stream();
+    // A descriptor of the temporary for a writer that closes it itself.
+    int releaseFd();
+    // Closes the stream (checking every buffered write) and renames the
+    // temporary over the target. False leaves the target as it was.
+    bool commit();
+
+private:
+    std::string target_;
+    std::string temp_;
+    std::string linked_; // the name an unnamed temporary was given
+    int fd_ = -1;
+    std::FILE* stream_ = nullptr;
+    bool unnamed_ = false;
+
+    bool linkUnnamed();
+};
+
+// Writes bytes to path through a ReplacingFile; false leaves path as it was.
+bool writeFileReplacing(const std::string& path, const std::string& bytes);
+
+// Test hook: false makes the replacing file use a named temporary, as on a
+// file system without unnamed files.
+void setUnnamedTemporariesForTesting(bool allowed);
 
 } // namespace platform

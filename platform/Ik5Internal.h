@@ -1,6 +1,7 @@
 // Shared pieces of the picture library's codecs (not for callers).
 #pragma once
 
+#include "FileAccess.h"
 #include "Ik5.h"
 
 #include <cstdio>
@@ -41,39 +42,9 @@ bool writeJpeg(std::FILE* file, HIK5PICTURE picture, bool progressive, int quali
 bool writePng(std::FILE* file, HIK5PICTURE picture, bool interlace);
 bool writeTiff(int fd, const char* name, HIK5PICTURE picture, bool packBits);
 
-// A file that replaces path only when commit() succeeds. The temporary lives
-// in path's folder (so the rename cannot cross file systems): an unnamed file
-// where the file system has them, so that a program killed while saving
-// leaves nothing behind; otherwise a named one, removed when the object dies
-// uncommitted (and, when a killed save of ours left one, by the next save).
-class ReplacingFile {
-public:
-    explicit ReplacingFile(const char* path);
-    ~ReplacingFile();
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-    bool ok() const { return fd_ >= 0; }
-    const std::string& tempPath() const { return temp_; }
-    // A stdio stream over the temporary (owned by this object); nullptr on
-    // failure.
-    std::FILE* stream();
-    // A descriptor of the temporary for a writer that closes it itself.
-    int releaseFd();
-    // Closes the stream (checking every buffered write) and renames the
-    // temporary over the target. False leaves the target as it was.
-    bool commit();
-
-private:
-    std::string target_;
-    std::string temp_;
-    std::string linked_; // the name an unnamed temporary was given
-    int fd_ = -1;
-    std::FILE* stream_ = nullptr;
-    bool unnamed_ = false;
-
-    bool linkUnnamed();
-};
+// The saves write through the one replacing file every user's file goes
+// through.
+using platform::ReplacingFile;
 
 } // namespace ik5
 } // namespace platform
