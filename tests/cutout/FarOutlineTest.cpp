@@ -47,7 +47,8 @@ TEST_F(FarOutline, PointsFarOutsideThePictureArePaintedAcrossThePanes)
     givePictures(400, 300);
     const std::string path = dir.file("far.pts");
     writePointSet(path, {{20, -2000000000}, {20, 2000000000}, {2000000000, 2000000000}, {-2000000000, -2000000000}});
-    QTimer::singleShot(0, [&path] {
+    QObject scope; // the timer goes with this run, never into a later one
+    QTimer::singleShot(0, &scope, [&path] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             dialog->selectFile(QString::fromStdString(path));
             QMetaObject::invokeMethod(dialog, "accept");
