@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace photo_edit {
 
@@ -195,17 +196,27 @@ __attribute__((always_inline)) inline void rowsPass(const Plane& src, Plane& dst
     }
 }
 
+// Where the columns pass puts its rows: straight into dst, or (ring set)
+// first into a ring of `slots` rows, row y reaching dst row y once no later
+// row reads src row y, so that dst may be src itself.
+struct ColumnOutput {
+    BYTE* ring = nullptr;
+    int slots = 0;
+};
+
 template <class Acc>
 __attribute__((always_inline)) inline void columnsPass(const Plane& src, Plane& dst, const PassPlan& plan,
-                                                       const PixelRect& r)
+                                                       const PixelRect& r, ColumnOutput o)
 {
     const Kernel& k = plan.k;
     const int H = plan.n;
     const std::size_t first = 3 * static_cast<std::size_t>(r.x0), bytes = 3 * static_cast<std::size_t>(r.x1 - r.x0);
+    auto slot = [&](int y) { return o.ring + static_cast<std::size_t>(y % o.slots) * bytes; };
+    auto flush = [&](int y) { std::memcpy(dst.row(y) + first, slot(y), bytes); };
     Acc acc[kChunk];
     for (int y = r.y0; y < r.y1; ++y) {
         const ExactDivider& d = plan.at(y);
-        BYTE* out = dst.row(y) + first;
+        BYTE* out = o.ring ? slot(y) : dst.row(y) + first;
         for (std::size_t c0 = 0; c0 < bytes; c0 += kChunk) {
             const std::size_t n = std::min(kChunk, bytes - c0);
             setTap<Acc>(acc, src.row(y) + first + c0, n, static_cast<Acc>(k.w[0]));
@@ -223,7 +234,12 @@ __attribute__((always_inline)) inline void columnsPass(const Plane& src, Plane& 
             }
             divideRun(acc, out + c0, n, d);
         }
+        if (o.ring && y - k.e >= r.y0)
+            flush(y - k.e);
     }
+    if (o.ring)
+        for (int y = std::max(r.y0, r.y1 - k.e); y < r.y1; ++y)
+            flush(y);
 }
 
 template <class Acc>
@@ -232,9 +248,9 @@ void rowsPlain(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
     rowsPass<Acc>(s, d, p, r);
 }
 template <class Acc>
-void columnsPlain(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
+void columnsPlain(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
 {
-    columnsPass<Acc>(s, d, p, r);
+    columnsPass<Acc>(s, d, p, r, o);
 }
 
 #ifdef GYO_VECTOR_PATHS
@@ -245,9 +261,9 @@ GYO_WIDE void rowsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelR
     rowsPass<Acc>(s, d, p, r);
 }
 template <class Acc>
-GYO_WIDE void columnsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
+GYO_WIDE void columnsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
 {
-    columnsPass<Acc>(s, d, p, r);
+    columnsPass<Acc>(s, d, p, r, o);
 }
 #undef GYO_WIDE
 
@@ -260,17 +276,18 @@ bool haveWide()
 #endif
 
 template <class Acc>
-void runPass(bool rows, const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
+void runPass(bool rows, const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
 {
 #ifdef GYO_VECTOR_PATHS
     if (haveWide())
-        return rows ? rowsWide<Acc>(s, d, p, r) : columnsWide<Acc>(s, d, p, r);
+        return rows ? rowsWide<Acc>(s, d, p, r) : columnsWide<Acc>(s, d, p, r, o);
 #endif
-    rows ? rowsPlain<Acc>(s, d, p, r) : columnsPlain<Acc>(s, d, p, r);
+    rows ? rowsPlain<Acc>(s, d, p, r) : columnsPlain<Acc>(s, d, p, r, o);
 }
 
 // The narrowest accumulator that holds 255 times the largest total.
-void pass(bool rows, const Plane& s, Plane& d, int n, const std::vector<std::int64_t>& w, const PixelRect& r)
+void pass(bool rows, const Plane& s, Plane& d, int n, const std::vector<std::int64_t>& w, const PixelRect& r,
+          ColumnOutput o = {})
 {
     if (w.empty() || w[0] < 1 || r.x0 >= r.x1 || r.y0 >= r.y1)
         return;
@@ -278,12 +295,15 @@ void pass(bool rows, const Plane& s, Plane& d, int n, const std::vector<std::int
     const PassPlan plan(k, n);
     const std::int64_t top = 255 * k.fullTotal();
     if (top <= UINT16_MAX)
-        runPass<std::uint16_t>(rows, s, d, plan, r);
+        runPass<std::uint16_t>(rows, s, d, plan, r, o);
     else if (top <= UINT32_MAX)
-        runPass<std::uint32_t>(rows, s, d, plan, r);
+        runPass<std::uint32_t>(rows, s, d, plan, r, o);
     else
-        runPass<std::uint64_t>(rows, s, d, plan, r);
+        runPass<std::uint64_t>(rows, s, d, plan, r, o);
 }
+
+// Rings of up to this many rows keep the whole-picture columns pass in place.
+constexpr int kRingRows = 64;
 
 } // namespace
 
@@ -295,10 +315,26 @@ void integerBlurRows(const Plane& src, Plane& dst, int width, const std::vector<
     pass(true, src, dst, width, w, r);
 }
 
-void integerBlurColumns(const Plane& src, Plane& dst, int height, const std::vector<std::int64_t>& w,
-                        const PixelRect& r)
+void integerBlurColumnsThroughDisplay(CFwImage& img, const std::vector<std::int64_t>& w, const PixelRect& r)
 {
-    pass(false, src, dst, height, w, r);
+    Plane& work = img.workPixels;
+    Plane& disp = img.dispPixels;
+    const bool whole = r.x0 == 0 && r.y0 == 0 && r.x1 == img.width && r.y1 == img.height;
+    if (whole && !w.empty() && static_cast<int>(w.size()) <= kRingRows) {
+        // The blurred rows reach the work plane directly; its fill bytes are
+        // the display's, as after the whole-plane move.
+        const int slots = static_cast<int>(w.size());
+        std::vector<BYTE> ring(static_cast<std::size_t>(slots) * 3 * static_cast<std::size_t>(img.width));
+        pass(false, work, work, img.height, w, r, {ring.data(), slots});
+        const std::size_t used = 3 * static_cast<std::size_t>(img.width), fill = work.stride() - used;
+        if (fill != 0)
+            for (int y = 0; y < img.height; ++y)
+                std::memcpy(work.row(y) + used, disp.row(y) + used, fill);
+    } else {
+        pass(false, work, disp, img.height, w, r);
+        std::memcpy(work.data(), disp.data(), work.size());
+    }
+    std::memset(disp.data(), 0, disp.size());
 }
 
 void allowWideIntegerBlur(bool allow)

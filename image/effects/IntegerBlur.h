@@ -45,13 +45,18 @@ struct ExactDivider {
 };
 
 // Weights w[0 .. e] of the taps at distances 0 .. e (w[0] >= 1, all >= 0; e
-// below the line's length). Rows: src row y -> dst row y over the rectangle's
-// columns. Columns: src rows -> dst row y over the rectangle's columns. Bytes
-// outside the rectangle are left alone.
+// below the line's length).
+//
+// Rows: src row y -> dst row y over the rectangle's columns, bytes outside
+// the rectangle left alone.
 void integerBlurRows(const Plane& src, Plane& dst, int width, const std::vector<std::int64_t>& w,
                      const PixelRect& r);
-void integerBlurColumns(const Plane& src, Plane& dst, int height, const std::vector<std::int64_t>& w,
-                        const PixelRect& r);
+
+// Columns, as the photo edits define the pass: the rectangle's pixels from
+// the work plane into the display, then the whole display moved into the
+// work plane (fill bytes included) and cleared to 0. Both planes have the
+// picture's size.
+void integerBlurColumnsThroughDisplay(CFwImage& img, const std::vector<std::int64_t>& w, const PixelRect& r);
 
 // Tests turn the AVX-512 build of the passes off to run the other on any
 // processor; both give the same bytes.

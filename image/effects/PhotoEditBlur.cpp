@@ -42,9 +42,7 @@ void blurRows(CFwImage& img, double s, const PixelRect& r)
 // moved into the work plane.
 void blurColumns(CFwImage& img, double s, const PixelRect& r)
 {
-    photo_edit::integerBlurColumns(img.workPixels, img.dispPixels, img.height, blurWeights(s, img.height), r);
-    std::memcpy(img.workPixels.data(), img.dispPixels.data(), img.workPixels.size());
-    std::memset(img.dispPixels.data(), 0, img.dispPixels.size());
+    photo_edit::integerBlurColumnsThroughDisplay(img, blurWeights(s, img.height), r);
 }
 
 bool rowsReady(const CFwImage& img, double s)

@@ -55,10 +55,8 @@ void tentColumns(CFwImage& img, int radius, int divisor, const std::optional<Pix
 {
     if (!a || !tentReady(img, radius, divisor, {&img.workPixels, &img.dispPixels}))
         return;
-    photo_edit::integerBlurColumns(img.workPixels, img.dispPixels, img.height,
-                                   tentWeights(radius, divisor, std::max(img.width, img.height)), *a);
-    std::memcpy(img.workPixels.data(), img.dispPixels.data(), img.workPixels.size());
-    photo_edit::clearPlane(img.dispPixels);
+    photo_edit::integerBlurColumnsThroughDisplay(img, tentWeights(radius, divisor, std::max(img.width, img.height)),
+                                                 *a);
 }
 
 // Per channel, the mean of the window bytes on one side of the centre byte,

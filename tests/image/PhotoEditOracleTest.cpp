@@ -46,6 +46,12 @@ Planes planesOf(const CFwImage& img)
 void setPicture(CFwImage& img, int w, int h, unsigned seed)
 {
     setPhotoPlanes(img, w, h, noiseBytes(w, h, seed), noiseBytes(w, h, seed + 1), noiseBytes(w, h, seed + 2));
+    // Fill bytes of their own in the work plane and the display, so a
+    // method that moves one into the other shows it.
+    for (int y = 0; y < h; ++y) {
+        std::fill(img.workPixels.row(y) + 3 * w, img.workPixels.row(y) + img.workPixels.stride(), BYTE(0x22));
+        std::fill(img.dispPixels.row(y) + 3 * w, img.dispPixels.row(y) + img.dispPixels.stride(), BYTE(0x11));
+    }
 }
 
 ::testing::AssertionResult samePlanes(const Planes& want, const Planes& got)
@@ -639,10 +645,6 @@ TEST(GaussianBlurInPlace, LeavesTheBytesOfThePassThroughTheDisplay)
                 CFwImage want, got;
                 setPicture(want, w, h, seed);
                 setPicture(got, w, h, seed++);
-                for (CFwImage* img : {&want, &got})
-                    for (int y = 0; y < h; ++y)
-                        std::fill(img->dispPixels.row(y) + 3 * w, img->dispPixels.row(y) + img->dispPixels.stride(),
-                                  BYTE(0x11));
                 ASSERT_TRUE(want.GaussianBlurCancelable(sigma));
                 got.GaussianBlur(sigma);
                 EXPECT_TRUE(samePlanes(planesOf(want), planesOf(got)))
