@@ -2,8 +2,11 @@
 // UnsharpMask share one traversal (interior rows in a row frame, then the
 // mirrored band round the picture) and differ only in what they store.
 //
-// An interior row is summed into a row of 32-bit sums first; the stores then
-// turn the sums into bytes, with AVX-512 where the processor has it.
+// Where every weight fits a signed byte and the processor has AVX-512 with
+// VNNI and VBMI, a row is summed four taps per instruction and stored as it
+// is summed. Otherwise a row is summed into a row of 32-bit sums first and
+// the stores then turn the sums into bytes (sixteen at a time with AVX-512).
+// All of them store the truncated integer quotient (convolution::Divider).
 #include "Convolution.h"
 
 #include "CFwImage.h"
@@ -13,7 +16,6 @@
 #include "VectorPaths.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -140,6 +142,7 @@ GYO_WIDE void storeRowWide(const StoreRule& rule, const Divider& dv, const u32* 
 }
 
 GYO_INTRINSICS_END
+#undef GYO_WIDE
 
 bool wideAllowed = true;
 
@@ -306,6 +309,45 @@ GYO_QUADS void quadRow(const Quad* quads, std::size_t count, int len, const Stor
     }
 }
 
+// One kernel row's weights for quadRowDirect: the row itself, where its
+// kernel row reads.
+struct DirectQuad {
+    const BYTE* row;
+    std::int32_t weights;
+};
+
+// quadRow for kernels of at most four columns, with the quads of each block
+// picked straight out of 128 bytes of the rows (zeros past rowBytes).
+GYO_QUADS void quadRowDirect(const DirectQuad* quads, std::size_t count, int len, int rowBytes, const StoreRule& rule,
+                             const Divider& dv, const BYTE* own, BYTE* out)
+{
+    alignas(64) BYTE order[4][64];
+    for (int i = 0; i < 4; ++i)
+        for (int p = 0; p < 16; ++p)
+            for (int t = 0; t < 4; ++t)
+                order[i][4 * p + t] = static_cast<BYTE>(16 * i + p + 3 * t);
+    __m512i index[4];
+    for (int i = 0; i < 4; ++i)
+        index[i] = _mm512_load_si512(order[i]);
+    const WideStore store(rule, dv);
+    for (int b = 0; b < len; b += 64) {
+        const int left = rowBytes - b;
+        const __mmask64 low = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+        const __mmask64 high = left >= 128 ? ~__mmask64{0} : left <= 64 ? 0 : (__mmask64{1} << (left - 64)) - 1;
+        __m512i a[4];
+        a[0] = a[1] = a[2] = a[3] = _mm512_setzero_si512();
+        for (std::size_t t = 0; t < count; ++t) {
+            const __m512i lo = _mm512_maskz_loadu_epi8(low, quads[t].row + b);
+            const __m512i hi = high ? _mm512_maskz_loadu_epi8(high, quads[t].row + b + 64) : _mm512_setzero_si512();
+            const __m512i w = _mm512_set1_epi32(quads[t].weights);
+            for (int i = 0; i < 4; ++i)
+                a[i] = _mm512_dpbusd_epi32(a[i], _mm512_permutex2var_epi8(lo, index[i], hi), w);
+        }
+        for (int i = 0; i < 4; ++i)
+            store.store(a[i], own, out, b + 16 * i, len);
+    }
+}
+
 GYO_INTRINSICS_END
 #undef GYO_QUADS
 
@@ -414,9 +456,9 @@ public:
         BYTE* out = dst.row(y) + first;
 #ifdef GYO_VECTOR_PATHS
         if (!quadWeights_.empty()) {
-            prepareQuads(src, y);
             if (!inPlace_ && divider_.exact)
-                return quadRow(quads_.data(), quads_.size(), len, store, divider_, src.row(y) + first, out);
+                return quadRowStored(src, y, len, store, out);
+            prepareQuads(src, y);
             quadSums(quads_.data(), quads_.size(), len, acc_.data());
         } else
 #endif
@@ -470,10 +512,8 @@ public:
             const std::size_t first = 3 * static_cast<std::size_t>(d);
             const int len = 3 * (w - 2 * d);
             for (int y = 0; y < h; ++y) {
-                if (y < d || y >= h - d) {
-                    prepareQuads(src, y);
-                    quadRow(quads_.data(), quads_.size(), len, store, divider_, src.row(y) + first, dst.row(y) + first);
-                }
+                if (y < d || y >= h - d)
+                    quadRowStored(src, y, len, store, dst.row(y) + first);
                 for (int x = 0; x < d; ++x) {
                     bandPixel(src, dst, x, y, store);
                     bandPixel(src, dst, w - d + x, y, store);
@@ -530,6 +570,7 @@ private:
         ring_.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(quadCount_));
         ringRow_.assign(static_cast<std::size_t>(n_), -1);
         quads_.resize(quadWeights_.size());
+        directQuads_.resize(quadWeights_.size());
     }
 
     u32* slot(int y) { return ring_.data() + static_cast<std::size_t>(y % n_) * static_cast<std::size_t>(quadCount_); }
@@ -538,6 +579,21 @@ private:
     {
         layOutQuads(plane.row(y), 3 * width_, slot(y), quadCount_);
         ringRow_[static_cast<std::size_t>(y % n_)] = y;
+    }
+
+    // Row y of len bytes from 3 D on summed and stored at out (not in place).
+    void quadRowStored(const Plane& src, int y, int len, const StoreRule& store, BYTE* out)
+    {
+        const BYTE* own = src.row(y) + 3 * static_cast<std::size_t>(d_);
+        if (n_ <= 4) {
+            for (std::size_t t = 0; t < quadWeights_.size(); ++t)
+                directQuads_[t] = {src.row(rowMap_[static_cast<std::size_t>(y + quadWeights_[t].row)]),
+                                   quadWeights_[t].weights};
+            return quadRowDirect(directQuads_.data(), directQuads_.size(), len, 3 * width_, store, divider_, own,
+                                 out);
+        }
+        prepareQuads(src, y);
+        quadRow(quads_.data(), quads_.size(), len, store, divider_, own, out);
     }
 
     // The quads of output row y: the rows y - D .. y + D, mirrored where
@@ -562,6 +618,7 @@ private:
     };
     std::vector<QuadWeight> quadWeights_;
     std::vector<Quad> quads_;
+    std::vector<DirectQuad> directQuads_;
     int quadCount_ = 0;
     std::vector<u32> ring_;
     std::vector<int> ringRow_;
