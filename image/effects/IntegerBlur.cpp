@@ -254,7 +254,12 @@ void columnsPlain(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& 
 }
 
 #ifdef GYO_VECTOR_PATHS
+// GCC is told to use whole 512-bit vectors; clang takes no such option here.
+#if defined(__clang__)
+#define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#else
 #define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,prefer-vector-width=512")))
+#endif
 template <class Acc>
 GYO_WIDE void rowsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
 {
