@@ -309,8 +309,8 @@ GYO_QUADS void quadRow(const Quad* quads, std::size_t count, int len, const Stor
     }
 }
 
-// One kernel row's weights for quadRowDirect: the row itself, where its
-// kernel row reads.
+// A kernel row's four weights and the picture row they weight, for
+// quadRowDirect.
 struct DirectQuad {
     const BYTE* row;
     std::int32_t weights;
