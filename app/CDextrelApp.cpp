@@ -3,6 +3,7 @@
 #include "ToolBarIcons.h"
 
 #include "CAboutDlg.h"
+#include "CustomFileDialog.h"
 #include "CDextrelDoc.h"
 #include "DocumentTitle.h"
 #include "IniProfile.h"
@@ -17,7 +18,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QKeySequence>
 #include <QDir>
 #include <QFileInfo>
@@ -199,14 +199,13 @@ void CDextrelApp::registerFileCommands()
 QString CDextrelApp::documentFilter() const
 {
     const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
-    return fields.filterName + QStringLiteral(";;すべてのファイル (*)");
+    return fields.filterName + QStringLiteral("|*") + fields.filterExt + QStringLiteral("|すべてのファイル (*)|*||");
 }
 
 void CDextrelApp::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), documentFilter());
-    if (!path.isEmpty())
-        OpenDocumentFile(path);
+    if (const auto path = askFilePath(frame_.get(), true, QString(), QString(), documentFilter()))
+        OpenDocumentFile(QString::fromStdString(*path));
 }
 
 bool CDextrelApp::OnFileSave()
@@ -221,9 +220,10 @@ bool CDextrelApp::OnFileSaveAs()
     if (!traits_.documentVariant().hasDocumentFormat())
         return false;
     const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
-    QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), QString(), documentFilter());
-    if (path.isEmpty())
+    const auto chosen = askFilePath(frame_.get(), false, fields.filterExt, QString(), documentFilter());
+    if (!chosen)
         return false;
+    QString path = QString::fromStdString(*chosen);
     if (QFileInfo(path).suffix().isEmpty())
         path += fields.filterExt;
     return DoSave(path);

@@ -1,3 +1,4 @@
+#include "CustomFileDialog.h"
 #include "CCutoutFrame.h"
 
 #include "CCutoutDoc.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -258,11 +258,7 @@ void CCutoutFrame::OnPrevPane()
 
 std::optional<std::string> CutoutQtUi::askCatchPhotoPath()
 {
-    const QString path = QFileDialog::getOpenFileName(g_pMainFrame, QString(), QString(),
-                                                      QStringLiteral("Jpegファイル(*.jpg) (*.jpg)"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return path.toStdString();
+    return askFilePath(g_pMainFrame, true, QString(), QString(), QStringLiteral("Jpegファイル(*.jpg)|*.jpg||"));
 }
 
 std::optional<DocColor> CutoutQtUi::askColor(DocColor initial)
@@ -354,33 +350,10 @@ void CutoutQtUi::invalidatePointHandle(int index)
 
 // ---- Hand-over and files ------------------------------------------------------------
 
-namespace {
-
-// "desc|pattern|desc|pattern||" as Qt's "desc (pattern);;desc (pattern)".
-QString qtFilter(const std::string& filter)
-{
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out.append(parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
-    return out.join(QStringLiteral(";;"));
-}
-
-} // namespace
-
 std::optional<std::string> CutoutQtUi::askFileName(const FileAsk& ask)
 {
-    QFileDialog dialog(g_pMainFrame, QString(), QString(), qtFilter(ask.filter));
-    dialog.setAcceptMode(ask.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(ask.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QString::fromStdString(ask.defaultExtension).mid(1));
-    if (!ask.overwritePrompt)
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!ask.initialName.empty())
-        dialog.selectFile(QString::fromStdString(ask.initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return askFilePath(g_pMainFrame, !ask.save, QString::fromStdString(ask.defaultExtension),
+                       QString::fromStdString(ask.initialName), QString::fromStdString(ask.filter), ask.overwritePrompt);
 }
 
 bool CutoutQtUi::startProgram(const std::string& folder, const std::string& program)

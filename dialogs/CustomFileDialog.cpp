@@ -1,8 +1,14 @@
 #include "CustomFileDialog.h"
 
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 
@@ -57,18 +63,102 @@ QStringList nameFiltersFrom(const QString& filter)
     return filters;
 }
 
+QString extensionOfNameFilter(const QString& nameFilter)
+{
+    // Qt reads the patterns from the last parentheses; so do we.
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return {};
+    const QString first = nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    for (QChar c : extension)
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            return {};
+    return extension;
+}
+
+namespace {
+
+// Qt's own dialog opens at about 630 x 410 with fixed column widths, which cut
+// the size and date texts beside a long file name. It opens larger, and each
+// folder it reads fits those columns to their texts, growing the dialog (within
+// the screen) until they show. A native dialog has no such view: nothing to do.
+void fitFileDialogColumns(QFileDialog& dialog)
+{
+    const QFontMetrics metrics = dialog.fontMetrics();
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 120, metrics.height() * 30)));
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!tree || !model)
+        return;
+    auto fit = [&dialog, tree] {
+        QHeaderView* header = tree->header();
+        int wanted = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            if (column > 0)
+                tree->resizeColumnToContents(column);
+            wanted += header->sectionSize(column);
+        }
+        const int missing = wanted - header->viewport()->width();
+        if (missing <= 0)
+            return;
+        int widest = dialog.width() + missing;
+        if (const QScreen* screen = dialog.screen())
+            widest = std::min(widest, screen->availableGeometry().width());
+        dialog.resize(std::max(widest, dialog.width()), dialog.height());
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExtension, const QString& fileName,
+                       const QString& filter, bool overwritePrompt)
+{
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QString extension = defaultExtension;
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    dialog.setDefaultSuffix(extension);
+    dialog.setNameFilters(nameFiltersFrom(filter));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (!overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, extension](const QString& chosen) {
+        const QString own = extensionOfNameFilter(chosen);
+        dialog.setDefaultSuffix(own.isEmpty() ? extension : own);
+    });
+    fitFileDialogColumns(dialog);
+}
+
+std::optional<std::string> runPreparedFileDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::optional<std::string> askFilePath(QWidget* parent, bool open, const QString& defaultExtension,
+                                       const QString& fileName, const QString& filter, bool overwritePrompt)
+{
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, open, defaultExtension, fileName, filter, overwritePrompt);
+    return runPreparedFileDialog(dialog);
+}
+
 CCustomFileDialog::CCustomFileDialog(bool open, const QString& defaultExtension, const QString& fileName,
                                      const QString& filter, int editedWidth, int editedHeight, QWidget* parent)
     : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true); // the extra texts need Qt's own dialog
-    setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (open)
-        setFileMode(QFileDialog::ExistingFile);
-    setDefaultSuffix(defaultExtension);
-    setNameFilters(nameFiltersFrom(filter));
-    if (!fileName.isEmpty())
-        selectFile(fileName);
+    prepareFileDialog(*this, open, defaultExtension, fileName, filter);
     edited_ = new QLabel(QString::fromStdString(editedSizeText(editedWidth, editedHeight)), this);
     edited_->setObjectName(QStringLiteral("1056"));
     selectedSize_ = new QLabel(this);

@@ -24,6 +24,25 @@ std::optional<SelectedFileTexts> selectedFileTexts(const std::string& path);
 // "desc|pattern|...||" filters as Qt name filters.
 QStringList nameFiltersFrom(const QString& filter);
 
+// The extension a name filter gives a typed name without one: "jpg" for
+// "Jpegファイル(*.jpg)", empty where its first pattern names no single
+// extension ("*.*", "*").
+QString extensionOfNameFilter(const QString& nameFilter);
+
+// Sets up any of the programs' file dialogs the one way: "desc|pattern|...||"
+// filters, the default extension (with or without its dot), an initial name
+// and the overwrite question. A name typed without an extension takes the
+// extension of the type chosen in the dialog (the default extension until
+// the user picks another type), and the overwrite question asks about that
+// name. Qt's own dialog opens large enough to show its size and date columns.
+void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExtension, const QString& fileName,
+                       const QString& filter, bool overwritePrompt = true);
+// Runs a prepared dialog: the chosen path, or nothing when it was cancelled.
+std::optional<std::string> runPreparedFileDialog(QFileDialog& dialog);
+// Both steps for a plain dialog parented to parent.
+std::optional<std::string> askFilePath(QWidget* parent, bool open, const QString& defaultExtension,
+                                       const QString& fileName, const QString& filter, bool overwritePrompt = true);
+
 class CCustomFileDialog : public QFileDialog {
     Q_OBJECT
 public:

@@ -253,21 +253,8 @@ namespace {
 std::optional<std::string> runFileDialog(bool open, const std::string& defaultExtension, const std::string& name,
                                          const std::string& filter, bool overwritePrompt)
 {
-    QFileDialog dlg(g_pMainFrame);
-    dlg.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dlg.setNameFilters(nameFiltersFrom(QString::fromStdString(filter)));
-    QString ext = QString::fromStdString(defaultExtension);
-    if (ext.startsWith(QLatin1Char('.')))
-        ext.remove(0, 1);
-    dlg.setDefaultSuffix(ext);
-    if (!name.empty())
-        dlg.selectFile(QString::fromStdString(name));
-    if (!overwritePrompt)
-        dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dlg.selectedFiles().first().toStdString();
+    return askFilePath(g_pMainFrame, open, QString::fromStdString(defaultExtension), QString::fromStdString(name),
+                       QString::fromStdString(filter), overwritePrompt);
 }
 
 } // namespace

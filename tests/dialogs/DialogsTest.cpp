@@ -10,8 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
@@ -148,6 +154,88 @@ TEST(CustomFileDialog, SizeAndDepthTexts)
     dlg.OnFileNameChange(QString::fromStdString(dir.file("missing")));
     EXPECT_EQ(child<QLabel>(&dlg, "1055")->text().toStdString(),
               "選択されている画像サイズは   Width = 7 pixels , Length = 3 pixels");
+}
+
+TEST(FileDialogs, TheChosenTypeGivesATypedNameItsExtension)
+{
+    EXPECT_EQ(nameFiltersFrom(QStringLiteral("Jpegファイル(*.jpg)|*.jpg||")), QStringList{QStringLiteral("Jpegファイル(*.jpg)")});
+    const struct {
+        const char* filter;
+        const char* extension;
+    } filters[] = {{"Jpegファイル(*.jpg)", "jpg"}, {"PNGファイル(*.png)", "png"}, {"bmpファイル (*.bmp *.dib)", "bmp"},
+                   {"すべてのファイル (*)", ""}, {"全部 (*.*)", ""}, {"名前だけ", ""}};
+    for (const auto& f : filters)
+        EXPECT_EQ(extensionOfNameFilter(QString::fromUtf8(f.filter)), QString::fromUtf8(f.extension)) << f.filter;
+
+    // Velloq's save: PNG first; the user picks the JPEG type and types "print".
+    TempDir dir;
+    writeBytes(dir.file("print.png"), {1, 2, 3});  // no overwrite question about it
+    const struct {
+        int typeSteps;
+        const char* typed;
+        const char* saved;
+    } cases[] = {{1, "print", "print.jpg"}, {0, "作品", "作品.png"}, {1, "作品.png", "作品.png"}, {1, "魚", "魚.jpg"}};
+    for (const auto& c : cases) {
+        CCustomFileDialog dlg(false, ".png", "名称未設定", "PNGファイル(*.png)|*.png|Jpegファイル(*.jpg)|*.jpg||", 8, 6);
+        dlg.setDirectory(QString::fromStdString(dir.path().string()));
+        dlg.show();
+        auto* types = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(types && name);
+        // A question (an overwrite question about print.png, say) is a failure; it is answered no.
+        bool asked = false;
+        QTimer failsafe;
+        failsafe.setInterval(200);
+        QObject::connect(&failsafe, &QTimer::timeout, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->reject();
+            }
+        });
+        failsafe.start();
+        for (int i = 0; i < c.typeSteps; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        name->setFocus();
+        name->selectAll();
+        name->insert(QString::fromUtf8(c.typed));  // as an input method types it
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_FALSE(asked) << c.typed;
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << c.typed;
+        ASSERT_EQ(dlg.selectedFiles().size(), 1);
+        EXPECT_EQ(QFileInfo(dlg.selectedFiles().first()).fileName(), QString::fromUtf8(c.saved)) << c.typed;
+    }
+}
+
+TEST(FileDialogs, QtsOwnDialogShowsItsSizeAndDateColumns)
+{
+    TempDir dir;
+    writeBytes(dir.file("釣果の写真をそのまま保存したとても長い名前のファイル.jpg"), {1, 2, 3});
+    QFileDialog dlg;
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(dlg, true, QString(), QString(), QStringLiteral("Jpegファイル(*.jpg)|*.jpg||"));
+    dlg.setDirectory(QString::fromStdString(dir.path().string()));
+    dlg.setViewMode(QFileDialog::Detail);
+    QFont large = dlg.font();
+    large.setPointSize(14);  // a large desktop font
+    dlg.setFont(large);
+    dlg.show();
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    (void)QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 5000);
+    QTest::qWait(100);
+    ASSERT_GT(tree->model()->rowCount(tree->rootIndex()), 0);
+    QHeaderView* header = tree->header();
+    const int visible = header->viewport()->width();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const std::string title = header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), visible) << title;
+        for (int row = 0; column > 0 && row < tree->model()->rowCount(tree->rootIndex()); ++row) {
+            const QString text = tree->model()->index(row, column, tree->rootIndex()).data().toString();
+            EXPECT_GT(header->sectionSize(column), tree->fontMetrics().horizontalAdvance(text)) << title;
+        }
+    }
 }
 
 } // namespace
