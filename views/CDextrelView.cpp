@@ -456,13 +456,25 @@ void CDextrelView::registerCommands(platform::CommandTable& commands)
 
 // ---- Printing -----------------------------------------------------------------
 
+QRect CDextrelView::printTarget(QSize page, QSize printable)
+{
+    if (page.isEmpty() || printable.isEmpty())
+        return {};
+    const QSize fitted = page.scaled(printable, Qt::KeepAspectRatio);
+    return {QPoint(0, 0), fitted.expandedTo(QSize(1, 1))};
+}
+
 void CDextrelView::printPages(QPrinter& printer)
 {
+    // The client area as the screen shows it (ground, zoom, picture), scaled
+    // whole onto the printable area: a printer's pixels are much finer than
+    // the screen's, so a one-to-one copy is a postage stamp or runs off the page.
     QImage page(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     ViewDC dc(page, QPoint(0, 0));
     OnDraw(dc);
     QPainter painter(&printer);
-    painter.drawImage(QPoint(0, 0), page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(printTarget(page.size(), QSize(printer.width(), printer.height())), page);
 }
 
 void CDextrelView::OnFilePrint()

@@ -84,6 +84,9 @@ public:
     // Paints the page the way the screen shows the view (ground, zoom, the
     // client area's size) onto the printer.
     void printPages(QPrinter& printer);
+    // Where a page of the given size goes on a printable area: its shape
+    // kept, as large as fits, from the area's top-left corner.
+    static QRect printTarget(QSize page, QSize printable);
 
     // The capture-range window's messages (test shot, moved, set range,
     // closed) and the processing dialog's cancel.

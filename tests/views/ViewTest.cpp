@@ -6,7 +6,10 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <climits>
 #include <cmath>
@@ -327,4 +330,60 @@ TEST_F(View, PrintingDrawsThePageIntoAPdf)
     printer.setOutputFileName(path);
     t.view.printPages(printer);
     EXPECT_GT(QFileInfo(path).size(), 200);
+}
+
+TEST(ViewPrint, ThePageIsFittedWholeWithItsShapeKept)
+{
+    const struct {
+        QSize page, printable;
+        QRect target;
+    } cases[] = {
+        {{400, 300}, {9000, 13000}, {0, 0, 9000, 6750}},  // a fine printer: enlarged to the width
+        {{1920, 1000}, {900, 1300}, {0, 0, 900, 468}},    // a coarse one: reduced
+        {{300, 900}, {900, 1300}, {0, 0, 433, 1300}},     // tall: the height decides
+        {{0, 10}, {900, 1300}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDextrelView::printTarget(c.page, c.printable), c.target) << c.page.width() << "x" << c.page.height();
+}
+
+// The printed page, read back from a PDF printer's output, holds the whole
+// client area: ground and picture, within the page, its shape kept.
+TEST_F(View, ThePrintedPdfPageHoldsTheWholeView)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    testing_support::TempDir dir;
+    TestView t(400, 300);
+    setPicture(makePicture(200, 150));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QString pdf = QString::fromStdString((dir.path() / "page.pdf").string());
+    printer.setOutputFileName(pdf);
+    t.view.printPages(printer);
+
+    const QString stem = QString::fromStdString((dir.path() / "page").string());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                 QStringLiteral("-singlefile"), pdf, stem}),
+              0);
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // The printed area: everything that is not the paper's white.
+    QRect printed;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if ((page.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+                printed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(page.rect().contains(printed));
+    // Nearly the page's width (A4 at 30 dpi is 248 pixels, less the margins).
+    EXPECT_GT(printed.width(), page.width() * 3 / 4);
+    EXPECT_NEAR(double(printed.width()) / printed.height(), 400.0 / 300.0, 0.05);
+    // The picture's far corner (bright red and green) and the grey ground below it both made it.
+    const QPoint corner(printed.left() + printed.width() * 195 / 400, printed.top() + printed.height() * 145 / 300);
+    EXPECT_GT(qRed(page.pixel(corner)), 150);
+    const QPoint ground(printed.right() - 2, printed.bottom() - 2);
+    EXPECT_EQ(qRed(page.pixel(ground)), qGreen(page.pixel(ground)));
 }
