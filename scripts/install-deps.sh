@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
+  qt6-base-dev libxkbcommon-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   libgtest-dev libbenchmark-dev
   libqt6svg6 qt6-translations-l10n
-  fonts-ipafont-gothic xvfb xauth procps
+  fonts-ipafont-gothic xvfb xauth procps poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -164,8 +164,9 @@ protected:
     {
         for (const Row& row : expected) {
             EXPECT_TRUE(table.hasHandler(row.id)) << row.id << " has no handler";
-            if (row.update)
+            if (row.update) {
                 EXPECT_TRUE(table.hasUpdate(row.id)) << row.id << " has no update handler";
+            }
         }
     }
     static QMenu* menuTitled(CMainFrame& frame, const QString& title)

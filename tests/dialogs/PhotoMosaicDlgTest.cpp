@@ -87,8 +87,9 @@ TEST_F(MosaicDialog, SizesFollowTheAspectAndTheTotalFollowsTheSizes)
     run([&] {
         // Every text shows whole at the font in use.
         for (QWidget* w : dlg.findChildren<QWidget*>())
-            if (w->isVisible())
+            if (w->isVisible()) {
                 EXPECT_GE(w->width(), textWidthNeeded(w)) << w->metaObject()->className() << " " << w->objectName().toStdString();
+            }
         // Opening writes nothing but the members.
         EXPECT_EQ(text("1057"), QStringLiteral("640"));
         EXPECT_EQ(text("1058"), QStringLiteral("480"));

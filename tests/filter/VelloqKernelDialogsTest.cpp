@@ -279,12 +279,14 @@ TEST_F(VelloqKernelDialogs, BlurPreviewShowsItsFourModesOnlyAndOkHandsBackTheSli
             dlg.m_sliderStrength->setValue(s);
             const PreviewPixels area = bottomLeftArea(dlg, picture);
             PreviewPixels want = area;  // mode 5 shows the area unprocessed
-            if (mode != 5)
+            if (mode != 5) {
                 ASSERT_TRUE(::CBlurDlg::PreviewBlur(mode, s, area, want));
+            }
             EXPECT_EQ(shown(dlg).bgr, want.bgr);
             // The strong blur's progress covers all s + 1 passes.
-            if (mode == 3)
+            if (mode == 3) {
                 EXPECT_EQ(dlg.m_progress->maximum(), (s + 1) * area.height);
+            }
             clickOk(d);
         }));
         EXPECT_EQ(values.values, std::vector<int>{s});

@@ -409,8 +409,9 @@ TEST_F(RegionCommandsTest, WorkImageOfAnotherSizeTakesTheCanvasSize)
                                         : expected([](CFwImage& i, auto r, auto b) {
                                               return i.CutOutRegion(r, b, 255, 255, 255);
                                           }, &over));
-        if (id == 33145)
+        if (id == 33145) {
             EXPECT_EQ(plane(doc->m_pWorkImage->overPixels), over);
+        }
     }
 }
 

@@ -218,8 +218,9 @@ void expectTextsWhole(QDialog& d)
             } else if (auto* group = qobject_cast<QGroupBox*>(other); label && group) {
                 // A text outside a group box stays clear of its title.
                 const QRect title(group->pos(), QSize(group->width(), group->fontMetrics().height()));
-                if (!group->geometry().contains(w->geometry()))
+                if (!group->geometry().contains(w->geometry())) {
                     EXPECT_FALSE(textRect(label).intersects(title)) << text << " touches " << group->title().toStdString();
+                }
             } else if (label) {
                 EXPECT_FALSE(textRect(label).intersects(other->geometry()))
                     << text << " runs into " << other->metaObject()->className() << ' '

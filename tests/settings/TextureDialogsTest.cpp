@@ -109,8 +109,9 @@ void expectRowsEqual(const PreviewPixels& got, const PreviewPixels& want, const 
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
     for (int y = 0; y < got.height; ++y)
-        if (keep(y))
+        if (keep(y)) {
             EXPECT_TRUE(std::equal(got.row(y), got.row(y) + 3 * got.width, want.row(y))) << "row " << y;
+        }
 }
 
 // ---- Dialogs --------------------------------------------------------------------------
