@@ -242,9 +242,10 @@ void expectTextsWholeAtSliderEnds(QDialog& d)
             SCOPED_TRACE(slider->objectName().toStdString() + " at " + std::to_string(end));
             slider->setValue(end);
             for (QLineEdit* box : d.findChildren<QLineEdit*>())
-                if (box->isVisible())
+                if (box->isVisible()) {
                     EXPECT_GE(box->width(), textWidthNeeded(box)) << box->objectName().toStdString() << ' '
                                                                   << box->text().toStdString();
+                }
         }
         slider->setValue(start);
     }
@@ -314,8 +315,9 @@ TEST_P(ShownDialogAtFont, TheProgressBarStandsBesideTheTickedPreviewBox)
             EXPECT_GE(bar.width(), 20);
             EXPECT_LE(bar.right(), d.width());
             for (QWidget* other : d.findChildren<QWidget*>())
-                if (other != dlg.m_progress && other->parentWidget() == &d && other->isVisible())
+                if (other != dlg.m_progress && other->parentWidget() == &d && other->isVisible()) {
                     EXPECT_FALSE(bar.intersects(other->geometry())) << other->objectName().toStdString();
+                }
             saveShot(d, std::string(name) + " ticked");
         });
     }
