@@ -167,14 +167,15 @@ bool encode(JpegEncoder* e, std::FILE* f, const std::uint8_t* rows, std::size_t 
     return true;
 }
 
-// Huffman-coded data spends at least one bit on every block of every
-// component (its DC difference, in the first scan that holds it), so a file
-// shorter than an eighth of its block count lies about its size. Arithmetic
-// coding has no such floor; there the damaged-data warnings decide.
+// A file shorter than an eighth of its block count lies about its size:
+// Huffman-coded data spends at least one bit on every block of every component
+// (its DC difference, in the first scan that holds it), and arithmetic-coded
+// data of a photo spends far more. Only an arithmetic-coded picture of almost
+// one flat colour can be smaller; no camera or editor makes one, while a
+// header claiming the largest picture over a few bytes would cost gigabytes
+// and a minute before its missing data showed.
 bool lengthCanHold(const jpeg_decompress_struct& cinfo, std::FILE* f)
 {
-    if (cinfo.arith_code)
-        return true;
     std::uint64_t blocks = 0;
     for (int c = 0; c < cinfo.num_components; ++c)
         blocks += static_cast<std::uint64_t>(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -89,21 +90,35 @@ private:
 
 // Every strip (or tile) lies inside the file, and together they are long
 // enough to give back the picture's samples at the highest ratio any
-// compression reaches.
+// compression reaches. Bytes that several strips share (a table pointing
+// every strip at one blob) count once: the data is the union of the ranges.
 bool dataCanHold(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::uint32_t h)
 {
     std::uint16_t bits = 8, samples = 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     const std::uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    std::uint64_t coded = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges; // [begin, end)
+    try {
+        ranges.reserve(pieces);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < pieces; ++i) {
         int failed = 0;
         const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
         const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &failed);
         if (failed || offset > fileSize || bytes > fileSize - offset)
             return false;
-        coded += bytes;
+        ranges.emplace_back(offset, offset + bytes);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::uint64_t coded = 0, reached = 0;
+    for (const auto& [begin, end] : ranges) {
+        const std::uint64_t from = std::max(begin, reached);
+        if (end > from)
+            coded += end - from;
+        reached = std::max(reached, end);
     }
     const std::uint64_t samplesBytes = (static_cast<std::uint64_t>(w) * h * samples * bits + 7) / 8;
     return coded * kMostBytesPerByte >= samplesBytes;

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tiffio.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -42,8 +44,9 @@ struct PictureDeleter {
 };
 using PicturePtr = std::unique_ptr<platform::Ik5Picture, PictureDeleter>;
 
-// A real w x h JPEG (grey or colour, baseline or progressive) of a flat grey.
-Bytes makeJpeg(int w, int h, int components, bool progressive)
+// A real w x h JPEG (grey or colour, baseline or progressive, Huffman or
+// arithmetic coding) of a flat grey.
+Bytes makeJpeg(int w, int h, int components, bool progressive, bool arithmetic = false)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -59,6 +62,7 @@ Bytes makeJpeg(int w, int h, int components, bool progressive)
     jpeg_set_defaults(&c);
     if (progressive)
         jpeg_simple_progression(&c);
+    c.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(w * components), 128);
     while (c.next_scanline < c.image_height) {
@@ -76,7 +80,7 @@ Bytes makeJpeg(int w, int h, int components, bool progressive)
 Bytes claimJpegSize(Bytes b, int w, int h)
 {
     for (std::size_t i = 2; i + 9 < b.size(); ++i)
-        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2 || b[i + 1] == 0xC9 || b[i + 1] == 0xCA)) {
             b[i + 5] = static_cast<unsigned char>(h >> 8);
             b[i + 6] = static_cast<unsigned char>(h);
             b[i + 7] = static_cast<unsigned char>(w >> 8);
@@ -180,6 +184,59 @@ Bytes makeLyingTiff(std::uint32_t w, std::uint32_t h, unsigned compression, std:
     return b;
 }
 
+// The strip data of a 30000-pixel row of flat grey, LZW-coded by the TIFF
+// library: a few hundred bytes that decode to 90000.
+Bytes flatLzwRow(const std::string& scratch)
+{
+    constexpr std::uint32_t w = 30000;
+    TIFF* t = TIFFOpen(scratch.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1u);
+    std::vector<unsigned char> row(3 * w, 128);
+    TIFFWriteScanline(t, row.data(), 0, 0);
+    TIFFClose(t);
+    t = TIFFOpen(scratch.c_str(), "r");
+    Bytes data(static_cast<std::size_t>(TIFFRawStripSize(t, 0)));
+    TIFFReadRawStrip(t, 0, data.data(), static_cast<tmsize_t>(data.size()));
+    TIFFClose(t);
+    return data;
+}
+
+// A little-endian TIFF of 8-bit RGB, 30000 x 30000 in strips of one row, whose
+// strip table points every strip at the same data (strip i: its first
+// length(i) bytes, which may run into 64 bytes of padding after it).
+Bytes sharedDataTiff(const Bytes& data, const std::function<std::uint32_t(std::uint32_t)>& length)
+{
+    constexpr std::uint32_t side = 30000;
+    const std::vector<std::pair<unsigned, std::uint32_t>> entries = {
+        {256, side}, {257, side}, {258, 8}, {259, 5}, {262, 2}, {273, 0}, {277, 3}, {278, 1}, {279, 0}};
+    const std::uint32_t tables = 8 + 2 + 9 * 12 + 4, at = tables + 8 * side;
+    Bytes b(at + data.size() + 64, 0);
+    b[0] = b[1] = 'I';
+    putLe(b, 2, 42, 2);
+    putLe(b, 4, 8, 4);
+    putLe(b, 8, static_cast<std::uint32_t>(entries.size()), 2);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto [tag, value] = entries[i];
+        const bool table = tag == 273 || tag == 279, shortValue = tag >= 258 && tag <= 277 && tag != 273;
+        putLe(b, 10 + 12 * i, tag, 2);
+        putLe(b, 12 + 12 * i, shortValue ? 3 : 4, 2);
+        putLe(b, 14 + 12 * i, table ? side : 1, 4);
+        putLe(b, 18 + 12 * i, tag == 273 ? tables : tag == 279 ? tables + 4 * side : value, shortValue ? 2 : 4);
+    }
+    for (std::uint32_t i = 0; i < side; ++i) {
+        putLe(b, tables + 4 * i, at, 4);
+        putLe(b, tables + 4 * (side + i), length(i), 4);
+    }
+    std::copy(data.begin(), data.end(), b.begin() + at);
+    return b;
+}
+
 void writeRaw(const std::string& path, std::int32_t w, std::int32_t h, std::size_t dataBytes)
 {
     Bytes b(8 + dataBytes, 9);
@@ -274,6 +331,8 @@ TEST_F(HostileInputTest, LyingPictureHeadersAreRefusedCheaply)
     const Bytes greyJpeg = makeJpeg(8, 8, 1, false);
     const Bytes progressive = makeJpeg(16, 16, 3, true);
     const Bytes png = makePng(2, 2, PNG_COLOR_TYPE_RGB, 8);
+    const Bytes row = flatLzwRow(dir.file("row.tif"));
+    const auto rowBytes = static_cast<std::uint32_t>(row.size());
     const struct {
         const char* name;
         Bytes bytes;
@@ -287,6 +346,13 @@ TEST_F(HostileInputTest, LyingPictureHeadersAreRefusedCheaply)
         {"tiff 30000 x 30000 uncompressed", makeLyingTiff(30000, 30000, 1, 2'700'000'000u)},
         {"tiff 30000 x 30000 lzw", makeLyingTiff(30000, 30000, 5, 16)},
         {"tiff 30000 x 30000 packbits", makeLyingTiff(30000, 30000, 32773, 16)},
+        // Huffman or not, no coding gives back a block for less than a bit.
+        {"arithmetic jpeg 30000 x 30000", claimJpegSize(makeJpeg(8, 8, 1, false, true), 30000, 30000)},
+        {"progressive arithmetic jpeg 30000 x 30000", claimJpegSize(makeJpeg(16, 16, 3, true, true), 30000, 30000)},
+        // Strips of valid data, all at the same bytes: counted once, those
+        // bytes cannot give back the picture.
+        {"tiff with every strip on one blob", sharedDataTiff(row, [&](std::uint32_t) { return rowBytes; })},
+        {"tiff with overlapping strips", sharedDataTiff(row, [&](std::uint32_t i) { return rowBytes + i % 64; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
