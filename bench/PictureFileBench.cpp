@@ -1,6 +1,6 @@
-// Picture files on photo-sized pictures: JPEG decoding into the display, and
-// JPEG and PNG saves of the reference picture, next to a plain libpng encode
-// at the same settings. The files are left in the bench folder so that the
+// Picture files on photo-sized pictures: JPEG and TIFF decoding into the
+// display, and JPEG and PNG saves of the reference picture, next to a plain
+// libpng encode at the same settings. The files are left in the bench folder so that the
 // libraries' own tools can be timed on the same input.
 #include "CFwImage.h"
 #include "Ik5.h"
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <png.h>
+#include <tiffio.h>
 
 #include <cstdio>
 #include <cstring>
@@ -70,6 +71,55 @@ static void BM_OpenJpegIntoDisplay(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenJpegIntoDisplay)->Args({4000, 3000})->Args({5000, 3750})->Unit(benchmark::kMillisecond);
+
+// An LZW TIFF of the reference content in strips of rowsPerStrip rows (0: one
+// strip, as several writers store a picture).
+std::string tiffPath(int w, int h, int rowsPerStrip)
+{
+    const std::string path = benchFolder() + "/photo-" + std::to_string(w) + "x" + std::to_string(h) + "-" +
+                             std::to_string(rowsPerStrip) + ".tif";
+    CFwImage img;
+    makeReference(img, w, h);
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(w));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(h));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(rowsPerStrip ? rowsPerStrip : h));
+    std::vector<unsigned char> line(3 * static_cast<std::size_t>(w));
+    for (int s = 0; s < h; ++s) {
+        const BYTE* in = img.dispPixels.row(h - 1 - s);
+        for (int x = 0; x < w; ++x) {
+            line[3 * x] = in[3 * x + 2];
+            line[3 * x + 1] = in[3 * x + 1];
+            line[3 * x + 2] = in[3 * x];
+        }
+        TIFFWriteScanline(tif, line.data(), static_cast<std::uint32_t>(s), 0);
+    }
+    TIFFClose(tif);
+    return path;
+}
+
+// Arguments: width, height, rows per strip (0: one strip).
+static void BM_OpenLzwTiffIntoDisplay(benchmark::State& state)
+{
+    const std::string path = tiffPath(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                      static_cast<int>(state.range(2)));
+    CFwImage img;
+    for (auto _ : state) {
+        if (!img.OpenImageFile24(path.c_str()))
+            state.SkipWithError("open failed");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OpenLzwTiffIntoDisplay)
+    ->Args({2000, 1500, 0})
+    ->Args({4000, 3000, 0})
+    ->Args({8000, 6000, 0})
+    ->Args({8000, 6000, 16})
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_SaveJpegQuality100(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 // PackBits.
 #include "FileAccess.h"
 #include "Ik5Internal.h"
+#include "RowHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,33 +62,6 @@ struct TiffCloser {
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
-class RgbaReader {
-public:
-    bool begin(TIFF* tif)
-    {
-        char why[1024];
-        began_ = TIFFRGBAImageOK(tif, why) && TIFFRGBAImageBegin(&img_, tif, 1, why);
-        img_.req_orientation = ORIENTATION_TOPLEFT;
-        return began_;
-    }
-    ~RgbaReader()
-    {
-        if (began_)
-            TIFFRGBAImageEnd(&img_);
-    }
-    // Rows top .. top + rows - 1 (top row first) into raster, top row first.
-    bool read(std::uint32_t top, std::uint32_t rows, std::uint32_t* raster)
-    {
-        img_.row_offset = static_cast<int>(top);
-        img_.col_offset = 0;
-        return TIFFRGBAImageGet(&img_, raster, img_.width, rows) == 1;
-    }
-
-private:
-    TIFFRGBAImage img_{};
-    bool began_ = false;
-};
-
 // Every strip (or tile) lies inside the file, and together they are long
 // enough to give back the picture's samples at the highest ratio any
 // compression reaches. Bytes that several strips share (a table pointing
@@ -124,6 +98,281 @@ bool dataCanHold(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::uint32
     return coded * kMostBytesPerByte >= samplesBytes;
 }
 
+// The library's conversion of decoded samples to RGBA (every photometric,
+// depth and sample layout it can render), fed with data this reader decodes
+// once, in file order. The library's own band reader starts a strip or tile
+// again from its beginning for every band asked of it, so that a picture
+// stored as one strip costs the square of its height.
+class RgbaConverter {
+public:
+    bool begin(TIFF* tif)
+    {
+        char why[1024];
+        began_ = TIFFRGBAImageOK(tif, why) && TIFFRGBAImageBegin(&img_, tif, 1, why);
+        if (!began_ || !img_.put.any)
+            return false;
+        // Top-left is the picture's own row and column order; the others
+        // mirror it (the library's rule: the transposing orientations are
+        // taken as their unrotated counterparts).
+        switch (img_.orientation) {
+        case ORIENTATION_TOPRIGHT:
+        case ORIENTATION_RIGHTTOP: flipColumns_ = true; break;
+        case ORIENTATION_BOTRIGHT:
+        case ORIENTATION_RIGHTBOT: flipColumns_ = flipRows_ = true; break;
+        case ORIENTATION_BOTLEFT:
+        case ORIENTATION_LEFTBOT: flipRows_ = true; break;
+        default: break;
+        }
+        std::uint16_t hor = 1, ver = 1;
+        if (img_.photometric == PHOTOMETRIC_YCBCR)
+            TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &hor, &ver);
+        rowBlock_ = std::max<std::uint32_t>(ver, 1);
+        // The sample planes the library reads for one pixel: grey and
+        // palette take one, the rest three, then the alpha plane.
+        const bool grey = img_.photometric == PHOTOMETRIC_MINISWHITE || img_.photometric == PHOTOMETRIC_MINISBLACK ||
+                          img_.photometric == PHOTOMETRIC_PALETTE;
+        colourPlanes_ = grey ? 1 : 3;
+        return true;
+    }
+    ~RgbaConverter()
+    {
+        if (began_)
+            TIFFRGBAImageEnd(&img_);
+    }
+    RgbaConverter() = default;
+    RgbaConverter(const RgbaConverter&) = delete;
+    RgbaConverter& operator=(const RgbaConverter&) = delete;
+
+    bool contiguous() const { return img_.isContig != 0; }
+    // Raw (not upsampled) YCbCr: its rows come in blocks of rowBlock().
+    bool subsampled() const { return img_.photometric == PHOTOMETRIC_YCBCR; }
+    std::uint32_t rowBlock() const { return rowBlock_; }
+    bool flipRows() const { return flipRows_; }
+    bool flipColumns() const { return flipColumns_; }
+    int planes() const { return contiguous() ? 1 : colourPlanes_ + (img_.alpha ? 1 : 0); }
+
+    // rows x width pixels of decoded data at the given offset of each plane
+    // (rows fromSkew pixels longer than width) into raster, top row first.
+    void put(std::uint32_t* raster, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t rows,
+             std::int32_t fromSkew, std::uint8_t* const* planes, std::size_t offset)
+    {
+        if (contiguous()) {
+            img_.put.contig(&img_, raster, x, y, width, rows, fromSkew, 0, planes[0] + offset);
+            return;
+        }
+        std::uint8_t* p0 = planes[0] + offset;
+        std::uint8_t* p1 = colourPlanes_ > 1 ? planes[1] + offset : p0;
+        std::uint8_t* p2 = colourPlanes_ > 1 ? planes[2] + offset : p0;
+        std::uint8_t* pa = img_.alpha ? planes[colourPlanes_] + offset : nullptr;
+        img_.put.separate(&img_, raster, x, y, width, rows, fromSkew, 0, p0, p1, p2, pa);
+    }
+
+private:
+    TIFFRGBAImage img_{};
+    bool began_ = false;
+    bool flipRows_ = false, flipColumns_ = false;
+    std::uint32_t rowBlock_ = 1;
+    int colourPlanes_ = 3;
+};
+
+// Converted rows go into the picture (bottom row first, blue-green-red),
+// mirrored as the file's orientation asks.
+class PictureRows {
+public:
+    PictureRows(HIK5PICTURE picture, std::uint32_t w, std::uint32_t h, bool flipRows, bool flipColumns)
+        : rows_(rowsOf(picture)), rowBytes_(ik5RowBytes(static_cast<int>(w), 24)), w_(w), h_(h), flipRows_(flipRows),
+          flipColumns_(flipColumns)
+    {
+        const std::size_t used = 3 * static_cast<std::size_t>(w);
+        for (std::uint32_t r = 0; r < h; ++r)
+            std::memset(rows_ + r * rowBytes_ + used, 0, rowBytes_ - used);
+    }
+    // n rows of `width` pixels, holding file rows row.. at file columns col..
+    void store(const std::uint32_t* raster, std::uint32_t n, std::uint32_t width, std::uint32_t row, std::uint32_t col)
+    {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t fileRow = row + i;
+            std::uint8_t* out = rows_ + (flipRows_ ? fileRow : h_ - 1 - fileRow) * rowBytes_;
+            const std::uint32_t* in = raster + static_cast<std::size_t>(i) * width;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::size_t at = 3 * static_cast<std::size_t>(flipColumns_ ? w_ - 1 - (col + x) : col + x);
+                out[at] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+                out[at + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
+                out[at + 2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
+            }
+        }
+    }
+
+private:
+    std::uint8_t* rows_;
+    std::size_t rowBytes_;
+    std::uint32_t w_, h_;
+    bool flipRows_, flipColumns_;
+};
+
+// The frame's progress bar follows the rows read, unless an operation of the
+// caller already shows its own; every step delivers pending events.
+class ReadProgress {
+public:
+    explicit ReadProgress(std::uint32_t rows) : host_(rowHost()), own_(!host_.progressVisible())
+    {
+        if (own_) {
+            host_.setProgressRange(0, static_cast<int>(rows));
+            host_.setProgressPos(0);
+        }
+    }
+    ~ReadProgress()
+    {
+        if (own_)
+            host_.endProgress();
+    }
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+    RowHost& host() { return host_; }
+    // The advance of a step over this many rows.
+    int advance(std::uint32_t rows) const { return own_ ? static_cast<int>(rows) : 0; }
+
+private:
+    RowHost& host_;
+    bool own_;
+};
+
+// Pixels converted per call of the library: a raster of about 2 MB.
+constexpr std::size_t kRasterPixels = std::size_t{512} << 10;
+
+// Rows converted per call for pieces `width` pixels wide: a whole number of
+// the data's row blocks.
+std::uint32_t rowsPerCall(std::uint32_t width, std::uint32_t block)
+{
+    const std::uint32_t rows = static_cast<std::uint32_t>(std::clamp<std::size_t>(kRasterPixels / width, 1, 1u << 16));
+    return std::max(block, rows / block * block);
+}
+
+// Per-plane buffers of one decoded strip or tile; false when they would pass
+// the limit of a single block or the memory cannot be had.
+bool allocatePlanes(std::vector<std::uint8_t>& block, std::uint8_t* (&planes)[4], int count, tmsize_t pieceBytes,
+                    std::uint64_t maxBlock)
+{
+    const std::uint64_t bytes = static_cast<std::uint64_t>(pieceBytes) * static_cast<std::uint64_t>(count);
+    if (pieceBytes <= 0 || bytes > maxBlock || !memoryFits(bytes))
+        return false;
+    try {
+        block.resize(static_cast<std::size_t>(pieceBytes) * static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int p = 0; p < count; ++p)
+        planes[p] = block.data() + static_cast<std::size_t>(pieceBytes) * static_cast<std::size_t>(p);
+    return true;
+}
+
+// Contiguous strips that are not subsampled: scanlines in order, which the
+// library decodes as one stream however long the strip, into a few rows.
+bool readScanlines(TIFF* tif, RgbaConverter& conv, PictureRows& out, std::uint32_t w, std::uint32_t h,
+                   ReadProgress& progress)
+{
+    const tmsize_t scanline = TIFFScanlineSize(tif);
+    if (scanline <= 0)
+        return false;
+    const std::uint32_t chunk = std::min(rowsPerCall(w, 1), h);
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint32_t> raster;
+    try {
+        data.resize(static_cast<std::size_t>(scanline) * chunk);
+        raster.resize(static_cast<std::size_t>(w) * chunk);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::uint8_t* planes[1] = {data.data()};
+    for (std::uint32_t row = 0; row < h; row += chunk) {
+        const std::uint32_t n = std::min(chunk, h - row);
+        const RowStep step(progress.host(), progress.advance(n));
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (TIFFReadScanline(tif, data.data() + static_cast<std::size_t>(scanline) * i, row + i, 0) < 0)
+                return false;
+        conv.put(raster.data(), 0, row, w, n, 0, planes, 0);
+        out.store(raster.data(), n, w, row, 0);
+    }
+    return true;
+}
+
+// Separate planes and subsampled data: each strip decoded whole, once per
+// plane, and converted a few rows at a time.
+bool readStrips(TIFF* tif, RgbaConverter& conv, PictureRows& out, std::uint32_t w, std::uint32_t h,
+                ReadProgress& progress, std::uint64_t maxBlock)
+{
+    std::uint32_t rowsPerStrip = h;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, h);
+    const std::uint32_t chunk = rowsPerCall(w, conv.rowBlock());
+    std::vector<std::uint8_t> block;
+    std::vector<std::uint32_t> raster;
+    std::uint8_t* planes[4] = {};
+    if (!allocatePlanes(block, planes, conv.planes(), TIFFStripSize(tif), maxBlock))
+        return false;
+    try {
+        raster.resize(static_cast<std::size_t>(w) * std::min(chunk, rowsPerStrip));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::uint32_t top = 0; top < h; top += rowsPerStrip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, h - top);
+        const RowStep step(progress.host(), progress.advance(rows));
+        for (int p = 0; p < conv.planes(); ++p)
+            if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, top, static_cast<std::uint16_t>(p)), planes[p],
+                                     TIFFVStripSize(tif, rows)) < 0)
+                return false;
+        for (std::uint32_t r = 0; r < rows; r += chunk) {
+            const std::uint32_t n = std::min(chunk, rows - r);
+            conv.put(raster.data(), 0, top + r, w, n, 0, planes, static_cast<std::size_t>(TIFFVStripSize64(tif, r)));
+            out.store(raster.data(), n, w, top + r, 0);
+        }
+    }
+    return true;
+}
+
+// Tiles in order, each decoded whole, once per plane, and converted a few
+// rows at a time.
+bool readTiles(TIFF* tif, RgbaConverter& conv, PictureRows& out, std::uint32_t w, std::uint32_t h,
+               ReadProgress& progress, std::uint64_t maxBlock)
+{
+    std::uint32_t tw = 0, th = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+    if (tw == 0 || th == 0)
+        return false;
+    const tmsize_t tileBytes = TIFFTileSize(tif);
+    const std::uint32_t chunk = std::min(rowsPerCall(tw, conv.rowBlock()), th);
+    std::vector<std::uint8_t> block;
+    std::vector<std::uint32_t> raster;
+    std::uint8_t* planes[4] = {};
+    if (!allocatePlanes(block, planes, conv.planes(), tileBytes, maxBlock))
+        return false;
+    try {
+        raster.resize(static_cast<std::size_t>(std::min(tw, w)) * chunk);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::uint32_t top = 0; top < h; top += th) {
+        const std::uint32_t rows = std::min(th, h - top);
+        const RowStep step(progress.host(), progress.advance(rows));
+        for (std::uint32_t left = 0; left < w; left += tw) {
+            const std::uint32_t width = std::min(tw, w - left);
+            for (int p = 0; p < conv.planes(); ++p)
+                if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, left, top, 0, static_cast<std::uint16_t>(p)),
+                                        planes[p], tileBytes) < 0)
+                    return false;
+            for (std::uint32_t r = 0; r < rows; r += chunk) {
+                const std::uint32_t n = std::min(chunk, rows - r);
+                conv.put(raster.data(), left, top + r, width, n, static_cast<std::int32_t>(tw - width), planes,
+                         static_cast<std::size_t>(TIFFVTileSize64(tif, r)));
+                out.store(raster.data(), n, width, top + r, left);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 HIK5PICTURE loadTiff(std::FILE* file, const char* name)
@@ -138,7 +387,8 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
     const std::uint64_t available = availableMemory();
     const std::uint64_t fromFile = std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) * kMostBytesPerByte,
                                                            std::uint64_t{16} << 20);
-    Options options(std::min(fromFile, available - available / 4));
+    const std::uint64_t maxBlock = std::min(fromFile, available - available / 4);
+    Options options(maxBlock);
     const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
     if (!options.get() || fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
         if (fd >= 0)
@@ -154,42 +404,28 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
     std::uint32_t w = 0, h = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
-    RgbaReader reader;
+    RgbaConverter conv;
     if (w < 1 || w > static_cast<std::uint32_t>(kIk5MaxSide) || h < 1 || h > static_cast<std::uint32_t>(kIk5MaxSide) ||
-        !dataCanHold(tif.get(), static_cast<std::uint64_t>(st.st_size), w, h) || !reader.begin(tif.get()))
+        !dataCanHold(tif.get(), static_cast<std::uint64_t>(st.st_size), w, h) || !conv.begin(tif.get()))
         return nullptr;
-    // The rows are decoded a band at a time and written into the picture as
-    // they come: a file whose data ends early has cost a band, not a raster
-    // of the size its header claims.
-    const std::uint32_t band = std::clamp<std::uint32_t>((std::uint32_t{2} << 20) / w, 1, h);
-    std::vector<std::uint32_t> raster;
     std::unique_ptr<Ik5Picture> picture;
     try {
-        raster.resize(static_cast<std::size_t>(w) * band);
         picture.reset(newPicture(static_cast<int>(w), static_cast<int>(h), 24));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     if (!picture)
         return nullptr;
-    const std::size_t rowBytes = ik5RowBytes(static_cast<int>(w), 24);
-    std::uint8_t* rows = rowsOf(picture.get());
-    for (std::uint32_t top = 0; top < h; top += band) {
-        const std::uint32_t n = std::min(band, h - top);
-        if (!reader.read(top, n, raster.data()))
-            return nullptr;
-        for (std::uint32_t i = 0; i < n; ++i) {
-            std::uint8_t* out = rows + (h - 1 - (top + i)) * rowBytes; // bottom row first
-            const std::uint32_t* in = raster.data() + static_cast<std::size_t>(i) * w;
-            for (std::size_t x = 0; x < w; ++x) {
-                out[3 * x] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
-                out[3 * x + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
-                out[3 * x + 2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
-            }
-            std::memset(out + 3 * static_cast<std::size_t>(w), 0, rowBytes - 3 * static_cast<std::size_t>(w));
-        }
-    }
-    return picture.release();
+    PictureRows out(picture.get(), w, h, conv.flipRows(), conv.flipColumns());
+    ReadProgress progress(h);
+    bool ok = false;
+    if (TIFFIsTiled(tif.get()))
+        ok = readTiles(tif.get(), conv, out, w, h, progress, maxBlock);
+    else if (conv.contiguous() && !conv.subsampled())
+        ok = readScanlines(tif.get(), conv, out, w, h, progress);
+    else
+        ok = readStrips(tif.get(), conv, out, w, h, progress, maxBlock);
+    return ok ? picture.release() : nullptr;
 }
 
 bool writeTiff(int fd, const char* name, HIK5PICTURE picture, bool packBits)

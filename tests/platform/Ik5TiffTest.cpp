@@ -1,0 +1,262 @@
+// TIFF reading: every layout the reader takes (strips of any height, one
+// strip, tiles, one tile, separate planes, subsampled YCbCr), every sample
+// form and orientation gives the pixels the TIFF library's own whole-picture
+// conversion gives; the rows read show on the progress bar.
+#include "Ik5.h"
+
+#include "../image/PictureFileTestSupport.h"
+#include "Fakes.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <tiffio.h>
+
+using namespace testing_support;
+
+namespace {
+
+struct PictureDeleter {
+    void operator()(platform::Ik5Picture* p) const { platform::ik5FreeMemory(p); }
+};
+using PicturePtr = std::unique_ptr<platform::Ik5Picture, PictureDeleter>;
+
+struct TiffSpec {
+    const char* name;
+    std::uint32_t w, h;
+    std::uint16_t photometric = PHOTOMETRIC_RGB, bits = 8, samples = 3;
+    std::uint16_t compression = COMPRESSION_NONE;
+    std::uint32_t rowsPerStrip = 0; // 0: one strip
+    std::uint32_t tile = 0;         // tile side; 0: strips
+    bool separate = false;
+    bool alpha = false; // one more sample, unassociated alpha
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    bool subsampled = false; // YCbCr 2 x 2
+};
+
+// Sample s of pixel (x, y) (top row first): varied, yet compressible.
+unsigned sampleAt(std::uint32_t x, std::uint32_t y, unsigned s, unsigned bits)
+{
+    const unsigned v = (x * 7 + y * 13 + s * 50 + (x * y) / 5) & 0xFFFF;
+    return bits == 16 ? v * 257 : v & ((1u << bits) - 1);
+}
+
+// Bytes of `rows` rows from `top` in the file's layout for plane `plane`
+// (all samples when contiguous).
+std::vector<unsigned char> pieceBytes(const TiffSpec& t, std::uint32_t top, std::uint32_t rows, std::uint32_t left,
+                                      std::uint32_t width, int plane)
+{
+    std::vector<unsigned char> out;
+    if (t.subsampled) { // blocks of 2 x 2: four Y, then Cb and Cr
+        for (std::uint32_t y = top; y < top + rows; y += 2)
+            for (std::uint32_t x = left; x < left + width; x += 2) {
+                for (std::uint32_t dy = 0; dy < 2; ++dy)
+                    for (std::uint32_t dx = 0; dx < 2; ++dx)
+                        out.push_back(static_cast<unsigned char>(sampleAt(x + dx, y + dy, 0, 8)));
+                out.push_back(static_cast<unsigned char>(sampleAt(x, y, 1, 8)));
+                out.push_back(static_cast<unsigned char>(sampleAt(x, y, 2, 8)));
+            }
+        return out;
+    }
+    const unsigned samples = t.separate ? 1 : t.samples;
+    const std::size_t rowBits = static_cast<std::size_t>(width) * samples * t.bits;
+    const std::size_t rowBytes = (rowBits + 7) / 8;
+    out.assign(rowBytes * rows, 0);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t x = 0; x < width; ++x)
+            for (unsigned s = 0; s < samples; ++s) {
+                const unsigned v = sampleAt(left + x, top + r, t.separate ? static_cast<unsigned>(plane) : s, t.bits);
+                unsigned char* row = out.data() + rowBytes * r;
+                if (t.bits == 16) {
+                    const std::size_t at = 2 * (static_cast<std::size_t>(x) * samples + s);
+                    std::memcpy(row + at, &v, 2); // host order, as the library expects
+                } else {
+                    const std::size_t bit = (static_cast<std::size_t>(x) * samples + s) * t.bits;
+                    row[bit / 8] |= static_cast<unsigned char>(v << (8 - t.bits - bit % 8));
+                }
+            }
+    return out;
+}
+
+void writeTiff(const std::string& path, const TiffSpec& t)
+{
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    const std::uint16_t samples = static_cast<std::uint16_t>(t.samples + (t.alpha ? 1 : 0));
+    TiffSpec s = t;
+    s.samples = samples;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, t.w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, t.h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, t.bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, t.photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, t.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, t.compression);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, t.orientation);
+    if (t.alpha) {
+        const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    if (t.subsampled)
+        TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+    std::vector<std::uint16_t> map[3];
+    if (t.photometric == PHOTOMETRIC_PALETTE) {
+        for (int c = 0; c < 3; ++c)
+            for (unsigned i = 0; i < (1u << t.bits); ++i)
+                map[c].push_back(static_cast<std::uint16_t>(((i * 37 + 80 * c) & 0xFF) * 257));
+        TIFFSetField(tif, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+    }
+    const int planes = t.separate ? samples : 1;
+    if (t.tile) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, t.tile);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, t.tile);
+        for (int p = 0; p < planes; ++p)
+            for (std::uint32_t y = 0; y < t.h; y += t.tile)
+                for (std::uint32_t x = 0; x < t.w; x += t.tile) {
+                    std::vector<unsigned char> b = pieceBytes(s, y, t.tile, x, t.tile, p);
+                    ASSERT_GE(TIFFWriteEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, static_cast<std::uint16_t>(p)),
+                                                   b.data(), static_cast<tmsize_t>(b.size())),
+                              0);
+                }
+    } else {
+        const std::uint32_t rps = t.rowsPerStrip ? t.rowsPerStrip : t.h;
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rps);
+        for (int p = 0; p < planes; ++p)
+            for (std::uint32_t y = 0; y < t.h; y += rps) {
+                const std::uint32_t rows = std::min(rps, t.h - y);
+                std::vector<unsigned char> b = pieceBytes(s, y, rows + (t.subsampled ? rows % 2 : 0), 0, t.w, p);
+                ASSERT_GE(TIFFWriteEncodedStrip(tif, TIFFComputeStrip(tif, y, static_cast<std::uint16_t>(p)), b.data(),
+                                                static_cast<tmsize_t>(b.size())),
+                          0);
+            }
+    }
+    TIFFClose(tif);
+}
+
+// The library's own conversion of the whole picture, top row first.
+std::vector<std::uint32_t> wholePictureRaster(const std::string& path, std::uint32_t w, std::uint32_t h)
+{
+    std::vector<std::uint32_t> raster(static_cast<std::size_t>(w) * h);
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(tif, nullptr);
+    EXPECT_EQ(TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1), 1);
+    TIFFClose(tif);
+    return raster;
+}
+
+class Ik5TiffTest : public ::testing::Test {
+protected:
+    LoadedPictureLibrary library;
+    TempDir dir;
+};
+
+// A picture stored as one strip or one tile reads as one stored in many, and
+// every form of sample gives the colours the library's conversion gives.
+TEST_F(Ik5TiffTest, EveryLayoutGivesTheLibrarysWholePictureConversion)
+{
+    const bool jpeg = TIFFIsCODECConfigured(COMPRESSION_JPEG);
+    std::vector<TiffSpec> cases = {
+        {"rgb, strips of 1 row, lzw", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 1},
+        {"rgb, strips of 5 rows, deflate", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE, 5},
+        {"rgb, strips of 16 rows, packbits", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS, 16},
+        {"rgb, one strip, uncompressed", 37, 29},
+        {"rgb, one strip, lzw", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW},
+        {"rgb, one strip, deflate", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE},
+        {"rgb, one strip, packbits", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS},
+        {"rgb, tiles of 16, lzw", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 0, 16},
+        {"rgb, one tile, deflate", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE, 0, 48},
+        {"grey, one strip, lzw", 37, 29, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW},
+        {"grey, tiles of 16", 37, 29, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE, 0, 16},
+        {"bilevel, strips of 3 rows", 37, 29, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_PACKBITS, 3},
+        {"palette 8-bit, one strip, lzw", 37, 29, PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW},
+        {"palette 4-bit, strips of 4 rows", 37, 29, PHOTOMETRIC_PALETTE, 4, 1, COMPRESSION_NONE, 4},
+        {"rgb 16-bit, one strip, deflate", 37, 29, PHOTOMETRIC_RGB, 16, 3, COMPRESSION_ADOBE_DEFLATE},
+        {"rgb separate planes, one strip, lzw", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 0, 0, true},
+        {"rgb separate planes, strips of 7 rows", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_NONE, 7, 0, true},
+        {"rgb separate planes, tiles of 16", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 0, 16, true},
+        {"rgba, one strip, lzw", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 0, 0, false, true},
+        {"rgba separate planes, strips of 8", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_NONE, 8, 0, true, true},
+        {"ycbcr 2 x 2, strips of 6 rows", 37, 29, PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_NONE, 6, 0, false, false,
+         ORIENTATION_TOPLEFT, true},
+        {"ycbcr 2 x 2, one strip, lzw", 37, 29, PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_LZW, 0, 0, false, false,
+         ORIENTATION_TOPLEFT, true},
+        {"rgb bottom-up, strips of 5", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 5, 0, false, false,
+         ORIENTATION_BOTLEFT},
+        {"rgb right-to-left, tiles of 16", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_NONE, 0, 16, false, false,
+         ORIENTATION_TOPRIGHT},
+        {"grey bottom-right, one strip", 37, 29, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW, 0, 0, false, false,
+         ORIENTATION_BOTRIGHT},
+        // Taller than the 2 MB bands the reader once asked for: each band came
+        // out upside down in itself, in the file's band order.
+        {"grey bottom-up, taller than a band", 4096, 520, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW, 0, 0, false,
+         false, ORIENTATION_BOTLEFT},
+    };
+    if (jpeg)
+        cases.push_back({"rgb, strips of 16 rows, jpeg", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_JPEG, 16});
+    for (const TiffSpec& t : cases) {
+        SCOPED_TRACE(t.name);
+        const std::string path = dir.file("t.tif");
+        writeTiff(path, t);
+        const std::vector<std::uint32_t> expected = wholePictureRaster(path, t.w, t.h);
+        PicturePtr p(platform::ik5FileLoad(path.c_str()));
+        ASSERT_TRUE(p);
+        ASSERT_EQ(platform::ik5Width(p.get()), static_cast<std::int32_t>(t.w));
+        ASSERT_EQ(platform::ik5Height(p.get()), static_cast<std::int32_t>(t.h));
+        const std::size_t rowBytes = platform::ik5RowBytes(static_cast<int>(t.w), 24);
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < t.h; ++y) {
+            const std::uint8_t* row = platform::ik5Lock(p.get()) + 40 + rowBytes * (t.h - 1 - y);
+            for (std::uint32_t x = 0; x < t.w; ++x) {
+                const std::uint32_t v = expected[static_cast<std::size_t>(y) * t.w + x];
+                const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(TIFFGetB(v)),
+                                             static_cast<std::uint8_t>(TIFFGetG(v)),
+                                             static_cast<std::uint8_t>(TIFFGetR(v))};
+                if (std::memcmp(row + 3 * x, bgr, 3) != 0 && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+            for (std::size_t i = 3 * static_cast<std::size_t>(t.w); i < rowBytes; ++i)
+                ASSERT_EQ(row[i], 0) << "fill byte";
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The rows read step the frame's progress bar, which ends with the read; an
+// operation that already shows its own progress keeps it.
+TEST_F(Ik5TiffTest, RowsReadShowOnTheProgressBar)
+{
+    InstalledFakes fakes;
+    const std::string path = dir.file("p.tif");
+    writeTiff(path, {"one strip", 600, 3000, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW});
+    std::vector<int> positions; // where each step delivered events
+    fakes.host.onPump = [&](RecordingRowHost& h) {
+        EXPECT_EQ(h.high, 3000);
+        positions.push_back(h.pos);
+    };
+    PicturePtr p(platform::ik5FileLoad(path.c_str()));
+    ASSERT_TRUE(p);
+    ASSERT_GT(positions.size(), 1u); // more than one band, each delivering events
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(positions.back(), 3000);
+    EXPECT_EQ(fakes.host.beginProgressCalls, 1);
+    EXPECT_EQ(fakes.host.endProgressCalls, 1);
+    EXPECT_FALSE(fakes.host.visible);
+    EXPECT_EQ(fakes.host.waitDepth, 0);
+
+    fakes.host.onPump = nullptr;
+    fakes.host.visible = true;
+    fakes.host.high = 7;
+    fakes.host.pos = 2;
+    p.reset(platform::ik5FileLoad(path.c_str()));
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(fakes.host.visible);
+    EXPECT_EQ(fakes.host.high, 7);
+    EXPECT_EQ(fakes.host.pos, 2);
+}
+
+} // namespace
