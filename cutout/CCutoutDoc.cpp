@@ -338,7 +338,9 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
     try {
         photo = std::make_unique<CFwImage>();
         const platform::MessageWatch watch;
-        if (!photo->OpenImageFile24(path.c_str()))
+        // Upright before the resampling: a phone's photo held sideways is
+        // worked on, handed over and saved as it is meant to be seen.
+        if (!photo->OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright))
             return failLoad(watch.said());
         const platform::Point target = TargetSize(photo->width, photo->height);
         // A side of 0 cannot be resampled to: a failed load, not a picture

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -50,6 +51,19 @@ void pictureSeeds()
             pixels[y * row + x] = static_cast<std::uint8_t>(x * 9 + y * 31);
     check(platform::ik5JpegFileSave(seed("picture_file", "plain.jpg").c_str(), picture, 0, 90), "JPEG");
     check(platform::ik5JpegFileSave(seed("picture_file", "progressive.jpg").c_str(), picture, 1, 75), "JPEG");
+    // A phone's photo held sideways: an Exif segment (big-endian) with the
+    // orientation tag 6 after the start of image.
+    {
+        std::ifstream in(seed("picture_file", "plain.jpg"), std::ios::binary);
+        const std::vector<char> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const unsigned char app1[] = {0xFF, 0xE1, 0, 34,  'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                                      0,    1,    1, 0x12, 0,  3,   0,   0,   0, 1, 0,   6,   0, 0, 0, 0, 0, 0};
+        std::ofstream out(seed("picture_file", "sideways.jpg"), std::ios::binary);
+        out.write(jpeg.data(), 2);
+        out.write(reinterpret_cast<const char*>(app1), sizeof app1);
+        out.write(jpeg.data() + 2, static_cast<std::streamsize>(jpeg.size()) - 2);
+        check(jpeg.size() > 2 && out.good(), "JPEG with an orientation tag");
+    }
     check(platform::ik5PngFileSave(seed("picture_file", "plain.png").c_str(), picture, 0), "PNG");
     check(platform::ik5PngFileSave(seed("picture_file", "interlaced.png").c_str(), picture, 1), "PNG");
     check(platform::ik5TiffFileSave(seed("picture_file", "plain.tif").c_str(), picture, 0), "TIFF");

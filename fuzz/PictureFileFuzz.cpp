@@ -16,5 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         platform::ik5FreeMemory(picture);
     CFwImage image;
     image.OpenImageFile24(path.c_str());
+    // The catch photo's open, which turns the picture as its orientation tag asks.
+    image.OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright);
     return 0;
 }

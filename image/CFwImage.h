@@ -190,7 +190,11 @@ public:
     // the whole file first and change nothing when it is refused; a file that
     // cannot be opened or read throws FileException.
     bool OpenImageFile(const char* path);
-    bool OpenImageFile24(const char* path);
+    // Upright: a photo's orientation tag (a phone's picture held sideways) is
+    // applied, so that the display holds the picture as it is meant to be
+    // seen; AsStored takes the rows as the file holds them.
+    enum class Orientation { AsStored, Upright };
+    bool OpenImageFile24(const char* path, Orientation orientation = Orientation::AsStored);
     bool SaveFile(const char* path, int saveType);
     bool SaveOverFile(const char* path, int saveType);
     bool SaveMaskFile(const char* path, int saveType);

@@ -271,7 +271,7 @@ bool CFwImage::OpenImageFile(const char* path)
     }
 }
 
-bool CFwImage::OpenImageFile24(const char* path)
+bool CFwImage::OpenImageFile24(const char* path, Orientation orientation)
 {
     try {
         ReleaseDib();
@@ -283,13 +283,20 @@ bool CFwImage::OpenImageFile24(const char* path)
             ReleaseDib();
             return false;
         }
-        const int w = platform::ik5Width(dibHandle), h = platform::ik5Height(dibHandle);
+        const int tag = orientation == Orientation::Upright ? platform::ik5Orientation(dibHandle) : 1;
+        const int w = platform::ik5UprightWidth(dibHandle, tag), h = platform::ik5UprightHeight(dibHandle, tag);
         Plane disp = Plane::allocate(w, h, false);
         const std::uint8_t* rows = platform::ik5Lock(dibHandle) + platform::kIk5HeaderSize;
+        const std::size_t used = 3 * static_cast<std::size_t>(w);
         // Cancellable per row: events delivered and the busy flag read after
         // each row. A cancel keeps the picture held and leaves no display.
         for (int r = 0; r < h; ++r) {
-            std::memcpy(disp.row(r), rows + static_cast<std::size_t>(r) * disp.stride(), disp.stride());
+            if (tag == 1) {
+                std::memcpy(disp.row(r), rows + static_cast<std::size_t>(r) * disp.stride(), disp.stride());
+            } else {
+                platform::ik5CopyUprightRow(dibHandle, tag, r, disp.row(r));
+                std::memset(disp.row(r) + used, 0, disp.stride() - used);
+            }
             if (!platform::pollContinue())
                 return false;
         }

@@ -56,6 +56,56 @@ int ik5BitCount(HIK5PICTURE picture)
     return picture && picture->size >= kIk5HeaderSize ? static_cast<int>(ik5::le16(picture->bytes.get() + 14)) : 0;
 }
 
+int ik5Orientation(HIK5PICTURE picture)
+{
+    return picture ? picture->orientation : 1;
+}
+
+namespace {
+
+bool exchangesSides(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+} // namespace
+
+int ik5UprightWidth(HIK5PICTURE picture, int orientation)
+{
+    return exchangesSides(orientation) ? ik5Height(picture) : ik5Width(picture);
+}
+
+int ik5UprightHeight(HIK5PICTURE picture, int orientation)
+{
+    return exchangesSides(orientation) ? ik5Width(picture) : ik5Height(picture);
+}
+
+void ik5CopyUprightRow(HIK5PICTURE picture, int orientation, int row, std::uint8_t* out)
+{
+    const std::int64_t w = ik5Width(picture), h = ik5Height(picture);
+    const std::int64_t width = ik5UprightWidth(picture, orientation);
+    const std::int64_t y = ik5UprightHeight(picture, orientation) - 1 - row; // top row first
+    // The stored pixel (sx, sy) (top row first) shown at (x, y): where x = 0
+    // lies and how it moves with x.
+    std::int64_t sx = 0, sy = 0, dx = 0, dy = 0;
+    switch (orientation) {
+    case 2: sx = w - 1, sy = y, dx = -1; break;
+    case 3: sx = w - 1, sy = h - 1 - y, dx = -1; break;
+    case 4: sx = 0, sy = h - 1 - y, dx = 1; break;
+    case 5: sx = y, sy = 0, dy = 1; break;
+    case 6: sx = y, sy = h - 1, dy = -1; break;
+    case 7: sx = w - 1 - y, sy = h - 1, dy = -1; break;
+    case 8: sx = w - 1 - y, sy = 0, dy = 1; break;
+    default: sx = 0, sy = y, dx = 1; break;
+    }
+    const std::int64_t rowBytes = static_cast<std::int64_t>(ik5RowBytes(static_cast<int>(w), 24));
+    // Rows of the picture are stored bottom row first.
+    const std::uint8_t* in = ik5::rowsOf(picture) + (h - 1 - sy) * rowBytes + 3 * sx;
+    const std::int64_t step = 3 * dx - dy * rowBytes;
+    for (std::int64_t x = 0; x < width; ++x, in += step)
+        std::memcpy(out + 3 * x, in, 3);
+}
+
 namespace ik5 {
 
 void putLe16(std::uint8_t* p, unsigned v)
@@ -89,6 +139,40 @@ std::size_t rowsOffset(int bitCount)
 }
 
 } // namespace
+
+int exifOrientation(const std::uint8_t* data, std::size_t size)
+{
+    // "Exif\0\0", then a TIFF header whose offsets count from its first byte.
+    static const std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    if (!data || size < 6 + 8 || std::memcmp(data, kExif, 6) != 0)
+        return 1;
+    const std::uint8_t* tiff = data + 6;
+    const std::size_t n = size - 6;
+    bool big = false;
+    if (tiff[0] == 'M' && tiff[1] == 'M')
+        big = true;
+    else if (tiff[0] != 'I' || tiff[1] != 'I')
+        return 1;
+    auto u16 = [&](std::size_t at) { return big ? unsigned(tiff[at]) << 8 | tiff[at + 1] : le16(tiff + at); };
+    auto u32 = [&](std::size_t at) {
+        return big ? std::uint32_t(u16(at)) << 16 | u16(at + 2) : le32(tiff + at);
+    };
+    if (u16(2) != 42)
+        return 1;
+    const std::uint64_t ifd = u32(4);
+    if (ifd + 2 > n)
+        return 1;
+    const unsigned count = u16(static_cast<std::size_t>(ifd));
+    for (std::uint64_t i = 0, at = ifd + 2; i < count && at + 12 <= n; ++i, at += 12) {
+        const std::size_t e = static_cast<std::size_t>(at);
+        // Orientation: one SHORT, held in the first two bytes of the value.
+        if (u16(e) == 0x0112 && u16(e + 2) == 3 && u32(e + 4) == 1) {
+            const unsigned v = u16(e + 8);
+            return v >= 1 && v <= 8 ? static_cast<int>(v) : 1;
+        }
+    }
+    return 1;
+}
 
 HIK5PICTURE newPicture(int width, int height, int bitCount)
 {

@@ -52,6 +52,18 @@ std::int32_t ik5Width(HIK5PICTURE picture);
 std::int32_t ik5Height(HIK5PICTURE picture);
 int ik5BitCount(HIK5PICTURE picture);
 
+// The orientation tag a photo's file carries (a JPEG's Exif value, 1 to 8: 1
+// as stored, 2 mirrored, 3 turned half round, 4 mirrored top to bottom, 5 to 8
+// the same with rows and columns exchanged: 6 wants a quarter turn clockwise,
+// 8 one anticlockwise); 1 for pictures without one.
+int ik5Orientation(HIK5PICTURE picture);
+// Size of the picture shown upright under an orientation tag.
+int ik5UprightWidth(HIK5PICTURE picture, int orientation);
+int ik5UprightHeight(HIK5PICTURE picture, int orientation);
+// Row `row` (bottom row first) of a 24-bit picture shown upright under the
+// tag: 3 x ik5UprightWidth bytes, blue-green-red.
+void ik5CopyUprightRow(HIK5PICTURE picture, int orientation, int row, std::uint8_t* out);
+
 // The entry points that are called; the argument lists are those the callers
 // use. Saves return nonzero on success.
 struct Ik5EntryTable {

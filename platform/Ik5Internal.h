@@ -13,6 +13,7 @@ namespace platform {
 struct Ik5Picture {
     std::size_t size = 0;
     std::unique_ptr<std::uint8_t[]> bytes;
+    int orientation = 1; // the file's orientation tag, 1 to 8
 };
 
 namespace ik5 {
@@ -30,6 +31,10 @@ void putLe16(std::uint8_t* p, unsigned v);
 void putLe32(std::uint8_t* p, std::uint32_t v);
 unsigned le16(const std::uint8_t* p);
 std::uint32_t le32(const std::uint8_t* p);
+
+// The orientation tag (1 to 8) of an APP1 segment's payload ("Exif\0\0" and a
+// TIFF structure, either byte order); 1 when it has none or is damaged.
+int exifOrientation(const std::uint8_t* data, std::size_t size);
 
 // Codecs. Loaders return nullptr on any failure; they never throw.
 HIK5PICTURE loadJpeg(std::FILE* file);

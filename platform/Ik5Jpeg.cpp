@@ -74,6 +74,8 @@ bool decodeHeader(JpegDecoder* d, std::FILE* f)
     d->cinfo.mem->max_memory_to_use =
         static_cast<long>(std::min<std::uint64_t>(available - available / 4, LONG_MAX));
     jpeg_stdio_src(&d->cinfo, f);
+    // APP1 segments are kept for their orientation tag (at most 64 KB each).
+    jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d->cinfo, TRUE);
     const bool cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
     d->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -183,6 +185,17 @@ bool lengthCanHold(const jpeg_decompress_struct& cinfo, std::FILE* f)
     return ::fstat(::fileno(f), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= blocks / 8;
 }
 
+// The orientation tag of the first APP1 segment that holds Exif data.
+int orientationOf(const jpeg_decompress_struct& cinfo)
+{
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        static const std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, kExif, 6) == 0)
+            return exifOrientation(m->data, m->data_length);
+    }
+    return 1;
+}
+
 } // namespace
 
 HIK5PICTURE loadJpeg(std::FILE* f)
@@ -196,6 +209,8 @@ HIK5PICTURE loadJpeg(std::FILE* f)
             lengthCanHold(d.cinfo, f))
             picture = newPicture(static_cast<int>(w), static_cast<int>(h), 24);
         if (picture) {
+            // Read before the decode: finishing it releases the saved segments.
+            picture->orientation = orientationOf(d.cinfo);
             const std::size_t rowBytes = ik5RowBytes(static_cast<int>(w), 24);
             bool ok = false;
             if (d.cinfo.out_color_space == JCS_CMYK) {

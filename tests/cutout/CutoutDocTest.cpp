@@ -625,3 +625,29 @@ TEST_F(CutoutDocTest, ATallOutlineCutsOutOnlyOverThePhoto)
         EXPECT_TRUE(samePlane(results[0], results[1]));
     }
 }
+
+// A phone's photo held sideways (orientation tag 6: a quarter turn clockwise)
+// opens upright: the photo as read is the stored one turned, and the images
+// worked on are portrait.
+TEST_F(CutoutDocTest, SidewaysPhoneSnapOpensUpright)
+{
+    const std::string storedPath = jpeg("stored.jpg", 30, 20);
+    const std::string path = dir.file("phone.jpg");
+    writeBytes(path, withApp1(readBytes(storedPath), exifPayload(6, true)));
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    ASSERT_TRUE(doc.LoadCatchPhoto(storedPath));
+    const Plane stored = doc.m_pImage->backPixels.clone();
+    ASSERT_TRUE(stored.fits(30, 20));
+    ASSERT_TRUE(doc.LoadCatchPhoto(path));
+    const Plane& read = doc.m_pImage->backPixels;
+    ASSERT_TRUE(read.fits(20, 30));
+    // Shown row r (bottom first), column x: stored row x, column 29 - r.
+    for (int r = 0; r < 30; ++r)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(std::memcmp(read.row(r) + 3 * x, stored.row(x) + 3 * (29 - r), 3), 0) << x << "," << r;
+    for (CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage}) {
+        EXPECT_EQ(img->width, 3333);
+        EXPECT_EQ(img->height, 5000);
+    }
+}

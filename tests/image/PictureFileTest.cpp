@@ -355,4 +355,108 @@ TEST_F(PictureFileTest, DirectReadersRefuseHostileFilesAndChangeNothing)
     EXPECT_THROW(img.OpenBmp(dir.path().c_str()), FileException);
 }
 
+// A phone's photo opens upright under each of the eight orientation tags, in
+// either byte order: its size and the colours at its corners are those of
+// the turned or mirrored picture. A photo without the tag, and any photo
+// opened as stored, gives the file's rows unchanged.
+TEST_F(PictureFileTest, UprightOpenAppliesTheOrientationTag)
+{
+    // Quadrants of a 6 x 4 photo: top red, green; bottom blue, white.
+    enum Colour { R, G, B, W };
+    const int bgr[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
+    auto quadrant = [](int x, int r) { return r >= 2 ? (x < 3 ? R : G) : (x < 3 ? B : W); }; // rows bottom first
+    CFwImage photo;
+    setDisplay(photo, 6, 4, [&](int x, int r, int c) { return bgr[quadrant(x, r)][c]; });
+    library.options.jpeg = platform::JpegSaveChoice{100, 0};
+    const std::string plainPath = dir.file("plain.jpg");
+    ASSERT_TRUE(photo.SaveFile(plainPath.c_str(), 0));
+    const Bytes plain = readBytes(plainPath);
+
+    const struct {
+        unsigned tag;
+        int w, h;
+        Colour topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {1, 6, 4, R, G, B, W}, {2, 6, 4, G, R, W, B}, {3, 6, 4, W, B, G, R}, {4, 6, 4, B, W, R, G},
+        {5, 4, 6, R, B, G, W}, {6, 4, 6, B, R, W, G}, {7, 4, 6, W, G, B, R}, {8, 4, 6, G, W, R, B},
+    };
+    CFwImage asStored;
+    ASSERT_TRUE(asStored.OpenImageFile24(plainPath.c_str()));
+    for (const auto& c : cases)
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.tag) + (bigEndian ? " big-endian" : " little-endian"));
+            const std::string path = write("tagged.jpg", withApp1(plain, exifPayload(c.tag, bigEndian)));
+            CFwImage img;
+            ASSERT_TRUE(img.OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright));
+            ASSERT_EQ(img.width, c.w);
+            ASSERT_EQ(img.height, c.h);
+            const struct {
+                int x, r;
+                Colour expected;
+            } corners[] = {{0, c.h - 1, c.topLeft}, {c.w - 1, c.h - 1, c.topRight}, {0, 0, c.bottomLeft},
+                           {c.w - 1, 0, c.bottomRight}};
+            for (const auto& k : corners)
+                for (int ch = 0; ch < 3; ++ch)
+                    EXPECT_NEAR(px(img.dispPixels, k.x, k.r, ch), bgr[k.expected][ch], 60)
+                        << "corner " << k.x << "," << k.r;
+            for (int r = 0; r < img.height; ++r)
+                for (std::size_t i = 3 * static_cast<std::size_t>(c.w); i < img.dispPixels.stride(); ++i)
+                    ASSERT_EQ(img.dispPixels.row(r)[i], 0) << "fill byte";
+            // Opened as stored (what every other open does), the tag changes nothing.
+            CFwImage raw;
+            ASSERT_TRUE(raw.OpenImageFile24(path.c_str()));
+            EXPECT_TRUE(samePixels(raw.dispPixels, asStored.dispPixels));
+        }
+    CFwImage untagged;
+    ASSERT_TRUE(untagged.OpenImageFile24(plainPath.c_str(), CFwImage::Orientation::Upright));
+    EXPECT_EQ(untagged.dispPixels.size(), asStored.dispPixels.size());
+    EXPECT_TRUE(std::equal(untagged.dispPixels.data(), untagged.dispPixels.data() + untagged.dispPixels.size(),
+                           asStored.dispPixels.data()));
+}
+
+// Damaged Exif data never reaches outside its segment and leaves the photo as
+// stored.
+TEST_F(PictureFileTest, DamagedOrientationTagsOpenAsStored)
+{
+    CFwImage photo;
+    setDisplay(photo, 6, 4, pattern);
+    const std::string plainPath = dir.file("plain.jpg");
+    ASSERT_TRUE(photo.SaveFile(plainPath.c_str(), 0));
+    const Bytes plain = readBytes(plainPath);
+    auto edited = [](unsigned tag, bool bigEndian, const std::function<void(Bytes&)>& edit) {
+        Bytes b = exifPayload(tag, bigEndian);
+        edit(b);
+        return b;
+    };
+    const struct {
+        const char* name;
+        Bytes payload;
+    } cases[] = {
+        {"tag value 0", exifPayload(0, false)},
+        {"tag value 9", exifPayload(9, true)},
+        {"tag value 0x0106", exifPayload(0x0106, false)},
+        {"unknown byte order", edited(6, false, [](Bytes& b) { b[6] = b[7] = 'X'; })},
+        {"not 42", edited(6, true, [](Bytes& b) { b[9] = 43; })},
+        {"directory past the end", edited(6, false, [](Bytes& b) { putLe(b, 10, 0xFFFFFFF0u, 4); })},
+        {"directory at the last byte", edited(6, false, [](Bytes& b) { putLe(b, 10, 25, 4); })},
+        {"entries counted beyond the segment, no tag among them", edited(6, false, [](Bytes& b) {
+             putLe(b, 14, 0xFFFF, 2);
+             putLe(b, 16, 0x0110, 2);
+         })},
+        {"cut inside the entry", edited(6, false, [](Bytes& b) { b.resize(24); })},
+        {"value of type LONG", edited(6, false, [](Bytes& b) { putLe(b, 18, 4, 2); })},
+        {"two values", edited(6, false, [](Bytes& b) { putLe(b, 20, 2, 4); })},
+        {"header only", Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'I'}},
+        {"not exif", edited(6, false, [](Bytes& b) { b[0] = 'e'; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFwImage img;
+        ASSERT_TRUE(img.OpenImageFile24(write("damaged.jpg", withApp1(plain, c.payload)).c_str(),
+                                        CFwImage::Orientation::Upright));
+        EXPECT_EQ(img.width, 6);
+        EXPECT_EQ(img.height, 4);
+    }
+}
+
 } // namespace

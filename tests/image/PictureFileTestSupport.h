@@ -56,6 +56,41 @@ inline Bytes makeBmp(int w, int h, int bits, const std::function<int(int, int, i
     return b;
 }
 
+// The payload of an APP1 segment: "Exif\0\0", a TIFF header in either byte
+// order and one directory holding the orientation tag (a SHORT).
+inline Bytes exifPayload(unsigned orientation, bool bigEndian)
+{
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back(static_cast<unsigned char>(v >> (8 * (bigEndian ? n - 1 - i : i))));
+    };
+    b.push_back(bigEndian ? 'M' : 'I');
+    b.push_back(bigEndian ? 'M' : 'I');
+    put(42, 2);
+    put(8, 4);           // the directory follows the header
+    put(1, 2);           // one entry
+    put(0x0112, 2);      // orientation
+    put(3, 2);           // SHORT
+    put(1, 4);           // one value
+    put(orientation, 2); // in the first two bytes of the value field
+    put(0, 2);
+    put(0, 4); // no next directory
+    return b;
+}
+
+// The JPEG with an APP1 segment of the payload right after its start of image.
+inline Bytes withApp1(const Bytes& jpeg, const Bytes& payload)
+{
+    Bytes segment = {0xFF, 0xE1, static_cast<unsigned char>((payload.size() + 2) >> 8),
+                     static_cast<unsigned char>(payload.size() + 2)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), segment.begin(), segment.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
 // Records the dialogs asked and answers with the preset choices (nullopt:
 // Cancel).
 class FakeSaveOptions : public platform::SaveOptionsUi {
