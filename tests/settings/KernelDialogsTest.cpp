@@ -1,7 +1,7 @@
 // The kernel filter, shake and draw-outline dialogs: their previews against
 // the full-size methods as the screen shows the picture, their captions and
 // ranges, and the commands run through them end to end.
-#include "DialogTestSupport.h"
+#include "SettingsDialogFixture.h"
 #include "CBlurDlg.h"
 #include "CBrightnessMaxMinDlg.h"
 #include "CCustomFilterDlg.h"
@@ -43,11 +43,17 @@
 
 namespace {
 
-using dialog_testing::runDialog;
+using dialog_testing::at;
+using dialog_testing::bottomLeftArea;
 using dialog_testing::child;
 using dialog_testing::clickOk;
-
-// ---- Pictures -----------------------------------------------------------------------
+using dialog_testing::expectInsideWhiteBand;
+using dialog_testing::flat;
+using dialog_testing::fullSize;
+using dialog_testing::mouse;
+using dialog_testing::onScreen;
+using dialog_testing::runDialog;
+using dialog_testing::shown;
 
 // w x h of pseudo-random bytes.
 std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 2024)
@@ -55,125 +61,14 @@ std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 2024)
     return dialog_testing::noisyPicture(w, h, seed);
 }
 
-// A plane as the screen shows it: its top row first.
-PreviewPixels onScreen(const Plane& plane, int w, int h)
-{
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(plane.row(h - 1 - y), 3 * w, p.row(y));
-    return p;
-}
-
-PreviewPixels onScreen(const CFwImage& image)
-{
-    return onScreen(image.dispPixels, image.width, image.height);
-}
-
-// The display after method ran on a copy of the picture (background filled).
-PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
-{
-    return dialog_testing::fullSizeResult(picture, method);
-}
-
-PreviewPixels flat(int w, int h, BYTE v)
-{
-    PreviewPixels p(w, h);
-    std::fill(p.bgr.begin(), p.bgr.end(), v);
-    return p;
-}
-
-const BYTE* at(const PreviewPixels& p, int x, int y)
-{
-    return p.row(y) + 3 * x;
-}
-
-// want inside the band of d pixels round the area, white in the band.
-void expectInsideWhiteBand(const PreviewPixels& got, const PreviewPixels& want, int d)
-{
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    int wrong = 0;
-    for (int y = 0; y < got.height; ++y)
-        for (int x = 0; x < got.width; ++x) {
-            const bool band = x < d || y < d || x >= got.width - d || y >= got.height - d;
-            for (int c = 0; c < 3; ++c) {
-                const int expected = band ? 255 : at(want, x, y)[c];
-                if (at(got, x, y)[c] != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": " << int(at(got, x, y)[c])
-                                  << " instead of " << expected;
-            }
-        }
-}
-
-// ---- Dialogs --------------------------------------------------------------------------
-
-// The preview static as shown.
-PreviewPixels shown(const CPreviewFilterDlg& d)
-{
-    return previewPixelsFrom(d.previewStatic()->grab().toImage());
-}
-
-// The unprocessed area at the bottom-left corner of the picture.
-PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const CFwImage& image)
-{
-    const int w = std::min(d.previewStatic()->width(), image.width);
-    const int h = std::min(d.previewStatic()->height(), image.height);
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(image.dispPixels.row(h - 1 - y), 3 * w, p.row(y));
-    return p;
-}
-
-class KernelDialog : public ::testing::Test {
+class KernelDialog : public dialog_testing::SettingsDialogTest {
 protected:
-    void SetUp() override
-    {
-        platform::setProfile(&profile);
-        registerSettingsDialogs();
-        doc.m_pImage = noisy(300, 260).release();
-    }
-    void TearDown() override
-    {
-        platform::setProfile(nullptr);
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
-    platform::MemoryProfile profile;
-    CDextrelDoc doc;
+    KernelDialog() : SettingsDialogTest(2024) {}
 };
 
-// The commands with the real dialogs in front of them.
-class KernelCommandsThroughTheDialogs : public effect_testing::EffectFixture {
+class KernelCommandsThroughTheDialogs : public dialog_testing::DialogCommandsTest {
 protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        registerSettingsDialogs();
-        effects.dialog = [this](const EffectDialogSpec& desc, DialogValues& v) {
-            return runDialog(desc.className, v, act);
-        };
-    }
-
-    // Runs command id on a fresh picture through the dialog driven by act
-    // and checks the recorded display against method on the same picture.
-    void expectCommand(int id, const char* name, const std::function<void(QDialog&)>& drive,
-                       const std::function<void(CFwImage&)>& method)
-    {
-        SCOPED_TRACE(id);
-        delete doc->m_pImage;
-        doc->m_pImage = noisy(40, 30).release();
-        // The expected display first: its row steps reach the fake frame too,
-        // which the command then enables again.
-        const PreviewPixels want = fullSize(*doc->m_pImage, method);
-        act = drive;
-        run(id);
-        rows.push_back(name);
-        expectRecorded(rows);
-        EXPECT_EQ(onScreen(*doc->m_pImage).bgr, want.bgr);
-    }
-
-    std::function<void(QDialog&)> act;
-    std::vector<std::string> rows;
+    KernelCommandsThroughTheDialogs() : DialogCommandsTest(2024) {}
 };
 
 } // namespace
@@ -502,24 +397,6 @@ TEST(ShakeDirectionPreview, EachDirectionMatchesTheCommandsMethodAsTheScreenShow
     EXPECT_FALSE(CShakeDirectionDlg::PreviewShake(area, untouched, 6));
 }
 
-namespace {
-
-void release(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), button, Qt::NoButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void press(QWidget* w, QPoint at)
-{
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-} // namespace
-
 TEST_F(KernelDialog, ShakeDirectionOpensOnHorizontalAndMovesTheAreaWhereTheButtonIsLetGo)
 {
     DialogValues values;
@@ -538,18 +415,18 @@ TEST_F(KernelDialog, ShakeDirectionOpensOnHorizontalAndMovesTheAreaWhereTheButto
         const int pvW = dlg.previewStatic()->width(), pvH = dlg.previewStatic()->height();
         // Pressing and dragging moves nothing; letting go inside the overview
         // puts the area's lower-left corner there.
-        press(overview, QPoint(10, 10));
+        mouse(overview, QEvent::MouseButtonPress, QPoint(10, 10));
         EXPECT_EQ(std::pair(dlg.m_nPreviewX, dlg.m_nPreviewY), std::pair(0, 0));
-        release(overview, QPoint(10, 170));
+        mouse(overview, QEvent::MouseButtonRelease, QPoint(10, 170));
         EXPECT_EQ(dlg.m_nPreviewX, static_cast<int>(10 / scale));
         EXPECT_EQ(dlg.m_nPreviewY, H - static_cast<int>(170 / scale));
         EXPECT_GT(dlg.m_nPreviewY, 0);
         // Kept inside the picture.
-        release(overview, QPoint(overview->width() - 1, 0));
+        mouse(overview, QEvent::MouseButtonRelease, QPoint(overview->width() - 1, 0));
         EXPECT_EQ(std::pair(dlg.m_nPreviewX, dlg.m_nPreviewY), std::pair(W - pvW, H - pvH));
         // Outside the overview, or with the right button: nothing moves.
-        release(&d, overview->geometry().bottomRight() + QPoint(3, 3));
-        release(overview, QPoint(10, 170), Qt::RightButton);
+        mouse(&d, QEvent::MouseButtonRelease, overview->geometry().bottomRight() + QPoint(3, 3));
+        mouse(overview, QEvent::MouseButtonRelease, QPoint(10, 170), Qt::RightButton);
         EXPECT_EQ(std::pair(dlg.m_nPreviewX, dlg.m_nPreviewY), std::pair(W - pvW, H - pvH));
         // Another direction shows at once, on the moved area.
         child<QRadioButton>(d, "1188")->click();

@@ -1,7 +1,7 @@
 // The light-diffusion, light-source, beads, pile and roll dialogs: their
 // previews against the full-size methods, their captions, ranges and start
 // positions, and what they hand back after OK.
-#include "DialogTestSupport.h"
+#include "SettingsDialogFixture.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CBeadsDlg.h"
@@ -41,9 +41,17 @@
 
 namespace {
 
-using dialog_testing::runDialog;
+using dialog_testing::applied;
+using dialog_testing::at;
+using dialog_testing::bottomLeftArea;
 using dialog_testing::child;
+using dialog_testing::clickCancel;
 using dialog_testing::clickOk;
+using dialog_testing::flat;
+using dialog_testing::fullSize;
+using dialog_testing::mouse;
+using dialog_testing::onScreen;
+using dialog_testing::runDialog;
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -51,27 +59,6 @@ using dialog_testing::clickOk;
 std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
 {
     return dialog_testing::noisyPicture(w, h, seed);
-}
-
-// A plane as the screen shows it: its top row first.
-PreviewPixels onScreen(const CFwImage& image)
-{
-    return dialog_testing::screenPixels(image);
-}
-
-// The picture after method ran on a copy of it (background filled).
-std::unique_ptr<CFwImage> applied(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
-{
-    auto image = std::make_unique<CFwImage>(picture.width, picture.height, 0, 0, 0);
-    image->dispPixels = picture.dispPixels.clone();
-    image->CopyDispToBack();
-    method(*image);
-    return image;
-}
-
-PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
-{
-    return onScreen(*applied(picture, method));
 }
 
 // The effects that lay their grids from the first stored row: the picture
@@ -98,22 +85,6 @@ PreviewPixels storedFullSize(const PreviewPixels& area, const std::function<void
     return storedRows(*applied(*storedAs(area), method));
 }
 
-PreviewPixels flat(int w, int h, BYTE v)
-{
-    PreviewPixels p(w, h);
-    std::fill(p.bgr.begin(), p.bgr.end(), v);
-    return p;
-}
-
-BYTE* at(PreviewPixels& p, int x, int y)
-{
-    return p.row(y) + 3 * x;
-}
-const BYTE* at(const PreviewPixels& p, int x, int y)
-{
-    return p.row(y) + 3 * x;
-}
-
 double radians(int degrees)
 {
     return (degrees * platform::kPi) * 0.005555555555555556;
@@ -121,79 +92,15 @@ double radians(int degrees)
 
 // ---- Dialogs --------------------------------------------------------------------------
 
-void clickCancel(QDialog& d)
-{
-    child<QPushButton>(d, "2")->click();
-}
-
 // The area of the preview static as shown (grabbing it paints it).
 PreviewPixels shown(const CPreviewFilterDlg& d)
 {
-    const CFwImage& image = *g_pDoc->m_pImage;
-    return previewPixelsFrom(d.previewStatic()->grab().toImage().copy(0, 0, std::min(d.previewStatic()->width(), image.width),
-                                                                   std::min(d.previewStatic()->height(), image.height)));
+    return dialog_testing::shownArea(d, *g_pDoc->m_pImage);
 }
 
-// The unprocessed area at the bottom-left corner of the picture.
-PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const CFwImage& image)
-{
-    const int w = std::min(d.previewStatic()->width(), image.width);
-    const int h = std::min(d.previewStatic()->height(), image.height);
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(image.dispPixels.row(h - 1 - y), 3 * w, p.row(y));
-    return p;
-}
+class LightDialog : public dialog_testing::SettingsDialogTest {};
 
-class LightDialog : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::setProfile(&profile);
-        registerSettingsDialogs();
-        doc.m_pImage = noisy(300, 260).release();
-    }
-    void TearDown() override
-    {
-        platform::setProfile(nullptr);
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
-    platform::MemoryProfile profile;
-    CDextrelDoc doc;
-};
-
-// The commands with the real dialogs in front of them.
-class CommandsThroughTheDialogs : public effect_testing::EffectFixture {
-protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        registerSettingsDialogs();
-        effects.dialog = [this](const EffectDialogSpec& desc, DialogValues& v) {
-            return runDialog(desc.className, v, act);
-        };
-    }
-
-    // Runs command id on a fresh picture through the dialog driven by drive
-    // and checks the recorded display against method on the same picture.
-    void expectCommand(int id, const char* name, const std::function<void(QDialog&)>& drive,
-                       const std::function<void(CFwImage&)>& method)
-    {
-        SCOPED_TRACE(id);
-        delete doc->m_pImage;
-        doc->m_pImage = noisy(40, 30).release();
-        const PreviewPixels want = fullSize(*doc->m_pImage, method);
-        act = drive;
-        run(id);
-        rows.push_back(name);
-        expectRecorded(rows);
-        EXPECT_EQ(onScreen(*doc->m_pImage).bgr, want.bgr);
-    }
-
-    std::function<void(QDialog&)> act;
-    std::vector<std::string> rows;
-};
+class CommandsThroughTheDialogs : public dialog_testing::DialogCommandsTest {};
 
 // The thumbnail the whole-overview dialogs compute on: the picture drawn at
 // the overview's scale.
@@ -212,13 +119,6 @@ PreviewPixels thumbnail(const CPreviewFilterDlg& d, const CFwImage& image)
 PreviewPixels overviewShown(const CPreviewFilterDlg& d, int w, int h)
 {
     return previewPixelsFrom(d.overviewStatic()->grab().toImage().copy(0, 0, w, h));
-}
-
-void mouse(QWidget* w, QEvent::Type type, QPoint at)
-{
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The pattern, blinds, button relief, square pyramid and circle mosaic
 // dialogs: their previews against the full-size methods as the screen shows
 // the picture, their set-up per mode, and the commands run through them.
-#include "DialogTestSupport.h"
+#include "SettingsDialogFixture.h"
 #include "CBlindsDlg.h"
 #include "CButtonReliefDlg.h"
 #include "CCircleMosaicDlg.h"
@@ -34,57 +34,23 @@
 
 namespace {
 
+using dialog_testing::bottomLeftArea;
+using dialog_testing::child;
+using dialog_testing::clickOk;
+using dialog_testing::flat;
+using dialog_testing::fullSize;
+using dialog_testing::greyPixels;
+using dialog_testing::onScreen;
+using dialog_testing::pictureOf;
 using dialog_testing::runDialog;
+using dialog_testing::shownArea;
+using dialog_testing::upsideDown;
 
 // ---- Pictures -----------------------------------------------------------------------
 
 std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
 {
     return dialog_testing::noisyPicture(w, h, seed);
-}
-
-// The picture as the screen shows it: its top row first.
-PreviewPixels onScreen(const CFwImage& image)
-{
-    return dialog_testing::screenPixels(image);
-}
-
-// The display after method ran on a copy of the picture (background filled).
-PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
-{
-    return dialog_testing::fullSizeResult(picture, method);
-}
-
-PreviewPixels upsideDown(const PreviewPixels& p)
-{
-    PreviewPixels q(p.width, p.height);
-    for (int y = 0; y < p.height; ++y)
-        std::copy_n(p.row(p.height - 1 - y), 3 * p.width, q.row(y));
-    return q;
-}
-
-// A picture made from screen pixels.
-std::unique_ptr<CFwImage> pictureOf(const PreviewPixels& p)
-{
-    auto image = std::make_unique<CFwImage>(p.width, p.height, 0, 0, 0);
-    for (int y = 0; y < p.height; ++y)
-        std::copy_n(p.row(y), 3 * p.width, image->dispPixels.row(p.height - 1 - y));
-    return image;
-}
-
-// w x h grey pixels of value(x, y).
-PreviewPixels grey(int w, int h, const std::function<int(int, int)>& value)
-{
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            std::fill_n(p.row(y) + 3 * x, 3, static_cast<BYTE>(value(x, y)));
-    return p;
-}
-
-PreviewPixels flat(int w, int h, int v)
-{
-    return grey(w, h, [v](int, int) { return v; });
 }
 
 int at(const PreviewPixels& p, int x, int y, int c = 0)
@@ -94,22 +60,9 @@ int at(const PreviewPixels& p, int x, int y, int c = 0)
 
 // ---- Dialogs --------------------------------------------------------------------------
 
-template <class T>
-T* child(QDialog& d, const char* id)
-{
-    T* w = d.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
 QSlider* slider(QDialog& d, const char* id)
 {
     return child<QSlider>(d, id);
-}
-
-void clickOk(QDialog& d)
-{
-    child<QPushButton>(d, "1")->click();
 }
 
 // Sets the sliders (id, position) and lets go of each.
@@ -126,25 +79,6 @@ PreviewPixels shown(QWidget* w)
     return previewPixelsFrom(w->grab().toImage());
 }
 
-// The preview static as shown, cut to the area's size.
-PreviewPixels shownArea(const CPreviewFilterDlg& d, const CFwImage& image)
-{
-    const int w = std::min(d.previewStatic()->width(), image.width);
-    const int h = std::min(d.previewStatic()->height(), image.height);
-    return previewPixelsFrom(d.previewStatic()->grab().toImage().copy(0, 0, w, h));
-}
-
-// The unprocessed area at the bottom-left corner of the picture.
-PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const CFwImage& image)
-{
-    const int w = std::min(d.previewStatic()->width(), image.width);
-    const int h = std::min(d.previewStatic()->height(), image.height);
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(image.dispPixels.row(h - 1 - y), 3 * w, p.row(y));
-    return p;
-}
-
 struct SliderExpect {
     const char *slider, *edit;
     int low, high, value;
@@ -152,65 +86,13 @@ struct SliderExpect {
 
 void expectSliders(QDialog& d, std::initializer_list<SliderExpect> sliders)
 {
-    for (const auto& s : sliders) {
-        SCOPED_TRACE(s.slider);
-        EXPECT_EQ(slider(d, s.slider)->minimum(), s.low);
-        EXPECT_EQ(slider(d, s.slider)->maximum(), s.high);
-        EXPECT_EQ(slider(d, s.slider)->value(), s.value);
-        EXPECT_EQ(child<QLineEdit>(d, s.edit)->text(), QString::number(s.value));
-    }
+    for (const auto& s : sliders)
+        dialog_testing::expectSlider(d, s.slider, s.edit, s.low, s.high, s.value, QString::number(s.value));
 }
 
-class PatternDialog : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::setProfile(&profile);
-        registerSettingsDialogs();
-        doc.m_pImage = noisy(300, 260).release();
-    }
-    void TearDown() override
-    {
-        CPreviewFilterDlg::colourChooser() = nullptr;
-        platform::setProfile(nullptr);
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
-    platform::MemoryProfile profile;
-    CDextrelDoc doc;
-};
+class PatternDialog : public dialog_testing::SettingsDialogTest {};
 
-// The commands with the real dialogs in front of them.
-class PatternCommandsThroughTheDialogs : public effect_testing::EffectFixture {
-protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        registerSettingsDialogs();
-        effects.dialog = [this](const EffectDialogSpec& desc, DialogValues& v) {
-            return runDialog(desc.className, v, act);
-        };
-    }
-
-    // Runs command id on a fresh picture through the dialog driven by drive
-    // and checks the recorded display against method on the same picture.
-    void expectCommand(int id, const char* name, const std::function<void(QDialog&)>& drive,
-                       const std::function<void(CFwImage&)>& method)
-    {
-        SCOPED_TRACE(id);
-        delete doc->m_pImage;
-        doc->m_pImage = noisy(40, 30).release();
-        const PreviewPixels want = fullSize(*doc->m_pImage, method);
-        act = drive;
-        run(id);
-        rows.push_back(name);
-        expectRecorded(rows);
-        EXPECT_EQ(onScreen(*doc->m_pImage).bgr, want.bgr);
-    }
-
-    std::function<void(QDialog&)> act;
-    std::vector<std::string> rows;
-};
+class PatternCommandsThroughTheDialogs : public dialog_testing::DialogCommandsTest {};
 
 } // namespace
 
@@ -265,7 +147,7 @@ TEST(PatternPreview, DiscsAndSpheresStartFromTheColourAndLightComesFromItsSideOf
         EXPECT_EQ(at(got, 50 + 17, 32, 2), 1);
     }
     PreviewPixels discs;
-    CPatternDlg::PreviewDiscs(grey(90, 70, [](int x, int) { return x; }), discs, 20, 0.8, 7, 8, 9);
+    CPatternDlg::PreviewDiscs(greyPixels(90, 70, [](int x, int) { return x; }), discs, 20, 0.8, 7, 8, 9);
     // The cell's mean of x inside the disc, the colour outside it.
     EXPECT_NEAR(at(discs, 50, 32), 50, 1);
     EXPECT_EQ(at(discs, 40, 30), at(discs, 50, 32));
@@ -547,7 +429,7 @@ TEST(PyramidPreview, BlocksStartAtTheAreasTopAndTheApexCountsFromTheBottom)
     // the upper faces are written in: they keep it. The lower faces are
     // written from their bottom point up, so they turn over. The block at
     // (0, 0) has its top point at (20, 0), its bottom point at (20, 40).
-    const PreviewPixels ramp = grey(80, 80, [](int, int y) { return 2 * y; });
+    const PreviewPixels ramp = greyPixels(80, 80, [](int, int y) { return 2 * y; });
     PreviewPixels got;
     ASSERT_TRUE(CPyramidDlg::PreviewPyramids(ramp, got, 40, 40, 20, 20));
     EXPECT_EQ(at(got, 21, 5), 10);
@@ -588,7 +470,7 @@ TEST(CircleMosaicPreview, CellsStartAtTheAreasTopLeft)
     // Radius 3: pixel (0, 0) is the square centred at (3, 0), whose colour
     // is the mean of rows 0 to 2 (five pixels each) of the disc: 10 on a
     // picture of 10 per row downward.
-    const PreviewPixels ramp = grey(20, 20, [](int, int y) { return 10 * y; });
+    const PreviewPixels ramp = greyPixels(20, 20, [](int, int y) { return 10 * y; });
     PreviewPixels got;
     ASSERT_TRUE(CCircleMosaicDlg::PreviewCircleMosaic(ramp, got, 3, 0));
     EXPECT_EQ(at(got, 0, 0), 10);
@@ -596,7 +478,7 @@ TEST(CircleMosaicPreview, CellsStartAtTheAreasTopLeft)
     EXPECT_EQ(at(got, 0, 4), 30);
     // Squareness 50 at radius 10: every disc is its whole square; (0, 0)
     // belongs to the disc at (0, 10), the mean of rows 0 to 20.
-    const PreviewPixels rows = grey(40, 40, [](int, int y) { return y; });
+    const PreviewPixels rows = greyPixels(40, 40, [](int, int y) { return y; });
     ASSERT_TRUE(CCircleMosaicDlg::PreviewCircleMosaic(rows, got, 10, 50));
     EXPECT_EQ(at(got, 0, 0), 10);
     EXPECT_EQ(at(got, 39, 19), 10);

@@ -449,7 +449,7 @@ protected:
     }
     static PreviewPixels unprocessed(CPreviewFilterDlg& d, const CFwImage& image)
     {
-        const PreviewPixels all = screenPixels(image);
+        const PreviewPixels all = onScreen(image);
         const int w = std::min(d.previewStatic()->width(), image.width);
         const int h = std::min(d.previewStatic()->height(), image.height);
         PreviewPixels area(w, h);

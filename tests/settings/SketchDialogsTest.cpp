@@ -1,7 +1,7 @@
 // The sketch and ink, resize, smooth-shrink, glass and crystal dialogs: their
 // controls per mode, their previews on small pictures as the screen shows
 // them, and the commands run through them end to end.
-#include "DialogTestSupport.h"
+#include "SettingsDialogFixture.h"
 #include "CCrystalDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
@@ -40,9 +40,16 @@
 
 namespace {
 
-using dialog_testing::runDialog;
+using dialog_testing::bottomLeftArea;
 using dialog_testing::child;
+using dialog_testing::clickCancel;
 using dialog_testing::clickOk;
+using dialog_testing::flat;
+using dialog_testing::greyPixels;
+using dialog_testing::mouse;
+using dialog_testing::onScreen;
+using dialog_testing::runDialog;
+using dialog_testing::shown;
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -72,28 +79,6 @@ std::unique_ptr<CFwImage> bands(int w, int h)
     return image;
 }
 
-PreviewPixels onScreen(const CFwImage& image)
-{
-    return dialog_testing::screenPixels(image);
-}
-
-PreviewPixels flat(int w, int h, BYTE v)
-{
-    PreviewPixels p(w, h);
-    std::fill(p.bgr.begin(), p.bgr.end(), v);
-    return p;
-}
-
-// Each channel of pixel (x, y) is value(x, y).
-PreviewPixels painted(int w, int h, const std::function<int(int, int)>& value)
-{
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            std::fill_n(p.row(y) + 3 * x, 3, static_cast<BYTE>(value(x, y)));
-    return p;
-}
-
 int at(const PreviewPixels& p, int x, int y, int c = 0)
 {
     return p.row(y)[3 * x + c];
@@ -101,64 +86,26 @@ int at(const PreviewPixels& p, int x, int y, int c = 0)
 
 // ---- Dialogs --------------------------------------------------------------------------
 
-// Runs className modally in values.mode; act works on the open dialog and
-// ends it. A dialog still open after a while is rejected.
-void clickCancel(QDialog& d)
-{
-    child<QPushButton>(d, "2")->click();
-}
-
-PreviewPixels shown(const CPreviewFilterDlg& d)
-{
-    return previewPixelsFrom(d.previewStatic()->grab().toImage());
-}
-
-PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const CFwImage& image)
-{
-    const int w = std::min(d.previewStatic()->width(), image.width);
-    const int h = std::min(d.previewStatic()->height(), image.height);
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(image.dispPixels.row(h - 1 - y), 3 * w, p.row(y));
-    return p;
-}
-
-void leftClick(QWidget* w, QPoint p, QEvent::Type type)
-{
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-class SketchFamilyDialog : public ::testing::Test {
+class SketchFamilyDialog : public dialog_testing::SettingsDialogTest {
 protected:
+    SketchFamilyDialog() : SettingsDialogTest(7) {}
     void SetUp() override
     {
-        platform::setProfile(&profile);
+        SettingsDialogTest::SetUp();
         platform::setMessageSink(&sink);
-        registerSettingsDialogs();
-        doc.m_pImage = noisy(300, 260).release();
     }
     void TearDown() override
     {
         platform::setMessageSink(nullptr);
-        platform::setProfile(nullptr);
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
+        SettingsDialogTest::TearDown();
     }
-    platform::MemoryProfile profile;
     testing_support::RecordingMessageSink sink;
-    CDextrelDoc doc;
 };
 
 // The commands with the real dialogs in front of them.
-class SketchFamilyCommands : public effect_testing::EffectFixture {
+class SketchFamilyCommands : public dialog_testing::DialogCommandsTest {
 protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        registerSettingsDialogs();
-    }
+    SketchFamilyCommands() : DialogCommandsTest(7) {}
 
     // The display after command id ran on a copy of picture with the dialog
     // answered by dialog.
@@ -510,20 +457,20 @@ TEST_F(SketchFamilyDialog, SmoothShrinkPicksAColourOnlyWhenTickedAndOnThePicture
             return static_cast<std::uint32_t>(p[2] | (p[1] << 8) | (p[0] << 16));
         };
         // Unticked: nothing is picked.
-        leftClick(preview, {5, 6}, QEvent::MouseButtonPress);
-        leftClick(preview, {5, 6}, QEvent::MouseButtonRelease);
+        mouse(preview, QEvent::MouseButtonPress, {5, 6});
+        mouse(preview, QEvent::MouseButtonRelease, {5, 6});
         EXPECT_EQ(dlg.m_crIgnore, 0xFFFFFFu);
         dlg.m_pIgnoreColor->setChecked(true);
         // Released outside the static, or pressed beside the picture: nothing.
-        leftClick(preview, {5, 6}, QEvent::MouseButtonPress);
-        leftClick(preview, {5, -3}, QEvent::MouseButtonRelease);
+        mouse(preview, QEvent::MouseButtonPress, {5, 6});
+        mouse(preview, QEvent::MouseButtonRelease, {5, -3});
         EXPECT_EQ(dlg.m_crIgnore, 0xFFFFFFu);
-        leftClick(preview, {70, 6}, QEvent::MouseButtonPress);
-        leftClick(preview, {5, 6}, QEvent::MouseButtonRelease);
+        mouse(preview, QEvent::MouseButtonPress, {70, 6});
+        mouse(preview, QEvent::MouseButtonRelease, {5, 6});
         EXPECT_EQ(dlg.m_crIgnore, 0xFFFFFFu);
         // Ticked, on the picture: the pixel under the pointer, top row first.
-        leftClick(preview, {5, 6}, QEvent::MouseButtonPress);
-        leftClick(preview, {5, 6}, QEvent::MouseButtonRelease);
+        mouse(preview, QEvent::MouseButtonPress, {5, 6});
+        mouse(preview, QEvent::MouseButtonRelease, {5, 6});
         EXPECT_EQ(dlg.m_crIgnore, pixelRef(5, 6));
         EXPECT_EQ(dlg.m_wndColorSample->palette().color(QPalette::Window).red(),
                   static_cast<int>(pixelRef(5, 6) & 0xFF));
@@ -579,7 +526,7 @@ TEST(GlassPreview, CellsSortTheirWindowRisingOverOneRegionAndFallingOverTheOther
     // Rows 0, 10, 20, ... down the screen. The first triangle cell gathers
     // rows 0 to 3 in order, so region A keeps each row's value and region B
     // (left of the apex line) takes the rows mirrored.
-    const PreviewPixels ramp = painted(16, 16, [](int, int y) { return 10 * y; });
+    const PreviewPixels ramp = greyPixels(16, 16, [](int, int y) { return 10 * y; });
     PreviewPixels got;
     ASSERT_TRUE(CGlassDlg::PreviewGlass(0, ramp, got, 4, 4));
     EXPECT_EQ(at(got, 2, 1), 10);  // A
@@ -626,7 +573,7 @@ TEST(CrystalPreview, TheLastCellOverAPixelAndItsMeanFollowTheType)
     // 7 x 7, radius 3: the centre is painted last by the cell (3, 6) going
     // down (its square's rows 3 to 6 lie inside) and by the cell (3, 3) in
     // pass 1 going up, nothing of pass 2 reaching it.
-    const PreviewPixels area = painted(7, 7, [](int x, int y) { return 20 * y + x; });
+    const PreviewPixels area = greyPixels(7, 7, [](int x, int y) { return 20 * y + x; });
     const auto mean = [&](int fromRow) {
         double sum = 0;
         int n = 0;

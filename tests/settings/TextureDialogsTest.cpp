@@ -2,7 +2,7 @@
 // dialogs: their previews against the full-size methods as the screen shows
 // the picture, their captions, ranges and starts, and the commands run
 // through them end to end.
-#include "DialogTestSupport.h"
+#include "SettingsDialogFixture.h"
 #include "CCylinderDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
@@ -38,9 +38,18 @@
 
 namespace {
 
-using dialog_testing::runDialog;
+using dialog_testing::bottomLeftArea;
 using dialog_testing::child;
 using dialog_testing::clickOk;
+using dialog_testing::expectInsideWhiteBand;
+using dialog_testing::expectSlider;
+using dialog_testing::fullSize;
+using dialog_testing::greyPixels;
+using dialog_testing::onScreen;
+using dialog_testing::pictureOf;
+using dialog_testing::runDialog;
+using dialog_testing::shown;
+using dialog_testing::upsideDown;
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -48,54 +57,6 @@ using dialog_testing::clickOk;
 std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
 {
     return dialog_testing::noisyPicture(w, h, seed);
-}
-
-// A plane as the screen shows it: its top row first.
-PreviewPixels onScreen(const Plane& plane, int w, int h)
-{
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(plane.row(h - 1 - y), 3 * w, p.row(y));
-    return p;
-}
-
-PreviewPixels onScreen(const CFwImage& image)
-{
-    return onScreen(image.dispPixels, image.width, image.height);
-}
-
-// The display after method ran on a copy of the picture (background filled).
-PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
-{
-    return dialog_testing::fullSizeResult(picture, method);
-}
-
-// w x h with every channel of pixel (x, y) (y from the top) at value(x, y).
-PreviewPixels area(int w, int h, const std::function<int(int, int)>& value)
-{
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            std::fill_n(p.row(y) + 3 * x, 3, static_cast<BYTE>(value(x, y)));
-    return p;
-}
-
-// The rows in the opposite order.
-PreviewPixels upsideDown(const PreviewPixels& p)
-{
-    PreviewPixels q(p.width, p.height);
-    for (int y = 0; y < p.height; ++y)
-        std::copy_n(p.row(p.height - 1 - y), 3 * p.width, q.row(y));
-    return q;
-}
-
-// A picture whose display holds the pixels, the top row on top.
-std::unique_ptr<CFwImage> pictureOf(const PreviewPixels& p)
-{
-    auto image = std::make_unique<CFwImage>(p.width, p.height, 0, 0, 0);
-    for (int y = 0; y < p.height; ++y)
-        std::copy_n(p.row(y), 3 * p.width, image->dispPixels.row(p.height - 1 - y));
-    return image;
 }
 
 int blue(const PreviewPixels& p, int x, int y)
@@ -116,98 +77,9 @@ void expectRowsEqual(const PreviewPixels& got, const PreviewPixels& want, const 
 
 // ---- Dialogs --------------------------------------------------------------------------
 
-// The preview static as shown.
-PreviewPixels shown(const CPreviewFilterDlg& d)
-{
-    return previewPixelsFrom(d.previewStatic()->grab().toImage());
-}
+class TextureDialog : public dialog_testing::SettingsDialogTest {};
 
-// The unprocessed area at the bottom-left corner of the picture.
-PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const CFwImage& image)
-{
-    const int w = std::min(d.previewStatic()->width(), image.width);
-    const int h = std::min(d.previewStatic()->height(), image.height);
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(image.dispPixels.row(h - 1 - y), 3 * w, p.row(y));
-    return p;
-}
-
-// The slider id's range, position and number box.
-void expectSlider(QDialog& d, const char* id, const char* edit, int low, int high, int start, const QString& text)
-{
-    SCOPED_TRACE(id);
-    auto* slider = child<QSlider>(d, id);
-    EXPECT_EQ(slider->minimum(), low);
-    EXPECT_EQ(slider->maximum(), high);
-    EXPECT_EQ(slider->value(), start);
-    EXPECT_EQ(child<QLineEdit>(d, edit)->text(), text);
-}
-
-class TextureDialog : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::setProfile(&profile);
-        registerSettingsDialogs();
-        doc.m_pImage = noisy(300, 260).release();
-    }
-    void TearDown() override
-    {
-        platform::setProfile(nullptr);
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
-    void usePicture(std::unique_ptr<CFwImage> picture)
-    {
-        delete doc.m_pImage;
-        doc.m_pImage = picture.release();
-    }
-    platform::MemoryProfile profile;
-    CDextrelDoc doc;
-};
-
-// The commands with the real dialogs in front of them.
-class TextureCommandsThroughTheDialogs : public effect_testing::EffectFixture {
-protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        registerSettingsDialogs();
-        effects.dialog = [this](const EffectDialogSpec& desc, DialogValues& v) {
-            return runDialog(desc.className, v, act);
-        };
-    }
-
-    // Runs command id on a fresh picture through the dialog driven by drive
-    // and checks the recorded display against method on the same picture.
-    void expectCommand(int id, const char* name, const std::function<void(QDialog&)>& drive,
-                       const std::function<void(CFwImage&)>& method)
-    {
-        SCOPED_TRACE(id);
-        delete doc->m_pImage;
-        doc->m_pImage = noisy(40, 30).release();
-        const PreviewPixels want = fullSize(*doc->m_pImage, method);
-        act = drive;
-        run(id);
-        rows.push_back(name);
-        expectRecorded(rows);
-        EXPECT_EQ(onScreen(*doc->m_pImage).bgr, want.bgr);
-    }
-
-    // Cancel runs nothing and records nothing (after a recorded command).
-    void expectCancelChangesNothing(int id)
-    {
-        const PreviewPixels before = onScreen(*doc->m_pImage);
-        act = [](QDialog& d) { child<QPushButton>(d, "2")->click(); };
-        run(id);
-        expectRecorded(rows);
-        EXPECT_EQ(onScreen(*doc->m_pImage).bgr, before.bgr);
-    }
-
-    std::function<void(QDialog&)> act;
-    std::vector<std::string> rows;
-};
+class TextureCommandsThroughTheDialogs : public dialog_testing::DialogCommandsTest {};
 
 } // namespace
 
@@ -239,7 +111,7 @@ TEST(WeavePreview, DiamondsInStaggeredRowsAndTheCasesThatComputeNothing)
 {
     // A flat 100 with light 0 and "右から" at k = 1: a pixel is 100 + dx of
     // the last diamond that holds it; odd rows of centres start at x = r.
-    const PreviewPixels grey = area(12, 8, [](int, int) { return 100; });
+    const PreviewPixels grey = greyPixels(12, 8, [](int, int) { return 100; });
     PreviewPixels got;
     ASSERT_TRUE(CWeaveDlg::PreviewWeave(grey, got, 1, 0, 3, 0.0, 1.0));
     const struct {
@@ -248,7 +120,7 @@ TEST(WeavePreview, DiamondsInStaggeredRowsAndTheCasesThatComputeNothing)
     for (const auto& p : pixels)
         EXPECT_EQ(blue(got, p.x, p.y), p.value) << p.x << "," << p.y;
     // Light 0 and shade 0 in mode 0: each cell's plain mean, truncated.
-    const PreviewPixels ramp = area(6, 3, [](int x, int) { return 10 * x; });
+    const PreviewPixels ramp = greyPixels(6, 3, [](int x, int) { return 10 * x; });
     ASSERT_TRUE(CWeaveDlg::PreviewWeave(ramp, got, 0, 10, 3, 0.0, 0.0));
     // The first cell, centred on column 1, reaches column 4: 0..40 over 5
     // columns; the second, centred on 7, covers columns 4 and 5 last.
@@ -353,9 +225,9 @@ TEST(CylinderPreview, TilesStartAtTheAreasTopLeftAndStaggerToTheLeft)
         std::vector<std::vector<int>> want;  // rows from the top
     } cases[] = {
         // The first band is the top two rows; the third row is a band alone.
-        {1, 2, 1, area(1, 3, [](int, int y) { return y == 2 ? 60 : 10 + 10 * y; }), {{15}, {15}, {60}}},
+        {1, 2, 1, greyPixels(1, 3, [](int, int y) { return y == 2 ? 60 : 10 + 10 * y; }), {{15}, {15}, {60}}},
         // Rows one pixel high, each a third of a tile further left.
-        {3, 1, 3, area(6, 3, [](int x, int) { return 10 * x; }),
+        {3, 1, 3, greyPixels(6, 3, [](int x, int) { return 10 * x; }),
          {{10, 10, 10, 40, 40, 40}, {5, 5, 30, 30, 30, 50}, {0, 20, 20, 20, 45, 45}}},
     };
     for (const auto& c : cases) {
@@ -368,7 +240,7 @@ TEST(CylinderPreview, TilesStartAtTheAreasTopLeftAndStaggerToTheLeft)
     }
     // Light raises the middle line, shade darkens the edges, both clamped.
     PreviewPixels got;
-    ASSERT_TRUE(CCylinderDlg::PreviewCylinder(area(5, 1, [](int, int) { return 200; }), got, 5, 1, 100.0, 150.0, 1, 1,
+    ASSERT_TRUE(CCylinderDlg::PreviewCylinder(greyPixels(5, 1, [](int, int) { return 200; }), got, 5, 1, 100.0, 150.0, 1, 1,
                                               true));
     EXPECT_EQ(blue(got, 2, 0), 255);
     EXPECT_EQ(blue(got, 0, 0), 0);
@@ -541,7 +413,7 @@ TEST(RandomPolygonPreview, TheLatticeStartsAboveTheAreasTopLeftCorner)
         CRandomPolygonDlg::PreviewPolygons(src, again, mode, 3, 2);
         EXPECT_EQ(again.bgr, got.bgr);
         // A flat area stays flat.
-        const PreviewPixels grey = area(23, 17, [](int, int) { return 90; });
+        const PreviewPixels grey = greyPixels(23, 17, [](int, int) { return 90; });
         ASSERT_TRUE(CRandomPolygonDlg::PreviewPolygons(grey, got, mode, 4, 3));
         EXPECT_EQ(got.bgr, grey.bgr);
     }
@@ -613,7 +485,7 @@ TEST(PolygonMosaicPreview, LatticeFromTheAreasTopLeftCorner)
             shape.preview(src, got, side);
             const auto turned = pictureOf(upsideDown(src));
             EXPECT_EQ(got.bgr, upsideDown(fullSize(*turned, [&](CFwImage& i) { (i.*shape.method)(side); })).bgr);
-            const PreviewPixels grey = area(41, 33, [](int, int) { return 77; });
+            const PreviewPixels grey = greyPixels(41, 33, [](int, int) { return 77; });
             shape.preview(grey, got, side);
             EXPECT_EQ(got.bgr, grey.bgr);
         }
@@ -668,24 +540,6 @@ std::vector<short> rowsReversed(const CPhotoFilterDlg::Kernel& k)
     for (int r = 0; r < k.n; ++r)
         std::copy_n(k.data() + (k.n - 1 - r) * k.n, k.n, out.begin() + static_cast<std::ptrdiff_t>(r) * k.n);
     return out;
-}
-
-// want inside the band of g pixels round the area, white in the band.
-void expectInsideWhiteBand(const PreviewPixels& got, const PreviewPixels& want, int g)
-{
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    int wrong = 0;
-    for (int y = 0; y < got.height; ++y)
-        for (int x = 0; x < got.width; ++x) {
-            const bool band = x < g || y < g || x >= got.width - g || y >= got.height - g;
-            for (int c = 0; c < 3; ++c) {
-                const int expected = band ? 255 : want.row(y)[3 * x + c];
-                if (got.row(y)[3 * x + c] != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got.row(y)[3 * x + c]) << " instead of "
-                                  << expected;
-            }
-        }
 }
 
 } // namespace
@@ -753,9 +607,9 @@ TEST(PhotoFilterPreview, ConvolutionsMatchThePicturesMethodsInsideTheirWhiteBand
     // An area within the band is white all over; the hidden bar is stepped.
     QProgressBar bar;
     PreviewPixels narrow;
-    ASSERT_TRUE(CPhotoFilterDlg::PreviewUnsharp(area(6, 20, [](int, int) { return 9; }), narrow,
+    ASSERT_TRUE(CPhotoFilterDlg::PreviewUnsharp(greyPixels(6, 20, [](int, int) { return 9; }), narrow,
                                                 CPhotoFilterDlg::FocusKernel(3), 0.5f, &bar));
-    EXPECT_EQ(narrow.bgr, area(6, 20, [](int, int) { return 255; }).bgr);
+    EXPECT_EQ(narrow.bgr, greyPixels(6, 20, [](int, int) { return 255; }).bgr);
     EXPECT_EQ(bar.maximum(), 20);
     EXPECT_EQ(bar.value(), 20);
     ASSERT_TRUE(CPhotoFilterDlg::PreviewConvolve(src, narrow, CPhotoFilterDlg::FlowKernel(2), 6, &bar));
@@ -777,7 +631,7 @@ TEST(PhotoFilterPreview, WindowAndGaussianModesAreThePicturesMethods)
     // Threshold 255 replaces nothing; a flat area keeps its median.
     ASSERT_TRUE(CPhotoFilterDlg::PreviewImpulseNoise(src, got, 3, 255.0));
     EXPECT_EQ(got.bgr, src.bgr);
-    const PreviewPixels grey = area(9, 7, [](int, int) { return 140; });
+    const PreviewPixels grey = greyPixels(9, 7, [](int, int) { return 140; });
     ASSERT_TRUE(CPhotoFilterDlg::PreviewAdaptiveMedian(grey, got, 3, 1.0));
     EXPECT_EQ(got.bgr, grey.bgr);
 }
