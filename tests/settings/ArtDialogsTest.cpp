@@ -2,6 +2,7 @@
 // echoes, the radius release (shared and Velloq's), the preview routines and
 // the values each hands back after OK, in the order the commands read them.
 #include "CDextrelDoc.h"
+#include "SettingsDialogFixture.h"
 #include "CFwImage.h"
 #include "CLiquidDlg.h"
 #include "CMetalDlg.h"
@@ -43,23 +44,7 @@ public:
 // Pseudo-random bytes, so windows and channels differ.
 std::unique_ptr<CFwImage> noisePicture(int w, int h)
 {
-    auto image = std::make_unique<CFwImage>(w, h, 0, 0, 0);
-    unsigned state = 12345;
-    for (int y = 0; y < h; ++y)
-        for (int i = 0; i < 3 * w; ++i) {
-            state = state * 1103515245u + 12345u;
-            image->dispPixels.row(y)[i] = static_cast<BYTE>(state >> 16);
-        }
-    return image;
-}
-
-// The whole picture as a preview area shows it: top row first.
-PreviewPixels areaOf(const CFwImage& image)
-{
-    PreviewPixels p(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.dispPixels.row(image.height - 1 - y), 3 * image.width, p.row(y));
-    return p;
+    return dialog_testing::noisy(w, h, 12345);
 }
 
 PreviewPixels shownArea(const QImage& shown, int w, int h)
@@ -67,20 +52,7 @@ PreviewPixels shownArea(const QImage& shown, int w, int h)
     return previewPixelsFrom(shown.copy(0, 0, w, h));
 }
 
-class ArtDialogs : public ::testing::Test {
-protected:
-    void use(std::unique_ptr<CFwImage> image)
-    {
-        delete doc.m_pImage;
-        doc.m_pImage = image.release();
-    }
-    void TearDown() override
-    {
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
-    CDextrelDoc doc;
-};
+class ArtDialogs : public dialog_testing::DocumentPictureTest {};
 
 // ---- Painting -------------------------------------------------------------------------
 
@@ -112,8 +84,8 @@ PreviewPixels paintedByHand(const PreviewPixels& src, int r, int rank)
 
 TEST_F(ArtDialogs, PaintingPreviewPicksTheRankOfTheMirroredWindow)
 {
-    use(noisePicture(23, 17));
-    const PreviewPixels src = areaOf(*doc.m_pImage);
+    usePicture(noisePicture(23, 17));
+    const PreviewPixels src = dialog_testing::onScreen(*doc.m_pImage);
     // Minimum, maximum and median of 3 x 3, a rank of 7 x 7 that reaches
     // beyond the area's edges on both sides.
     for (const auto& [r, rank] : {std::pair{1, 0}, std::pair{1, 8}, std::pair{2, 12}, std::pair{7, 100}}) {
@@ -128,7 +100,7 @@ TEST_F(ArtDialogs, PaintingPreviewPicksTheRankOfTheMirroredWindow)
 
 TEST_F(ArtDialogs, PaintingOpensAtRadiusThreeAndTheMedianAndShowsItsPreview)
 {
-    use(noisePicture(23, 17));
+    usePicture(noisePicture(23, 17));
     Opened<CPaintingDlg> d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("絵画"));
     EXPECT_EQ(d.m_sliderRadius->minimum(), 1);
@@ -140,7 +112,7 @@ TEST_F(ArtDialogs, PaintingOpensAtRadiusThreeAndTheMedianAndShowsItsPreview)
     EXPECT_EQ(d.m_editRadius->text(), QStringLiteral("3"));
     EXPECT_EQ(d.m_editBrightness->text(), QStringLiteral("24"));
 
-    const PreviewPixels src = areaOf(*doc.m_pImage);
+    const PreviewPixels src = dialog_testing::onScreen(*doc.m_pImage);
     EXPECT_EQ(shownArea(d.shown(), 23, 17).bgr, paintedByHand(src, 3, 24).bgr);
     // A radius changed without letting the slider go keeps the rank, which
     // no longer fits the 3 x 3 window: the area stays unprocessed.
@@ -172,7 +144,7 @@ void checkReleases(const Release& c)
 
 TEST_F(ArtDialogs, ReleasingTheRadiusResetsTheBrightnessToTheMedianButVelloqKeepsIt)
 {
-    use(noisePicture(23, 17));
+    usePicture(noisePicture(23, 17));
     const Release shared[] = {
         {40, {2, 5}, {{24, 12}, {120, 60}}},
         {10, {1}, {{8, 4}}},
@@ -191,7 +163,7 @@ TEST_F(ArtDialogs, ReleasingTheRadiusResetsTheBrightnessToTheMedianButVelloqKeep
 
 TEST_F(ArtDialogs, VelloqsPaintingDialogIsLargerAndOpensAsTheSharedOne)
 {
-    use(noisePicture(23, 17));
+    usePicture(noisePicture(23, 17));
     Opened<VelloqPaintingDlg> d;
     Opened<CPaintingDlg> shared;
     EXPECT_GT(d.previewStatic()->width(), shared.previewStatic()->width());
@@ -221,8 +193,8 @@ TEST(MetalTone, TheTableFoldsTheRangeIntoBandsDeepenedByThePeriod)
 
 TEST_F(ArtDialogs, MetalCaptionsRangeEchoAndPreviewFollowTheMode)
 {
-    use(noisePicture(23, 17));
-    const PreviewPixels src = areaOf(*doc.m_pImage);
+    usePicture(noisePicture(23, 17));
+    const PreviewPixels src = dialog_testing::onScreen(*doc.m_pImage);
     const struct {
         int mode;
         const char* caption;
@@ -269,7 +241,7 @@ TEST(MetalPreview, TheGreyTestIsOnTheCallersMode)
 
 TEST_F(ArtDialogs, LiquidSetsCaptionRangesLabelsAndEchoesPerMode)
 {
-    use(noisePicture(23, 17));
+    usePicture(noisePicture(23, 17));
     const struct {
         int mode;
         const char* caption;
@@ -338,8 +310,8 @@ PreviewPixels moltenByHand(const PreviewPixels& src, int mode, int passes, int p
 
 TEST_F(ArtDialogs, MoltenMetalPreviewSmoothsInPlaceInsideAWhiteFrame)
 {
-    use(noisePicture(23, 17));
-    const PreviewPixels src = areaOf(*doc.m_pImage);
+    usePicture(noisePicture(23, 17));
+    const PreviewPixels src = dialog_testing::onScreen(*doc.m_pImage);
     for (const auto& [mode, passes, gloss] : {std::tuple{0, 1, 10}, std::tuple{1, 3, 45}, std::tuple{0, 5, 70}}) {
         SCOPED_TRACE(mode * 100 + passes);
         Opened<CLiquidDlg> d(mode);
@@ -349,7 +321,7 @@ TEST_F(ArtDialogs, MoltenMetalPreviewSmoothsInPlaceInsideAWhiteFrame)
         EXPECT_EQ(shown.bgr, moltenByHand(src, mode, passes, 80 - gloss).bgr);
     }
     // Narrower than the kernel: nothing is smoothed, all white.
-    use(noisePicture(10, 17));
+    usePicture(noisePicture(10, 17));
     Opened<CLiquidDlg> d(0);
     const PreviewPixels narrow = shownArea(d.shown(), 10, 17);
     EXPECT_TRUE(std::all_of(narrow.bgr.begin(), narrow.bgr.end(), [](BYTE b) { return b == 255; }));
@@ -358,7 +330,7 @@ TEST_F(ArtDialogs, MoltenMetalPreviewSmoothsInPlaceInsideAWhiteFrame)
 TEST_F(ArtDialogs, IllustrationPreviewMixesTheToneOfTheGreyWithEachChannel)
 {
     auto image = std::make_unique<CFwImage>(4, 3, 200, 100, 10);
-    use(std::move(image));
+    usePicture(std::move(image));
     Opened<CLiquidDlg> d(2);
     d.m_sliderSoftness->setValue(150);
     // Gloss 30: period 50; the grey 120 tones to 200. Blue (150 * 200 + 105 *
@@ -373,28 +345,17 @@ TEST_F(ArtDialogs, IllustrationPreviewMixesTheToneOfTheGreyWithEachChannel)
 
 // ---- The values after OK ----------------------------------------------------------------
 
-// Runs className modally through the registry; act works on the open dialog
-// and ends it.
-bool runRegistered(const char* className, int mode, DialogValues& values, std::function<void(QDialog&)> act)
+// Runs className modally in mode through the registry; act works on the open
+// dialog and ends it.
+bool runRegistered(const char* className, int mode, DialogValues& values, const std::function<void(QDialog&)>& act)
 {
-    // The timers end with the run, so none fires into a later dialog.
-    QObject run;
-    QTimer::singleShot(0, &run, [act] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            act(*d);
-    });
-    QTimer::singleShot(5000, &run, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    FrameEffectUi ui;
     values.mode = mode;
-    return ui.runSettingsDialog({className, mode}, values);
+    return dialog_testing::runDialog(className, values, act);
 }
 
 TEST_F(ArtDialogs, EachDialogHandsBackItsValuesInTheCommandsOrder)
 {
-    use(noisePicture(23, 17));
+    usePicture(noisePicture(23, 17));
     registerArtDialogs();
     const auto slider = [](QDialog& d, const char* id, int value) {
         d.findChild<QSlider*>(QString::fromLatin1(id))->setValue(value);
@@ -437,7 +398,7 @@ TEST_F(ArtDialogs, EachDialogHandsBackItsValuesInTheCommandsOrder)
 
 TEST_F(ArtDialogs, VelloqsMenuItemsOpenTheirDialogsAndRecordVelloqsNames)
 {
-    use(noisePicture(23, 17));
+    usePicture(noisePicture(23, 17));
     registerArtDialogs();
     registerVelloqArtDialogs();
     const VelloqEffectProgram program;

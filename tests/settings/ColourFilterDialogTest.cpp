@@ -5,6 +5,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "Profile.h"
+#include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
 
 #include <QApplication>
@@ -38,15 +39,6 @@ std::unique_ptr<CFwImage> oneChannelPicture(int w, int h)
             p[(x + 2 * y) % 3] = static_cast<BYTE>((37 * x + 91 * y + 11) % 256);
         }
     return image;
-}
-
-// The picture as the overview shows it: rows top first.
-PreviewPixels topFirst(const CFwImage& image)
-{
-    PreviewPixels p(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.dispPixels.row(image.height - 1 - y), 3 * image.width, p.row(y));
-    return p;
 }
 
 std::uint32_t colourref(const int bgr[3])
@@ -112,12 +104,12 @@ TEST(ColourFilterPreviews, RepeatTheFullSizeMethodsOnTheThumbnail)
             std::copy_n(second, 3, args.second);
             args.cx = c.cx, args.cy = c.cy, args.bias = bias;
             auto image = oneChannelPicture(W, H);
-            const PreviewPixels src = topFirst(*image);
+            const PreviewPixels src = dialog_testing::onScreen(*image);
             PreviewPixels dst(W, H);
             c.preview(src, dst, args);
             image->CopyDispToBack();
             c.full(*image, colourref(second), colourref(first), c.cx, c.cy, bias);
-            EXPECT_EQ(dst.bgr, topFirst(*image).bgr) << c.name << " at " << bias;
+            EXPECT_EQ(dst.bgr, dialog_testing::onScreen(*image).bgr) << c.name << " at " << bias;
         }
     }
 }
@@ -166,24 +158,18 @@ public:
     QImage overview() const { return overviewStatic()->grab().toImage(); }
 };
 
-class ColourFilterDialog : public ::testing::Test {
+class ColourFilterDialog : public dialog_testing::DocumentPictureTest {
 protected:
     void SetUp() override { platform::setProfile(&profile); }
     void TearDown() override
     {
         CPreviewFilterDlg::colourChooser() = nullptr;
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
+        DocumentPictureTest::TearDown();
         platform::setProfile(nullptr);
     }
     // A picture of one grey level v.
-    void useGrey(int w, int h, int v)
-    {
-        delete doc.m_pImage;
-        doc.m_pImage = new CFwImage(w, h, v, v, v);
-    }
+    void useGrey(int w, int h, int v) { usePicture(std::make_unique<CFwImage>(w, h, v, v, v)); }
     platform::MemoryProfile profile;
-    CDextrelDoc doc;
 };
 
 TEST_F(ColourFilterDialog, EachModeSetsItsCaptionControlsAndSlider)
@@ -298,7 +284,7 @@ TEST_F(ColourFilterDialog, EachModeRunsItsRoutineWithItsCentreOnTheThumbnail)
     const int W = TestDlg().overviewStatic()->width(), H = 31;
     delete doc.m_pImage;
     doc.m_pImage = oneChannelPicture(W, H).release();
-    const PreviewPixels src = topFirst(*doc.m_pImage);
+    const PreviewPixels src = dialog_testing::onScreen(*doc.m_pImage);
     profile.writeInt("color", "ColorFilter1", 0x4080C0);
     profile.writeInt("color", "ColorFilter2", 0x10E020);
     profile.writeInt("color", "ColorGra1", 0xC08040);
@@ -409,26 +395,13 @@ TEST_F(ColourFilterDialog, AChosenColourIsStoredAtOnceAndACancelledOneChangesNot
 bool runRegistered(int mode, DialogValues& values, const std::function<void(QWidget&)>& drive, bool ok)
 {
     values.mode = mode;
-    QObject scope; // the timer goes with this run, never into a later one
-    QTimer::singleShot(0, &scope, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        drive(*w);
-        auto* dialog = static_cast<QDialog*>(w);
+    return dialog_testing::runDialog("CColorFilterDlg", values, [&](QDialog& d) {
+        drive(d);
         if (ok)
-            dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            dialog_testing::clickOk(d);
         else
-            dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
+            dialog_testing::clickCancel(d);
     });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe.start(5000);
-    return FrameEffectUi().runSettingsDialog({"CColorFilterDlg", mode}, values);
 }
 
 TEST_F(ColourFilterDialog, OkHandsBiasColoursAndBaseInTheCommandsOrder)

@@ -3,7 +3,7 @@
 #include "CAddNoiseDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
-#include "DialogTestSupport.h"
+#include "SettingsDialogFixture.h"
 #include "Fakes.h"
 #include "SettingsDialogs.h"
 #include "VelloqKernelDialogs.h"
@@ -20,18 +20,17 @@ using namespace dialog_testing;
 
 namespace {
 
-class DialogChecks : public ::testing::Test {
+class DialogChecks : public DocumentPictureTest {
 protected:
     void SetUp() override
     {
         registerSettingsDialogs();
-        doc.m_pImage = noisyPicture(120, 90, 5).release();
+        usePicture(noisy(120, 90, 5));
     }
     void TearDown() override
     {
         registerSettingsDialogs();
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
+        DocumentPictureTest::TearDown();
     }
     static void type(UpDownBox* box, const char* text)
     {
@@ -40,7 +39,6 @@ protected:
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, QString::fromUtf8(text));
     }
-    CDextrelDoc doc;
     testing_support::InstalledFakes fakes;
 };
 

@@ -58,7 +58,7 @@ using dialog_testing::shown;
 // w x h of pseudo-random bytes.
 std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 2024)
 {
-    return dialog_testing::noisyPicture(w, h, seed);
+    return dialog_testing::noisy(w, h, seed);
 }
 
 class KernelDialog : public dialog_testing::SettingsDialogTest {

@@ -50,16 +50,11 @@ using dialog_testing::clickOk;
 using dialog_testing::flat;
 using dialog_testing::fullSize;
 using dialog_testing::mouse;
+using dialog_testing::noisy;
 using dialog_testing::onScreen;
 using dialog_testing::runDialog;
 
 // ---- Pictures -----------------------------------------------------------------------
-
-// w x h of pseudo-random bytes.
-std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
-{
-    return dialog_testing::noisyPicture(w, h, seed);
-}
 
 // The effects that lay their grids from the first stored row: the picture
 // whose stored rows are the area's rows top first, and its rows read back in

@@ -40,6 +40,7 @@ using dialog_testing::clickOk;
 using dialog_testing::flat;
 using dialog_testing::fullSize;
 using dialog_testing::greyPixels;
+using dialog_testing::noisy;
 using dialog_testing::onScreen;
 using dialog_testing::pictureOf;
 using dialog_testing::runDialog;
@@ -47,11 +48,6 @@ using dialog_testing::shownArea;
 using dialog_testing::upsideDown;
 
 // ---- Pictures -----------------------------------------------------------------------
-
-std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
-{
-    return dialog_testing::noisyPicture(w, h, seed);
-}
 
 int at(const PreviewPixels& p, int x, int y, int c = 0)
 {

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CPreviewFilterDlg.h"
+#include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <memory>
 
 namespace {
+
+using dialog_testing::mouse;
 
 // Inverts its area.
 class InvertDlg final : public CPreviewFilterDlg {
@@ -56,32 +59,15 @@ std::unique_ptr<CFwImage> ramp(int w, int h)
     return image;
 }
 
-class PreviewFrame : public ::testing::Test {
+class PreviewFrame : public dialog_testing::DocumentPictureTest {
 protected:
-    void use(std::unique_ptr<CFwImage> image)
-    {
-        delete doc.m_pImage;
-        doc.m_pImage = image.release();
-    }
-    void TearDown() override
-    {
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
     // The preview static as shown: pixel (x, y) from its top-left.
     static QImage shown(CPreviewFilterDlg& d) { return d.previewStatic()->grab().toImage(); }
-    static void mouse(QWidget* w, QEvent::Type type, QPoint at)
-    {
-        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-    CDextrelDoc doc;
 };
 
 TEST_F(PreviewFrame, ANewDialogShowsTheProcessedBottomLeftCornerUnderTheFrame)
 {
-    use(ramp(240, 160));
+    usePicture(ramp(240, 160));
     InvertDlg d;
     d.init();
     EXPECT_EQ(d.m_nPreviewX, 0);
@@ -102,7 +88,7 @@ TEST_F(PreviewFrame, ANewDialogShowsTheProcessedBottomLeftCornerUnderTheFrame)
 
 TEST_F(PreviewFrame, PressAndDragMoveTheAreaInsideThePicture)
 {
-    use(ramp(240, 160));
+    usePicture(ramp(240, 160));
     InvertDlg d;
     d.init();
     QWidget* ov = d.overviewStatic();
@@ -141,7 +127,7 @@ TEST_F(PreviewFrame, PressAndDragMoveTheAreaInsideThePicture)
 
 TEST_F(PreviewFrame, APictureSmallerThanTheStaticIsShownWhole)
 {
-    use(ramp(30, 20));
+    usePicture(ramp(30, 20));
     InvertDlg d;
     d.init();
     mouse(d.overviewStatic(), QEvent::MouseButtonPress, {100, 10});
@@ -177,7 +163,7 @@ TEST_F(PreviewFrame, TheWholeOverviewRoutineSeesTheScaledPictureOnly)
     // 200 x 100 at the scale 0.5 is 100 x 50 in a static of 101 x 50: the
     // spare column is no part of the picture and gets no effect; it shows
     // the static's black frame.
-    use(ramp(200, 100));
+    usePicture(ramp(200, 100));
     WholeDlg d;
     const QImage img = d.overviewStatic()->grab().toImage();
     EXPECT_EQ(d.seen, QSize(100, 50));
@@ -187,7 +173,7 @@ TEST_F(PreviewFrame, TheWholeOverviewRoutineSeesTheScaledPictureOnly)
 
 TEST_F(PreviewFrame, ASlowDialogComputesOnlyWhileItsBoxIsTicked)
 {
-    use(ramp(240, 160));
+    usePicture(ramp(240, 160));
     InvertDlg d(true);
     d.init();
     QImage img = shown(d);
@@ -201,7 +187,7 @@ TEST_F(PreviewFrame, ASlowDialogComputesOnlyWhileItsBoxIsTicked)
 
 TEST_F(PreviewFrame, TheEditFollowsTheSliderAndTheCaptionStartsAsAPlaceholder)
 {
-    use(ramp(240, 160));
+    usePicture(ramp(240, 160));
     InvertDlg d;
     d.init();
     d.slider->setValue(17);

@@ -8,7 +8,7 @@
 #include "CLightDiffusionDlg.h"
 #include "CFwImage.h"
 #include "CPreviewFilterDlg.h"
-#include "DialogTestSupport.h"
+#include "SettingsDialogFixture.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunner.h"
 #include "SettingsDialogs.h"
@@ -152,18 +152,17 @@ void cancel(QDialog& d)
         d.reject();
 }
 
-class ShownDialog : public ::testing::Test {
+class ShownDialog : public DocumentPictureTest {
 protected:
     void SetUp() override
     {
-        doc.m_pImage = noisyPicture(180, 140, 11).release();
+        usePicture(noisy(180, 140, 11));
         doc.m_pImage->CopyDispToBack();
     }
     void TearDown() override
     {
         registerSettingsDialogs();
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
+        DocumentPictureTest::TearDown();
     }
     // Opens the case's dialog shown and modal; act works on it, then it is
     // cancelled.
@@ -179,7 +178,6 @@ protected:
             cancel(d);
         });
     }
-    CDextrelDoc doc;
 };
 
 // Where a label's text lies in it, by its alignment.

@@ -55,7 +55,7 @@ using dialog_testing::shown;
 
 std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 7)
 {
-    return dialog_testing::noisyPicture(w, h, seed);
+    return dialog_testing::noisy(w, h, seed);
 }
 
 // The screen's rows 0 to h / 2 - 1 white, the rest black.

@@ -4,7 +4,7 @@
 #include "CSprayDlg.h"
 #include "CSprayMoveDlg.h"
 #include "EffectRunnerTestSupport.h"
-#include "ModalDialog.h"
+#include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
 
 #include "Numeric.h"
@@ -384,48 +384,17 @@ TEST(SprayPreviews, RepeatableOnTheSameObjectAndSilentToTheProgramsProgress)
 
 // ---- The dialog ---------------------------------------------------------------------
 
-// Runs the dialog class className modally in mode; act works on the open
-// dialog and ends it. A dialog still open after a while is rejected.
-bool runDialog(const char* className, DialogValues& values, std::function<void(QDialog&)> act)
-{
-    bool ok = false;
-    EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] {
-        FrameEffectUi ui;
-        ok = ui.runSettingsDialog({className, values.mode}, values);
-    }));
-    return ok;
-}
+using dialog_testing::child;
+using dialog_testing::clickOk;
+using dialog_testing::runDialog;
 
-template <class T>
-T* child(QDialog& d, const char* id)
-{
-    T* w = d.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void clickOk(QDialog& d)
-{
-    child<QPushButton>(d, "1")->click();
-}
-
-class SprayDialog : public ::testing::Test {
+class SprayDialog : public dialog_testing::SettingsDialogTest {
 protected:
     void SetUp() override
     {
-        platform::setProfile(&profile);
-        registerSettingsDialogs();
-        doc.m_pImage = effect_testing::patternPicture(200, 160);
+        SettingsDialogTest::SetUp();
+        usePicture(std::unique_ptr<CFwImage>(effect_testing::patternPicture(200, 160)));
     }
-    void TearDown() override
-    {
-        CPreviewFilterDlg::colourChooser() = nullptr;
-        platform::setProfile(nullptr);
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
-    platform::MemoryProfile profile;
-    CDextrelDoc doc;
 };
 
 TEST_F(SprayDialog, EachModeOpensWithItsCaptionSlidersAndColourControls)
@@ -589,18 +558,7 @@ TEST_F(SprayDialog, ThePreviewShowsTheModesRoutineOnTheAreaAtTheBottomLeft)
 
 // ---- End to end: the command, the dialog, the method, the step ----------------------
 
-class SprayCommandsThroughTheDialog : public effect_testing::EffectFixture {
-protected:
-    void SetUp() override
-    {
-        EffectFixture::SetUp();
-        registerSettingsDialogs();
-        effects.dialog = [this](const EffectDialogSpec& desc, DialogValues& v) {
-            return runDialog(desc.className, v, act);
-        };
-    }
-    std::function<void(QDialog&)> act;
-};
+class SprayCommandsThroughTheDialog : public dialog_testing::DialogCommandsTest {};
 
 TEST_F(SprayCommandsThroughTheDialog, TheVelloqMenuCommandsRunWithTheDialogsValues)
 {
@@ -657,13 +615,7 @@ QImage shownPicture(const CFwImage& image)
     return out;
 }
 
-void mouse(QWidget* w, QEvent::Type type, QPoint at)
-{
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using dialog_testing::mouse;
 
 QWidget* overviewOf(QDialog& d)
 {

@@ -45,6 +45,7 @@ using dialog_testing::expectInsideWhiteBand;
 using dialog_testing::expectSlider;
 using dialog_testing::fullSize;
 using dialog_testing::greyPixels;
+using dialog_testing::noisy;
 using dialog_testing::onScreen;
 using dialog_testing::pictureOf;
 using dialog_testing::runDialog;
@@ -52,12 +53,6 @@ using dialog_testing::shown;
 using dialog_testing::upsideDown;
 
 // ---- Pictures -----------------------------------------------------------------------
-
-// w x h of pseudo-random bytes.
-std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
-{
-    return dialog_testing::noisyPicture(w, h, seed);
-}
 
 int blue(const PreviewPixels& p, int x, int y)
 {

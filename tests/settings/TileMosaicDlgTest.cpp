@@ -3,7 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CTileMosaicDlg.h"
-#include "ModalDialog.h"
+#include "SettingsDialogFixture.h"
 #include "Profile.h"
 #include "SettingsDialogs.h"
 
@@ -26,13 +26,7 @@ public:
     void init() { OnInitDialog(); }
 };
 
-template <class W>
-W* child(QWidget& d, const char* id)
-{
-    W* w = d.findChild<W*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
+using dialog_testing::child;
 
 // A grey area (every channel the same) from its rows of values.
 PreviewPixels grey(const std::vector<std::vector<int>>& rows)
@@ -138,24 +132,23 @@ TEST(TilePreview, MosaicsFillTilesWithTheMeanOfTheUnprocessedArea)
     }
 }
 
-class TileMosaicDialog : public ::testing::Test {
+class TileMosaicDialog : public dialog_testing::DocumentPictureTest {
 protected:
     platform::MemoryProfile profile;
-    CDextrelDoc doc;
 
     void SetUp() override
     {
         platform::setProfile(&profile);
-        doc.m_pImage = new CFwImage(40, 30, 0, 0, 0);
+        auto picture = std::make_unique<CFwImage>(40, 30, 0, 0, 0);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
                 for (int ch = 0; ch < 3; ++ch)
-                    doc.m_pImage->dispPixels.row(y)[3 * x + ch] = static_cast<BYTE>(5 * x + 3 * y + ch);
+                    picture->dispPixels.row(y)[3 * x + ch] = static_cast<BYTE>(5 * x + 3 * y + ch);
+        usePicture(std::move(picture));
     }
     void TearDown() override
     {
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
+        DocumentPictureTest::TearDown();
         platform::setProfile(nullptr);
     }
     static QImage shown(CPreviewFilterDlg& d) { return d.previewStatic()->grab().toImage(); }

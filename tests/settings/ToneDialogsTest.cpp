@@ -10,6 +10,7 @@
 #include "CToneDlg.h"
 #include "EffectCommandsFrame.h"
 #include "Profile.h"
+#include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
 
 #include <QApplication>
@@ -62,25 +63,15 @@ std::vector<int> reds(const PreviewPixels& p)
 }
 
 // Runs the registered dialog of desc modally; drive gets the open dialog and
-// ends it. False after Cancel.
-bool runDialog(const EffectDialogSpec& desc, DialogValues& values, std::function<void(QDialog&)> drive)
+// ends it (a dialog it leaves open is rejected). False after Cancel.
+bool runDialog(const EffectDialogSpec& desc, DialogValues& values, const std::function<void(QDialog&)>& drive)
 {
-    bool driven = false;
-    QObject scope; // the timer goes with this run, never into a later one
-    QTimer::singleShot(0, &scope, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        driven = true;
-        drive(*dialog);
-        if (dialog->isVisible())
-            dialog->done(QDialog::Rejected);  // failsafe
-    });
-    FrameEffectUi ui;
     values.mode = desc.mode;
-    const bool ok = ui.runSettingsDialog(desc, values);
-    EXPECT_TRUE(driven) << desc.className;
-    return ok;
+    return dialog_testing::runDialog(desc.className, values, [&](QDialog& d) {
+        drive(d);
+        if (d.isVisible())
+            d.done(QDialog::Rejected);
+    });
 }
 
 void clickButton(QDialog& d, const char* id)
@@ -112,19 +103,13 @@ std::vector<BYTE> byMethod(const std::function<void(CFwImage&)>& method, CFwImag
     return {first, first + 3 * image->width};
 }
 
-class ToneDialogs : public ::testing::Test {
+class ToneDialogs : public dialog_testing::DocumentPictureTest {
 protected:
     void SetUp() override
     {
         registerSettingsDialogs();
-        doc.m_pImage = ramp(300, 260);
+        usePicture(std::unique_ptr<CFwImage>(ramp(300, 260)));
     }
-    void TearDown() override
-    {
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
-    CDextrelDoc doc;
 };
 
 // Exposes the set-up and the preview routine.
@@ -134,23 +119,12 @@ struct Opened : Dialog {
     using Dialog::RunPreview;
 };
 
-// The preview static as shown, as pixels.
-PreviewPixels shown(CPreviewFilterDlg& d)
-{
-    return previewPixelsFrom(d.previewStatic()->grab().toImage());
-}
+using dialog_testing::shown;
 
 // The unprocessed area at the bottom-left corner of the picture.
 PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d)
 {
-    const CFwImage& image = *g_pDoc->m_pImage;
-    const int w = std::min(d.previewStatic()->width(), image.width);
-    const int h = std::min(d.previewStatic()->height(), image.height);
-    PreviewPixels p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            std::copy_n(image.dispPixels.row(h - 1 - y) + 3 * x, 3, p.row(y) + 3 * x);
-    return p;
+    return dialog_testing::bottomLeftArea(d, *g_pDoc->m_pImage);
 }
 
 } // namespace

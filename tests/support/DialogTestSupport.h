@@ -85,7 +85,7 @@ inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton butt
 // ---- Pictures -----------------------------------------------------------------------
 
 // w x h of pseudo-random bytes from seed.
-inline std::unique_ptr<CFwImage> noisyPicture(int w, int h, std::uint32_t seed)
+inline std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
 {
     auto image = std::make_unique<CFwImage>(w, h, 0, 0, 0);
     for (int y = 0; y < h; ++y)

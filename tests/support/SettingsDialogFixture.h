@@ -1,6 +1,6 @@
 // The set-up the settings-dialog tests share: a document holding a picture
-// of noise for the dialogs to preview, a profile for what they store, and
-// the registered dialogs; and, for the commands run through those dialogs,
+// for the dialogs to preview, a profile for what they store, and the
+// registered dialogs; and, for the commands run through those dialogs,
 // the effect runner's fixture with the real dialogs in front of it.
 #pragma once
 
@@ -20,22 +20,11 @@
 
 namespace dialog_testing {
 
-// A 300 x 260 picture of noise from seed in the document (larger than the
-// preview static, as in use), the profile installed, the dialogs registered.
-class SettingsDialogTest : public ::testing::Test {
+// A document whose picture the test gives; it is deleted after the test.
+class DocumentPictureTest : public ::testing::Test {
 protected:
-    explicit SettingsDialogTest(std::uint32_t seed = 77) : seed_(seed) {}
-
-    void SetUp() override
-    {
-        platform::setProfile(&profile);
-        registerSettingsDialogs();
-        doc.m_pImage = noisyPicture(300, 260, seed_).release();
-    }
     void TearDown() override
     {
-        CPreviewFilterDlg::colourChooser() = nullptr;
-        platform::setProfile(nullptr);
         delete doc.m_pImage;
         doc.m_pImage = nullptr;
     }
@@ -45,8 +34,29 @@ protected:
         doc.m_pImage = picture.release();
     }
 
-    platform::MemoryProfile profile;
     CDextrelDoc doc;
+};
+
+// A 300 x 260 picture of noise from seed in the document (larger than the
+// preview static, as in use), the profile installed, the dialogs registered.
+class SettingsDialogTest : public DocumentPictureTest {
+protected:
+    explicit SettingsDialogTest(std::uint32_t seed = 77) : seed_(seed) {}
+
+    void SetUp() override
+    {
+        platform::setProfile(&profile);
+        registerSettingsDialogs();
+        usePicture(noisy(300, 260, seed_));
+    }
+    void TearDown() override
+    {
+        CPreviewFilterDlg::colourChooser() = nullptr;
+        platform::setProfile(nullptr);
+        DocumentPictureTest::TearDown();
+    }
+
+    platform::MemoryProfile profile;
 
 private:
     std::uint32_t seed_;
@@ -75,7 +85,7 @@ protected:
     {
         SCOPED_TRACE(id);
         delete doc->m_pImage;
-        doc->m_pImage = noisyPicture(40, 30, seed_).release();
+        doc->m_pImage = noisy(40, 30, seed_).release();
         // The expected display first: its row steps reach the fake frame too,
         // which the command then enables again.
         const PreviewPixels want = fullSize(*doc->m_pImage, method);
