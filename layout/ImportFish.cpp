@@ -176,40 +176,10 @@ void ShapeModel::OnImportFish()
     doc_.m_bFishImported = 1;
 }
 
-namespace {
-
-// The outline's box grown by `by` on every side (the area its handles cover).
-std::optional<platform::Rect> grownOutlineBox(const std::vector<platform::Point>& pts, int by)
-{
-    if (pts.empty())
-        return std::nullopt;
-    platform::Rect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (const platform::Point& p : pts) {
-        r.left = std::min(r.left, p.x), r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x), r.bottom = std::max(r.bottom, p.y);
-    }
-    return platform::Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-} // namespace
-
 void ShapeModel::ImportFishOutline(const std::string& path)
 {
     ShapeHost& host = shapeHost();
-    host.InvalidateGradientBar();
-    const int oldShape = doc_.m_nCurShape;
-    const std::optional<platform::Rect> oldBox = grownOutlineBox(m_outline, host.handleHalf() + 1);
-    ClearCurrentOutline();
-    ClearGradientPoints();
-
-    advancePointFileCount();
-    appendShapeAttributes("魚影 - " + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, 0, 0);
-    // No file an earlier shape left at the new index may come back as its points.
-    DeletePointSetFile(shapeCount() - 1);
-    AddShapeRow(shapeCount() - 1);
-    host.SetListSel(rowOfShape(shapeCount() - 1));
-    host.SelectShapeFromList();
-    doc_.m_nCurShape = shapeCount() - 1;
+    const LeftShape left = addObjectShape("魚影 - ", 0);
     // The selection loaded whatever the index's file held: the fish starts empty.
     ClearCurrentOutline();
     ClearGradientPoints();
@@ -298,14 +268,5 @@ void ShapeModel::ImportFishOutline(const std::string& path)
         host.Invalidate(true);
     }
 
-    const DocColor& o = doc_.m_objectColor;
-    for (int d : {-40, 0, 40})
-        AppendGradientPoint(c.x + d, c.y + d, o.red, o.green, o.blue);
-    UpdateGradientBarLengths();
-    WritePointSetFile(doc_.m_nCurShape);
-    if (oldShape != 0 && oldBox)
-        host.InvalidateRect({oldBox->left - scroll.x, oldBox->top - scroll.y, oldBox->right - scroll.x,
-                             oldBox->bottom - scroll.y},
-                            true);
-    doc_.m_nSelPoint = -1;
+    finishObjectShape(left, c, scroll);
 }

@@ -330,36 +330,47 @@ void ShapeModel::CreateBaseShape(int w, int h)
     WritePointSetFile(doc_.m_nCurShape);
 }
 
-void ShapeModel::AddNewShape()
+ShapeModel::LeftShape ShapeModel::addObjectShape(const std::string& namePrefix, int drawPoints)
 {
     ShapeHost& host = shapeHost();
     host.InvalidateGradientBar();
-    const int oldShape = doc_.m_nCurShape;
-    const std::optional<platform::Rect> oldBox = grownBox(m_outline, host.handleHalf() + 1);
+    const LeftShape left{doc_.m_nCurShape, grownBox(m_outline, host.handleHalf() + 1)};
     ClearCurrentOutline();
     ClearGradientPoints();
 
     advancePointFileCount();
-    appendShapeAttributes("図形 - " + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, 1, 0);
+    appendShapeAttributes(namePrefix + std::to_string(doc_.m_nPointFileCount), doc_.m_objectColor, 1, drawPoints, 0);
     // As in CreateBaseShape: no stale file may be read for the new index.
     DeletePointSetFile(shapeCount() - 1);
     AddShapeRow(shapeCount() - 1);
     host.SetListSel(rowOfShape(shapeCount() - 1));
     host.SelectShapeFromList();
     doc_.m_nCurShape = shapeCount() - 1;
+    return left;
+}
+
+void ShapeModel::AddNewShape()
+{
+    ShapeHost& host = shapeHost();
+    const LeftShape left = addObjectShape("図形 - ", 1);
 
     const platform::Rect client = host.clientRect();
     const platform::Point scroll = host.scrollPosition();
     const platform::Point c{(client.left + client.right) / 2 + scroll.x, (client.top + client.bottom) / 2 + scroll.y};
     for (platform::Point d : {platform::Point{-50, -50}, {-50, 50}, {50, 50}, {50, -50}})
         AppendOutlinePoint(c.x + d.x, c.y + d.y, 0, 0, 0, 0);
+    finishObjectShape(left, c, scroll);
+}
+
+void ShapeModel::finishObjectShape(const LeftShape& left, platform::Point c, platform::Point scroll)
+{
     const DocColor& o = doc_.m_objectColor;
     for (int d : {-40, 0, 40})
         AppendGradientPoint(c.x + d, c.y + d, o.red, o.green, o.blue);
     UpdateGradientBarLengths();
     WritePointSetFile(doc_.m_nCurShape);
-    if (oldShape != 0 && oldBox)
-        host.InvalidateRect(offsetRect(*oldBox, {-scroll.x, -scroll.y}), true);
+    if (left.shape != 0 && left.handles)
+        shapeHost().InvalidateRect(offsetRect(*left.handles, {-scroll.x, -scroll.y}), true);
     doc_.m_nSelPoint = -1;
 }
 

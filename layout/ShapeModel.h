@@ -264,6 +264,21 @@ public:
     void ImportFishOutline(const std::string& path);
 
 private:
+    // The shape that was current before a new one, and the area its point
+    // handles covered (none without points): repainted once the new shape is
+    // drawn, unless it was the background.
+    struct LeftShape {
+        int shape;
+        std::optional<platform::Rect> handles;
+    };
+    // Adds an object shape named namePrefix and the next running number, in
+    // the object colour, with its list row selected, and makes it current.
+    LeftShape addObjectShape(const std::string& namePrefix, int drawPoints);
+    // Ends it once its outline stands: three gradient points in the object
+    // colour on the diagonal through the window centre c, the shape's file
+    // written, the left shape's handles repainted (scrolled by scroll) and no
+    // point selected.
+    void finishObjectShape(const LeftShape& left, platform::Point c, platform::Point scroll);
     void setWorkingCopy(ShapeGeometry&& g);
     // The running shape number one up (it stays at the largest int) and
     // written to the profile.
