@@ -11,7 +11,8 @@
 
 struct PlacementRecord {
     static constexpr std::size_t kSize = 80;
-    static constexpr int kMaxCanvasSide = 30000;
+    // The layout view's client size: no larger than a screen.
+    static constexpr int kMaxCanvasSide = platform::kMaxScreenSide;
 
     std::int32_t refIndexA = 0;        // offset 0
     std::int32_t refIndexB = 0;        // 4

@@ -65,11 +65,9 @@ struct DocumentFileData {
     std::vector<ShapeRecord> shapes;
 };
 
-// Canvas sides a document file may name. The canvas is the view's client
-// size when the document was made, so no side is larger than the largest
-// screen the programs support; a larger one is a damaged or hostile file, and
-// its canvas would cost gigabytes and minutes before anything shows.
-inline constexpr int kMaxCanvasSide = 16384;
+// Canvas sides a document file may name: the view's client size when the
+// document was made.
+inline constexpr int kMaxCanvasSide = platform::kMaxScreenSide;
 
 // The archive: c, point-file counter, width, height (int32 each), then per
 // shape the name (length prefix: one byte below 255, else 0xFF + 16 bits below

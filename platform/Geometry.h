@@ -3,6 +3,11 @@
 
 namespace platform {
 
+// The largest screen side the programs support. A canvas is a view's client
+// area, so no canvas read from a file is larger; a file naming a larger one
+// is damaged or hostile, and its canvas would cost gigabytes and minutes.
+inline constexpr int kMaxScreenSide = 16384;
+
 // (a + b) / 2 truncated toward zero, as the int expression gives it, without
 // its overflow for points near the ends of the int range.
 constexpr int midpoint(int a, int b) noexcept

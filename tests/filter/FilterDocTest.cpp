@@ -209,7 +209,9 @@ TEST_F(FilterDocFixture, AnUnsoundRecordRefusesTheDocument)
         {"height -600", [](RecordBytes& r) { r.i32(68, -600); }, false},
         {"width 30001", [](RecordBytes& r) { r.i32(64, 30001); }, false},
         {"distances 0 and -1", [](RecordBytes& r) { r.f64(8, 0.0).f64(16, -1.0); }, true},
-        {"canvas 30000 x 1", [](RecordBytes& r) { r.i32(64, 30000).i32(68, 1); }, true},
+        {"canvas 30000 x 1", [](RecordBytes& r) { r.i32(64, 30000).i32(68, 1); }, false},
+        {"height 16385", [](RecordBytes& r) { r.i32(68, 16385); }, false},
+        {"canvas 16384 x 1", [](RecordBytes& r) { r.i32(64, 16384).i32(68, 1); }, true},
         {"longer than 80 bytes", [](RecordBytes& r) { r.bytes.push_back(9); }, true},
     };
     for (const Case& c : cases) {
