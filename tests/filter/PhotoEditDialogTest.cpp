@@ -3,6 +3,7 @@
 // that is the command's result on the area, the slow modes' check box, and a
 // command run through the real dialog with OK and with Cancel.
 #include "EffectRunnerTestSupport.h"
+#include "DialogTestSupport.h"
 #include "ModalDialog.h"
 
 #include "CDextrelDoc.h"
@@ -33,13 +34,9 @@ public:
     void init() { OnInitDialog(); }
 };
 
-template <class W = QWidget>
-W* child(QWidget& d, const char* id)
-{
-    W* w = d.findChild<W*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
+using dialog_testing::child;
+using dialog_testing::letGo;
+using dialog_testing::mouse;
 
 // The picture as the command prepares it before the dialog opens.
 std::unique_ptr<CFwImage> prepared(int w, int h)
@@ -70,25 +67,11 @@ QImage grabbed(QWidget& d, const char* id)
     return child(d, id)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-void send(QWidget& d, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), QPointF(d.mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&d, &e);
-}
-
 void drag(QWidget& d, QPoint from, QPoint to)
 {
-    send(d, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(d, QEvent::MouseMove, to, Qt::LeftButton);
-    send(d, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
-// A slider moved and let go by the user.
-void release(QSlider* s, int value)
-{
-    s->setValue(value);
-    emit s->sliderReleased();
+    mouse(&d, QEvent::MouseButtonPress, from);
+    mouse(&d, QEvent::MouseMove, to);
+    mouse(&d, QEvent::MouseButtonRelease, to);
 }
 
 struct RowState {
@@ -271,7 +254,7 @@ TEST(PhotoEditDialog, DraggingTheOverviewMovesTheAreaWithinThePicture)
     EXPECT_EQ(overview.pixel(50, 79), qRgb(255, 0, 0));
     EXPECT_EQ(overview.pixel(157, 169), qRgb(255, 0, 0));
     // Moves without a press in the overview (or the middle picture) do nothing.
-    send(d, QEvent::MouseMove, cases[1].to, Qt::LeftButton);
+    mouse(&d, QEvent::MouseMove, cases[1].to);
     drag(d, QPoint(o.right() + 3, o.bottom() + 40), cases[1].to);
     EXPECT_EQ(d.m_nPreviewX, 117);
     EXPECT_EQ(d.m_nPreviewY, 98);
@@ -309,7 +292,7 @@ TEST(PhotoEditDialog, ThePreviewIsTheCommandsResultOnTheArea)
         for (const auto& [id, value] : {std::pair{"1066", 4}, std::pair{"1067", 37}}) {
             auto* s = child<QSlider>(d, id);
             if (s->isVisibleTo(&d))
-                release(s, value);
+                letGo(s, value);
         }
         const QRect area = d.previewArea();
         ASSERT_GT(area.x(), 0);
@@ -380,7 +363,7 @@ TEST_F(PhotoEditThroughTheDialog, CancelRestoresThePreviewedPictureAndOkRecordsT
                 auto* d = qobject_cast<CPhotoEditDialog*>(&dlg);
                 ASSERT_NE(d, nullptr);
                 title = d->windowTitle();
-                release(child<QSlider>(*d, "1066"), 3);
+                letGo(child<QSlider>(*d, "1066"), 3);
                 grabbed(*d, "1064");
                 previewed = display() != before;
                 child<QPushButton>(*d, button)->click();

@@ -3,6 +3,7 @@
 // as the screen shows the picture, and the commands run through them.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "DialogTestSupport.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunner.h"
 #include "FilterProgram.h"
@@ -33,36 +34,13 @@
 
 namespace {
 
-// w x h of pseudo-random bytes.
-std::unique_ptr<CFwImage> noisy(int w, int h, std::uint32_t seed = 77)
-{
-    auto image = std::make_unique<CFwImage>(w, h, 0, 0, 0);
-    for (int y = 0; y < h; ++y)
-        for (int i = 0; i < 3 * w; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            image->dispPixels.row(y)[i] = static_cast<BYTE>(seed >> 16);
-        }
-    return image;
-}
-
-// A plane as the screen shows it: its top row first.
-PreviewPixels onScreen(const CFwImage& image)
-{
-    PreviewPixels p(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.dispPixels.row(image.height - 1 - y), 3 * image.width, p.row(y));
-    return p;
-}
-
-// The display after method ran on a copy of the picture (background filled).
-PreviewPixels fullSize(const CFwImage& picture, const std::function<void(CFwImage&)>& method)
-{
-    CFwImage image(picture.width, picture.height, 0, 0, 0);
-    image.dispPixels = picture.dispPixels.clone();
-    image.CopyDispToBack();
-    method(image);
-    return onScreen(image);
-}
+using dialog_testing::child;
+using dialog_testing::clickOk;
+using dialog_testing::expectInsideWhiteBand;
+using dialog_testing::fullSize;
+using dialog_testing::noisy;
+using dialog_testing::onScreen;
+using dialog_testing::shown;
 
 // The display after Velloq's row of command id ran with values.
 PreviewPixels byCommand(const CFwImage& picture, int id, std::vector<int> values)
@@ -75,44 +53,6 @@ PreviewPixels byCommand(const CFwImage& picture, int id, std::vector<int> values
     });
 }
 
-// want inside the band of d pixels round the area, white in the band.
-void expectInsideWhiteBand(const PreviewPixels& got, const PreviewPixels& want, int d)
-{
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    int wrong = 0;
-    for (int y = 0; y < got.height; ++y)
-        for (int x = 0; x < got.width; ++x) {
-            const bool band = x < d || y < d || x >= got.width - d || y >= got.height - d;
-            for (int c = 0; c < 3; ++c) {
-                const int expected = band ? 255 : want.row(y)[3 * x + c];
-                const int value = got.row(y)[3 * x + c];
-                if (value != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": " << value
-                                  << " instead of " << expected;
-            }
-        }
-}
-
-template <class T>
-T* child(QDialog& d, const char* id)
-{
-    T* w = d.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void clickOk(QDialog& d)
-{
-    child<QPushButton>(d, "1")->click();
-}
-
-// The preview static as shown.
-PreviewPixels shown(const CPreviewFilterDlg& d)
-{
-    return previewPixelsFrom(d.previewStatic()->grab().toImage());
-}
-
 // The part of a screen picture the preview area shows when it sits at the
 // bottom-left corner: the static's size clipped to the picture.
 PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const PreviewPixels& screen)
@@ -123,25 +63,6 @@ PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const PreviewPixels& sc
     for (int y = 0; y < h; ++y)
         std::copy_n(screen.row(screen.height - h + y), 3 * w, p.row(y));
     return p;
-}
-
-// Runs act on the modal dialog that opens next; a dialog still open after
-// a while is rejected.
-void onNextDialog(QObject& scope, bool& acted, const std::function<void(QDialog&)>& act)
-{
-    QTimer::singleShot(0, &scope, [&acted, act] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            acted = true;
-            act(*d);
-        }
-    });
-    auto* failsafe = new QTimer(&scope);
-    failsafe->setSingleShot(true);
-    QObject::connect(failsafe, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->done(QDialog::Rejected);
-    });
-    failsafe->start(20000);
 }
 
 class VelloqKernelDialogs : public ::testing::Test {
@@ -181,12 +102,10 @@ protected:
     // Runs the dialog registered as className in mode; act ends it.
     bool runDialog(const char* className, int mode, DialogValues& values, const std::function<void(QDialog&)>& act)
     {
-        QObject scope;
-        bool acted = false;
-        onNextDialog(scope, acted, act);
         values.mode = mode;
-        const bool ok = frameUi.runSettingsDialog({className, mode}, values);
-        EXPECT_TRUE(acted) << className;
+        bool ok = false;
+        EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] { ok = frameUi.runSettingsDialog({className, mode}, values); }))
+            << className;
         return ok;
     }
 
@@ -197,11 +116,7 @@ protected:
         delete doc->m_pImage;
         doc->m_pImage = new CFwImage(picture.width, picture.height, 0, 0, 0);
         doc->m_pImage->dispPixels = picture.dispPixels.clone();
-        QObject scope;
-        bool acted = false;
-        onNextDialog(scope, acted, act);
-        EXPECT_TRUE(runEffectCommand(*doc, id)) << id;
-        EXPECT_TRUE(acted) << id;
+        EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] { EXPECT_TRUE(runEffectCommand(*doc, id)) << id; })) << id;
         return onScreen(*doc->m_pImage);
     }
 };

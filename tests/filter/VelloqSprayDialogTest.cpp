@@ -3,8 +3,8 @@
 // open as the shared dialog does.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
-#include "ModalDialog.h"
 #include "Profile.h"
+#include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
 #include "VelloqSettingsDialogs.h"
 
@@ -16,16 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-TEST(VelloqSprayDialog, UniformModeIgnoresTheRegionSpraysRadiusOtherModesAsShared)
+class VelloqSprayDialog : public dialog_testing::SettingsDialogTest {};
+
+TEST_F(VelloqSprayDialog, UniformModeIgnoresTheRegionSpraysRadiusOtherModesAsShared)
 {
-    platform::MemoryProfile profile;
-    platform::setProfile(&profile);
     profile.writeInt("spray", "delta", 37);
-    CDextrelDoc doc;
-    doc.m_pImage = new CFwImage(64, 48, 10, 20, 30);
-    registerSettingsDialogs();
+    usePicture(std::make_unique<CFwImage>(64, 48, 10, 20, 30));
     registerVelloqSettingsDialogs();
 
     const struct {
@@ -39,23 +39,15 @@ TEST(VelloqSprayDialog, UniformModeIgnoresTheRegionSpraysRadiusOtherModesAsShare
         int shown = -1;
         DialogValues values;
         values.mode = c.mode;
-        EXPECT_TRUE(dialog_testing::onModalDialog(
-            [&](QDialog& d) {
-                caption = d.windowTitle();
-                shown = d.findChild<QSlider*>(QStringLiteral("1066"))->value();
-                d.findChild<QPushButton*>(QStringLiteral("1"))->click();
-            },
-            [&] {
-                FrameEffectUi ui;
-                EXPECT_TRUE(ui.runSettingsDialog({"CSprayDlg", c.mode}, values));
-            }));
+        EXPECT_TRUE(dialog_testing::runDialog("CSprayDlg", values, [&](QDialog& d) {
+            caption = d.windowTitle();
+            shown = dialog_testing::slider(d, "1066")->value();
+            dialog_testing::clickOk(d);
+        }));
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(shown, c.radius);
         EXPECT_EQ(values.values, (std::vector<int>{c.radius, 0, 0xFFFFFF}));
     }
-    delete doc.m_pImage;
-    doc.m_pImage = nullptr;
-    platform::setProfile(nullptr);
 }
 
 } // namespace

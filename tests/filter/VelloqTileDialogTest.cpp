@@ -6,6 +6,7 @@
 #include "CTileMosaicDlg.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
+#include "DialogTestSupport.h"
 #include "ModalDialog.h"
 #include "SettingsDialogs.h"
 #include "VelloqEffectCommands.h"
@@ -30,25 +31,9 @@ public:
     void init() { OnInitDialog(); }
 };
 
-template <class W>
-W* child(QWidget& d, const char* id)
-{
-    W* w = d.findChild<W*>(QString::fromLatin1(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-QSlider* slider(QWidget& d, const char* id)
-{
-    return child<QSlider>(d, id);
-}
-
-// A slider moved and let go by the user.
-void release(QSlider* s, int value)
-{
-    s->setValue(value);
-    emit s->sliderReleased();
-}
+using dialog_testing::child;
+using dialog_testing::letGo;
+using dialog_testing::slider;
 
 // The display plane as the screen shows it, top row first, as RGB32.
 QImage screenOf(const CFwImage& image)
@@ -147,14 +132,14 @@ TEST_F(VelloqTileDialog, TheDepthRangeFollowsTheSmallerTileSideWhenASizeIsLetGo)
         {length, 9, 4, 1},
     };
     for (const auto& s : steps) {
-        release(s.moved, s.value);
+        letGo(s.moved, s.value);
         EXPECT_EQ(depth->minimum(), 0);
         EXPECT_EQ(depth->maximum(), s.high) << s.value;
         EXPECT_EQ(depth->value(), s.depth) << s.value;
     }
     EXPECT_EQ(child<QLineEdit>(d, "1057")->text(), QStringLiteral("1"));
     depth->setValue(4);
-    release(length, 6);
+    letGo(length, 6);
     EXPECT_EQ(depth->value(), 3);
     EXPECT_EQ(child<QLineEdit>(d, "1057")->text(), QStringLiteral("3"));
 }
@@ -226,8 +211,8 @@ TEST_F(VelloqTileDialog, ChocolateBarRunsThroughTheDialogInVelloq)
     // The depth came down from 10 to 3 when 長さ was let go at 6.
     const Bytes expected = fullSize(50, 36, [](CFwImage& i) { i.ChocolateBarVerticalFeed(9, 6, 3, -120, -120, 3); });
     runAnswered([](QWidget& d) {
-        release(slider(d, "1066"), 9);
-        release(slider(d, "1067"), 6);
+        letGo(slider(d, "1066"), 9);
+        letGo(slider(d, "1067"), 6);
         slider(d, "1069")->setValue(-120);
         slider(d, "1070")->setValue(3);
         child<QRadioButton>(d, "1060")->click();

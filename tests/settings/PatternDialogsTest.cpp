@@ -45,6 +45,7 @@ using dialog_testing::onScreen;
 using dialog_testing::pictureOf;
 using dialog_testing::runDialog;
 using dialog_testing::shownArea;
+using dialog_testing::slider;
 using dialog_testing::upsideDown;
 
 // ---- Pictures -----------------------------------------------------------------------
@@ -56,18 +57,11 @@ int at(const PreviewPixels& p, int x, int y, int c = 0)
 
 // ---- Dialogs --------------------------------------------------------------------------
 
-QSlider* slider(QDialog& d, const char* id)
-{
-    return child<QSlider>(d, id);
-}
-
 // Sets the sliders (id, position) and lets go of each.
 void slide(QDialog& d, std::initializer_list<std::pair<const char*, int>> positions)
 {
-    for (const auto& [id, position] : positions) {
-        slider(d, id)->setValue(position);
-        emit slider(d, id)->sliderReleased();
-    }
+    for (const auto& [id, position] : positions)
+        dialog_testing::letGo(slider(d, id), position);
 }
 
 PreviewPixels shown(QWidget* w)

@@ -52,6 +52,18 @@ T* child(QWidget& d, const char* id)
     return w;
 }
 
+inline QSlider* slider(QWidget& d, const char* id)
+{
+    return child<QSlider>(d, id);
+}
+
+// The slider moved to value and let go, as by the user.
+inline void letGo(QSlider* s, int value)
+{
+    s->setValue(value);
+    emit s->sliderReleased();
+}
+
 inline void clickOk(QDialog& d)
 {
     child<QPushButton>(d, "1")->click();
