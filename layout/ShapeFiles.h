@@ -31,11 +31,12 @@ enum class ParseResult {
 inline constexpr char kPointSetMagic[4] = {'I', 'J', 'I', 'E'};
 
 // The most points an outline (or a shape's gradient) may have in any file.
-// Outlines are laid point by point around a fish, a few thousand points at
-// most; the bound leaves ample room above that and keeps a hostile count from
-// costing minutes and gigabytes in the load, the paints and every click on an
-// edge.
-inline constexpr std::int32_t kMaxOutlinePoints = 100000;
+// Outlines laid point by point around a fish have a few thousand points; a
+// traced or generated outline of a 5000-pixel picture can have a couple of
+// hundred thousand, and layouts holding such a shape are loaded. The bound
+// keeps a hostile count from costing minutes and gigabytes in the load, the
+// paints and every click on an edge.
+inline constexpr std::int32_t kMaxOutlinePoints = 250000;
 
 // Full form: magic, n, points, red, green, blue, fixed (0xFF / 0x00), gradient
 // type, m, gradient points, red, green, blue: 16 + 12n + 11m bytes.

@@ -178,8 +178,8 @@ TEST_F(HandoverFixture, CountsBeyondAnyOutlineAreRefusedCheaply)
     } cases[] = {
         {"25 million points claimed by 8 bytes", 25000000, 0, false},
         {"25 million points, file as long as they need", 25000000, 8 + 11 * 25000000ULL, false},
-        {"one point more than an outline may have", 100001, 8 + 11 * 100001ULL, false},
-        {"the most points an outline may have", 100000, 8 + 11 * 100000ULL, true},
+        {"one point more than an outline may have", 250001, 8 + 11 * 250001ULL, false},
+        {"the most points an outline may have", 250000, 8 + 11 * 250000ULL, true},
     };
     CCutoutDoc doc;
     doc.SetUi(&ui);
