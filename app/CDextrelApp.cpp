@@ -240,6 +240,7 @@ bool CDextrelApp::DoSave(const QString& path)
         return false;
     }
     docPath_ = full;
+    doc_->SetModifiedFlag(false);
     setDocumentTitle(QFileInfo(full).completeBaseName().toStdString());
     recent_.add(full.toStdString());
     return true;

@@ -371,6 +371,19 @@ private:
             button->click();
             return Outcome::Done;
         }
+        if (v == QLatin1String("answer")) {
+            need(step, 1);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return Outcome::Wait;
+            for (QAbstractButton* b : box->buttons())
+                if (plainText(b->text()) == a[0]) {
+                    advance(step);
+                    b->click();
+                    return Outcome::Done;
+                }
+            throw StepFailure{QStringLiteral("the question has no button ") + a[0]};
+        }
         if (v == QLatin1String("file")) {
             need(step, 1);
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

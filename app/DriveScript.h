@@ -15,6 +15,8 @@
 //   wheel <delta> <pt>     one wheel message (angle delta) over the main view
 //   popup <text>           clicks the item of the open pop-up menu
 //   accept                 clicks OK (or the default button) of the open dialog
+//   answer <button>        clicks the button with that text on the open
+//                          question (はい, いいえ, キャンセル)
 //   file <path>            enters the path in the open file dialog and accepts
 //   snapshot <name>        copies the work folder to <name>/ and writes the
 //                          list box rows and the selected row to <name>.txt

@@ -4,6 +4,7 @@
 #include "CDextrelDoc.h"
 #include "CMainFrame.h"
 #include "DriveScript.h"
+#include "MessageSink.h"
 #include "QtRowHost.h"
 #include "SessionEnd.h"
 #include "ToolBarIcons.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -32,6 +34,23 @@ bool displayAvailable(const char* program)
                  program);
     return false;
 }
+
+// The event loop of a program: an event whose handler runs out of memory
+// (a drag, a click on a list, a paint) ends with the out-of-memory message
+// instead of ending the program, as a command of the command table does.
+class ProgramApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc&) {
+            platform::messageSink().message(platform::kOutOfMemoryText);
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -51,7 +70,7 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits)
 {
     if (!displayAvailable(argc > 0 ? argv[0] : "program"))
         return 1;
-    QApplication qapp(argc, argv);
+    ProgramApplication qapp(argc, argv);
     QApplication::setApplicationName(traits.applicationName());
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));
     QApplication::setWindowIcon(programIcon(traits.executableName()));
@@ -71,18 +90,28 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits)
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     int rc = 0;
-    if (app.InitInstance(arguments)) {
-        platform::closeOnSessionEnd([&app] {
-            if (app.mainWindow())
-                app.mainWindow()->close();
-        });
-        startDriveScript(app);
-        rc = QApplication::exec();
-        app.CloseDocument();
-        rc = app.ExitInstance() != 0 ? 1 : rc;
-    } else if (!app.endedAsSecondInstance()) {
+    // A start-up that runs out of memory ends the program the ordinary way:
+    // the document's clean-up empties the work folder and the lock goes.
+    bool started = false;
+    try {
+        if (app.InitInstance(arguments)) {
+            started = true;
+            platform::closeOnSessionEnd([&app] {
+                if (app.mainWindow())
+                    app.mainWindow()->CloseWithoutQuestion();
+            });
+            startDriveScript(app);
+            rc = QApplication::exec();
+        } else if (!app.endedAsSecondInstance()) {
+            rc = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        platform::messageSink().message(platform::kOutOfMemoryText);
         rc = 1;
     }
+    app.CloseDocument();
+    if (started && app.ExitInstance() != 0)
+        rc = 1;
     platform::setRowHost(nullptr);
     platform::setMessageSink(nullptr);
     return rc;

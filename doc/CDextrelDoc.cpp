@@ -4,6 +4,7 @@
 
 #include "CFwImage.h"
 #include "FileAccess.h"
+#include "MessageSink.h"
 #include "Profile.h"
 #include "StringTable.h"
 #include "WorkFolder.h"
@@ -34,6 +35,16 @@ bool DocumentVariant::loadDocumentFile(CDextrelDoc&, const std::string&) const
 }
 
 bool DocumentVariant::saveDocumentFile(CDextrelDoc&, const std::string&) const
+{
+    return false;
+}
+
+bool DocumentVariant::canSaveModified() const
+{
+    return false;
+}
+
+bool DocumentVariant::saveModified(CDextrelDoc&) const
 {
     return false;
 }
@@ -95,6 +106,21 @@ bool CDextrelDoc::OnNewDocument()
 {
     g_pDoc = this;
     return true;
+}
+
+bool CDextrelDoc::SaveModified()
+{
+    if (!IsModified() || !variant_.canSaveModified())
+        return true;
+    switch (platform::messageSink().askYesNoCancel("変更を保存しますか？")) {
+    case platform::MessageSink::Answer::Yes:
+        return variant_.saveModified(*this);
+    case platform::MessageSink::Answer::No:
+        return true;
+    case platform::MessageSink::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 bool CDextrelDoc::OnOpenDocument(const std::string& path)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CFwImage;
@@ -41,6 +42,11 @@ public:
     // Reads a document file after it was opened; the file has been checked to
     // be readable. Programs whose document files hold nothing keep the default.
     virtual bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const;
+    // The program's save when the close question is answered はい: true once
+    // the user's work is saved. Programs with nothing the user could save keep
+    // the defaults and are never asked.
+    virtual bool canSaveModified() const;
+    virtual bool saveModified(CDextrelDoc& doc) const;
     // Writes the document file through a platform::ReplacingFile, so that a
     // failed save leaves the old file as it was. Programs whose document files
     // hold nothing write nothing and return false.
@@ -75,6 +81,17 @@ public:
     virtual bool OnOpenDocument(const std::string& path);
     // An empty command: returns at once.
     void OnEmptyCommand() {}
+
+    // The modified flag: set by each change the user would lose with the
+    // document (an edit step, a move through the history, a changed shape),
+    // cleared by a save and once New or Open has made the document.
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified ? 1 : 0; }
+    bool IsModified() const { return m_bModified != 0; }
+    // Asked before the document goes with its window: when it is modified and
+    // its program can save it, "変更を保存しますか？" with はい (the program's
+    // save; a save cancelled or failed keeps the window), いいえ and キャンセル.
+    // True when the window may close.
+    bool SaveModified();
 
     // m_strWorkFolder = the shared work folder.
     void InitWorkFolder();
@@ -113,7 +130,8 @@ public:
     bool CanEditRedo() const;
 
     // The recording protocol of an edit, in this order: DiscardRedoSteps()
-    // before the edit runs, RecordStep(name) after it. DiscardRedoSteps deletes
+    // once the edit has run (an edit that fails keeps the steps to redo),
+    // then RecordStep(name). DiscardRedoSteps deletes
     // step files m_nCurStep + 1..m_nLastStep and their rows (newest first),
     // then m_nLastStep = m_nCurStep. RecordStep advances both indices, writes
     // "counter"/"temp_file", writes the display as the new step file (the
@@ -124,6 +142,13 @@ public:
     // picture, shows "ファイルを保存できませんでした。" and returns false.
     void DiscardRedoSteps();
     bool RecordStep(const std::string& name);
+    // Every writer of a history step notes the size it wrote, and every reader
+    // goes through ReadStepFile: a step file of another size than its step had
+    // was put there behind the program's back and is not that step. False,
+    // with the image untouched, when the file cannot be read or has another
+    // size; a step whose size was never noted is taken as it is.
+    void NoteStepSize(int n, int width, int height);
+    bool ReadStepFile(int n, CFwImage& image) const;
 
     // Composite mode (32886) and its mask commands (32887 invert, 32898
     // reset, 32901 open, 32781 save); EndCompositeMode is the image side of
@@ -195,6 +220,7 @@ public:
     int m_nEditPending = 0;
     int m_bShowingBefore = 1;
     int m_bBusy = 0;                 // busy flag of cancellable operations
+    int m_bModified = 0;
     CFwImage* m_pImage = nullptr;            // current picture
     CFwImage* m_pWorkImage = nullptr;        // work image
     CFwImage* m_pScratchImage = nullptr;     // scratch space of effect commands
@@ -210,6 +236,8 @@ public:
 private:
     // The variant installed when the document was made.
     const DocumentVariant& variant_;
+    // Width and height of each recorded step, by step number.
+    std::vector<std::pair<int, int>> stepSizes_;
 };
 
 // The document of the running program: set by the constructor and by every

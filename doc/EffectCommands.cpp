@@ -276,6 +276,7 @@ std::vector<EffectCommand> buildSharedRows()
         EffectCommand row = templateRow(g.id, g.name, g.run);
         if (g.quarterTurn) {
             row.progressRange = widthPlusHeight;
+            row.resultSize = [](const CFwImage& i, const DialogValues&) { return std::pair{i.height, i.width}; };
             row.redraw = RedrawKind::Refit;
         }
         rows.push_back(row);

@@ -12,6 +12,7 @@
 #include "RowHost.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace {
@@ -50,23 +51,31 @@ std::string nameOf(int id)
 }
 
 // Template steps 4 to 16 for the bespoke commands whose settings come from a
-// dialog the runner does not hold: redo cut, progress 0 to 2 x height, backup,
-// operation name, the method, background released, the step recorded (the
-// program's writer redraws), frame enabled. The caller's scope holds the wait
-// cursor and the disabled frame.
+// dialog the runner does not hold: progress 0 to 2 x height, backup,
+// operation name, the method, background released, redo cut, the step
+// recorded (the program's writer redraws), frame enabled. The caller's scope
+// holds the wait cursor and the disabled frame. Out of memory as the runner.
 template <typename Method>
 void runOwnTemplate(CDextrelDoc& doc, CommandScope& scope, const std::string& name, Method method)
 {
     CFwImage& image = *doc.m_pImage;
-    doc.DiscardRedoSteps();
-    platform::RowHost& host = platform::rowHost();
-    host.beginProgress();
-    host.setProgressRange(0, 2 * image.height);
-    host.setProgressPos(0);
-    image.CopyDispToBack();
-    host.setOperationName(name);
-    method(image);
+    if (!editPlanesFit(image, image.width, image.height))
+        return;
+    EditRollback rollback(doc);
+    try {
+        platform::RowHost& host = platform::rowHost();
+        host.beginProgress();
+        host.setProgressRange(0, 2 * image.height);
+        host.setProgressPos(0);
+        image.CopyDispToBack();
+        host.setOperationName(name);
+        method(image);
+    } catch (const std::bad_alloc&) {
+        rollback.restore();
+        throw;
+    }
     image.FreeBack();
+    doc.DiscardRedoSteps();
     effectProgram().recordStep(doc, name);
     scope.enableFrame();
 }

@@ -235,6 +235,11 @@ int twiceNewHeight(const CFwImage& image, const DialogValues& v)
     return 2 * newHeight(image, v);
 }
 
+std::pair<int, int> newSize(const CFwImage& image, const DialogValues& v)
+{
+    return {newWidth(image, v), newHeight(image, v)};
+}
+
 int widthPlusTwiceHeight(const CFwImage& image, const DialogValues&)
 {
     return image.width + 2 * image.height;
@@ -541,11 +546,13 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
     EffectCommand resizing = dialogRow(33006, "拡大・縮小", {"CResizeDlg", 0}, resize);
     resizing.dialogStart = startAtPictureSize;
     resizing.progressRange = twiceNewHeight;
+    resizing.resultSize = newSize;
     resizing.redraw = RedrawKind::Refit;
     rows.push_back(resizing);
     EffectCommand shrinking = dialogRow(33007, "綺麗に縮小", {"CSmoothShrinkDlg", 0}, smoothShrink);
     shrinking.dialogStart = startAtPictureSize;
     shrinking.progressRange = twiceNewHeight;
+    shrinking.resultSize = newSize;
     shrinking.redraw = RedrawKind::Refit;
     rows.push_back(shrinking);
     rows.push_back(dialogRow(33056, "縮小画像（織り込む）", {"CPointSensitivityDlg", 1},

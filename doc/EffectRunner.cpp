@@ -3,10 +3,13 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CommandScope.h"
+#include "FileAccess.h"
 #include "MessageSink.h"
 #include "RowHost.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 int twiceHeight(const CFwImage& image, const DialogValues&)
 {
@@ -95,6 +98,55 @@ std::string scratchStepFile(const CDextrelDoc& doc)
     return doc.MakeUndoFileName(-1);
 }
 
+// ---- Edits that run out of memory -------------------------------------------------
+
+bool editPlanesFit(const CFwImage& image, int resultWidth, int resultHeight)
+{
+    const auto planeBytes = [](int w, int h) {
+        return static_cast<std::uint64_t>(strideFor(w)) * static_cast<std::uint64_t>(std::max(h, 0));
+    };
+    std::uint64_t bytes = planeBytes(image.width, image.height);
+    if (resultWidth != image.width || resultHeight != image.height)
+        bytes += planeBytes(resultWidth, resultHeight);
+    if (platform::memoryFits(bytes))
+        return true;
+    platform::messageSink().message(platform::kOutOfMemoryText);
+    return false;
+}
+
+EditRollback::EditRollback(CDextrelDoc& doc) : doc_(doc)
+{
+    if (doc.m_pImage) {
+        width_ = doc.m_pImage->width;
+        height_ = doc.m_pImage->height;
+    }
+}
+
+void EditRollback::restore() noexcept
+{
+    platform::rowHost().endProgress();
+    CFwImage::RemoveFile(scratchStepFile(doc_).c_str());
+    CFwImage* image = doc_.m_pImage;
+    if (!image)
+        return;
+    bool restored = false;
+    const std::string current = doc_.m_nCurStep >= 0 ? doc_.MakeUndoFileName(doc_.m_nCurStep) : std::string();
+    if (!current.empty() && CFwImage::ReadRawImageFileWidth(current.c_str()) == width_ &&
+        CFwImage::ReadRawImageFileHeight(current.c_str()) == height_) {
+        try {
+            restored = doc_.ReadStepFile(doc_.m_nCurStep, *image);
+        } catch (const std::bad_alloc&) {
+            restored = false;
+        }
+    }
+    if (!restored && image->backPixels.fits(width_, height_)) {
+        image->dispPixels = std::move(image->backPixels);
+        image->width = width_;
+        image->height = height_;
+    }
+    image->FreeBack();
+}
+
 // ---- The runner ---------------------------------------------------------------------
 
 namespace {
@@ -129,15 +181,26 @@ void runTemplate(CDextrelDoc& doc, const EffectCommand& row, DialogValues& value
         !effectUi().runSettingsDialog(row.dialog, values))
         return;
     CFwImage& image = *doc.m_pImage;
-    doc.DiscardRedoSteps();
-    if (row.progressRange)
-        beginProgress(row.progressRange(image, values));
-    if (row.backup == BackupKind::DispToBack)
-        image.CopyDispToBack();
-    platform::rowHost().setOperationName(name);
-    if (row.run)
-        row.run(image, values);
+    const auto [resultWidth, resultHeight] =
+        row.resultSize ? row.resultSize(image, values) : std::pair{image.width, image.height};
+    if (!editPlanesFit(image, resultWidth, resultHeight))
+        return;
+    EditRollback rollback(doc);
+    try {
+        if (row.progressRange)
+            beginProgress(row.progressRange(image, values));
+        if (row.backup == BackupKind::DispToBack)
+            image.CopyDispToBack();
+        platform::rowHost().setOperationName(name);
+        if (row.run)
+            row.run(image, values);
+    } catch (const std::bad_alloc&) {
+        rollback.restore();
+        throw;
+    }
     image.FreeBack();
+    // The redo steps go only once the edit has happened.
+    doc.DiscardRedoSteps();
     // The step writer redraws the image rectangle in display mode 4; a new
     // size needs the whole view refitted, whether or not the step was written.
     effectProgram().recordStep(doc, name);
@@ -162,25 +225,34 @@ void runStaged(CDextrelDoc& doc, const EffectCommand& row, const DialogValues& v
     CommandScope scope;
     CFwImage& image = *doc.m_pImage;
     platform::RowHost& host = platform::rowHost();
-    doc.DiscardRedoSteps();
-    if (staged) {
-        beginProgress(row.stagedFactor * image.height);
-        host.setOperationName(name + kPreparing);
+    if (!editPlanesFit(image, image.width, image.height))
+        return;
+    EditRollback rollback(doc);
+    try {
+        if (staged) {
+            beginProgress(row.stagedFactor * image.height);
+            host.setOperationName(name + kPreparing);
+        }
+        const std::string scratch = scratchStepFile(doc);
+        image.CopyDispToBack();
+        image.WriteBackRows(scratch.c_str());
+        if (staged)
+            host.setOperationName(name + kMaskInit);
+        image.FillMask(255);
+        if (staged)
+            host.setOperationName(name);
+        if (row.run)
+            row.run(image, values);
+        image.ReadBackRows(scratch.c_str());
+        if (row.recomposeOver)
+            image.Compose();
+    } catch (const std::bad_alloc&) {
+        rollback.restore();
+        throw;
     }
-    const std::string scratch = scratchStepFile(doc);
-    image.CopyDispToBack();
-    image.WriteBackRows(scratch.c_str());
-    if (staged)
-        host.setOperationName(name + kMaskInit);
-    image.FillMask(255);
-    if (staged)
-        host.setOperationName(name);
-    if (row.run)
-        row.run(image, values);
-    image.ReadBackRows(scratch.c_str());
-    if (row.recomposeOver)
-        image.Compose();
     image.FreeBack();
+    // The redo steps go only once the edit has happened.
+    doc.DiscardRedoSteps();
     effectProgram().recordStep(doc, name);
     scope.enableFrame();
     if (staged)

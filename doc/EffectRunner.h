@@ -2,9 +2,9 @@
 // effect command table into one edit step.
 //
 // The template, in this order: image guard; settings dialog (Cancel changes
-// nothing); wait cursor and disabled frame; redo cut; progress shown with the
-// row's range; backup (display copied to the background); operation name;
-// the row's image method(s); background released; the step recorded (indices,
+// nothing); wait cursor and disabled frame; progress shown with the row's
+// range; backup (display copied to the background); operation name; the
+// row's image method(s); background released; redo cut; the step recorded (indices,
 // "counter"/"temp_file", step file, history row selected, display mode 4 and
 // the image rectangle redrawn); frame enabled; actual size where the row asks;
 // wait cursor ended. A row that departs from the template says so in its
@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDextrelDoc;
@@ -47,8 +48,8 @@ struct DialogValues {
 // How a row departs from the template.
 enum class EffectKind {
     Template,  // the template above
-    // Redo cut; scratch save of the picture's rows to step file -1; backup;
-    // mask := 255; the method; scratch restore; background released; step
+    // Scratch save of the picture's rows to step file -1; backup; mask :=
+    // 255; the method; scratch restore; background released; redo cut; step
     // recorded; the operation name then reads name + "　：　表示を更新しています。".
     // Intermediate operation names carry the staged suffixes.
     Staged,
@@ -74,6 +75,8 @@ enum class RedrawKind {
 };
 
 using EffectMethod = void (*)(CFwImage& image, const DialogValues& values);
+// The width and height of the picture a method makes.
+using ResultSize = std::pair<int, int> (*)(const CFwImage& image, const DialogValues& values);
 using ProgressRange = int (*)(const CFwImage& image, const DialogValues& values);
 using ImageTest = bool (*)(const CFwImage& image);
 using SpecialHandler = void (*)(CDextrelDoc& doc);
@@ -110,6 +113,10 @@ struct EffectCommand {
     bool switchToActualSize = false;
     // Progress factor of the staged rows (x image height).
     int stagedFactor = 10;
+    // Rows whose picture changes its size: the size it gets (null: the size
+    // stays). Its planes are checked against the memory left before the
+    // command starts.
+    ResultSize resultSize = nullptr;
     SpecialHandler special = nullptr;
 };
 
@@ -175,3 +182,30 @@ void runEffectCommand(CDextrelDoc& doc, const EffectCommand& row);
 
 // The scratch step file -1 of the staged and scratch rows.
 std::string scratchStepFile(const CDextrelDoc& doc);
+
+// ---- Edits that run out of memory -------------------------------------------------
+// An edit whose planes cannot be had is refused before anything changes; one
+// whose allocation fails part way (std::bad_alloc) is undone by its runner,
+// and the failure goes on to the command's dispatch, which says
+// platform::kOutOfMemoryText.
+
+// Whether the planes an edit of image makes fit in the memory the machine can
+// still give: the background copy of the picture and, when the result has
+// another size, its new display. Otherwise kOutOfMemoryText is said.
+bool editPlanesFit(const CFwImage& image, int resultWidth, int resultHeight);
+
+// Taken before an edit touches the picture; restore() after a failure puts
+// the picture back: its size and display from the current step file when
+// that holds the size it had, else from the background copy when that still
+// has it. The background, the scratch step file -1 and the progress display
+// go. The history is the runners' to keep: they cut the redo steps only once
+// the method has run.
+class EditRollback {
+public:
+    explicit EditRollback(CDextrelDoc& doc);
+    void restore() noexcept;
+
+private:
+    CDextrelDoc& doc_;
+    int width_ = 0, height_ = 0;
+};

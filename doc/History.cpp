@@ -33,11 +33,12 @@ bool CDextrelDoc::CanEditRedo() const
 // indices, the list and the view change only once the read has succeeded.
 static void showStep(CDextrelDoc& doc, int target)
 {
-    if (!doc.m_pImage || !doc.m_pImage->ReadRawImageFile(doc.MakeUndoFileName(target).c_str())) {
+    if (!doc.m_pImage || !doc.ReadStepFile(target, *doc.m_pImage)) {
         showString(61458);
         return;
     }
     doc.m_nCurStep = target;
+    doc.SetModifiedFlag();
     DocumentUi& ui = documentUi();
     ui.selectListRow(target);
     ui.pictureReplaced();
@@ -75,6 +76,31 @@ void CDextrelDoc::DiscardRedoSteps()
     for (int j = m_nLastStep; j >= m_nCurStep + 1; --j)
         ui.deleteListRow(j);
     m_nLastStep = m_nCurStep;
+    if (stepSizes_.size() > static_cast<std::size_t>(m_nLastStep + 1))
+        stepSizes_.resize(static_cast<std::size_t>(m_nLastStep + 1));
+}
+
+void CDextrelDoc::NoteStepSize(int n, int width, int height)
+{
+    if (n < 0)
+        return;
+    const auto index = static_cast<std::size_t>(n);
+    if (stepSizes_.size() <= index)
+        stepSizes_.resize(index + 1, {-1, -1});
+    stepSizes_[index] = {width, height};
+}
+
+bool CDextrelDoc::ReadStepFile(int n, CFwImage& image) const
+{
+    const std::string path = MakeUndoFileName(n);
+    const auto index = static_cast<std::size_t>(n);
+    if (n >= 0 && index < stepSizes_.size() && stepSizes_[index].first >= 0) {
+        const auto [width, height] = stepSizes_[index];
+        if (CFwImage::ReadRawImageFileWidth(path.c_str()) != width ||
+            CFwImage::ReadRawImageFileHeight(path.c_str()) != height)
+            return false;
+    }
+    return image.ReadRawImageFile(path.c_str());
 }
 
 bool CDextrelDoc::RecordStep(const std::string& name)
@@ -98,6 +124,8 @@ bool CDextrelDoc::RecordStep(const std::string& name)
         showString(61461);
         return false;
     }
+    NoteStepSize(m_nCurStep, m_pImage->width, m_pImage->height);
+    SetModifiedFlag();
     DocumentUi& ui = documentUi();
     ui.insertListRow(name, m_nCurStep);
     ui.selectListRow(m_nCurStep);

@@ -47,7 +47,7 @@ void CFilterDoc::OnJumpToStep(int step)
     const bool made = !m_pImage;
     if (made)
         m_pImage = new CFwImage();
-    if (!m_pImage->ReadRawImageFile(MakeUndoFileName(step).c_str())) {
+    if (!ReadStepFile(step, *m_pImage)) {
         if (made) {
             delete m_pImage;
             m_pImage = nullptr;
@@ -57,6 +57,7 @@ void CFilterDoc::OnJumpToStep(int step)
         return;
     }
     m_nCurStep = step;
+    SetModifiedFlag();
     ui.selectListRow(step);
     ui.pictureReplaced();
 }

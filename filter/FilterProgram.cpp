@@ -8,6 +8,7 @@
 #include "GyotakuSettingsDialog.h"
 #include "Profile.h"
 #include "StringTable.h"
+#include "VelloqFile.h"
 #include "VelloqEffects.h"
 #include "VelloqEffectCommands.h"
 #include "WorkFolder.h"
@@ -62,6 +63,11 @@ void FilterDocument::construct(CDextrelDoc& doc) const
     // Step files an earlier run left behind: 0 to the profile's step counter.
     const int newest = platform::profile().getInt("counter", "temp_file", 0);
     platform::removeNumberedFiles(doc.m_strWorkFolder, stepPrefix(), ".tmp", 0, newest);
+}
+
+bool FilterDocument::saveModified(CDextrelDoc& doc) const
+{
+    return velloqOnFileSaveImage(doc);
 }
 
 void FilterDocument::destroy(CDextrelDoc& doc) const

@@ -8,6 +8,9 @@ class FilterDocument final : public DocumentVariant {
 public:
     void construct(CDextrelDoc& doc) const override;
     void destroy(CDextrelDoc& doc) const override;
+    // The edited picture, saved as a PNG or JPEG file (32900).
+    bool canSaveModified() const override { return true; }
+    bool saveModified(CDextrelDoc& doc) const override;
 };
 
 class FilterProgram final : public ProgramTraits {

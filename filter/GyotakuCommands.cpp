@@ -81,11 +81,10 @@ void OnPaintedGyotaku(CDextrelDoc& doc)
     VelloqStep step;
     step.name = "絵画風の魚拓";
     step.progressFactor = 4;
-    step.method = [&doc, u = v.upper, g = v.lower, name = step.name](CFwImage& image) {
+    step.method = [u = v.upper, g = v.lower, name = step.name](CFwImage& image) {
         if (u != 0)
             image.OilPainting(u, 5 * u);
         image.FreeBack();
-        doc.DiscardRedoSteps();
         image.CopyDispToBack();
         platform::rowHost().setOperationName(name);
         // The dialog keeps g within 1 to 5.

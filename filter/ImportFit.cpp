@@ -135,7 +135,7 @@ void CFilterDoc::LoadHandOverImages()
     m_pMaskImage = mask.release();
     m_pBackgroundImage = background.release();
     FitToLayout();
-    velloqRecordStep(*this, "画像を開く");
+    velloqRecordStep(*this, "画像を開く", false);
     documentUi().pictureReplaced();
 }
 

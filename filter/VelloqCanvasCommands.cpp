@@ -27,12 +27,14 @@ bool ready(const CDextrelDoc& doc)
 
 // Both commands change the picture's size: the view is refitted once the
 // step is recorded.
-bool runResizingStep(CDextrelDoc& doc, const char* name, std::function<bool(CFwImage&)> method)
+bool runResizingStep(CDextrelDoc& doc, const char* name, std::function<std::pair<int, int>(const CFwImage&)> size,
+                     std::function<bool(CFwImage&)> method)
 {
     if (!ready(doc))
         return false;
     VelloqStep step;
     step.name = name;
+    step.resultSize = std::move(size);
     step.method = std::move(method);
     step.afterFrameEnabled = [] { documentUi().pictureReplaced(); };
     return runVelloqStep(doc, step);
@@ -45,7 +47,12 @@ void OnRotateFixed(CDextrelDoc& doc)
     // 25 degrees, written as the quarter turn's share.
     constexpr double kPi = 3.14159265358979;
     const double angle = kPi / 2.0 * 0.2777777777777778;
-    runResizingStep(doc, "回転", [angle](CFwImage& image) {
+    const auto turned = [angle](const CFwImage& image) {
+        std::pair<int, int> size{image.width, image.height};
+        CFwImage::TurnedSize(image.width, image.height, angle, size.first, size.second);
+        return size;
+    };
+    runResizingStep(doc, "回転", turned, [angle](CFwImage& image) {
         image.RotateNearest(angle);
         return true;
     });
@@ -58,7 +65,8 @@ void OnMoveToCanvas(CDextrelDoc& doc)
         return;
     const platform::Point centre = filterDoc->m_ptOutlineCentre;
     const int canvasWidth = filterDoc->m_nCanvasWidth, canvasHeight = filterDoc->m_nCanvasHeight;
-    runResizingStep(doc, "移動とサイズ変更", [=](CFwImage& image) {
+    const auto canvas = [=](const CFwImage&) { return std::pair{canvasWidth, canvasHeight}; };
+    runResizingStep(doc, "移動とサイズ変更", canvas, [=](CFwImage& image) {
         image.PlaceOnCanvas(centre.x - image.width / 2, centre.y - image.height / 2, canvasWidth, canvasHeight, 0, 0,
                             0);
         return true;
@@ -67,13 +75,16 @@ void OnMoveToCanvas(CDextrelDoc& doc)
 
 void OnReturnToLayout(CMainFrame& frame)
 {
+    // The edits not saved are asked about before the other program starts.
+    if (g_pDoc && !g_pDoc->SaveModified())
+        return;
     const QString startDir = frame.m_strStartDir;
     QDir::setCurrent(startDir);
     if (!platform::startProgram(startDir, QString::fromLatin1(kLayoutProgram))) {
         platform::messageSink().message("レイアウト画面を表示できません。");
         return;
     }
-    frame.close();
+    frame.CloseWithoutQuestion();
 }
 
 void registerVelloqCanvasCommands(platform::CommandTable& commands, CMainFrame& frame)

@@ -20,9 +20,11 @@ void OnRotateFixed(CDextrelDoc& doc);
 // size, black around it, its bottom-left corner at (cx - w/2, cy - h/2) of
 // the canvas, counted from the canvas's bottom-left corner.
 void OnMoveToCanvas(CDextrelDoc& doc);
-// レイアウトに戻る: starts the layout program from the frame's start folder and
-// closes the frame. When it cannot be started: "レイアウト画面を表示できません。"
-// and Velloq stays open, so the picture being edited is not lost.
+// レイアウトに戻る: the close question first (edits not saved; キャンセル or a
+// failed save ends here), then starts the layout program from the frame's
+// start folder and closes the frame. When it cannot be started:
+// "レイアウト画面を表示できません。" and Velloq stays open, so the picture being
+// edited is not lost.
 void OnReturnToLayout(CMainFrame& frame);
 
 // Adds the three commands and the compose commands' update handlers (at least

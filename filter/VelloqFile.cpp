@@ -105,27 +105,31 @@ bool velloqOpenImageFile(CFwImage& image, const char* path)
     return ok;
 }
 
-void velloqOnFileSaveImage(CDextrelDoc& doc)
+bool velloqOnFileSaveImage(CDextrelDoc& doc)
 {
     if (CommandScope::running() || !doc.CanSaveImageAs())
-        return;
+        return false;
     DocumentUi& ui = documentUi();
     const std::string path =
         ui.saveFileName(".png", "名称未設定", "PNGファイル(*.png)|*.png|Jpegファイル(*.jpg)|*.jpg||");
     if (path.empty())
-        return;
+        return false;
+    bool ok = false;
     {
         CommandScope scope;
         const int type = velloqSaveType(path);
-        const bool ok = type >= 0 && doc.m_pImage && velloqSaveFile(*doc.m_pImage, path.c_str(), type);
+        ok = type >= 0 && doc.m_pImage && velloqSaveFile(*doc.m_pImage, path.c_str(), type);
         if (!ok) {
             scope.enableFrame();
             platform::messageSink().message(platform::loadString(61461));
         }
     }
+    if (ok)
+        doc.SetModifiedFlag(false);
     // The repaint ends the progress display.
     ui.pictureChanged();
     ui.invalidateView();
+    return ok;
 }
 
 namespace {
@@ -161,7 +165,7 @@ void velloqOnFileOpenImage(CDextrelDoc& doc)
     doc.DiscardRedoSteps();
     CFwImage* previous = doc.m_pImage;
     doc.m_pImage = loaded;
-    if (!velloqRecordStep(doc, "ファイルを開く（" + fileNameOf(path) + "）")) {
+    if (!velloqRecordStep(doc, "ファイルを開く（" + fileNameOf(path) + "）", false)) {
         // The step could not be written: the picture read back from the
         // current step by the writer stays; without one the old picture does.
         if (doc.m_pImage == loaded && previous) {

@@ -25,8 +25,9 @@ bool velloqSaveFile(CFwImage& image, const char* path, int type);
 bool velloqOpenImageFile(CFwImage& image, const char* path);
 
 // 32900 "保存": asks the file ("名称未設定", ".png"), saves the display; any
-// failure shows "ファイルを保存できませんでした。". No history step.
-void velloqOnFileSaveImage(CDextrelDoc& doc);
+// failure shows "ファイルを保存できませんでした。". No history step. True once
+// saved (the document is then no longer modified).
+bool velloqOnFileSaveImage(CDextrelDoc& doc);
 
 // 32899 "ファイルを開く": the picture file becomes the next step, history row
 // "ファイルを開く（name.ext）". The file is read before anything else changes: a

@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
+#include "EffectRunner.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "RowHost.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,7 +78,7 @@ void restoreCurrentStep(CDextrelDoc& doc)
 {
     if (doc.m_nCurStep < 0 || !doc.m_pImage)
         return;
-    if (doc.m_pImage->ReadRawImageFile(doc.MakeUndoFileName(doc.m_nCurStep).c_str()))
+    if (doc.ReadStepFile(doc.m_nCurStep, *doc.m_pImage))
         documentUi().pictureReplaced();
 }
 
@@ -106,14 +108,21 @@ bool velloqWriteStepFile(CFwImage& image, const char* path)
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = writeStepRows(fd, image);
+    bool ok = false;
+    try {
+        ok = writeStepRows(fd, image);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        ::unlink(path);
+        throw;
+    }
     ok = ::close(fd) == 0 && ok;
     if (!ok)
         ::unlink(path);
     return ok;
 }
 
-bool velloqRecordStep(CDextrelDoc& doc, const std::string& name)
+bool velloqRecordStep(CDextrelDoc& doc, const std::string& name, bool edit)
 {
     // A caller that has not cut the redo branch yet: the new step replaces it.
     doc.DiscardRedoSteps();
@@ -130,6 +139,9 @@ bool velloqRecordStep(CDextrelDoc& doc, const std::string& name)
     }
     doc.m_nLastStep += 1;
     doc.m_nCurStep = next;
+    doc.NoteStepSize(next, doc.m_pImage->width, doc.m_pImage->height);
+    if (edit)
+        doc.SetModifiedFlag();
     platform::profile().writeInt("counter", "temp_file", doc.m_nLastStep);
     ui.insertListRow(name, doc.m_nCurStep);
     ui.selectListRow(doc.m_nCurStep);
@@ -141,24 +153,35 @@ bool runVelloqStep(CDextrelDoc& doc, const VelloqStep& step)
 {
     if (!doc.m_pImage || CommandScope::running())
         return false;
-    StepScope scope;
-    doc.DiscardRedoSteps();
-    platform::RowHost& host = platform::rowHost();
-    host.beginProgress();
     CFwImage& image = *doc.m_pImage;
-    host.setProgressRange(0, step.progressFactor * image.height);
-    if (step.copyDispToBack)
-        image.CopyDispToBack();
-    host.setOperationName(step.name);
-    const bool edited = !step.method || step.method(image);
-    // The method may have replaced the picture (m_pImage is read again).
-    if (doc.m_pImage)
-        doc.m_pImage->FreeBack();
-    if (!edited) {
-        restoreCurrentStep(doc);
+    const auto [resultWidth, resultHeight] =
+        step.resultSize ? step.resultSize(image) : std::pair{image.width, image.height};
+    if (!editPlanesFit(image, resultWidth, resultHeight))
         return false;
+    StepScope scope;
+    EditRollback rollback(doc);
+    bool recorded = false;
+    try {
+        platform::RowHost& host = platform::rowHost();
+        host.beginProgress();
+        host.setProgressRange(0, step.progressFactor * image.height);
+        if (step.copyDispToBack)
+            image.CopyDispToBack();
+        host.setOperationName(step.name);
+        const bool edited = !step.method || step.method(image);
+        // The method may have replaced the picture (m_pImage is read again).
+        if (doc.m_pImage)
+            doc.m_pImage->FreeBack();
+        if (!edited) {
+            restoreCurrentStep(doc);
+            return false;
+        }
+        // The redo steps go with the recording, once the edit has happened.
+        recorded = velloqRecordStep(doc, step.name);
+    } catch (const std::bad_alloc&) {
+        rollback.restore();
+        throw;
     }
-    const bool recorded = velloqRecordStep(doc, step.name);
     scope.keepProgress = recorded;
     scope.enableFrame();
     if (recorded && step.afterFrameEnabled)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class CDextrelDoc;
 class CFwImage;
@@ -28,14 +29,18 @@ bool velloqWriteStepFile(CFwImage& image, const char* path);
 // cannot be written: "ファイルを保存できませんでした。", the picture read back from
 // the current step (kept when there is none), the current row selected again,
 // indices and counter unchanged; false. Steps above the current one are cut
-// first when the caller has not done so.
-bool velloqRecordStep(CDextrelDoc& doc, const std::string& name);
+// first when the caller has not done so. A recorded edit marks the document
+// modified; a picture taken in from a file (edit false) leaves the flag as it is.
+bool velloqRecordStep(CDextrelDoc& doc, const std::string& name, bool edit = true);
 
 // One edit of the filter program, as the command's row describes it.
 struct VelloqStep {
     std::string name;               // operation name and history row
     int progressFactor = 2;         // progress range 0 .. factor * height
     bool copyDispToBack = true;     // false: the method makes the copy itself
+    // The size of the picture the method makes, when it changes the size:
+    // its planes are checked against the memory left before the step starts.
+    std::function<std::pair<int, int>(const CFwImage&)> resultSize;
     // The image method(s). False: the edit did not happen (the picture is
     // read back from the current step and nothing is recorded).
     std::function<bool(CFwImage&)> method;
@@ -45,10 +50,13 @@ struct VelloqStep {
 };
 
 // The step template, from the point after the settings dialog: nothing
-// without a picture or while another command runs; then wait cursor and frame
-// disabled, redo cut, progress begun with its range, display copied to the
-// background, operation name, method, background freed, the step recorded
-// (velloqRecordStep), frame enabled, afterFrameEnabled, cursor ended. On
-// success the progress bar stays for the view's next repaint to hide; on
-// every other path it is ended here. True when the step was recorded.
+// without a picture or while another command runs, nor when the planes of the
+// step do not fit in the memory left (editPlanesFit); then wait cursor and
+// frame disabled, progress begun with its range, display copied to the
+// background, operation name, method, background freed, redo cut and the step
+// recorded (velloqRecordStep), frame enabled, afterFrameEnabled, cursor
+// ended. On success the progress bar stays for the view's next repaint to
+// hide; on every other path it is ended here. An allocation that fails
+// inside puts the picture back (EditRollback) with the history untouched and
+// goes on to the caller. True when the step was recorded.
 bool runVelloqStep(CDextrelDoc& doc, const VelloqStep& step);

@@ -972,6 +972,9 @@ public:
     // The same turn and size, nearest neighbour (source rounded half up),
     // white outside.
     void RotateNearest(double angle);
+    // The size both turns give a width x height picture; false when a side
+    // would be below 1.
+    static bool TurnedSize(int width, int height, double angle, int& newWidth, int& newHeight);
     // A width x height canvas in the colour with the background's pixel (0, 0)
     // at (x, y).
     void PlaceOnCanvas(int x, int y, int width, int height, BYTE red, BYTE green, BYTE blue);

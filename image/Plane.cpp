@@ -88,8 +88,19 @@ void Plane::releaseCachedBlocks()
     g_cachedBytes = 0;
 }
 
+namespace {
+int g_allocationsUntilFailure = 0;
+} // namespace
+
+void Plane::failAllocationForTesting(int nth)
+{
+    g_allocationsUntilFailure = nth;
+}
+
 Plane Plane::allocate(int width, int height, bool zeroFill)
 {
+    if (g_allocationsUntilFailure > 0 && --g_allocationsUntilFailure == 0)
+        throw std::bad_alloc();
     if (width < 0 || height < 0)
         throw std::bad_alloc();
     const std::size_t stride = strideFor(width);

@@ -9,6 +9,7 @@
 #include "RowHost.h"
 #include "ShapeHost.h"
 #include "ShapeModel.h"
+#include "WorkFolder.h"
 
 #include <algorithm>
 #include <memory>
@@ -87,6 +88,22 @@ void OnOpenBackground(ShapeModel& model)
     finish();
 }
 
+void ResetShapeSetAndPointFiles(ShapeModel& model, bool restartNumbering)
+{
+    CDextrelDoc& d = model.doc();
+    if (d.m_bBusy)
+        return;
+    const long long last = std::max<long long>(d.m_nPointFileCount, model.shapeCount() - 1LL);
+    if (restartNumbering)
+        d.m_nPointFileCount = 0;
+    // The reset writes the current shape's file once more before it drops
+    // the shapes, and then the new base shape's: the files of the dropped
+    // shapes go after it. Found by listing the folder: a number read from a
+    // document file may be as large as an int goes.
+    model.ResetShapeSet();
+    platform::removeNumberedFiles(d.m_strTempFolder, "point_", ".pts", model.shapeCount(), last);
+}
+
 void registerLayoutDocumentCommands(platform::CommandTable& table)
 {
     using platform::CmdUI;
@@ -102,7 +119,10 @@ void registerLayoutDocumentCommands(platform::CommandTable& table)
             ui.Enable(model && (model->*when)());
         });
     };
-    bind(33098, &ShapeModel::OnResetShapeSet);
+    table.setHandler(33098, [] {
+        if (ShapeModel* model = currentModel())
+            ResetShapeSetAndPointFiles(*model, false);
+    });
     bind(33160, &ShapeModel::OnClearShapeOutline);
     bind(33161, &ShapeModel::OnCopyPointCoords);
     bind(33162, &ShapeModel::OnPastePointCoords);

@@ -68,15 +68,15 @@ void CLayoutFrame::OnInitialUpdate()
     if (!model)
         return;
     CDextrelDoc& doc = model->doc();
-    if (first || doc.m_bLoadedFromFile == 0) {
-        // Point files 0 to the counter, found by listing the folder: a
-        // counter read from a document file may be as large as an int goes.
-        platform::removeNumberedFiles(doc.m_strTempFolder, "point_", ".pts", 0, doc.m_nPointFileCount);
-        doc.m_nPointFileCount = 0;
-        model->ResetShapeSet();
-    }
+    // A document file loaded just before (also the one named on the command
+    // line, which is how the desktop opens a layout) is what the user asked
+    // to see: only an update without one resets the shape set.
+    if (doc.m_bLoadedFromFile == 0)
+        ResetShapeSetAndPointFiles(*model, true);
     doc.m_bLoadedFromFile = 0;
     model->ImportFish();
+    // What New or Open has just made is nothing the user could lose.
+    doc.SetModifiedFlag(false);
 }
 
 void CLayoutFrame::registerScreenCommands()
@@ -110,13 +110,16 @@ void CLayoutFrame::registerScreenCommands()
     // Main menu 128: the screen changes, as on tool bar 239.
     addMenu({QStringLiteral("画面遷移"), {33233, 33230}});
     table.setHandler(33233, [this] {
+        // A changed layout is asked about before the other program starts.
+        if (g_pDoc && !g_pDoc->SaveModified())
+            return;
         const QString startDir = m_strStartDir;
         OnBackToCutOutScreen(
             [startDir] {
                 QDir::setCurrent(startDir);
                 return platform::startProgram(startDir, QStringLiteral("Scalmark"));
             },
-            [this] { close(); });
+            [this] { CloseWithoutQuestion(); });
     });
 }
 

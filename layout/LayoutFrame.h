@@ -12,8 +12,8 @@ class CLayoutFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
 
-    // The view's initial update, then the shape set's reset (the first time,
-    // and whenever no document file was just loaded) and the fish import.
+    // The view's initial update, then the shape set's reset (whenever no
+    // document file was just loaded) and the fish import.
     // The first one waits until the maximised window has its final size, so
     // that the canvas, the reset and the import share one client rectangle.
     void OnInitialUpdate() override;

@@ -1,5 +1,6 @@
 #include "LayoutProgram.h"
 
+#include "CDextrelApp.h"
 #include "LayoutFrame.h"
 #include "LayoutView.h"
 #include "Profile.h"
@@ -70,6 +71,12 @@ bool LayoutDocument::saveDocumentFile(CDextrelDoc& doc, const std::string& path)
 {
     ShapeModel* model = ShapeModel::of(&doc);
     return model && model->SaveDocumentFile(path);
+}
+
+bool LayoutDocument::saveModified(CDextrelDoc&) const
+{
+    CDextrelApp* app = AfxGetApp();
+    return app && app->OnFileSave();
 }
 
 void LayoutDocument::destroy(CDextrelDoc& doc) const

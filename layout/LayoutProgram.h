@@ -12,6 +12,9 @@ public:
     bool loadDocumentFile(CDextrelDoc& doc, const std::string& path) const override;
     bool saveDocumentFile(CDextrelDoc& doc, const std::string& path) const override;
     bool hasDocumentFormat() const override { return true; }
+    // The layout, saved as its document file (Save, or Save As without one).
+    bool canSaveModified() const override { return true; }
+    bool saveModified(CDextrelDoc& doc) const override;
     // The point set file of shape i: temp folder + "/point_<i>.pts".
     static std::string pointFileName(const CDextrelDoc& doc, int i);
 };

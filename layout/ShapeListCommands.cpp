@@ -210,6 +210,7 @@ void OnHideShape(ShapeModel& model)
     const bool show = model.m_shapeVisible[at] == 0;
     model.SetCurrentShapeHidden(show);
     model.m_shapeVisible[at] = show ? 1 : 0;
+    d.SetModifiedFlag();
     ShapeHost& host = shapeHost();
     const int row = host.GetListSel();
     const int shown = model.shapeOfRow(row);

@@ -141,6 +141,8 @@ bool ShapeModel::WritePointSetFile(int i)
 {
     if (!isShape(i))
         return false;
+    if (!loading_)
+        doc_.SetModifiedFlag();
     ShapeGeometry g = workingCopy();
     g.gradientType = m_shapeGradientType[static_cast<std::size_t>(i)];
     std::string bytes = encodeFullPointSet(g);

@@ -1,8 +1,12 @@
 #include "CommandTable.h"
 
+#include "MessageSink.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+
+#include <new>
 
 namespace platform {
 
@@ -123,7 +127,13 @@ bool CommandTable::execute(int id)
     // Copied: a handler may replace its own entry.
     const std::function<void()> handler = it->second.handler;
     const QPointer<CommandTable> self(this);
-    handler();
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        // The command's guards have put back what it changed (picture,
+        // history, frame, cursor) while the failure came here.
+        messageSink().message(kOutOfMemoryText);
+    }
     // The bars follow at the next turn of the event loop, as after any
     // message, not only at the next idle tick. The handler may have ended
     // the window that owns this table.

@@ -61,7 +61,8 @@ public:
     void stopIdleUpdates() { idle_.stop(); }
 
     // Runs the command as a menu pick does: update first, then the handler
-    // when the command is enabled. False when it did not run.
+    // when the command is enabled. False when it did not run. A handler that
+    // runs out of memory (std::bad_alloc) ends with kOutOfMemoryText.
     bool execute(int id);
 
 private:

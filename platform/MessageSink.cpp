@@ -49,6 +49,17 @@ void MessageWatch::message(const std::string& text)
     (previous_ ? *previous_ : g_stderrSink).message(text);
 }
 
+MessageSink::Answer MessageSink::askYesNoCancel(const std::string& text)
+{
+    return question(text) ? Answer::Yes : Answer::No;
+}
+
+MessageSink::Answer MessageWatch::askYesNoCancel(const std::string& text)
+{
+    said_ = true;
+    return (previous_ ? *previous_ : g_stderrSink).askYesNoCancel(text);
+}
+
 bool MessageWatch::question(const std::string& text)
 {
     said_ = true;

@@ -13,6 +13,10 @@ public:
     virtual void message(const std::string& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(const std::string& text) = 0;
+    // A question with はい, いいえ and キャンセル. A sink without its own asks
+    // the Yes/No question.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(const std::string& text);
 };
 
 // The installed sink; without one, messages go to standard error and questions
@@ -31,6 +35,7 @@ public:
     MessageWatch& operator=(const MessageWatch&) = delete;
     void message(const std::string& text) override;
     bool question(const std::string& text) override;
+    Answer askYesNoCancel(const std::string& text) override;
     bool said() const { return said_; }
 
 private:
@@ -40,5 +45,8 @@ private:
 
 // Texts shared by several parts of the system.
 inline constexpr const char* kCancelledText = "処理を中止しました。";
+// Said when a command could not have the memory it needs; the command has
+// changed nothing.
+inline constexpr const char* kOutOfMemoryText = "メモリが不足しているため、処理を続けられません。";
 
 } // namespace platform

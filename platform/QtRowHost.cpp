@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -179,6 +180,26 @@ bool QtMessageSink::question(const std::string& text)
     QWidget* parent = parent_ ? parent_() : nullptr;
     return QMessageBox::question(parent, QApplication::applicationDisplayName(), QString::fromStdString(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+MessageSink::Answer QtMessageSink::askYesNoCancel(const std::string& text)
+{
+    QWidget* parent = parent_ ? parent_() : nullptr;
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    // The programs speak Japanese whatever translations the machine has.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 } // namespace platform

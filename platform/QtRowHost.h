@@ -78,6 +78,7 @@ public:
     explicit QtMessageSink(std::function<QWidget*()> parent = {});
     void message(const std::string& text) override;
     bool question(const std::string& text) override;
+    Answer askYesNoCancel(const std::string& text) override;
 
 private:
     std::function<QWidget*()> parent_;

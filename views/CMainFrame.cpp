@@ -16,6 +16,7 @@
 #include "StringTable.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -623,11 +624,37 @@ bool CMainFrame::operationRunning() const
     return !isEnabled() || busy() || CommandScope::running();
 }
 
+void CMainFrame::CloseWithoutQuestion()
+{
+    askBeforeClose_ = false;
+    // A close question already open goes unanswered; its close ends the window.
+    if (asking_) {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+        return;
+    }
+    close();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A second close while the question is open answers nothing.
+    if (asking_) {
+        event->ignore();
+        return;
+    }
     if (!operationRunning()) {
         if (pendingClose_)
             pendingClose_->stop();
+        if (askBeforeClose_ && g_pDoc) {
+            asking_ = true;
+            const bool mayClose = g_pDoc->SaveModified();
+            asking_ = false;
+            if (!mayClose && askBeforeClose_) {
+                event->ignore();
+                return;
+            }
+        }
         QMainWindow::closeEvent(event);
         return;
     }

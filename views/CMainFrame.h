@@ -91,6 +91,11 @@ public:
     void OnMakerSite();
     void SetCompositeTool(int tool) { m_nCompositeTool = tool; }
 
+    // Closes the window without the close question: the desktop session ends
+    // and cannot wait for an answer (nothing is saved, nothing asked), or a
+    // screen change has asked it already before it started the other program.
+    void CloseWithoutQuestion();
+
     // Where dropped files go (the application's open).
     void setDropHandler(std::function<void(const QString&)> open) { open_ = std::move(open); }
     // Opens a page with the system's browser; tests replace it.
@@ -128,7 +133,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // Closing while an operation runs (frame disabled, busy flag set or a
-    // document command open) is deferred until it has ended.
+    // document command open) is deferred until it has ended. Then the
+    // document's SaveModified may keep the window open.
     void closeEvent(QCloseEvent* event) override;
 
     CDextrelView* m_pView = nullptr;
@@ -160,6 +166,8 @@ private:
     void registerDocumentCommands();
     bool operationRunning() const;
     QTimer* pendingClose_ = nullptr;
+    bool askBeforeClose_ = true;
+    bool asking_ = false;
 };
 
 // The main frame of the running program; set by its constructor.

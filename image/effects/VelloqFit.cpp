@@ -40,15 +40,6 @@ void freshDisplay(CFwImage& img, int newWidth, int newHeight)
     img.height = newHeight;
 }
 
-// The size of a picture W x H turned by an angle with sine s and cosine c:
-// trunc(W c + H s) x trunc(H c + W s). False when a side is below 1.
-bool turnedSize(int W, int H, double s, double c, int& newWidth, int& newHeight)
-{
-    newWidth = platform::truncToInt(W * c + H * s);
-    newHeight = platform::truncToInt(H * c + W * s);
-    return newWidth >= 1 && newHeight >= 1;
-}
-
 // One row of `count` pixels of one colour.
 void fillPixels(BYTE* row, int count, BYTE red, BYTE green, BYTE blue)
 {
@@ -69,8 +60,9 @@ void placeBackground(CFwImage& img, long long x0, long long y0, int newWidth, in
                      BYTE blue)
 {
     const int W = img.width, H = img.height;
-    Plane back = std::move(img.backPixels);
+    // The display first: when it cannot be had, the image is as it was.
     freshDisplay(img, newWidth, newHeight);
+    Plane back = std::move(img.backPixels);
     // Display columns [c0, c1) show background columns c0 - x0 .. c1 - 1 - x0.
     const long long c0 = std::clamp<long long>(x0, 0, newWidth);
     const long long c1 = std::clamp<long long>(x0 + W, 0, newWidth);
@@ -119,11 +111,13 @@ void turnPicture(CFwImage& img, double angle, Sample&& sample, Fast&& fast)
     const int W = img.width, H = img.height;
     const double s = std::sin(angle), c = std::cos(angle);
     int newWidth = 0, newHeight = 0;
-    if (!turnedSize(W, H, s, c, newWidth, newHeight))
+    if (!CFwImage::TurnedSize(W, H, angle, newWidth, newHeight))
         return;
-    Plane back = std::move(img.backPixels);
-    freshDisplay(img, newWidth, newHeight);
+    // What the turn allocates comes first: when it cannot be had, the image
+    // is as it was.
     const ColumnTerms cols(newWidth, s, c);
+    freshDisplay(img, newWidth, newHeight);
+    Plane back = std::move(img.backPixels);
     const double ws = W * s;
     platform::forEachRow(newHeight, [&](int y) {
         BYTE* out = img.dispPixels.row(y);
@@ -264,6 +258,15 @@ void allowWideTurn(bool allow)
 void CFwImage::RotateWithFill(double angle)
 {
     turnPicture(*this, angle, fillSample, fillRowFast);
+}
+
+// trunc(W c + H s) x trunc(H c + W s) with the angle's sine s and cosine c.
+bool CFwImage::TurnedSize(int W, int H, double angle, int& newWidth, int& newHeight)
+{
+    const double s = std::sin(angle), c = std::cos(angle);
+    newWidth = platform::truncToInt(W * c + H * s);
+    newHeight = platform::truncToInt(H * c + W * s);
+    return newWidth >= 1 && newHeight >= 1;
 }
 
 void CFwImage::RotateNearest(double angle)

@@ -11,6 +11,7 @@
 #include "ImageFixtures.h"
 #include "LayoutProgram.h"
 #include "PictureFileTestSupport.h"
+#include "ShapeFiles.h"
 #include "TempDir.h"
 
 #include <QApplication>
@@ -144,8 +145,8 @@ TEST_F(DocumentSave, TheLayoutProgramStillWritesItsDocument)
     app.ExitInstance();
 }
 
-// A running shape number near the largest int: the start-up's reset of the
-// shape files ends at once and the number starts again from 0.
+// A running shape number near the largest int: the layout opens with it, and
+// New's reset of the shape files ends at once and starts it again from 0.
 TEST_F(DocumentSave, TheLargestShapeNumberOpensWithoutWaiting)
 {
     const LayoutProgram plakett;
@@ -155,10 +156,83 @@ TEST_F(DocumentSave, TheLargestShapeNumberOpensWithoutWaiting)
     testing_support::writeBytes(path, bytes);
     CDextrelApp app(plakett);
     ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)}));
+    EXPECT_EQ(app.document()->m_nPointFileCount, 0x7FFFFFFF);
+    ASSERT_TRUE(app.OnFileNew());
     EXPECT_GE(app.document()->m_nPointFileCount, 0);
     EXPECT_LE(app.document()->m_nPointFileCount, 1);
     app.CloseDocument();
     app.ExitInstance();
+}
+
+// A layout of `shapes` named shapes on an 8 x 6 canvas whose running shape
+// number (1) is below its shape count, as the program's own encoder writes it.
+std::string writeLayout(const fs::path& path, int shapes)
+{
+    DocumentFileData data;
+    data.pointFileCount = 1;
+    data.width = 8;
+    data.height = 6;
+    for (int i = 0; i < shapes; ++i) {
+        ShapeRecord shape;
+        shape.nameCp932 = "s" + std::to_string(i);
+        shape.red = static_cast<std::uint8_t>(40 * i);
+        for (const platform::Point p : {platform::Point{1, 1}, platform::Point{6, 1}, platform::Point{3, 4}}) {
+            shape.geometry.outline.push_back(p);
+            shape.geometry.outlineRed.push_back(0);
+            shape.geometry.outlineGreen.push_back(0);
+            shape.geometry.outlineBlue.push_back(0);
+            shape.geometry.outlineFixed.push_back(0);
+        }
+        data.shapes.push_back(shape);
+    }
+    const std::string bytes = encodeDocumentFile(data);
+    testing_support::writeBytes(path.string(), std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    return path.string();
+}
+
+// A layout named on the command line (the way the desktop opens one) is the
+// document the program shows, and no shape's point file outlives the run:
+// neither after a second layout replaced it, nor after New, nor at the end.
+TEST_F(DocumentSave, ALayoutNamedOnTheCommandLineIsShownAndLeavesNoPointFiles)
+{
+    const LayoutProgram plakett;
+    const QString five = QString::fromStdString(writeLayout(start / "five.wbx", 5));
+    const QString two = QString::fromStdString(writeLayout(start / "two.wbx", 2));
+    const auto pointFiles = [this] {
+        int n = 0;
+        if (fs::exists(work))
+            for (const auto& e : fs::directory_iterator(work))
+                n += e.path().filename().string().starts_with("point_");
+        return n;
+    };
+    const struct {
+        const char* name;
+        QStringList arguments;
+        bool thenNew;
+        std::vector<std::string> shown;  // the shapes' names after the start
+    } cases[] = {
+        {"one layout", {five}, false, {"s0", "s1", "s2", "s3", "s4"}},
+        {"a second one replaces it", {five, two}, false, {"s0", "s1"}},
+        {"then New", {five}, true, {"背景"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CDextrelApp app(plakett);
+            ASSERT_TRUE(app.InitInstance(c.arguments));
+            if (c.thenNew) {
+                ASSERT_TRUE(app.OnFileNew());
+            }
+            std::vector<std::string> names = app.document()->m_shapeNames;
+            names.resize(std::min(names.size(), c.shown.size()));
+            EXPECT_EQ(names, c.shown);
+            EXPECT_LE(pointFiles(), static_cast<int>(app.document()->m_shapeNames.size()));
+            app.CloseDocument();
+            app.ExitInstance();
+        }
+        EXPECT_EQ(pointFiles(), 0);
+        fs::create_directories(work);
+    }
 }
 
 } // namespace

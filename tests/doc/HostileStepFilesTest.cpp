@@ -38,3 +38,29 @@ TEST_F(HistoryFixture, UndoRefusesStepFilesThatDoNotMatchTheirHeader)
         EXPECT_EQ(doc->m_pImage->height, 3);
     }
 }
+
+// A step file replaced by a picture of another size (a 7 x 5 picture saved
+// under its name) is not that step: undo and redo refuse it.
+TEST_F(HistoryFixture, UndoAndRedoRefuseAStepFileOfAnotherSize)
+{
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        fakes.sink.messages.clear();
+        ASSERT_TRUE(record("A", 10));
+        ASSERT_TRUE(record("B", 20));
+        ASSERT_TRUE(record("C", 30));
+        if (!undo)
+            doc->OnEditUndo();  // on B, with C to redo
+        const int step = doc->m_nCurStep;
+        const BYTE level = firstByte(*doc->m_pImage);
+        std::unique_ptr<CFwImage> other(solidPicture(7, 5, 77));
+        ASSERT_TRUE(other->WriteRawImageFile(doc->MakeUndoFileName(undo ? step - 1 : step + 1).c_str()));
+        undo ? doc->OnEditUndo() : doc->OnEditRedo();
+        EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"ファイルを開けませんでした。"});
+        EXPECT_EQ(doc->m_nCurStep, step);
+        EXPECT_EQ(ui.selected, step);
+        EXPECT_EQ(firstByte(*doc->m_pImage), level);
+        EXPECT_EQ(doc->m_pImage->width, 4);
+        EXPECT_EQ(doc->m_pImage->height, 3);
+    }
+}

@@ -436,6 +436,55 @@ TEST_F(FilterDocFixture, UndoAndRedoMoveThroughTheStepsAndStopAtTheEnds)
     EXPECT_FALSE(doc->CanComposeSteps()) << "one row: nothing to compose with";
 }
 
+// A step file replaced by a picture of another size is not that step, by
+// undo, redo or a click on its row; a size the step had itself is taken.
+TEST_F(FilterDocFixture, AStepFileOfAnotherSizeIsRefused)
+{
+    const struct {
+        const char* name;
+        int from, to;  // the current step, the step moved to
+        void (*move)(CFilterDoc& doc, int to);
+    } cases[] = {
+        {"undo", 2, 1, [](CFilterDoc& d, int) { d.OnEditUndo(); }},
+        {"redo", 1, 2, [](CFilterDoc& d, int) { d.OnEditRedo(); }},
+        {"row click", 2, 0, [](CFilterDoc& d, int to) { d.OnJumpToStep(to); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDoc();
+        makeSteps(3);
+        if (c.from != 2)
+            doc->OnJumpToStep(c.from);
+        fakes.sink.messages.clear();
+        std::unique_ptr<CFwImage> other(solidPicture(7, 5, 77));
+        ASSERT_TRUE(other->WriteRawImageFile(doc->MakeUndoFileName(c.to).c_str()));
+        c.move(*doc, c.to);
+        EXPECT_EQ(fakes.sink.messages, Texts{"ファイルを開けませんでした。"});
+        EXPECT_EQ(doc->m_nCurStep, c.from);
+        EXPECT_EQ(ui.selected, c.from);
+        EXPECT_EQ(firstByte(*doc->m_pImage), 10 * (c.from + 1));
+        EXPECT_EQ(doc->m_pImage->width, 4);
+        doc.reset();
+    }
+
+    // A step that changed the picture's size is read back at its own size.
+    makeDoc();
+    makeSteps(1);
+    VelloqStep grow;
+    grow.name = "grow";
+    grow.method = [](CFwImage& image) {
+        std::unique_ptr<CFwImage> big(solidPicture(7, 5, 50));
+        image.SetDisp(7, 5, big->dispPixels.data());
+        return true;
+    };
+    ASSERT_TRUE(runVelloqStep(*doc, grow));
+    doc->OnEditUndo();
+    doc->OnEditRedo();
+    EXPECT_EQ(doc->m_nCurStep, 1);
+    EXPECT_EQ(doc->m_pImage->width, 7);
+    EXPECT_EQ(firstByte(*doc->m_pImage), 50);
+}
+
 TEST_F(FilterDocFixture, AStepThatCannotBeWrittenLeavesTheHistoryAsItWas)
 {
     makeDoc();

@@ -88,6 +88,7 @@ screenshot plakett
 menu 編集画面に進む
 await-file after-undo.txt
 menu 切り抜き画面に戻る
+answer いいえ
 EOF
 cat > "$drive/Velloq.drive" <<'EOF'
 snapshot after-fit

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QString>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -51,6 +53,34 @@ public:
         }
         b.resize(b.size() + 9, 0x40);
         writeBytes((work / "wux_pts.tmp").string(), b);
+    }
+
+    // The filter program's hand-over: a 40 x 30 fish (grey 90), its mask
+    // (all fish) and an 80 x 60 white canvas, with the placement record that
+    // puts the fish unturned at the canvas's centre.
+    void handOverToVelloq() const
+    {
+        std::vector<unsigned char> r(80, 0);
+        const auto i32 = [](std::vector<unsigned char>& b, std::size_t at, std::int32_t v) {
+            for (int i = 0; i < 4; ++i)
+                b[at + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
+        };
+        const auto f64 = [&r](std::size_t at, double v) { std::memcpy(r.data() + at, &v, 8); };
+        i32(r, 4, 1), f64(8, 10.0), f64(16, 10.0), i32(r, 56, 40), i32(r, 60, 30);
+        i32(r, 64, 80), i32(r, 68, 60), f64(72, 1.0);
+        writeBytes((work / "wbx_size.tmp").string(), r);
+        const struct {
+            const char* name;
+            int width, height;
+            unsigned char level;
+        } pictures[] = {{"wux_image.tmp", 40, 30, 90}, {"wux_mask.tmp", 40, 30, 0}, {"wux_background.tmp", 80, 60, 255}};
+        for (const auto& p : pictures) {
+            const std::size_t stride = (static_cast<std::size_t>(p.width) * 3 + 3) & ~std::size_t{3};
+            std::vector<unsigned char> raw(8 + stride * static_cast<std::size_t>(p.height), p.level);
+            i32(raw, 0, p.width);
+            i32(raw, 4, p.height);
+            writeBytes((work / p.name).string(), raw);
+        }
     }
 
     TempDir dir;

@@ -1,0 +1,286 @@
+// Closing the window of a program that can save its work: one question when
+// there is unsaved work, answered each way on the real message box, and none
+// when there is nothing to save or it was saved since the last change.
+#include "CDextrelApp.h"
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CMainFrame.h"
+#include "Fakes.h"
+#include "FilterProgram.h"
+#include "LayoutProgram.h"
+#include "ProgramFolders.h"
+#include "ProgramStarter.h"
+#include "QtRowHost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using testing_support::readBytes;
+
+namespace {
+
+// Acts on the modal windows that show next, one step per window, in order;
+// a window left open is rejected after a while so that a broken test fails
+// instead of hanging.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget&)>;
+    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == last_)
+                return;
+            last_ = w;
+            if (next_ < steps_.size())
+                steps_[next_++](*w);
+        });
+        poll_.start(5);
+        failsafe_.setSingleShot(true);
+        QObject::connect(&failsafe_, &QTimer::timeout, [] {
+            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        failsafe_.start(20000);
+    }
+    std::size_t done() const { return next_; }
+
+private:
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QWidget* last_ = nullptr;
+    QTimer poll_, failsafe_;
+};
+
+// The close question: its text is checked and the button with the text
+// clicked.
+ModalScript::Step answer(const char* button, std::vector<std::string>& asked)
+{
+    return [button, &asked](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        ASSERT_NE(box, nullptr);
+        asked.push_back(box->text().toStdString());
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QString::fromUtf8(button)) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << button;
+    };
+}
+
+// A file dialog: the file chosen, or (empty path) the dialog cancelled.
+ModalScript::Step chooseFile(const std::string& path)
+{
+    return [path](QWidget& w) {
+        auto* dialog = qobject_cast<QFileDialog*>(&w);
+        ASSERT_NE(dialog, nullptr);
+        if (path.empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+// The save options dialog of the chosen format, as it opens.
+ModalScript::Step acceptOptions()
+{
+    return [](QWidget& w) {
+        auto* dialog = qobject_cast<QDialog*>(&w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    };
+}
+
+int g_starts = 0;
+
+bool fakeStart(const QString&, const QString&)
+{
+    ++g_starts;
+    return true;
+}
+
+class CloseQuestion : public ::testing::Test {
+protected:
+    testing_support::ProgramFolders folders;
+    testing_support::InstalledFakes fakes;
+    std::unique_ptr<CDextrelApp> app;
+    std::unique_ptr<platform::QtMessageSink> boxes;
+    std::vector<std::string> asked;
+    fs::path start = folders.dir.path() / "start";
+
+    void SetUp() override
+    {
+        platform::setProgramStartHook(fakeStart);
+        boxes = std::make_unique<platform::QtMessageSink>([this]() -> QWidget* {
+            return app ? app->mainWindow() : nullptr;
+        });
+    }
+    void TearDown() override
+    {
+        end();
+        platform::setProgramStartHook(nullptr);
+        setDocumentVariant(nullptr);
+    }
+    CMainFrame& run(const ProgramTraits& program, const QStringList& arguments = {})
+    {
+        app = std::make_unique<CDextrelApp>(program);
+        EXPECT_TRUE(app->InitInstance(arguments));
+        // The close question is a real message box from here on.
+        platform::setMessageSink(boxes.get());
+        asked.clear();
+        return *app->mainWindow();
+    }
+    void end()
+    {
+        platform::setMessageSink(&fakes.sink);
+        if (!app)
+            return;
+        app->CloseDocument();
+        app->ExitInstance();
+        app.reset();
+    }
+    // Closes the shown main window as the window manager does (or by the
+    // screen-change command), with the modal windows handled by steps; true
+    // when it closed.
+    bool close(std::vector<ModalScript::Step> steps, int screenChange = 0)
+    {
+        CMainFrame* frame = app->mainWindow();
+        EXPECT_TRUE(frame->isVisible());
+        ModalScript script(std::move(steps));
+        g_starts = 0;
+        if (screenChange)
+            EXPECT_TRUE(frame->commands().execute(screenChange));
+        else
+            frame->close();
+        QApplication::processEvents();
+        return !frame->isVisible();
+    }
+};
+
+constexpr const char* kQuestion = "変更を保存しますか？";
+
+} // namespace
+
+TEST_F(CloseQuestion, VelloqAsksOnceForEditsNotSaved)
+{
+    const FilterProgram velloq;
+    const std::string saved = (start / "result.png").string();
+    const struct {
+        const char* name;
+        bool edit;                  // a turn (33078) before the close
+        const char* button;         // the answer; null: no question expected
+        std::string file;           // the file dialog after はい ("" cancels it)
+        bool closes;
+        int screenChange = 0;       // closed by レイアウトに戻る (33089)
+    } cases[] = {
+        {"nothing edited", false, nullptr, "", true},
+        {"いいえ", true, "いいえ", "", true},
+        {"キャンセル", true, "キャンセル", "", false},
+        {"はい, the save cancelled", true, "はい", "", false},
+        {"はい, saved", true, "はい", saved, true},
+        {"レイアウトに戻る, いいえ", true, "いいえ", "", true, 33089},
+        {"レイアウトに戻る, キャンセル", true, "キャンセル", "", false, 33089},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.handOverToVelloq();
+        CMainFrame& frame = run(velloq);
+        ASSERT_NE(g_pDoc->m_pImage, nullptr);
+        if (c.edit) {
+            ASSERT_TRUE(frame.commands().execute(33078));
+        }
+        std::vector<ModalScript::Step> steps;
+        if (c.button)
+            steps.push_back(answer(c.button, asked));
+        if (c.button && std::strcmp(c.button, "はい") == 0)
+            steps.push_back(chooseFile(c.file));
+        if (!c.file.empty())
+            steps.push_back(acceptOptions());
+        EXPECT_EQ(close(std::move(steps), c.screenChange), c.closes);
+        EXPECT_EQ(asked, c.button ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
+        EXPECT_EQ(fs::exists(saved), !c.file.empty());
+        if (c.screenChange) {
+            EXPECT_EQ(g_starts, c.closes ? 1 : 0) << "the layout program starts only once answered";
+        }
+        if (!c.closes) {
+            EXPECT_EQ(g_pDoc->m_nLastStep, 1) << "the history stays";
+            // Saved since the last change: the next close asks nothing.
+            ModalScript save({chooseFile(saved), acceptOptions()});
+            ASSERT_TRUE(frame.commands().execute(32900));
+            asked.clear();
+            EXPECT_TRUE(close({}));
+            EXPECT_TRUE(asked.empty());
+            fs::remove(saved);
+        }
+        end();
+        fs::remove(saved);
+    }
+}
+
+TEST_F(CloseQuestion, PlakettAsksOnceForAChangedLayout)
+{
+    const LayoutProgram plakett;
+    const std::string layout = (start / "layout.wbx").string();
+    const struct {
+        const char* name;
+        bool named;         // the layout named on the command line
+        bool change;        // a horizontal flip (33179) of the fish
+        const char* button;
+        bool closes;
+        bool written;       // the layout file was saved
+        int screenChange = 0;  // closed by 切り抜き画面に戻る (33233)
+    } cases[] = {
+        {"nothing changed", true, false, nullptr, true, false},
+        {"いいえ", true, true, "いいえ", true, false},
+        {"キャンセル", true, true, "キャンセル", false, false},
+        {"はい", true, true, "はい", true, true},
+        {"はい without a file, Save As cancelled", false, true, "はい", false, false},
+        {"切り抜き画面に戻る, キャンセル", true, true, "キャンセル", false, false, 33233},
+        {"切り抜き画面に戻る, はい", true, true, "はい", true, true, 33233},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.handOverFish();
+        fs::remove(layout);
+        if (c.named) {
+            // The program's own save writes the layout it is then started with.
+            CMainFrame& first = run(plakett);
+            (void)first;
+            ASSERT_TRUE(app->DoSave(QString::fromStdString(layout)));
+            end();
+            folders.handOverFish();
+        }
+        const std::vector<unsigned char> before = c.named ? readBytes(layout) : std::vector<unsigned char>{};
+        CMainFrame& frame = run(plakett, c.named ? QStringList{QString::fromStdString(layout)} : QStringList{});
+        if (c.change) {
+            ASSERT_TRUE(frame.commands().execute(33179));
+        }
+        std::vector<ModalScript::Step> steps;
+        if (c.button)
+            steps.push_back(answer(c.button, asked));
+        if (!c.named)
+            steps.push_back(chooseFile(""));
+        EXPECT_EQ(close(std::move(steps), c.screenChange), c.closes);
+        EXPECT_EQ(asked, c.button ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
+        if (c.screenChange) {
+            EXPECT_EQ(g_starts, c.closes ? 1 : 0) << "the cut-out program starts only once answered";
+        }
+        if (c.named) {
+            EXPECT_EQ(readBytes(layout) != before, c.written);
+        }
+        end();
+    }
+}
