@@ -4,7 +4,7 @@
 #include "CutoutOtherCommands.h"
 #include "FrameCommandFixture.h"
 
-#include "../doc/EffectRunnerTestSupport.h"
+#include "../document/EffectRunnerTestSupport.h"
 
 #include "CommandTable.h"
 #include "EffectRunner.h"
