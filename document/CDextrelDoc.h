@@ -173,14 +173,14 @@ public:
     // "jpg" 0, "bmp" 1, "png" 2, "tif" 3, compared exactly; -1 otherwise.
     static int SaveTypeForPath(const std::string& path);
 
-    // ---- Effect commands (doc/EffectRunner.cpp) ------------------------------
+    // ---- Effect commands (document/EffectRunner.cpp) ------------------------------
     // The update handler of the effect commands: a current image and
     // composite mode off.
     bool OnUpdateEffectCommand() const;
     // In fit mode below actual size: the message "等倍表示に切り替えます。",
     // then actual size (fit off, zoom 1.0). Otherwise nothing.
     void SwitchToActualSize();
-    // The ink and sketch commands' two steps (doc/EffectCommandsKernel.cpp),
+    // The ink and sketch commands' two steps (document/EffectCommandsKernel.cpp),
     // reading the sketch dialog's values. ApplyDirectionalKernel: display :=
     // the inverted outline response of the background for the dialog's
     // direction, sensitivity and strength; nothing for a combination without

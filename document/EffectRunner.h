@@ -147,7 +147,7 @@ public:
 void setEffectProgram(const EffectProgram* program);
 const EffectProgram& effectProgram();
 
-// The shared table (doc/EffectCommands.cpp) and the ids the effect update
+// The shared table (document/EffectCommands.cpp) and the ids the effect update
 // handler serves in every program.
 const std::vector<EffectCommand>& sharedEffectCommands();
 const std::vector<int>& effectUpdateIds();
