@@ -75,7 +75,9 @@ inline std::uint64_t tailMask(std::size_t bytes)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 // GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
 // The four 64-byte quarters of a 256-entry table.

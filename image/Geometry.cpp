@@ -95,7 +95,9 @@ constexpr std::uint64_t kMask48 = 0xFFFFFFFFFFFFull;  // 16 pixels
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 // GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
 __m512i byteIndex(const std::array<BYTE, 64>& idx)

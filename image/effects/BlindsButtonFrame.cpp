@@ -47,7 +47,7 @@ enum class Slats { Vertical, Horizontal, LeftDiagonal, RightDiagonal };
 // window(y)[3x + c] is the offset of column x on row y.
 class SlatOffsets {
 public:
-    SlatOffsets(Slats kind, int a, double s, int w, int h) : kind_(kind), a_(a), w_(w), h_(h)
+    SlatOffsets(Slats kind, int a, double s, int w, int h) : kind_(kind), a_(a), h_(h)
     {
         for (int k = 0; k < a; ++k)
             m_.push_back(limitOffset(platform::truncToInt(((k % a) - (a / 2)) * s)));
@@ -77,7 +77,7 @@ public:
 
 private:
     Slats kind_;
-    int a_, w_, h_;
+    int a_, h_;
     std::vector<std::int16_t> m_;
     std::vector<std::int16_t> bytes_;
 };

@@ -35,13 +35,6 @@ inline void put(BYTE* d, const BYTE* s)
     d[2] = s[2];
 }
 
-inline void put(BYTE* d, BYTE b, BYTE g, BYTE r)
-{
-    d[0] = b;
-    d[1] = g;
-    d[2] = r;
-}
-
 struct Sampler {
     const Plane& back;
     int w, h;

@@ -35,7 +35,6 @@ private:
     const int w_, h_;
     SortedWindows edges_;
     std::vector<Step> steps_;
-    int inputs_ = 25;   // values 0 .. 24 are the sorted columns, 5 c + p
     int result_ = 0;    // the value that holds the rank
     std::vector<BYTE> sorted_; // five rows: position p of each column sorted
     std::vector<BYTE> values_; // kBlock bytes per computed value
