@@ -61,8 +61,7 @@ void runOwnTemplate(CDextrelDoc& doc, CommandScope& scope, const std::string& na
     CFwImage& image = *doc.m_pImage;
     if (!editPlanesFit(image, image.width, image.height))
         return;
-    EditRollback rollback(doc);
-    try {
+    runRecordedEdit(doc, image, name, [&] {
         platform::RowHost& host = platform::rowHost();
         host.beginProgress();
         host.setProgressRange(0, 2 * image.height);
@@ -70,13 +69,7 @@ void runOwnTemplate(CDextrelDoc& doc, CommandScope& scope, const std::string& na
         image.CopyDispToBack();
         host.setOperationName(name);
         method(image);
-    } catch (const std::bad_alloc&) {
-        rollback.restore();
-        throw;
-    }
-    image.FreeBack();
-    doc.DiscardRedoSteps();
-    effectProgram().recordStep(doc, name);
+    });
     scope.enableFrame();
 }
 

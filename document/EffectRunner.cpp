@@ -147,6 +147,21 @@ void EditRollback::restore() noexcept
     image->FreeBack();
 }
 
+void runRecordedEdit(CDextrelDoc& doc, CFwImage& image, const std::string& name, const std::function<void()>& edit)
+{
+    EditRollback rollback(doc);
+    try {
+        edit();
+    } catch (const std::bad_alloc&) {
+        rollback.restore();
+        throw;
+    }
+    image.FreeBack();
+    // The redo steps go only once the edit has happened.
+    doc.DiscardRedoSteps();
+    effectProgram().recordStep(doc, name);
+}
+
 // ---- The runner ---------------------------------------------------------------------
 
 namespace {
@@ -185,8 +200,7 @@ void runTemplate(CDextrelDoc& doc, const EffectCommand& row, DialogValues& value
         row.resultSize ? row.resultSize(image, values) : std::pair{image.width, image.height};
     if (!editPlanesFit(image, resultWidth, resultHeight))
         return;
-    EditRollback rollback(doc);
-    try {
+    runRecordedEdit(doc, image, name, [&] {
         if (row.progressRange)
             beginProgress(row.progressRange(image, values));
         if (row.backup == BackupKind::DispToBack)
@@ -194,16 +208,9 @@ void runTemplate(CDextrelDoc& doc, const EffectCommand& row, DialogValues& value
         platform::rowHost().setOperationName(name);
         if (row.run)
             row.run(image, values);
-    } catch (const std::bad_alloc&) {
-        rollback.restore();
-        throw;
-    }
-    image.FreeBack();
-    // The redo steps go only once the edit has happened.
-    doc.DiscardRedoSteps();
+    });
     // The step writer redraws the image rectangle in display mode 4; a new
     // size needs the whole view refitted, whether or not the step was written.
-    effectProgram().recordStep(doc, name);
     if (row.redraw != RedrawKind::ImageRect)
         redrawAfter(row);
     scope.enableFrame();
@@ -227,8 +234,7 @@ void runStaged(CDextrelDoc& doc, const EffectCommand& row, const DialogValues& v
     platform::RowHost& host = platform::rowHost();
     if (!editPlanesFit(image, image.width, image.height))
         return;
-    EditRollback rollback(doc);
-    try {
+    runRecordedEdit(doc, image, name, [&] {
         if (staged) {
             beginProgress(row.stagedFactor * image.height);
             host.setOperationName(name + kPreparing);
@@ -246,14 +252,7 @@ void runStaged(CDextrelDoc& doc, const EffectCommand& row, const DialogValues& v
         image.ReadBackRows(scratch.c_str());
         if (row.recomposeOver)
             image.Compose();
-    } catch (const std::bad_alloc&) {
-        rollback.restore();
-        throw;
-    }
-    image.FreeBack();
-    // The redo steps go only once the edit has happened.
-    doc.DiscardRedoSteps();
-    effectProgram().recordStep(doc, name);
+    });
     scope.enableFrame();
     if (staged)
         host.setOperationName(name + kRefreshing);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,3 +210,9 @@ private:
     CDextrelDoc& doc_;
     int width_ = 0, height_ = 0;
 };
+
+// The document's runners' edit: edit() runs under an EditRollback (a failed
+// allocation puts the picture back and is thrown on); once it has happened,
+// image's background goes, the redo steps are cut and the step is recorded
+// as name.
+void runRecordedEdit(CDextrelDoc& doc, CFwImage& image, const std::string& name, const std::function<void()>& edit);
