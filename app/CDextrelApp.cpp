@@ -11,6 +11,7 @@
 #include "PictureLibraries.h"
 #include "QtRowHost.h"
 #include "CMainFrame.h"
+#include "CDextrelView.h"
 #include "CommandTable.h"
 #include "ShellRegistration.h"
 #include "SingleInstance.h"
@@ -19,6 +20,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -106,6 +109,7 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     frame_->showMaximized();
     frame_->commands().setHandler(57664, [this] { OnAppAbout(); });
     registerFileCommands();
+    registerRecentFileCommands();
     if (arguments.isEmpty()) {
         if (!OnFileNew())
             return false;
@@ -162,7 +166,8 @@ void CDextrelApp::CloseDocument()
 
 bool CDextrelApp::OnFileNew()
 {
-    if (!doc_ || !doc_->OnNewDocument())
+    // A changed document is asked about before it is replaced.
+    if (!doc_ || !doc_->SaveModified() || !doc_->OnNewDocument())
         return false;
     docPath_.clear();
     setDocumentTitle("名称未設定");
@@ -184,6 +189,7 @@ void CDextrelApp::registerFileCommands()
         {57601, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OnFileOpen(); }},
         {57603, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { OnFileSave(); }},
         {57604, QKeySequence(), [this] { OnFileSaveAs(); }},
+        {57606, QKeySequence(), [this] { OnFilePrintSetup(); }},
     };
     for (const auto& e : entries) {
         QAction* action = commands.add(e.id);
@@ -194,6 +200,37 @@ void CDextrelApp::registerFileCommands()
             frame_->addAction(action);
         }
     }
+}
+
+// The recent-file commands: entry i of the list opens its file. No loaded menu
+// shows the list; the commands are there for whoever sends them.
+void CDextrelApp::registerRecentFileCommands()
+{
+    platform::CommandTable& commands = frame_->commands();
+    for (int id = kFirstRecentFile; id <= kLastRecentFile; ++id) {
+        const std::size_t index = static_cast<std::size_t>(id - kFirstRecentFile);
+        commands.add(id);
+        commands.setHandler(id, [this, index] { OnOpenRecentFile(index); });
+        commands.setUpdate(id, [this, index](platform::CmdUI& ui) {
+            ui.Enable(index < recent_.files().size() && !(g_pDoc && g_pDoc->m_bBusy));
+        });
+    }
+}
+
+void CDextrelApp::OnOpenRecentFile(std::size_t index)
+{
+    if (index >= recent_.files().size())
+        return;
+    // An entry whose file no longer opens leaves the list; a question
+    // answered with Cancel keeps it.
+    if (openDocument(QString::fromStdString(recent_.files()[index])) == OpenResult::Failed)
+        recent_.remove(index);
+}
+
+void CDextrelApp::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(&CDextrelView::printerSettings(), frame_.get());
+    dialog.exec();
 }
 
 QString CDextrelApp::documentFilter() const
@@ -248,17 +285,25 @@ bool CDextrelApp::DoSave(const QString& path)
 
 CDextrelDoc* CDextrelApp::OpenDocumentFile(const QString& path)
 {
+    return openDocument(path) == OpenResult::Opened ? doc_.get() : nullptr;
+}
+
+CDextrelApp::OpenResult CDextrelApp::openDocument(const QString& path)
+{
     if (!doc_)
-        return nullptr;
+        return OpenResult::Failed;
     const QString full = QFileInfo(path).absoluteFilePath();
     if (!docPath_.isEmpty() && full == docPath_) {
         activateMainWindow();
-        return doc_.get();
+        return OpenResult::Opened;
     }
+    // A changed document is asked about before another file replaces it.
+    if (!doc_->SaveModified())
+        return OpenResult::Kept;
     if (!doc_->OnOpenDocument(full.toStdString())) {
         platform::messageSink().message(
             (QStringLiteral("ドキュメントを開けませんでした。\n") + full).toStdString());
-        return nullptr;
+        return OpenResult::Failed;
     }
     docPath_ = full;
     setDocumentTitle(QFileInfo(full).completeBaseName().toStdString());
@@ -266,7 +311,7 @@ CDextrelDoc* CDextrelApp::OpenDocumentFile(const QString& path)
     frame_->OnInitialUpdate();
     if (picturesLoaded_ && !traits_.documentVariant().hasDocumentFormat())
         traits_.documentVariant().openPictureArgument(*doc_, full.toStdString());
-    return doc_.get();
+    return OpenResult::Opened;
 }
 
 void CDextrelApp::activateMainWindow()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 
 class CDextrelDoc;
@@ -54,6 +55,13 @@ public:
     bool DoSave(const QString& path);
     // The about box, modal.
     void OnAppAbout();
+    // Print setup (57606): the page setup of the program's printer settings.
+    void OnFilePrintSetup();
+    // The recent-file commands 57616 to 57631: the entry at index opens as the
+    // document; an entry that fails to open is removed from the list.
+    void OnOpenRecentFile(std::size_t index);
+    static constexpr int kFirstRecentFile = 57616;
+    static constexpr int kLastRecentFile = 57631;
 
     const ProgramTraits& traits() const { return traits_; }
     const QString& title() const { return title_; }
@@ -69,8 +77,14 @@ public:
     QString m_strStartDir;
 
 private:
+    enum class OpenResult { Opened, Kept, Failed };
+
     bool createDocumentAndFrame();
     void registerFileCommands();
+    void registerRecentFileCommands();
+    // OpenDocumentFile's work; Kept when the user cancelled the question
+    // about the changed document.
+    OpenResult openDocument(const QString& path);
     QString documentFilter() const;
     void activateMainWindow();
 

@@ -105,6 +105,8 @@ CDextrelDoc::~CDextrelDoc()
 bool CDextrelDoc::OnNewDocument()
 {
     g_pDoc = this;
+    // A new document holds nothing the user could lose.
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -131,6 +133,8 @@ bool CDextrelDoc::OnOpenDocument(const std::string& path)
     if (!variant_.loadDocumentFile(*this, path))
         return false;
     g_pDoc = this;
+    // What was just read is what the file holds.
+    SetModifiedFlag(false);
     return true;
 }
 

@@ -87,4 +87,10 @@ void RecentFileList::add(const std::string& path)
         files_.resize(static_cast<std::size_t>(size_));
 }
 
+void RecentFileList::remove(std::size_t index)
+{
+    if (index < files_.size())
+        files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 } // namespace platform

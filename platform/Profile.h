@@ -53,6 +53,8 @@ public:
     // Puts the path first, dropping an older entry of the same path and the
     // oldest entry when the list is full.
     void add(const std::string& path);
+    // Drops the entry at index (nothing when there is none).
+    void remove(std::size_t index);
     const std::vector<std::string>& files() const { return files_; }
 
 private:

@@ -477,32 +477,41 @@ void CDextrelView::printPages(QPrinter& printer)
     painter.drawImage(printTarget(page.size(), QSize(printer.width(), printer.height())), page);
 }
 
+QPrinter& CDextrelView::printerSettings()
+{
+    // Made on first use and kept to the end of the process: a printer must
+    // not outlive the application's connection to the print system, which
+    // a static object destroyed after main() would.
+    static QPrinter* const printer = new QPrinter;
+    return *printer;
+}
+
 void CDextrelView::OnFilePrint()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printerSettings(), this);
     if (dialog.exec() == QDialog::Accepted)
-        printPages(printer);
+        printPages(printerSettings());
 }
 
 void CDextrelView::OnFilePrintDirect()
 {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        return printPages(printerSettings());
+    // No printer: the page goes to a PDF file the user names, laid out as set.
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("印刷"), QString(), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
     QPrinter printer;
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer: the page goes to a PDF file the user names.
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("印刷"), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
-        if (path.isEmpty())
-            return;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-    }
+    printer.setPageLayout(printerSettings().pageLayout());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
     printPages(printer);
 }
 
 void CDextrelView::OnFilePrintPreview()
 {
-    QPrintPreviewDialog dialog(this);
+    QPrintPreviewDialog dialog(&printerSettings(), this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printPages(*printer); });
     dialog.exec();
 }

@@ -77,7 +77,10 @@ public:
     // Adds the view's commands to the frame's table.
     virtual void registerCommands(platform::CommandTable& commands);
 
-    // Printing: the same drawing onto printer pages.
+    // Printing: the same drawing onto printer pages, with the program's
+    // printer settings (the printer and its page, kept for the run; print
+    // setup and the print dialog change them).
+    static QPrinter& printerSettings();
     void OnFilePrint();
     void OnFilePrintDirect();
     void OnFilePrintPreview();

@@ -284,3 +284,80 @@ TEST_F(CloseQuestion, PlakettAsksOnceForAChangedLayout)
         end();
     }
 }
+
+// New, Open and the recent-file commands replace the document: a changed one
+// is asked about first, and Cancel keeps it as it was.
+TEST_F(CloseQuestion, ReplacingAChangedLayoutAsksFirst)
+{
+    const LayoutProgram plakett;
+    const std::string first = (start / "first.wbx").string(), second = (start / "second.wbx").string();
+    folders.handOverFish();
+    run(plakett);
+    ASSERT_TRUE(app->DoSave(QString::fromStdString(second)));
+    ASSERT_TRUE(app->DoSave(QString::fromStdString(first)));
+    end();
+    folders.handOverFish();
+    CMainFrame& frame = run(plakett, {QString::fromStdString(first)});
+    ASSERT_EQ(app->recentFiles().files(), (std::vector<std::string>{first, second}));
+    const std::vector<unsigned char> saved = readBytes(first);
+    ASSERT_TRUE(frame.commands().execute(33179));
+
+    const struct {
+        const char* name;
+        int command;
+        const char* button;
+        std::string document;  // the document afterwards
+    } cases[] = {
+        {"New, キャンセル", 57600, "キャンセル", first},
+        {"the second recent file, キャンセル", 57617, "キャンセル", first},
+        {"the second recent file, いいえ", 57617, "いいえ", second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        ModalScript script({answer(c.button, asked)});
+        ASSERT_TRUE(frame.commands().execute(c.command));
+        EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
+        EXPECT_EQ(app->documentPath().toStdString(), c.document);
+    }
+    EXPECT_EQ(readBytes(first), saved) << "いいえ writes nothing";
+    EXPECT_EQ(app->recentFiles().files(), (std::vector<std::string>{second, first}));
+
+    // An unchanged layout is replaced without a question; a recent file that
+    // no longer opens is said so and leaves the list.
+    fs::remove(first);
+    asked.clear();
+    std::vector<std::string> said;
+    ModalScript script({[&said](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        ASSERT_NE(box, nullptr);
+        said.push_back(box->text().toStdString());
+        box->accept();
+    }});
+    ASSERT_TRUE(frame.commands().execute(57617));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "ドキュメントを開けませんでした。\n" + first);
+    EXPECT_EQ(app->recentFiles().files(), std::vector<std::string>{second});
+    EXPECT_FALSE(frame.commands().execute(57617)) << "no second entry left";
+    EXPECT_TRUE(frame.commands().execute(57600));
+    EXPECT_TRUE(app->documentPath().isEmpty());
+    EXPECT_TRUE(asked.empty());
+    end();
+}
+
+TEST_F(CloseQuestion, VelloqAsksBeforeNewDropsItsEdits)
+{
+    const FilterProgram velloq;
+    folders.handOverToVelloq();
+    CMainFrame& frame = run(velloq);
+    ASSERT_TRUE(frame.commands().execute(33078));
+    for (const char* button : {"キャンセル", "いいえ"}) {
+        SCOPED_TRACE(button);
+        asked.clear();
+        ModalScript script({answer(button, asked)});
+        ASSERT_TRUE(frame.commands().execute(57600));
+        EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
+        EXPECT_EQ(g_pDoc->IsModified(), std::strcmp(button, "キャンセル") == 0);
+    }
+    end();
+}

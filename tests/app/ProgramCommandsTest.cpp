@@ -4,6 +4,7 @@
 #include "CCutoutDoc.h"
 #include "CDextrelApp.h"
 #include "CDextrelDoc.h"
+#include "CDextrelView.h"
 #include "CMainFrame.h"
 #include "CommandTable.h"
 #include "CutoutProgram.h"
@@ -22,6 +23,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,8 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -63,7 +71,10 @@ std::vector<Row> sharedRows()
                  57607, 57608, 57609, 32775, 32825, 32846, 32890, 32904, 32949, 33070, 33174},
                 {57664, 57665, 32884, 32885, 32787, 32788, 32789, 32790, 32880, 32881, 32826, 32827, 32828, 32829,
                  32888, 32889, 32891, 32892, 32894, 32976, 32977, 32978, 32979, 33072, 32781, 32886, 32887, 32898,
-                 32899, 32900, 32901});
+                 32899, 32900, 32901,
+                 // Print setup and the recent-file entries.
+                 57606, 57616, 57617, 57618, 57619, 57620, 57621, 57622, 57623, 57624, 57625, 57626, 57627, 57628,
+                 57629, 57630, 57631});
 }
 
 std::vector<Row> regionRows()
@@ -227,6 +238,41 @@ TEST_F(ProgramRun, NewOpenSaveAndPrintByTheKeyboard)
     for (const AcceleratorSpec& a : filter.frameTraits().accelerators)
         print = print || (a.id == 57607 && a.keys == QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_TRUE(print);
+}
+
+// Print setup changes the page that the print commands then use: landscape
+// chosen there gives a landscape page when printing straight to a file.
+TEST_F(ProgramRun, PrintSetupSetsThePageOfThePrintCommands)
+{
+    CMainFrame& frame = start(cutout);
+    CDextrelView::printerSettings().setPageOrientation(QPageLayout::Portrait);
+    onNextModal([](QWidget& w) {
+        auto* dialog = qobject_cast<QPageSetupDialog*>(&w);
+        ASSERT_NE(dialog, nullptr);
+        auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        ASSERT_NE(landscape, nullptr);
+        landscape->click();
+        dialog->accept();
+    }, [&] { EXPECT_TRUE(frame.commands().execute(57606)); });
+    EXPECT_EQ(CDextrelView::printerSettings().pageLayout().orientation(), QPageLayout::Landscape);
+
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the page would go to it";
+    const std::string pdf = (folders.dir.path() / "page.pdf").string();
+    onNextModal([&pdf](QWidget& w) {
+        auto* dialog = qobject_cast<QFileDialog*>(&w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(pdf));
+        static_cast<QDialog*>(dialog)->accept();
+    }, [&] { EXPECT_TRUE(frame.commands().execute(57608)); });
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t box = text.find("/MediaBox [");
+    ASSERT_NE(box, std::string::npos);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + box, "/MediaBox [%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
+    EXPECT_GT(x1 - x0, y1 - y0) << "landscape";
+    CDextrelView::printerSettings().setPageOrientation(QPageLayout::Portrait);
 }
 
 TEST_F(ProgramRun, ScalmarkSensitivityFromItsMenuAndTheEdgeBand)
