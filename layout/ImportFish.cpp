@@ -16,11 +16,6 @@
 
 namespace {
 
-int clampToInt(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 // The exact square of the distance of two int points (up to 2^65).
 unsigned __int128 squaredDistance(platform::Point a, platform::Point b)
 {
@@ -235,7 +230,7 @@ void ShapeModel::ImportFishOutline(const std::string& path)
     const long long dy = c.y - (static_cast<long long>(minY) + maxY) / 2;
     for (std::size_t i = 0; i < m_outline.size(); ++i)
         if (m_outlineFixed[i] == 0)
-            m_outline[i] = {clampToInt(m_outline[i].x + dx), clampToInt(m_outline[i].y + dy)};
+            m_outline[i] = {platform::clampToInt(m_outline[i].x + dx), platform::clampToInt(m_outline[i].y + dy)};
 
     // The farthest-apart pair, first in (outer i, inner j) order, before the fit.
     const int n = static_cast<int>(m_outline.size());

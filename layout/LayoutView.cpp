@@ -9,6 +9,7 @@
 #include "Numeric.h"
 #include "OutlineGeometry.h"
 #include "ShapeHost.h"
+#include "ShapeLayers.h"
 #include "ShapeModel.h"
 #include "Transforms.h"
 
@@ -74,7 +75,13 @@ void paintOverlayFigures(QImage& target, const OverlayFigures& figures, int ox, 
     // written straight into the pixels, each pixel once.
     std::optional<QPainter> painter;
     for (const OverlayFigure& f : figures) {
-        const Rect b{f.box.left - ox, f.box.top - oy, f.box.right - ox, f.box.bottom - oy};
+        const Rect b = shape_layers::clientBox(f.box, 0, {ox, oy});
+        // Nothing of a box wholly off the clip shows; the handles of far points
+        // lie far off it, where their sides would pass the int range.
+        if (f.kind != OverlayFigure::Kind::Line &&
+            (b.right < clip.left() - 1 || b.left > clip.right() + 1 || b.bottom < clip.top() - 1 ||
+             b.top > clip.bottom() + 1))
+            continue;
         switch (f.kind) {
         case OverlayFigure::Kind::Line:
             xorLine(target, clip, b.left, b.top, b.right, b.bottom);
@@ -292,13 +299,9 @@ void CLayoutView::OnCancelEdit()
     // older outline: putting it back would undo a confirmed transform.
     const bool pending = !m_bWheelSnapshotDue;
     std::optional<Rect> box;
-    if (m && !m->m_outline.empty()) {
-        Rect b{m->m_outline[0].x, m->m_outline[0].y, m->m_outline[0].x, m->m_outline[0].y};
-        for (const Point& p : m->m_outline)
-            b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+    if (const std::optional<Rect> b = m ? shape_layers::boundsOf(m->m_outline) : std::nullopt) {
         const QPoint s = GetScrollPosition();
-        box = Rect{b.left - m_nHandleHalf - s.x(), b.top - m_nHandleHalf - s.y(), b.right + m_nHandleHalf - s.x(),
-                   b.bottom + m_nHandleHalf - s.y()};
+        box = shape_layers::clientBox(*b, m_nHandleHalf, {s.x(), s.y()});
     }
     if (m_bModeRotate || m_bModeRotateFixed) {
         m_dPendingAngle = 0.0;
@@ -346,8 +349,9 @@ void CLayoutView::OnDeletePoint()
     const QPoint sc = GetScrollPosition();
     auto around = [&](Point p, Point q) {
         const int g = 2 * d.m_nBandHalfWidth + m_nHandleHalf;
-        InvalidateRect({std::min(p.x, q.x) - g - sc.x(), std::min(p.y, q.y) - g - sc.y(),
-                        std::max(p.x, q.x) + g - sc.x(), std::max(p.y, q.y) + g - sc.y()},
+        InvalidateRect(shape_layers::clientBox({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
+                                                std::max(p.y, q.y)},
+                                               g, {sc.x(), sc.y()}),
                        true);
     };
     around(A, D);
@@ -429,7 +433,7 @@ Rect CLayoutView::handleRect(Point image) const
     const QPoint s = GetScrollPosition();
     const int X = platform::truncToInt(image.x * m_fZoom - s.x());
     const int Y = platform::truncToInt(image.y * m_fZoom - s.y());
-    return {X - m_nHandleHalf, Y - m_nHandleHalf, X + m_nHandleHalf, Y + m_nHandleHalf};
+    return shape_layers::clientBox({X, Y, X, Y}, m_nHandleHalf, {0, 0});
 }
 
 void CLayoutView::invalidateHandle(int i)
@@ -479,8 +483,7 @@ void CLayoutView::InvalidateGradientBar()
     }
     m_rgnEdgeClient = platform::PolygonRegion(std::span<const Point>(edge));
     if (!m_rgnEdgeClient.isEmpty()) {
-        const Rect b = m_rgnEdgeClient.boundingBox();
-        InvalidateRect({b.left - 1, b.top - 1, b.right + 1, b.bottom + 1}, true);
+        InvalidateRect(shape_layers::clientBox(m_rgnEdgeClient.boundingBox(), 1, {0, 0}), true);
     }
 }
 
@@ -495,8 +498,8 @@ void CLayoutView::collectOutlineArea()
         const QPoint s = GetScrollPosition();
         outlineArea_ = Rect{platform::truncToInt(box->left * m_fZoom - s.x()),
                             platform::truncToInt(box->top * m_fZoom - s.y()),
-                            platform::truncToInt(box->right * m_fZoom - s.x()) + 1,
-                            platform::truncToInt(box->bottom * m_fZoom - s.y()) + 1};
+                            platform::clampToInt(platform::truncToInt(box->right * m_fZoom - s.x()) + 1LL),
+                            platform::clampToInt(platform::truncToInt(box->bottom * m_fZoom - s.y()) + 1LL)};
     }
 }
 
@@ -720,9 +723,7 @@ void CLayoutView::selectShapeAtRelease(Point pos)
     if (s != former) {
         host.SelectShapeFromList();
         if (box)
-            InvalidateRect({box->left - scroll.x(), box->top - scroll.y(), box->right - scroll.x(),
-                            box->bottom - scroll.y()},
-                           true);
+            InvalidateRect(shape_layers::clientBox(*box, 0, {scroll.x(), scroll.y()}), true);
     }
 }
 

@@ -10,8 +10,10 @@ namespace {
 using Kind = OverlayFigure::Kind;
 using Mode = Placement::Mode;
 
+// Positions and the figure boxes around them are taken in 64 bits: a point
+// of a file may lie at the end of the int range, and its handle beyond it.
 struct Pos {
-    int x = 0, y = 0;
+    long long x = 0, y = 0;
 };
 
 // Every figure coordinate is computed in floating point and truncated.
@@ -25,11 +27,12 @@ Pos place(platform::Point p, const Placement& where, double zoom, bool moves = t
     return {platform::truncToInt(x), platform::truncToInt(y)};
 }
 
-OverlayFigure figure(Kind kind, int l, int t, int r, int b)
+OverlayFigure figure(Kind kind, long long l, long long t, long long r, long long b)
 {
+    using platform::clampToInt;
     OverlayFigure f;
     f.kind = kind;
-    f.box = {l, t, r, b};
+    f.box = {clampToInt(l), clampToInt(t), clampToInt(r), clampToInt(b)};
     return f;
 }
 
@@ -84,7 +87,7 @@ void pointHandle(OverlayFigures& out, const ShapeModel& model, int i, const Plac
         return;
     }
     // Around the image position, not zoomed.
-    int x = p.x, y = p.y;
+    long long x = p.x, y = p.y;
     if (where.mode != Mode::OnDraw)
         x -= where.sx, y -= where.sy;
     if (where.mode == Mode::Moved)

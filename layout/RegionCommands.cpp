@@ -105,8 +105,7 @@ platform::PolygonRegion RegionCommands::BuildRegion(const std::vector<platform::
     // Plane rows in 64 bits, stopped at the int range's ends: the points may
     // come from a file and lie anywhere.
     for (const platform::Point& p : outline)
-        rows.push_back({p.x, static_cast<int>(std::clamp<long long>(static_cast<long long>(height) - 1 - p.y, INT_MIN,
-                                                                    INT_MAX))});
+        rows.push_back({p.x, platform::clampToInt(static_cast<long long>(height) - 1 - p.y)});
     box = {};
     if (rows.empty())
         return {};

@@ -6,14 +6,12 @@
 #include "ShapePaint.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace shape_layers {
 
 int planeRow(int canvasHeight, int y)
 {
-    const long long r = static_cast<long long>(canvasHeight) - 1 - y;
-    return static_cast<int>(std::clamp<long long>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return platform::clampToInt(static_cast<long long>(canvasHeight) - 1 - y);
 }
 
 platform::Point toPlane(int canvasHeight, platform::Point p)
@@ -57,6 +55,15 @@ std::optional<platform::Rect> boundsOf(const std::vector<platform::Point>& point
         r.bottom = std::max(r.bottom, p.y);
     }
     return r;
+}
+
+platform::Rect clientBox(const platform::Rect& box, int grow, platform::Point scroll)
+{
+    using platform::clampToInt;
+    return {clampToInt(static_cast<long long>(box.left) - grow - scroll.x),
+            clampToInt(static_cast<long long>(box.top) - grow - scroll.y),
+            clampToInt(static_cast<long long>(box.right) + grow - scroll.x),
+            clampToInt(static_cast<long long>(box.bottom) + grow - scroll.y)};
 }
 
 CFwImage::ShapePaint paintFor(int gradientType, const std::vector<platform::Point>& gradientPoints,

@@ -33,6 +33,11 @@ platform::Point canvasSizeOf(const ShapeModel& model);
 // The bounding box of points with inclusive bounds (left = smallest column,
 // top = smallest plane row, right and bottom the largest); none when empty.
 std::optional<platform::Rect> boundsOf(const std::vector<platform::Point>& points);
+// box grown by `grow` on every side and moved by minus `scroll`: a picture
+// box becomes the view's client rectangle at zoom 1.0 that shows it. Taken in
+// 64 bits and saturated at the ends of the int range, where a file's points
+// may lie.
+platform::Rect clientBox(const platform::Rect& box, int grow, platform::Point scroll);
 
 // The colour rule of a shape with the given gradient type from the working
 // copy's gradient points (picture coordinates) and colours.

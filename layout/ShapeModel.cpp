@@ -7,6 +7,7 @@
 #include "PolygonRegion.h"
 #include "ShapeHost.h"
 #include "ShapeLayers.h"
+#include "ShapePaint.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,23 +33,16 @@ constexpr const char* kCounterKey = "m_new_point_set_yobidashi_count";
 // anywhere in it.
 int addSaturated(int a, long long b)
 {
-    return static_cast<int>(std::clamp<long long>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return platform::clampToInt(a + b);
 }
 
 // The box of an outline grown by `grow` on every side; empty outline: none.
 std::optional<platform::Rect> grownBox(const std::vector<platform::Point>& outline, int grow)
 {
-    if (outline.empty())
+    const std::optional<platform::Rect> box = shape_layers::boundsOf(outline);
+    if (!box)
         return std::nullopt;
-    platform::Rect r{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
-    for (const platform::Point& p : outline) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
-    return platform::Rect{addSaturated(r.left, -grow), addSaturated(r.top, -grow), addSaturated(r.right, grow),
-                          addSaturated(r.bottom, grow)};
+    return shape_layers::clientBox(*box, grow, {0, 0});
 }
 
 } // namespace
@@ -237,12 +231,7 @@ void ShapeModel::UpdateGradientBarLengths()
 {
     if (m_gradientPoints.size() < 3)
         return;
-    // The integer sum of squares, in 64 bits so that far-apart (hidden) points
-    // cannot overflow it.
-    auto length = [](platform::Point a, platform::Point b) {
-        const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
-        return std::sqrt(static_cast<double>(dx * dx + dy * dy));
-    };
+    auto length = [](platform::Point a, platform::Point b) { return SegmentLength(b.x, b.y, a.x, a.y); };
     shapeHost().setGradientBarLengths(length(m_gradientPoints[0], m_gradientPoints[1]),
                                       length(m_gradientPoints[1], m_gradientPoints[2]));
 }

@@ -11,23 +11,13 @@
 #include "ShapePaint.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 using platform::PolygonRegion;
 using platform::Rect;
 
-int clampInt(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-Rect grown(const Rect& r, int by)
-{
-    return {clampInt(static_cast<long long>(r.left) - by), clampInt(static_cast<long long>(r.top) - by),
-            clampInt(static_cast<long long>(r.right) + by), clampInt(static_cast<long long>(r.bottom) + by)};
-}
+using platform::clampToInt;
 
 Rect united(const Rect& a, const Rect& b)
 {
@@ -93,8 +83,8 @@ Rect ShapeModel::ImageBoxToClientRect(const Rect& box, double zoom, int scrollX,
 {
     const long long H = doc_.m_pImage ? doc_.m_pImage->height : 0;
     auto scaled = [zoom](long long v) { return static_cast<long long>(platform::truncToInt(static_cast<double>(v) * zoom)); };
-    return {clampInt(scaled(box.left) - scrollX - 1), clampInt(scaled(H - 1 - box.bottom) - scrollY - 1),
-            clampInt(scaled(box.right) - scrollX + 1), clampInt(scaled(H - 1 - box.top) - scrollY + 1)};
+    return {clampToInt(scaled(box.left) - scrollX - 1), clampToInt(scaled(H - 1 - box.bottom) - scrollY - 1),
+            clampToInt(scaled(box.right) - scrollX + 1), clampToInt(scaled(H - 1 - box.top) - scrollY + 1)};
 }
 
 void ShapeModel::RenderCurrentShape()
@@ -120,12 +110,11 @@ void ShapeModel::RenderCurrentShape()
     const int grow = host.handleHalf() + 1;
     const platform::Point scroll = host.scrollPosition();
     const Rect picture = *shape_layers::boundsOf(m_outline);
-    Rect area = grown({picture.left - scroll.x, picture.top - scroll.y, picture.right - scroll.x,
-                       picture.bottom - scroll.y},
-                      grow);
+    Rect area = shape_layers::clientBox(picture, grow, scroll);
     const double zoom = host.zoom();
     if (zoom != 1.0)
-        area = united(area, grown(ImageBoxToClientRect(*shape.box, zoom, scroll.x, scroll.y), grow));
+        area = united(area,
+                      shape_layers::clientBox(ImageBoxToClientRect(*shape.box, zoom, scroll.x, scroll.y), grow, {0, 0}));
     host.InvalidateRect(area, true);
 }
 

@@ -16,6 +16,7 @@
 
 namespace shape_transform {
 
+using platform::clampToInt;
 using platform::Point;
 using platform::PolygonRegion;
 using platform::Rect;
@@ -73,27 +74,12 @@ bool gradientFollows(const ShapeModel& model)
     return threePointGradientType(model) != 0;
 }
 
-// A picture-coordinate box (inclusive bounds) of the points.
-std::optional<Rect> pictureBox(const std::vector<Point>& points)
-{
-    if (points.empty())
-        return std::nullopt;
-    Rect r{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const Point& p : points) {
-        r.left = std::min(r.left, p.x), r.right = std::max(r.right, p.x);
-        r.top = std::min(r.top, p.y), r.bottom = std::max(r.bottom, p.y);
-    }
-    return r;
-}
-
 // A picture box as the client rectangle the view repaints: grown by the
 // handle half + 1 and moved by minus the scroll position (zoom 1.0).
 void invalidatePictureBox(const Rect& box)
 {
     ShapeHost& host = shapeHost();
-    const int g = host.handleHalf() + 1;
-    const Point s = host.scrollPosition();
-    host.InvalidateRect({box.left - g - s.x, box.top - g - s.y, box.right + g - s.x, box.bottom + g - s.y}, true);
+    host.InvalidateRect(shape_layers::clientBox(box, host.handleHalf() + 1, host.scrollPosition()), true);
 }
 
 // The old place of the shape, taken before its points move.
@@ -108,7 +94,7 @@ OldPlace takeOldPlace(const ShapeModel& model)
     const Point canvas = shape_layers::canvasSizeOf(model);
     const std::vector<Point> plane = shape_layers::planePolygon(model.m_outline, canvas.y);
     return {shape_layers::canvasRegion(plane, canvas.x, canvas.y), shape_layers::boundsOf(plane),
-            pictureBox(model.m_outline)};
+            shape_layers::boundsOf(model.m_outline)};
 }
 
 // Steps 2 (before) and 2 (after) of the common frame for the gradient points.
@@ -122,7 +108,7 @@ GradientRepaint beginGradientMove(const ShapeModel& model, bool follows)
     GradientRepaint g;
     g.active = follows;
     if (follows)
-        g.oldBox = pictureBox(model.m_gradientPoints);
+        g.oldBox = shape_layers::boundsOf(model.m_gradientPoints);
     return g;
 }
 
@@ -146,7 +132,7 @@ void saveRenderInvalidate(ShapeModel& model, const OldPlace& old, bool newBoxToo
     if (old.pictureBox)
         invalidatePictureBox(*old.pictureBox);
     if (newBoxToo)
-        if (const std::optional<Rect> box = pictureBox(model.m_outline))
+        if (const std::optional<Rect> box = shape_layers::boundsOf(model.m_outline))
             invalidatePictureBox(*box);
 }
 
@@ -187,24 +173,32 @@ void scaleFromSnapshot(ShapeModel& model, double fx, double fy, Point c)
         if (isFixed(model, k))
             continue;
         const Point p = model.m_previewOutline[k];
-        model.m_outline[k] = {truncExtended(static_cast<long double>(p.x - c.x) * fx + p.x),
-                              truncExtended(p.y + fy * static_cast<long double>(p.y - c.y))};
+        model.m_outline[k] = {truncExtended((static_cast<long double>(p.x) - c.x) * fx + p.x),
+                              truncExtended(p.y + fy * (static_cast<long double>(p.y) - c.y))};
     }
 }
+
+// The mirrors and quarter turns are taken in 64 bits and saturate at the ends
+// of the int range: a point near one end may land beyond it.
 
 // The mirror axis over all outline points: middle column, or middle row on
 // rows counted from the bottom.
 int middleColumn(const std::vector<Point>& pts)
 {
-    const Rect b = *pictureBox(pts);
+    const Rect b = *shape_layers::boundsOf(pts);
     return platform::midpoint(b.left, b.right);
 }
 
 int middleRow(const std::vector<Point>& pts, int canvasHeight)
 {
-    const Rect b = *pictureBox(pts);
+    const Rect b = *shape_layers::boundsOf(pts);
     const int h1 = canvasHeight - 1;
     return static_cast<int>(h1 - ((static_cast<long long>(h1) - b.bottom) + (static_cast<long long>(h1) - b.top)) / 2);
+}
+
+Point offsetPoint(Point p, int dx, int dy)
+{
+    return {clampToInt(static_cast<long long>(p.x) + dx), clampToInt(static_cast<long long>(p.y) + dy)};
 }
 
 template <typename Move>
@@ -223,18 +217,20 @@ void moveAll(ShapeModel& model, bool withGradient, bool newBoxToo, Move move)
 
 void flipAboutColumn(ShapeModel& model, int ax, bool withGradient)
 {
-    moveAll(model, withGradient, false, [ax](Point p) { return Point{2 * ax - p.x, p.y}; });
+    moveAll(model, withGradient, false, [ax](Point p) { return Point{clampToInt(2LL * ax - p.x), p.y}; });
 }
 
 void flipAboutRow(ShapeModel& model, int ay, bool withGradient)
 {
-    moveAll(model, withGradient, false, [ay](Point p) { return Point{p.x, 2 * ay - p.y}; });
+    moveAll(model, withGradient, false, [ay](Point p) { return Point{p.x, clampToInt(2LL * ay - p.y)}; });
 }
 
 void quarterTurn(ShapeModel& model, Point c, bool clockwise, bool withGradient)
 {
     moveAll(model, withGradient, true, [c, clockwise](Point p) {
-        return clockwise ? Point{c.x - (p.y - c.y), c.y + (p.x - c.x)} : Point{c.x + (p.y - c.y), c.y - (p.x - c.x)};
+        const long long dx = static_cast<long long>(p.x) - c.x, dy = static_cast<long long>(p.y) - c.y;
+        return clockwise ? Point{clampToInt(c.x - dy), clampToInt(c.y + dx)}
+                         : Point{clampToInt(c.x + dy), clampToInt(c.y - dx)};
     });
 }
 
@@ -253,18 +249,18 @@ bool selectedShapeAllows(ShapeModel& model, bool needVisible)
 
 Point turnPoint(Point p, Point c, double angle)
 {
-    const int dx = p.x - c.x;
-    const int dy = p.y - c.y;
+    const long long dx = static_cast<long long>(p.x) - c.x;
+    const long long dy = static_cast<long long>(p.y) - c.y;
     if (dx == 0 && dy == 0)
         return p;
     // Extended precision throughout; theta and r are stored as doubles.
     double theta, r;
     if (std::abs(dx) < std::abs(dy)) {
         theta = static_cast<double>(3.14159265358979 * 0.5 - std::atan(static_cast<long double>(dx) / dy));
-        r = static_cast<double>(dy / std::sin(static_cast<long double>(theta)));
+        r = static_cast<double>(static_cast<long double>(dy) / std::sin(static_cast<long double>(theta)));
     } else {
         theta = static_cast<double>(std::atan(static_cast<long double>(dy) / dx));
-        r = static_cast<double>(dx / std::cos(static_cast<long double>(theta)));
+        r = static_cast<double>(static_cast<long double>(dx) / std::cos(static_cast<long double>(theta)));
     }
     const long double turned = static_cast<long double>(theta) + angle;
     return {truncExtended(r * std::cos(turned) + c.x), truncExtended(r * std::sin(turned) + c.y)};
@@ -273,12 +269,15 @@ Point turnPoint(Point p, Point c, double angle)
 Point freeCentre(const std::vector<Point>& points, const std::vector<int>& fixed, int canvasHeight)
 {
     bool any = false;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0;
-    const int h1 = canvasHeight - 1;
+    int minX = 0, maxX = 0;
+    // Rows counted from the bottom lie beyond the int range for points near its ends.
+    long long minY = 0, maxY = 0;
+    const long long h1 = static_cast<long long>(canvasHeight) - 1;
     for (std::size_t k = 0; k < points.size(); ++k) {
         if (k < fixed.size() && fixed[k] != 0)
             continue;
-        const int x = points[k].x, y = h1 - points[k].y;
+        const int x = points[k].x;
+        const long long y = h1 - points[k].y;
         if (!any)
             minX = maxX = x, minY = maxY = y, any = true;
         minX = std::min(minX, x), maxX = std::max(maxX, x);
@@ -286,7 +285,7 @@ Point freeCentre(const std::vector<Point>& points, const std::vector<int>& fixed
     }
     if (!any)
         return {};
-    return {platform::midpoint(minX, maxX), h1 - platform::midpoint(minY, maxY)};
+    return {platform::midpoint(minX, maxX), clampToInt(h1 - (minY + maxY) / 2)};
 }
 
 Point middleGradientPoint(Point g0, Point g2, double len01, double len12)
@@ -305,9 +304,9 @@ Point slideMiddleGradientPoint(Point g0, Point g2, int px, int py, double zoom)
         return {platform::truncToInt(px / zoom), g0.y};
     if (!hasA)
         return {g0.x, platform::truncToInt(py / zoom)};
-    const double a = static_cast<double>(g2.y - g0.y) / (g2.x - g0.x);
+    const double a = (static_cast<double>(g2.y) - g0.y) / (static_cast<double>(g2.x) - g0.x);
     const double b = g2.y - g2.x * a;
-    const double c = static_cast<double>(g2.x - g0.x) / (g2.y - g0.y);
+    const double c = (static_cast<double>(g2.x) - g0.x) / (static_cast<double>(g2.y) - g0.y);
     const double d = g2.x - g2.y * c;
     if (std::abs(platform::truncToInt(a)) > std::abs(platform::truncToInt(c)))
         return {platform::truncToInt(py * c / zoom + d), platform::truncToInt(py / zoom)};
@@ -342,9 +341,9 @@ void OffsetCurrentShape(ShapeModel& model, int dx, int dy, bool render)
     const OldPlace old = takeOldPlace(model);
     for (std::size_t k = 0; k < model.m_outline.size(); ++k)
         if (!isFixed(model, k))
-            model.m_outline[k] = {model.m_outline[k].x + dx, model.m_outline[k].y + dy};
+            model.m_outline[k] = offsetPoint(model.m_outline[k], dx, dy);
     for (Point& g : model.m_gradientPoints)
-        g = {g.x + dx, g.y + dy};
+        g = offsetPoint(g, dx, dy);
     model.WritePointSetFile(model.doc().m_nCurShape);
     if (render) {
         model.RenderAfterTransform(&old.region, old.planeBox ? &*old.planeBox : nullptr);
@@ -421,8 +420,8 @@ void ScaleCurrentShape(ShapeModel& model, double fx, double fy, bool skipWhenZer
         const GradientRepaint g = beginGradientMove(model, withGradient && gradientFollows(model));
         if (g.active)
             for (Point& p : model.m_gradientPoints)
-                p = {platform::truncToInt(p.x + fx * static_cast<double>(p.x - c.x)),
-                     platform::truncToInt(p.y + fy * static_cast<double>(p.y - c.y))};
+                p = {platform::truncToInt(p.x + fx * (static_cast<double>(p.x) - c.x)),
+                     platform::truncToInt(p.y + fy * (static_cast<double>(p.y) - c.y))};
         endGradientMove(g);
         scaleFromSnapshot(model, fx, fy, c);
     }
@@ -469,7 +468,7 @@ void RotateShape90(ShapeModel& model, bool clockwise, bool withGradient)
 {
     if (!hasCurrentShape(model) || model.m_outline.empty())
         return;
-    const Rect b = *pictureBox(model.m_outline);
+    const Rect b = *shape_layers::boundsOf(model.m_outline);
     const Point c{static_cast<int>(b.left + (static_cast<long long>(b.right) - b.left) / 2),
                   static_cast<int>(b.top + (static_cast<long long>(b.bottom) - b.top) / 2)};
     quarterTurn(model, c, clockwise, withGradient);

@@ -1,6 +1,9 @@
 // Plain integer points and rectangles of the platform layer.
 #pragma once
 
+#include <algorithm>
+#include <limits>
+
 namespace platform {
 
 // The largest screen side the programs support. A canvas is a view's client
@@ -13,6 +16,15 @@ inline constexpr int kMaxScreenSide = 16384;
 constexpr int midpoint(int a, int b) noexcept
 {
     return static_cast<int>((static_cast<long long>(a) + b) / 2);
+}
+
+// A result of point arithmetic done in 64 bits brought back to an int: values
+// beyond the int range stop at its ends. Points read from a file may lie
+// anywhere in that range, so sums and differences of them are taken in 64
+// bits and come back through here.
+constexpr int clampToInt(long long v) noexcept
+{
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 struct Point {

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace testing_support;
@@ -174,6 +176,118 @@ TEST_F(LayoutViewTest, ModeChangeConfirmsAndTheWheelGateBlocksTheMouse)
     table.execute(33190);
     EXPECT_EQ(view->m_bModeZoom, 0);
     EXPECT_EQ(view->m_bModeDrag, 1);
+}
+
+// An outline a file put at the ends of the int range, with one point on the
+// canvas to take the mouse: the view paints it with its handles and gradient
+// bar, and the commands and mouse edits on it keep every result inside the
+// int range.
+TEST_F(LayoutViewTest, FarPointsArePaintedAndEdited)
+{
+    constexpr int hi = INT_MAX, lo = INT_MIN;
+    const Points far{{hi, hi}, {hi - 1, 40}, {lo, 60}, {60, lo}, {40, 40}, {lo, hi}};
+    model->m_shapeGradientType[1] = 1;
+    model->m_shapeDrawPoints[1] = 1;
+    view->m_fZoom = 1.0f;
+    view->resize(150, 120);
+    view->horizontalScrollBar()->setValue(30);
+    ASSERT_EQ(view->GetScrollPosition(), QPoint(30, 0));
+    host.scroll = {30, 0};  // the frame's host reports the view's
+    const QPoint onCanvas = at(40 - 30, 40), gradientHandle = at(100 - 30, 100);
+    auto load = [&] {
+        model->ClearCurrentOutline();
+        model->ClearGradientPoints();
+        for (const Point& p : far)
+            model->AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
+        for (const Point& g : {Point{lo, lo}, Point{100, 100}, Point{hi, hi}})
+            model->AppendGradientPoint(g.x, g.y, 0, 0, 0);
+        model->WritePointSetFile(1);
+        doc->m_nSelPoint = 0;  // a far point's handle selected
+    };
+    auto check = [&](const char* step) {
+        view->viewport()->repaint();
+        EXPECT_GE(model->m_outline.size(), far.size() - 1) << step;
+        EXPECT_EQ(stored(), model->m_outline) << step;
+    };
+    auto click = [&](QPoint from, QPoint to) {
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(window(), to);
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, to);
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"painted, outline area taken", [&] { view->collectOutlineArea(); }},
+        {"transform commands",
+         [&] {
+             for (int id : {33179, 33180, 33194, 33195, 33177, 33203, 33204})
+                 ASSERT_TRUE(table.execute(id));
+         }},
+        {"point dragged",
+         [&] {
+             ASSERT_TRUE(table.execute(33189));
+             click(onCanvas, onCanvas + QPoint(7, 5));
+             EXPECT_EQ(model->m_outline[4], (Point{47, 45}));
+         }},
+        {"point fixed",
+         [&] {
+             ASSERT_TRUE(table.execute(33211));
+             click(onCanvas, onCanvas);
+             EXPECT_EQ(model->CountFixedPoints(), 1);
+         }},
+        {"point deleted",
+         [&] {
+             ASSERT_TRUE(table.execute(33212));
+             click(onCanvas, onCanvas);
+             EXPECT_EQ(model->m_outline.size(), far.size() - 1);
+         }},
+        {"shape dragged",
+         [&] {
+             ASSERT_TRUE(table.execute(33188));
+             click(onCanvas, onCanvas + QPoint(9, -9));
+             EXPECT_EQ(model->m_outline[4], (Point{49, 31}));
+             EXPECT_EQ(model->m_outline[0], (Point{hi, hi - 9}));
+             EXPECT_EQ(model->m_outline[5], (Point{lo + 9, hi - 9}));
+         }},
+        {"gradient handle dragged",
+         [&] {
+             ASSERT_TRUE(table.execute(33219));
+             click(gradientHandle, gradientHandle + QPoint(-8, 6));
+             EXPECT_NE(model->m_gradientPoints[1], (Point{100, 100}));
+         }},
+        {"rotation cancelled and confirmed",
+         [&] {
+             ASSERT_TRUE(table.execute(33187));
+             wheel(120);
+             table.execute(33208);
+             wheel(-120);
+             table.execute(33191);
+         }},
+        {"zoom confirmed",
+         [&] {
+             ASSERT_TRUE(table.execute(33190));
+             wheel(-120);
+             wheel(-120);
+             table.execute(33191);
+         }},
+        {"selection click and back",
+         [&] {
+             ASSERT_TRUE(table.execute(33196));
+             click(onCanvas, onCanvas);  // outside the far outline: the base shape
+             EXPECT_EQ(doc->m_nCurShape, 0);
+             host.SetListSel(0);
+             model->OnSelchangeList();
+             EXPECT_EQ(doc->m_nCurShape, 1);
+         }},
+        {"quarter zoom", [&] { ASSERT_TRUE(table.execute(33165)); }},
+    };
+    for (const auto& step : steps) {
+        load();
+        step.run();
+        check(step.name);
+    }
 }
 
 TEST_F(LayoutViewTest, XorFiguresDrawnTwiceLeaveThePictureUnchanged)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace testing_support;
@@ -14,6 +15,12 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979 * (1.0 / 180);
 const char kNotOne[] = "固定ポイントの数が１ではありません。";
+
+// A transform as a command or the view's wheel and drag run it.
+struct Operation {
+    const char* name;
+    void (*run)(ShapeModel&);
+};
 
 // One shape (index 1) over the base shape, current and selected in the list.
 class TransformTest : public CompositorFixture {
@@ -74,6 +81,25 @@ TEST(TurnPoint, ExtendedPrecisionDecidesTheTruncation)
     EXPECT_EQ(turnPoint({0, 443}, {500, 500}, -90 * 3.14159265358979 * (1.0 / 180)), (Point{442, 999}));
 }
 
+TEST(FarPoints, HelpersWorkAcrossTheWholeIntRange)
+{
+    constexpr int hi = INT_MAX, lo = INT_MIN;
+    const double pi = 3.14159265358979;
+    // A half turn about the far end: the distance is 2^32 - 1, the result
+    // saturates.
+    EXPECT_EQ(turnPoint({hi, 0}, {lo, 0}, pi), (Point{lo, 0}));
+    EXPECT_EQ(turnPoint({lo, 0}, {hi, 0}, pi), (Point{hi, 0}));
+    // A quarter turn of the same distance: the sine of the prescribed pi puts
+    // y a little below the largest int.
+    EXPECT_EQ(turnPoint({0, lo}, {0, hi}, 0.5 * pi), (Point{hi, hi - 1}));
+    // Rows counted from the bottom of a canvas of height 10 pass the int range.
+    EXPECT_EQ(freeCentre({{0, lo}, {0, hi}}, {}, 10), (Point{0, 0}));
+    EXPECT_EQ(freeCentre({{lo, lo}, {lo, lo + 2}}, {}, 10), (Point{lo, lo + 1}));
+    EXPECT_EQ(freeCentre({{hi, hi}, {hi - 4, hi}}, {}, 10), (Point{hi - 2, hi}));
+    EXPECT_EQ(slideMiddleGradientPoint({lo, lo}, {hi, hi}, 17, 33, 1.0), (Point{17, 17}));
+    EXPECT_EQ(slideMiddleGradientPoint({lo, hi}, {hi, lo}, 17, 33, 1.0), (Point{17, -18}));
+}
+
 TEST(FreeCentre, LowerMiddleRowForAnOddSumAndSkipsFixedPoints)
 {
     // y 0 and 3 on a canvas of height 10: rows 9 and 6 from the bottom, middle 7 -> y 2.
@@ -128,10 +154,7 @@ TEST_F(TransformTest, PlainShapeKeepsGradientPointsAndGradientShapeMirrorsThem)
 TEST_F(TransformTest, GradientPointsFollowForEveryTypeButThePlainFill)
 {
     const Points start{{10, 1}, {12, 2}, {14, 3}};
-    const struct {
-        const char* name;
-        void (*run)(ShapeModel&);
-    } operations[] = {
+    const Operation operations[] = {
         {"33179", OnFlipShapeHorizontal},
         {"33180", OnFlipShapeVertical},
         {"33194", OnRotate90},
@@ -306,6 +329,56 @@ TEST_F(TransformTest, ConfirmWithoutASnapshotOfTheOutlinesLengthTakesOne)
     model->m_previewOutline.clear();
     ScaleCurrentShape(*model, 0.0, 0.0, false, true);
     EXPECT_EQ(model->m_outline, expected);
+}
+
+TEST_F(TransformTest, FarPointsStayInTheIntRange)
+{
+    constexpr int hi = INT_MAX, lo = INT_MIN;
+    host.scroll = {40, 40};
+    const Operation operations[] = {
+        {"33179", OnFlipShapeHorizontal},
+        {"33180", OnFlipShapeVertical},
+        {"33194", OnRotate90},
+        {"33195", OnRotateMinus90},
+        {"33205", OnRotate90AtFixedPoint},
+        {"33206", OnRotateMinus90AtFixedPoint},
+        {"33209", OnFlipHorizontalAtFixedPoint},
+        {"33210", OnFlipVerticalAtFixedPoint},
+        {"minus 30 degrees", OnRotateMinus30},
+        {"wheel rotation about a point", [](ShapeModel& m) { RotateCurrentShape(m, 0.3, 0, true, true); }},
+        {"wheel zoom", [](ShapeModel& m) { ScaleCurrentShape(m, 0.5, 0.5, true, true); }},
+        {"drag", [](ShapeModel& m) { OffsetCurrentShape(m, 9, -9, true); }},
+        {"drag back", [](ShapeModel& m) { OffsetCurrentShape(m, -9, 9, true); }},
+    };
+    // The first point is the fixed one.
+    const Points outlines[] = {
+        {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}},
+        {{hi, hi}, {hi - 1, hi - 5}, {hi - 3, hi}, {hi - 2, hi - 2}},
+        {{lo, lo}, {lo + 1, lo + 5}, {lo + 3, lo}, {lo + 2, lo + 2}},
+        {{10, 10}, {hi, 0}, {lo, 3}, {0, hi}},
+    };
+    for (const auto& op : operations)
+        for (const Points& outline : outlines) {
+            SCOPED_TRACE(op.name);
+            setOutline(outline, {1, 0, 0, 0});
+            model->m_previewOutline = outline;
+            setGradient(2, {outline[1], outline[2], outline[3]});
+            op.run(*model);
+            EXPECT_EQ(model->m_outline.size(), outline.size());
+            EXPECT_EQ(stored(), model->m_outline);
+        }
+
+    // The exact ones: the mirror about column 0 and a quarter turn about the
+    // fixed point (hi, 0) saturate where the result passes the int range.
+    setOutline({{lo, 0}, {hi, 0}, {0, 5}});
+    OnFlipShapeHorizontal(*model);
+    EXPECT_EQ(model->m_outline, (Points{{hi, 0}, {-hi, 0}, {0, 5}}));
+    setOutline({{hi, 0}, {0, 10}, {hi, lo}}, {1, 0, 0});
+    OnRotate90AtFixedPoint(*model);
+    EXPECT_EQ(model->m_outline, (Points{{hi, 0}, {hi - 10, -hi}, {hi, 0}}));
+    setOutline({{hi, 0}, {0, 10}, {hi, lo}}, {1, 0, 0});
+    OnFlipVerticalAtFixedPoint(*model);
+    EXPECT_EQ(model->m_outline, (Points{{hi, 0}, {0, -10}, {hi, hi}}));
 }
 
 TEST_F(TransformTest, FixAllAndUnfixAll)
