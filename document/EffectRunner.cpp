@@ -244,14 +244,24 @@ void runStaged(CDextrelDoc& doc, const EffectCommand& row, const DialogValues& v
         image.WriteBackRows(scratch.c_str());
         if (staged)
             host.setOperationName(name + kMaskInit);
-        image.FillMask(255);
-        if (staged)
-            host.setOperationName(name);
-        if (row.run)
-            row.run(image, values);
-        image.ReadBackRows(scratch.c_str());
-        if (row.recomposeOver)
-            image.Compose();
+        // The method works under a full mask; the user's own mask comes back
+        // if the method runs out of memory, as the picture does.
+        Plane userMask = std::move(image.maskPixels);
+        const BYTE userMaskChanged = image.maskChanged;
+        try {
+            image.FillMask(255);
+            if (staged)
+                host.setOperationName(name);
+            if (row.run)
+                row.run(image, values);
+            image.ReadBackRows(scratch.c_str());
+            if (row.recomposeOver)
+                image.Compose();
+        } catch (const std::bad_alloc&) {
+            image.maskPixels = std::move(userMask);
+            image.maskChanged = userMaskChanged;
+            throw;
+        }
     });
     scope.enableFrame();
     if (staged)

@@ -44,7 +44,9 @@ void showStepPicture(CDextrelDoc& doc, int step, int showingBefore)
     if (doc.m_bBusy)
         return;
     auto image = std::make_unique<CFwImage>();
-    if (!image->ReadRawImageFile(doc.MakeUndoFileName(step).c_str()))
+    // The history's reader: a step file of another size than its step had is
+    // not the picture to show.
+    if (!doc.ReadStepFile(step, *image))
         return;
     image->bytesPerPixel = 3;
     delete doc.m_pWorkImage;

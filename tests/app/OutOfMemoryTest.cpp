@@ -57,6 +57,8 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
         {"回転: refused for the memory left", 33078, [] { platform::setAvailableMemoryForTesting(1000); }},
         {"quarter turn of the effect table", 32967, [] { Plane::failAllocationForTesting(2); }},
         {"colour inversion of the effect table", 32832, [] { Plane::failAllocationForTesting(1); }},
+        // A staged row: its method runs under a full mask and runs out.
+        {"corner outline of the staged rows", 32877, [] { Plane::failAllocationForTesting(3); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +85,10 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
             for (int i = 0; i < frame.GetListItemCount(); ++i)
                 rows.push_back(frame.GetListItemText(i).toStdString());
             fakes.sink.messages.clear();
+            // The user's mask, which must come through too.
+            doc.m_pImage->SetMaskGradientV(0, height - 1, 10, 250);
+            const std::vector<unsigned char> mask(doc.m_pImage->maskPixels.data(),
+                                                  doc.m_pImage->maskPixels.data() + doc.m_pImage->maskPixels.size());
 
             c.injure();
             EXPECT_TRUE(frame.commands().execute(c.command));
@@ -95,6 +101,9 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
             EXPECT_EQ(doc.m_pImage->height, height);
             EXPECT_TRUE(display(*doc.m_pImage) == picture) << "the picture as it was";
             EXPECT_TRUE(doc.m_pImage->IsBackEmpty());
+            EXPECT_TRUE(std::equal(mask.begin(), mask.end(), doc.m_pImage->maskPixels.data(),
+                                   doc.m_pImage->maskPixels.data() + doc.m_pImage->maskPixels.size()))
+                << "the mask as it was";
             EXPECT_EQ(doc.m_nCurStep, 1);
             EXPECT_EQ(doc.m_nLastStep, 2);
             std::vector<std::string> rowsAfter;

@@ -4,6 +4,7 @@
 #include "CMainFrame.h"
 #include "LayoutProgram.h"
 #include "ModalDialog.h"
+#include "PhotoMosaicCommands.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
 
@@ -170,4 +171,23 @@ TEST_F(Composite, TheCommandEntersAndThePanelsCancelLeaves)
     EXPECT_EQ(doc->m_pImage->dispPixels.data()[0], 30);
     EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
     EXPECT_TRUE(frame->commands().update(32884).enabled);
+}
+
+// The shared frame's photo-mosaic before and after read the history's steps 0
+// and 1 through the history's reader: step 1, written wider behind the
+// program's back, is not shown.
+TEST_F(Composite, MosaicBeforeAndAfterShowOnlyStepsOfTheirOwnSize)
+{
+    recordThree();
+    doc->m_pWorkImage = solid(8, 6, 99);
+    doc->m_bShowingBefore = 1;
+    photo_mosaic::OnPhotoMosaicShowAfter(*doc);
+    EXPECT_EQ(doc->m_pWorkImage->width, 8);
+    EXPECT_EQ(doc->m_pWorkImage->dispPixels.data()[0], 99);
+    EXPECT_EQ(doc->m_bShowingBefore, 1);
+
+    photo_mosaic::OnPhotoMosaicShowBefore(*doc);
+    EXPECT_EQ(doc->m_pWorkImage->width, 8);
+    EXPECT_EQ(doc->m_pWorkImage->dispPixels.data()[0], 10);
+    EXPECT_EQ(doc->m_bShowingBefore, 1);
 }
