@@ -90,7 +90,13 @@ bool applyEffect(CFwImage& work, WorkEffect effect, const DialogValues& v)
         return kernel.n > 0 && work.UnsharpMask(kernel.data(), kernel.n, kernel.divisor, factor);
     }
     case WorkEffect::GaussianBlur: return work.GaussianBlurCancelable(static_cast<double>(effectPos));
-    case WorkEffect::FineDetail: return work.GaussianUnsharpMask(static_cast<double>(effectPos), factor);
+    case WorkEffect::FineDetail:
+        // The unsharp mask sharpens its over plane, which it makes from the
+        // background only when there is none. The work image's over plane may
+        // hold an earlier picture (a former 精細's input, the canvas at 全削除)
+        // or a region fill's pattern: it becomes the picture read now.
+        work.CopyBackToOver();
+        return work.GaussianUnsharpMask(static_cast<double>(effectPos), factor);
     case WorkEffect::SkinSmoothing:
     case WorkEffect::Illustration: return work.AdaptiveMedian(effectPos, static_cast<double>(strengthPos));
     case WorkEffect::Brightness:

@@ -161,6 +161,34 @@ TEST_F(WorkImageTest, SecondEffectStartsFromTheCurrentImageNotTheFirstResult)
     EXPECT_EQ(result(), expected([&](CFwImage& i) { return i.UnsharpMask(k3.data(), 7, 473, 1.0f); }));
 }
 
+// 精細 sharpens the picture it is given. The over plane the work image keeps
+// from an earlier 精細 (or a region fill's pattern) holds another picture and
+// takes no part.
+TEST_F(WorkImageTest, FineDetailSharpensTheCurrentImageNotAnOlderOverPlane)
+{
+    const auto freshResult = [this] {
+        CFwImage fresh;
+        fresh.width = doc->m_pImage->width;
+        fresh.height = doc->m_pImage->height;
+        fresh.bytesPerPixel = 3;
+        fresh.bitCount = 24;
+        fresh.backPixels = doc->m_pImage->dispPixels.clone();
+        fresh.dispPixels = doc->m_pImage->dispPixels.clone();
+        EXPECT_TRUE(fresh.GaussianUnsharpMask(3.0, 0.5f));
+        return plane(fresh.dispPixels);
+    };
+    answer.values = {3, 5};
+    commands->RunEffect(WorkEffect::FineDetail);
+    commands->OnConfirmPreview();
+    commands->RunEffect(WorkEffect::FineDetail);
+    EXPECT_EQ(result(), freshResult()) << "after a confirmed 精細";
+
+    const std::unique_ptr<CFwImage> grey(history_testing::solidPicture(12, 10, 200));
+    doc->m_pWorkImage->overPixels = grey->dispPixels.clone();
+    commands->RunEffect(WorkEffect::FineDetail);
+    EXPECT_EQ(result(), freshResult()) << "after the over plane was used for something else";
+}
+
 TEST_F(WorkImageTest, ConfirmAndRevokeAlternateAndEachAddsItsRowAtTheTop)
 {
     const Bytes before = current();
