@@ -234,7 +234,10 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
     commands.setHandler(33125, [this] { OnDeletePoint(); });
     commands.setHandler(33165, [this] { OnViewZoomQuarter(); });
 
-    // The document's transform commands act on the current shape.
+    // The document's transform commands act on the current shape. A pending
+    // wheel transform is applied first: they move the outline as it shows,
+    // and a later confirm or cancel, which starts again from the snapshot,
+    // must not drop what they did.
     const struct {
         int id;
         void (*handler)(ShapeModel&);
@@ -248,8 +251,11 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
     };
     for (const auto& t : transforms) {
         commands.setHandler(t.id, [this, h = t.handler] {
-            if (ShapeModel* m = model())
+            if (ShapeModel* m = model()) {
+                if (anyWheelMode())
+                    OnConfirmEdit();
                 h(*m);
+            }
         });
         commands.setUpdate(t.id, [this, fp = t.fixedPoint](platform::CmdUI& ui) {
             ShapeModel* m = model();

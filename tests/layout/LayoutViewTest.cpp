@@ -178,6 +178,61 @@ TEST_F(LayoutViewTest, ModeChangeConfirmsAndTheWheelGateBlocksTheMouse)
     EXPECT_EQ(view->m_bModeDrag, 1);
 }
 
+// A mirror from the tool bar while a wheel transform is pending acts on the
+// previewed place: the pending turn or scaling is applied first, and a later
+// confirm, cancel or mode change keeps the mirrored outline.
+TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
+{
+    const struct {
+        const char* name;
+        int mode, mirror, after;
+    } cases[] = {
+        {"turn, horizontal mirror, confirm", 33187, 33179, 33191},
+        {"turn, vertical mirror, cancel", 33187, 33180, 33208},
+        {"scaling, horizontal mirror, mode change", 33190, 33179, 33188},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->ClearCurrentOutline();
+        for (const Point& p : square)
+            model->AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
+        model->WritePointSetFile(1);
+        doc->m_bFlipHorizontal = doc->m_bFlipVertical = 0;
+        view->m_dTotalRotation = 0.0;
+        ASSERT_TRUE(table.execute(c.mode));
+        for (int i = 0; i < 12; ++i)
+            wheel(120);
+        const Points previewed = model->m_outline;
+        ASSERT_NE(previewed, square);
+        // What the mirror of the previewed outline gives.
+        model->m_outline = previewed;
+        const Points keep = model->m_previewOutline;
+        if (c.mirror == 33179)
+            shape_transform::FlipShapeHorizontal(*model, true);
+        else
+            shape_transform::FlipShapeVertical(*model, true);
+        const Points expected = model->m_outline;
+        model->m_outline = previewed;
+        model->m_previewOutline = keep;
+        model->WritePointSetFile(1);
+
+        ASSERT_TRUE(table.execute(c.mirror));
+        ASSERT_TRUE(table.execute(c.after));
+        EXPECT_EQ(model->m_outline, expected);
+        EXPECT_EQ(stored(), expected);
+        EXPECT_EQ(doc->m_bFlipHorizontal + doc->m_bFlipVertical, 1);
+        // The turn was applied before the mirror, with no mirror set: it
+        // counts as the wheel gave it.
+        if (c.mode == 33187)
+            EXPECT_NEAR(view->m_dTotalRotation, -12 * kDegree, 1e-12);
+        // Wheel steps after it start from the mirrored outline.
+        ASSERT_TRUE(table.execute(c.mode));
+        wheel(120);
+        table.execute(33208);
+        EXPECT_EQ(model->m_outline, expected);
+    }
+}
+
 // An outline a file put at the ends of the int range, with one point on the
 // canvas to take the mouse: the view paints it with its handles and gradient
 // bar, and the commands and mouse edits on it keep every result inside the
