@@ -74,6 +74,16 @@ void CLayoutFrame::OnInitialUpdate()
     if (doc.m_bLoadedFromFile == 0)
         ResetShapeSetAndPointFiles(*model, true);
     doc.m_bLoadedFromFile = 0;
+    // The fish imported now starts unturned and unmirrored: neither the turns
+    // and mirrors the placement record reports of the fish before it, nor a
+    // wheel transform still pending on that fish, carry over to it.
+    doc.m_bFlipHorizontal = doc.m_bFlipVertical = 0;
+    if (g_pView) {
+        g_pView->m_dTotalRotation = 0.0;
+        g_pView->m_dPendingAngle = 0.0;
+        g_pView->m_dPendingScale = 1.0;
+        g_pView->m_bWheelSnapshotDue = 1;
+    }
     model->ImportFish();
     // What New or Open has just made is nothing the user could lose.
     doc.SetModifiedFlag(false);

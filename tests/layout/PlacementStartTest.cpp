@@ -5,6 +5,7 @@
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
 #include "CMainFrame.h"
+#include "CommandTable.h"
 #include "Fakes.h"
 #include "CFwImage.h"
 #include "LayoutProgram.h"
@@ -14,7 +15,9 @@
 #include "ShapeModel.h"
 #include "TempDir.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWheelEvent>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -60,6 +63,30 @@ protected:
     }
     void handOver() { folders.handOverFish(); }
     QString startFolder() const { return folders.startFolder(); }
+    // The program started after a hand-over; its view, or null.
+    CDextrelView* startWithFish(CDextrelApp& app)
+    {
+        handOver();
+        if (!app.InitInstance({}))
+            return nullptr;
+        return app.mainWindow()->GetActiveView();
+    }
+    // Wheel messages in the view, one step each.
+    static void wheel(CDextrelView& view, int steps)
+    {
+        for (int i = 0; i < steps; ++i) {
+            const QPointF pos(10, 10);
+            QWheelEvent e(pos, view.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view.viewport(), &e);
+        }
+    }
+    // "編集画面に進む" and the record it writes.
+    std::optional<PlacementRecord> editScreenRecord(platform::CommandTable& commands)
+    {
+        EXPECT_TRUE(commands.execute(33230));
+        return PlacementRecord::read((work / "wbx_size.tmp").string());
+    }
 };
 
 } // namespace
@@ -114,6 +141,50 @@ TEST_F(PlakettStart, HandOverThenEditScreenWritesTheRecordAndAsksForTheFilter)
         QThread::msleep(50);
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_TRUE(fakes.sink.messages.empty());
+
+    app.CloseDocument();
+    app.ExitInstance();
+}
+
+// New imports the fish afresh, unturned and unmirrored: the record the next
+// screen reads must not report the turn and mirror of the fish before it.
+TEST_F(PlakettStart, NewStartsTheFreshFishUnturnedAndUnmirrored)
+{
+    CDextrelApp app(layout);
+    CDextrelView* view = startWithFish(app);
+    ASSERT_NE(view, nullptr);
+    platform::CommandTable& commands = app.mainWindow()->commands();
+
+    // The fish mirrored and turned by five wheel steps, then confirmed, and
+    // three more steps left pending.
+    ASSERT_TRUE(commands.execute(33179));
+    ASSERT_TRUE(commands.execute(33187));
+    wheel(*view, 5);
+    ASSERT_TRUE(commands.execute(33191));
+    const auto placed = editScreenRecord(commands);
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placed->flipHorizontal, 1);
+    ASSERT_NE(placed->totalRotation, 0.0);
+    wheel(*view, 3);
+
+    ASSERT_TRUE(commands.execute(57600));
+    EXPECT_EQ(app.document()->m_shapeNames, (std::vector<std::string>{"背景", "魚影 - 1"}));
+    const auto fresh = editScreenRecord(commands);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->flipHorizontal, 0);
+    EXPECT_EQ(fresh->flipVertical, 0);
+    EXPECT_EQ(fresh->totalRotation, 0.0);
+    EXPECT_EQ(fresh->currentAngle, fresh->importAngle);
+    EXPECT_EQ(fresh->currentDistance, fresh->importDistance);
+
+    // A wheel step and a cancel on the new fish put it back where it was
+    // imported.
+    ShapeModel* model = ShapeModel::of(app.document());
+    const std::vector<platform::Point> imported = model->m_outline;
+    wheel(*view, 1);
+    ASSERT_NE(model->m_outline, imported);
+    ASSERT_TRUE(commands.execute(33208));
+    EXPECT_EQ(model->m_outline, imported);
 
     app.CloseDocument();
     app.ExitInstance();
