@@ -104,6 +104,9 @@ void CLayoutFrame::registerScreenCommands()
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)
             return;
+        // A wheel transform still pending is the place the user sees: it is
+        // confirmed, so that the record's turn agrees with its outline.
+        shapeHost().confirmPendingEdit();
         PlacementView view;
         if (g_pView) {
             view.totalRotation = g_pView->m_dTotalRotation;

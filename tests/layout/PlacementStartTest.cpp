@@ -190,6 +190,33 @@ TEST_F(PlakettStart, NewStartsTheFreshFishUnturnedAndUnmirrored)
     app.ExitInstance();
 }
 
+// A wheel turn still pending when the user goes on to the next screen is the
+// place the user sees: the record reports it as the turn of the fish.
+TEST_F(PlakettStart, EditScreenTakesAPendingWheelTurn)
+{
+    CDextrelApp app(layout);
+    CDextrelView* view = startWithFish(app);
+    ASSERT_NE(view, nullptr);
+    ShapeModel* model = ShapeModel::of(app.document());
+    platform::CommandTable& commands = app.mainWindow()->commands();
+    ASSERT_TRUE(commands.execute(33187));
+    wheel(*view, 5);
+    const std::vector<platform::Point> previewed = model->m_outline;
+    const double pending = view->m_dPendingAngle;
+    ASSERT_NE(pending, 0.0);
+
+    const auto record = editScreenRecord(commands);
+    ASSERT_TRUE(record);
+    EXPECT_DOUBLE_EQ(record->totalRotation, pending);
+    // The turn is confirmed where it showed: nothing is left to cancel.
+    EXPECT_EQ(view->m_dPendingAngle, 0.0);
+    EXPECT_EQ(view->m_bWheelSnapshotDue, 1);
+    EXPECT_EQ(model->m_outline, previewed);
+
+    app.CloseDocument();
+    app.ExitInstance();
+}
+
 TEST_F(PlakettStart, AloneItSaysFourTimesAndBackToCutOutCloses)
 {
     CDextrelApp app(layout);
