@@ -307,6 +307,9 @@ void OutlineEditor::OnDeletePoint()
         return;
     const int n = static_cast<int>(doc_.m_outline.size());
     const auto [P, M, N] = DeleteNeighbours(doc_.m_outline, s);
+    // Where the point lies now: the area the delete takes off the outline is
+    // the triangle of P, this point and N, wherever a drag has left it.
+    const platform::Point gone = doc_.m_outline[static_cast<std::size_t>(s)];
     const int halfWidth = 2 * doc_.m_nBandHalfWidth;
 
     std::array<platform::Rect, 3> handles{};
@@ -341,7 +344,7 @@ void OutlineEditor::OnDeletePoint()
     if (m > 0)
         invalidateBand(s == 0 ? m - 1 : s - 1);
     if (doc_.m_bAutoRender)
-        doc_.RecutAfterDelete(P.x, P.y, M.x, M.y, N.x, N.y, state_.m_ptOldPoint.x, state_.m_ptOldPoint.y);
+        doc_.RecutAfterDelete(P.x, P.y, M.x, M.y, N.x, N.y, gone.x, gone.y);
 }
 
 // ---- 全削除 ------------------------------------------------------------------------------

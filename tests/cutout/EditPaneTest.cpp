@@ -93,6 +93,37 @@ TEST_F(EditPane_, ArrowKeyMovesOnePixelPerPressAndReCutsOnceOnRelease)
     doc->SetUi(nullptr);
 }
 
+TEST_F(EditPane_, DeletingAPointMovedAfterTheCutOutLeavesWhatAFreshCutGives)
+{
+    ASSERT_TRUE(makeFrame(12));
+    givePictures(300, 200);
+    for (Point p : {Point{50, 50}, Point{100, 50}, Point{150, 50}, Point{150, 150}, Point{50, 150}})
+        addPoint(p.x, p.y);
+    doc->m_nSelPoint = -1;
+    ASSERT_TRUE(frame->commands().execute(33145));
+    ASSERT_EQ(doc->m_bAutoRender, 1);
+    CPaneView* pane = g_pCenterView;
+    ASSERT_FALSE(pane->m_bFit);
+    // Point 1 dragged up, which re-cuts the fish up to its new place.
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at(pane, QPoint(100, 50)));
+    ASSERT_EQ(doc->m_nSelPoint, 1);
+    QTest::mouseMove(window(), at(pane, QPoint(100, 10)));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at(pane, QPoint(100, 10)));
+    ASSERT_EQ(doc->m_outline[1], (Point{100, 10}));
+    // Its point menu's 削除: the outline is the straight top edge again.
+    ASSERT_TRUE(frame->commands().execute(pane->desc().deleteId));
+    ASSERT_EQ(doc->m_outline.size(), 4u);
+    const std::vector<BYTE> remainder(doc->m_pWorkImage->dispPixels.data(),
+                                      doc->m_pWorkImage->dispPixels.data() + doc->m_pWorkImage->dispPixels.size());
+    const std::vector<BYTE> cut(doc->m_pWorkImage->overPixels.data(),
+                                doc->m_pWorkImage->overPixels.data() + doc->m_pWorkImage->overPixels.size());
+    ASSERT_TRUE(frame->commands().execute(33145));
+    const Plane& freshRemainder = doc->m_pWorkImage->dispPixels;
+    const Plane& freshCut = doc->m_pWorkImage->overPixels;
+    EXPECT_TRUE(remainder == std::vector<BYTE>(freshRemainder.data(), freshRemainder.data() + freshRemainder.size()));
+    EXPECT_TRUE(cut == std::vector<BYTE>(freshCut.data(), freshCut.data() + freshCut.size()));
+}
+
 TEST_F(EditPane_, ClearAllWithoutPhotoDoesNotCrash)
 {
     ASSERT_TRUE(makeFrame(12));
