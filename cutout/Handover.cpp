@@ -137,6 +137,12 @@ void CCutoutDoc::OnGoToLayoutScreen()
     }
     ResetCropImage();
     if (!written) {
+        // A write that failed part-way leaves no set the layout and filter
+        // programs would take for a hand-over: this one's first files beside
+        // the last one's rest.
+        if (crop == CropResult::Done)
+            for (const std::string& path : {GetImageTempPath(), GetMaskTempPath(), GetPointsTempPath()})
+                CFwImage::RemoveFile(path.c_str());
         hideProcessingDialog();
         host.enableFrame(true);
         m_bBusy = 0;

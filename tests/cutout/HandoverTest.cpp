@@ -167,6 +167,36 @@ TEST_F(HandoverFixture, UnwritableFileOrUnallocatableCropEndsBusyAndStartsNothin
     }
 }
 
+TEST_F(HandoverFixture, AHandOverThatFailsPartWayLeavesNoMixOfOldAndNewFiles)
+{
+    // One of the later files cannot be written: what the earlier hand-over
+    // left must not stand beside what this one wrote.
+    for (const char* blocked : {kHandoverMaskFile, kHandoverPointsFile}) {
+        SCOPED_TRACE(blocked);
+        sink.messages.clear();
+        ui.starts.clear();
+        CCutoutDoc doc;
+        doc.SetUi(&ui);
+        givePhoto(doc, 10, 16, {{1, 1}, {8, 1}, {4, 9}});
+        doc.m_bAutoRender = 1;
+        doc.OnCommand(33177);
+        ASSERT_EQ(ui.starts.size(), 1u);
+
+        doc.MoveOutlinePoint(2, 5, 12);
+        const fs::path block = doc.WorkFilePath(blocked);
+        fs::remove(block);
+        fs::create_directories(block);
+        doc.OnCommand(33177);
+        EXPECT_EQ(sink.messages, std::vector<std::string>{kSaveFailed});
+        EXPECT_EQ(ui.starts.size(), 1u);
+        for (const std::string& p : {doc.GetImageTempPath(), doc.GetMaskTempPath(), doc.GetPointsTempPath()})
+            EXPECT_FALSE(fs::is_regular_file(p)) << p;
+        EXPECT_EQ(doc.m_bBusy, 0);
+        EXPECT_TRUE(host.frameEnabled);
+        fs::remove(block);
+    }
+}
+
 TEST_F(HandoverFixture, CommandsNeedFineTuneModeOrACutAndIgnoreABusyDocument)
 {
     CCutoutDoc doc;
