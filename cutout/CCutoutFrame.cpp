@@ -132,9 +132,19 @@ bool CCutoutFrame::OnCreateClient()
 
 void CCutoutFrame::OnInitialUpdate()
 {
-    for (CPaneView* pane : cutoutPanes())
-        if (pane)
-            pane->OnInitialUpdate();
+    const CDextrelDoc* doc = g_pDoc;
+    const std::array<CPaneView*, 3> panes = cutoutPanes();
+    for (std::size_t k = 0; k < panes.size(); ++k) {
+        if (!panes[k])
+            continue;
+        panes[k]->OnInitialUpdate();
+        // A file opened while a photo is shown (dropped on the window) may
+        // not replace it: the panes keep fitting and scrolling over the
+        // pictures they show.
+        const CFwImage* shown = !doc ? nullptr : k == 0 ? doc->m_pImage : doc->m_pWorkImage;
+        if (shown)
+            refitPane(panes[k]);
+    }
 }
 
 void CCutoutFrame::registerCommands()

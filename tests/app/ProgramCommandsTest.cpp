@@ -7,6 +7,8 @@
 #include "CDextrelView.h"
 #include "CMainFrame.h"
 #include "CommandTable.h"
+#include "CPaneView.h"
+#include "CFwImage.h"
 #include "CutoutProgram.h"
 #include "Fakes.h"
 #include "FilterProgram.h"
@@ -28,6 +30,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -313,6 +316,58 @@ TEST_F(ProgramRun, ScalmarkSensitivityFromItsMenuAndTheEdgeBand)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(doc->m_ptEdge[i], expected[static_cast<std::size_t>(i)]) << i;
     EXPECT_TRUE(doc->m_rgnEdge.contains(230, 60));
+}
+
+TEST_F(ProgramRun, ScalmarkPanesKeepThePhotoWhenADroppedFileDoesNotOpen)
+{
+    start(cutout);
+    const std::string photo = (folders.dir.path() / "start" / "catch.jpg").string();
+    {
+        CFwImage picture;
+        std::vector<BYTE> rows(strideFor(40) * 30, 90);
+        picture.SetDisp(40, 30, rows.data());
+        picture.bytesPerPixel = 3;
+        ASSERT_TRUE(picture.SaveJpeg(photo.c_str()));
+    }
+    ASSERT_NE(app->OpenDocumentFile(QString::fromStdString(photo)), nullptr);
+    CCutoutDoc* doc = cutoutDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->m_pImage, nullptr);
+    ASSERT_EQ(doc->m_pImage->width, 5000);
+    struct PaneState {
+        float zoom;
+        int fit, hMax, vMax;
+    };
+    auto states = [] {
+        std::vector<PaneState> out;
+        for (CPaneView* pane : cutoutPanes())
+            out.push_back({pane->m_fZoom, pane->m_bFit, pane->horizontalScrollBar()->maximum(),
+                           pane->verticalScrollBar()->maximum()});
+        return out;
+    };
+    const std::vector<PaneState> before = states();
+    auto expectUnchanged = [&] {
+        EXPECT_EQ(doc->m_pImage->width, 5000);
+        const std::vector<PaneState> after = states();
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            EXPECT_EQ(after[k].zoom, before[k].zoom) << k;
+            EXPECT_EQ(after[k].fit, before[k].fit) << k;
+            EXPECT_EQ(after[k].hMax, before[k].hMax) << k;
+            EXPECT_EQ(after[k].vMax, before[k].vMax) << k;
+        }
+    };
+    // A damaged photo and a point set file dropped on the window: the photo
+    // stays, and so do the panes' zoom and scroll ranges over it.
+    for (const char* name : {"broken.jpg", "outline.pts"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folders.dir.path() / "start" / name).string();
+        testing_support::writeBytes(path, std::vector<unsigned char>{1, 2, 3});
+        app->OpenDocumentFile(QString::fromStdString(path));
+        expectUnchanged();
+    }
+    // New (Ctrl+N) keeps Scalmark's photo as well, and the panes' view of it.
+    ASSERT_TRUE(app->mainWindow()->commands().execute(57600));
+    expectUnchanged();
 }
 
 TEST_F(ProgramRun, PlakettMenuBarCarriesTheScreenChanges)
