@@ -79,8 +79,12 @@ void CutoutDocument::openPictureArgument(CDextrelDoc& doc, const std::string& pa
     static const char* const kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".bmp", ".tif", ".tiff"};
     if (std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), ext) == std::end(kPictureExtensions))
         return;
-    if (auto* cutout = dynamic_cast<CCutoutDoc*>(&doc))
-        cutout->OpenCatchPhotoFile(path, file.filename().string());
+    // A photo opened this way starts a new outline as the open commands do:
+    // the insert latch of the last one must not keep double-clicks from
+    // laying it.
+    auto* cutout = dynamic_cast<CCutoutDoc*>(&doc);
+    if (cutout && cutout->OpenCatchPhotoFile(path, file.filename().string()))
+        cutout->GetUi().clearOutlineClosed();
 }
 
 // Scalmark's frame: the rebar along the top, tool bar 220 at the right, tool

@@ -192,6 +192,18 @@ protected:
     }
 };
 
+// A 40 x 30 grey JPEG in the start folder, named `name`; its path.
+std::string writeCatchPhoto(const testing_support::ProgramFolders& folders, const char* name)
+{
+    const std::string path = (folders.dir.path() / "start" / name).string();
+    CFwImage picture;
+    std::vector<BYTE> rows(strideFor(40) * 30, 90);
+    picture.SetDisp(40, 30, rows.data());
+    picture.bytesPerPixel = 3;
+    EXPECT_TRUE(picture.SaveJpeg(path.c_str()));
+    return path;
+}
+
 // Runs act on the modal dialog that open() shows; a failsafe rejects one left
 // open.
 void onNextModal(const std::function<void(QWidget&)>& act, const std::function<void()>& open)
@@ -321,14 +333,7 @@ TEST_F(ProgramRun, ScalmarkSensitivityFromItsMenuAndTheEdgeBand)
 TEST_F(ProgramRun, ScalmarkPanesKeepThePhotoWhenADroppedFileDoesNotOpen)
 {
     start(cutout);
-    const std::string photo = (folders.dir.path() / "start" / "catch.jpg").string();
-    {
-        CFwImage picture;
-        std::vector<BYTE> rows(strideFor(40) * 30, 90);
-        picture.SetDisp(40, 30, rows.data());
-        picture.bytesPerPixel = 3;
-        ASSERT_TRUE(picture.SaveJpeg(photo.c_str()));
-    }
+    const std::string photo = writeCatchPhoto(folders, "catch.jpg");
     ASSERT_NE(app->OpenDocumentFile(QString::fromStdString(photo)), nullptr);
     CCutoutDoc* doc = cutoutDoc();
     ASSERT_NE(doc, nullptr);
@@ -368,6 +373,26 @@ TEST_F(ProgramRun, ScalmarkPanesKeepThePhotoWhenADroppedFileDoesNotOpen)
     // New (Ctrl+N) keeps Scalmark's photo as well, and the panes' view of it.
     ASSERT_TRUE(app->mainWindow()->commands().execute(57600));
     expectUnchanged();
+}
+
+TEST_F(ProgramRun, ScalmarkDroppedPhotoTakesANewOutlineByDoubleClicks)
+{
+    start(cutout);
+    ASSERT_NE(app->OpenDocumentFile(QString::fromStdString(writeCatchPhoto(folders, "first.jpg"))), nullptr);
+    CCutoutDoc* doc = cutoutDoc();
+    ASSERT_NE(doc, nullptr);
+    // An outline with a point inserted on an edge: appends are latched off.
+    doc->m_outline = {{10, 10}, {200, 10}, {200, 120}};
+    doc->m_outlineRed = doc->m_outlineGreen = doc->m_outlineBlue = {0, 0, 0};
+    g_pView->m_bOutlineClosed = 1;
+
+    const std::string second = writeCatchPhoto(folders, "second.jpg");
+    ASSERT_NE(app->OpenDocumentFile(QString::fromStdString(second)), nullptr);
+    EXPECT_TRUE(doc->m_outline.empty());
+    EXPECT_EQ(g_pView->m_bOutlineClosed, 0);
+    QWidget* surface = g_pView->viewport();
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    EXPECT_EQ(doc->m_outline.size(), 1u);
 }
 
 TEST_F(ProgramRun, PlakettMenuBarCarriesTheScreenChanges)
