@@ -8,12 +8,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -26,6 +29,31 @@ QDialogButtonBox* okCancel(QDialog* dialog)
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
 }
+
+// Calls letGo whenever the left button lets go of the slider without the
+// thumb having been dragged: a click in the groove pages the value as a drag
+// moves it, and lets go of the slider all the same.
+class GrooveRelease final : public QObject {
+public:
+    GrooveRelease(QSlider* slider, std::function<void()> letGo)
+        : QObject(slider), slider_(slider), letGo_(std::move(letGo))
+    {
+        slider->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == slider_ && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !slider_->isSliderDown())
+            letGo_();
+        return false;
+    }
+
+private:
+    QSlider* slider_;
+    std::function<void()> letGo_;
+};
 
 } // namespace
 
@@ -46,7 +74,9 @@ CJpegOptionsDlg::CJpegOptionsDlg(QWidget* parent) : QDialog(parent)
     grid->addWidget(edit_, 2, 0, 1, 2);
     progressive_ = new QCheckBox(QStringLiteral("プログレッシブ"), this);
     progressive_->setObjectName(QStringLiteral("1192"));
-    connect(slider_, &QSlider::sliderReleased, this, [this] { edit_->setText(QString::number(slider_->value())); });
+    const auto showPosition = [this] { edit_->setText(QString::number(slider_->value())); };
+    connect(slider_, &QSlider::sliderReleased, this, showPosition);
+    new GrooveRelease(slider_, showPosition);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(progressive_);

@@ -119,6 +119,37 @@ TEST(OptionDialogs, SaveOptionsUiRunsTheDialogsModally)
     EXPECT_FALSE(ui.askPngOptions());
 }
 
+
+// A click in the slider's groove pages the quality and lets go of the slider
+// as a drag of the thumb does: the number box shows the quality the picture
+// is then saved with.
+TEST(OptionDialogs, JpegQualityBoxFollowsAGrooveClick)
+{
+    QtSaveOptionsUi ui;
+    QObject scope;
+    std::vector<QString> boxTexts;
+    std::vector<int> positions;
+    QTimer::singleShot(0, &scope, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* slider = child<QSlider>(d, "1066");
+        auto* edit = child<QLineEdit>(d, "1055");
+        // Twice below the thumb (75 -> 65 -> 55), then once above it.
+        for (const bool right : {false, false, true}) {
+            QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(right ? slider->width() - 2 : 1, slider->height() / 2));
+            positions.push_back(slider->value());
+            boxTexts.push_back(edit->text());
+        }
+        d->accept();
+    });
+    const auto jpeg = ui.askJpegOptions();
+    ASSERT_TRUE(jpeg);
+    ASSERT_EQ(positions.size(), 3u);
+    EXPECT_EQ(positions, (std::vector<int>{65, 55, 65}));
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        EXPECT_EQ(boxTexts[i], QString::number(positions[i])) << i;
+    EXPECT_EQ(jpeg->quality, 65);
+}
 TEST(CustomFileDialog, SizeAndDepthTexts)
 {
     EXPECT_EQ(editedSizeText(5000, 3750), "現在編集中の画像サイズは    Width = 5000 pixels , Length = 3750 pixels");
