@@ -67,6 +67,8 @@ CJpegOptionsDlg::CJpegOptionsDlg(QWidget* parent) : QDialog(parent)
     slider_->setValue(75);
     edit_ = new QLineEdit(group); // empty until the slider is released
     edit_->setObjectName(QStringLiteral("1055"));
+    // It shows the slider's position; nothing typed there would be saved.
+    edit_->setReadOnly(true);
     auto* grid = new QGridLayout(group);
     grid->addWidget(slider_, 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("高圧縮"), group), 1, 0, Qt::AlignLeft);

@@ -150,6 +150,31 @@ TEST(OptionDialogs, JpegQualityBoxFollowsAGrooveClick)
         EXPECT_EQ(boxTexts[i], QString::number(positions[i])) << i;
     EXPECT_EQ(jpeg->quality, 65);
 }
+
+// The quality box only shows the slider's position: a number typed into it
+// would be shown and then silently not used.
+TEST(OptionDialogs, JpegQualityBoxTakesNoTypedNumber)
+{
+    QtSaveOptionsUi ui;
+    QObject scope;
+    QString shown;
+    QTimer::singleShot(0, &scope, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* slider = child<QSlider>(d, "1066");
+        auto* edit = child<QLineEdit>(d, "1055");
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(1, slider->height() / 2));  // 75 -> 65
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("90"));
+        shown = edit->text();
+        d->accept();
+    });
+    const auto jpeg = ui.askJpegOptions();
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(shown, QStringLiteral("65"));
+    EXPECT_EQ(jpeg->quality, 65);
+}
 TEST(CustomFileDialog, SizeAndDepthTexts)
 {
     EXPECT_EQ(editedSizeText(5000, 3750), "現在編集中の画像サイズは    Width = 5000 pixels , Length = 3750 pixels");
