@@ -8,15 +8,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -29,31 +26,6 @@ QDialogButtonBox* okCancel(QDialog* dialog)
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
 }
-
-// Calls letGo whenever the left button lets go of the slider without the
-// thumb having been dragged: a click in the groove pages the value as a drag
-// moves it, and lets go of the slider all the same.
-class GrooveRelease final : public QObject {
-public:
-    GrooveRelease(QSlider* slider, std::function<void()> letGo)
-        : QObject(slider), slider_(slider), letGo_(std::move(letGo))
-    {
-        slider->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == slider_ && event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !slider_->isSliderDown())
-            letGo_();
-        return false;
-    }
-
-private:
-    QSlider* slider_;
-    std::function<void()> letGo_;
-};
 
 } // namespace
 
@@ -76,9 +48,14 @@ CJpegOptionsDlg::CJpegOptionsDlg(QWidget* parent) : QDialog(parent)
     grid->addWidget(edit_, 2, 0, 1, 2);
     progressive_ = new QCheckBox(QStringLiteral("プログレッシブ"), this);
     progressive_->setObjectName(QStringLiteral("1192"));
+    // The box shows the position once the thumb is let go, and at once after
+    // a click in the groove, a key or the wheel: it always reads what is saved.
     const auto showPosition = [this] { edit_->setText(QString::number(slider_->value())); };
     connect(slider_, &QSlider::sliderReleased, this, showPosition);
-    new GrooveRelease(slider_, showPosition);
+    connect(slider_, &QSlider::valueChanged, this, [this, showPosition] {
+        if (!slider_->isSliderDown())
+            showPosition();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(progressive_);

@@ -151,6 +151,33 @@ TEST(OptionDialogs, JpegQualityBoxFollowsAGrooveClick)
     EXPECT_EQ(jpeg->quality, 65);
 }
 
+// The arrow keys move the slider without letting go of a thumb: the box
+// follows them all the same, and shows the quality that is saved.
+TEST(OptionDialogs, JpegQualityBoxFollowsTheKeyboard)
+{
+    QtSaveOptionsUi ui;
+    QObject scope;
+    QString shown;
+    int position = -1;
+    QTimer::singleShot(0, &scope, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* slider = child<QSlider>(d, "1066");
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(1, slider->height() / 2));  // 75 -> 65
+        slider->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(slider, Qt::Key_Left);
+        position = slider->value();
+        shown = child<QLineEdit>(d, "1055")->text();
+        d->accept();
+    });
+    const auto jpeg = ui.askJpegOptions();
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(position, 62);
+    EXPECT_EQ(shown, QStringLiteral("62"));
+    EXPECT_EQ(jpeg->quality, 62);
+}
+
 // The quality box only shows the slider's position: a number typed into it
 // would be shown and then silently not used.
 TEST(OptionDialogs, JpegQualityBoxTakesNoTypedNumber)
