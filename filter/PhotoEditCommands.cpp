@@ -276,6 +276,10 @@ void runPhotoEditCommand(CDextrelDoc& doc, const PhotoEditCommand& command)
     values.mode = command.mode;
     if (!effectUi().runSettingsDialog({kDialogClass, command.mode}, values)) {
         image.CopySaveToDisp();
+        // The copy made for the dialog goes with it: a later command that
+        // takes a background as its input (the over-plane reset under 色補正)
+        // would otherwise read this picture after an undo or a history jump.
+        image.FreeBack();
         return;
     }
     VelloqStep step;

@@ -1,0 +1,106 @@
+// The real filter program, command after command through its command table:
+// what one command leaves in the picture's planes or in the history does not
+// change what a later command does.
+#include "CDextrelApp.h"
+#include "CDextrelDoc.h"
+#include "CDextrelView.h"
+#include "CFwImage.h"
+#include "CMainFrame.h"
+#include "Fakes.h"
+#include "FilterProgram.h"
+#include "ModalDialog.h"
+#include "ProgramFolders.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes bytes(const Plane& plane)
+{
+    return {plane.data(), plane.data() + plane.size()};
+}
+
+class VelloqCarriedState : public ::testing::Test {
+protected:
+    const FilterProgram velloq;
+    testing_support::ProgramFolders folders;
+    testing_support::InstalledFakes fakes;
+    std::unique_ptr<CDextrelApp> app;
+    CMainFrame* frame = nullptr;
+    CDextrelDoc* doc = nullptr;
+
+    void SetUp() override
+    {
+        folders.handOverToVelloq();
+        app = std::make_unique<CDextrelApp>(velloq);
+        ASSERT_TRUE(app->InitInstance({}));
+        frame = app->mainWindow();
+        doc = app->document();
+        ASSERT_NE(doc->m_pImage, nullptr);
+    }
+    void TearDown() override
+    {
+        app->CloseDocument();
+        app->ExitInstance();
+    }
+    void execute(int id) { ASSERT_TRUE(frame->commands().execute(id)); }
+    // A command whose settings dialog is answered: OK or キャンセル.
+    void executeAnswering(int id, bool ok)
+    {
+        const dialog_testing::ModalAnswer answer([ok](QWidget* w) {
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->done(ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+        execute(id);
+    }
+    // The view draws the picture again, as it does after each command.
+    void repaint()
+    {
+        frame->GetActiveView()->repaint();
+        QApplication::processEvents();
+    }
+    Bytes picture() const { return bytes(doc->m_pImage->dispPixels); }
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> r;
+        for (int i = 0; i < frame->GetListItemCount(); ++i)
+            r.push_back(frame->GetListItemText(i).toStdString());
+        return r;
+    }
+};
+
+} // namespace
+
+// A photo edit cancelled, then 元に戻す: the over-plane reset under 色補正 (the
+// item without a caption) keeps the picture that was undone to.
+TEST_F(VelloqCarriedState, ACancelledPhotoEditLeavesNoPictureForALaterCommand)
+{
+    const Bytes imported = picture();
+    execute(32832);  // 色の反転
+    const Bytes inverted = picture();
+    ASSERT_NE(inverted, imported);
+    for (int photoEdit : {33105, 33136}) {  // フラッシュ, 泳ぐ魚拓（左向き）
+        SCOPED_TRACE(photoEdit);
+        executeAnswering(photoEdit, false);
+        EXPECT_EQ(picture(), inverted);
+        EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
+    }
+    execute(32884);  // 元に戻す
+    ASSERT_EQ(picture(), imported);
+    execute(1);
+    repaint();
+    EXPECT_EQ(picture(), imported) << "the picture undone to, not the one before";
+    EXPECT_EQ(doc->m_nCurStep, 0);
+    // The next edit works on what is shown.
+    execute(32832);
+    EXPECT_EQ(picture(), inverted);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
+}
