@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CommandScope.h"
+#include "DocumentUi.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
 #include "VelloqSteps.h"
@@ -293,7 +294,14 @@ void runPhotoEditCommand(CDextrelDoc& doc, const PhotoEditCommand& command)
         return true;
     };
     step.afterFrameEnabled = [&doc] { doc.SwitchToActualSize(); };
-    runVelloqStep(doc, step);
+    // A step refused before it starts (the memory left) leaves the dialog's
+    // preview in the display and its background copy: both go, as on Cancel.
+    // A step that ran has freed the background and put the picture right.
+    if (!runVelloqStep(doc, step) && doc.m_pImage == &image && !image.IsBackEmpty()) {
+        image.CopySaveToDisp();
+        image.FreeBack();
+        documentUi().pictureChanged();
+    }
 }
 
 const char* const kAboutPhotoEditText =

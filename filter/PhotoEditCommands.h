@@ -4,10 +4,12 @@
 // Each command: the background becomes a copy of the display, the work plane
 // is zeroed and the save plane takes the display; CPhotoEditDialog runs in
 // the command's mode and previews into the display. Cancel puts the saved
-// display back, drops the background copy and changes nothing else. OK runs the mode's kernels and blend
-// on the whole picture as one edit step of Velloq's step template (progress
-// range 5 x the height: only the step-file writer steps it), named after the
-// command, and ends by switching to actual size.
+// display back, drops the background copy and changes nothing else. OK runs
+// the mode's kernels and blend on the whole picture as one edit step of
+// Velloq's step template (progress range 5 x the height: only the step-file
+// writer steps it), named after the command, and ends by switching to actual
+// size. An OK refused for the memory left puts the display back as Cancel
+// does.
 //
 // A mode's kernel steps are written once (a recipe) and run either on the
 // whole picture (the command) or on the preview rectangle through the

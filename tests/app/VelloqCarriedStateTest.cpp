@@ -7,6 +7,7 @@
 #include "CFwImage.h"
 #include "CMainFrame.h"
 #include "Fakes.h"
+#include "FileAccess.h"
 #include "FilterProgram.h"
 #include "ModalDialog.h"
 #include "ProgramFolders.h"
@@ -103,4 +104,36 @@ TEST_F(VelloqCarriedState, ACancelledPhotoEditLeavesNoPictureForALaterCommand)
     execute(32832);
     EXPECT_EQ(picture(), inverted);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
+}
+
+// A photo edit whose OK is refused for the memory left: its preview, drawn
+// into the picture while the dialog was open, goes with it.
+TEST_F(VelloqCarriedState, APhotoEditRefusedForMemoryLeavesNoPreviewInThePicture)
+{
+    doc->m_pImage->FillDisp(100, 120, 140);  // mid tones, which the preview changes
+    const Bytes before = picture();
+    const std::vector<std::string> history = rows();
+    for (int photoEdit : {33125, 33115}) {  // 全体的に暗く, 全体的に濃く（コントラスト）
+        SCOPED_TRACE(photoEdit);
+        fakes.sink.messages.clear();
+        bool previewed = false;
+        {
+            const dialog_testing::ModalAnswer answer([&](QWidget* w) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog)
+                    return;
+                dialog->findChild<QWidget*>(QStringLiteral("1064"))->grab();  // the preview
+                previewed = picture() != before;
+                platform::setAvailableMemoryForTesting(1000);
+                dialog->accept();
+            });
+            execute(photoEdit);
+        }
+        platform::setAvailableMemoryForTesting(std::nullopt);
+        EXPECT_TRUE(previewed);
+        EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{platform::kOutOfMemoryText});
+        EXPECT_EQ(picture(), before);
+        EXPECT_TRUE(doc->m_pImage->IsBackEmpty());
+        EXPECT_EQ(rows(), history);
+    }
 }
