@@ -76,7 +76,10 @@ std::string VelloqEffectProgram::nameOf(const EffectCommand& row) const
 
 std::vector<int> VelloqEffectProgram::ownUpdateIds() const
 {
-    std::vector<int> ids;
+    // The over-plane reset under 色補正 greys with its neighbours: in
+    // composite mode the over plane holds the picture that leaving the mode
+    // returns to, which the reset would replace by the chosen step.
+    std::vector<int> ids{1};
     for (const auto& [first, last] : {std::pair{33080, 33083}, std::pair{33090, 33093}, std::pair{33096, 33102},
                                       std::pair{33104, 33111}, std::pair{33113, 33125}, std::pair{33127, 33139}})
         for (int id = first; id <= last; ++id)

@@ -15,7 +15,8 @@ public:
     // (VelloqDormantCommands.h) and the photo edits (PhotoEditCommands.h).
     const std::vector<EffectCommand>& commands() const override;
     std::string nameOf(const EffectCommand& row) const override;
-    // Velloq's gyotaku and photo-edit commands.
+    // Velloq's gyotaku and photo-edit commands, and the over-plane reset of
+    // its menu.
     std::vector<int> ownUpdateIds() const override;
     // Velloq's own step writer (velloqRecordStep): the same file written
     // without deleting an older one first; the progress bar stays for the

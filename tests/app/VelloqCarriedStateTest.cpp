@@ -2,6 +2,8 @@
 // what one command leaves in the picture's planes or in the history does not
 // change what a later command does.
 #include "CDextrelApp.h"
+#include "CCompositeImageDlg.h"
+#include "CCompositePanelDlg.h"
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
 #include "CFwImage.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -136,4 +139,34 @@ TEST_F(VelloqCarriedState, APhotoEditRefusedForMemoryLeavesNoPreviewInThePicture
         EXPECT_TRUE(doc->m_pImage->IsBackEmpty());
         EXPECT_EQ(rows(), history);
     }
+}
+
+// Composite mode keeps the picture it started from in the over plane; the
+// over-plane reset under 色補正 greys with the other edits while it is on, so
+// that キャンセル still returns to that picture.
+TEST_F(VelloqCarriedState, LeavingCompositeModeReturnsToThePictureItStartedFrom)
+{
+    execute(32832);  // 色の反転
+    const Bytes inverted = picture();
+    {
+        const dialog_testing::ModalAnswer answer([](QWidget* w) {
+            auto* dialog = qobject_cast<CCompositeImageDlg*>(w);
+            if (!dialog)
+                return;
+            dialog->list()->setCurrentRow(0);
+            dialog->accept();
+        });
+        execute(32886);  // マウスドラッグで合成, with step 0
+    }
+    ASSERT_TRUE(doc->IsCompositeOn());
+    EXPECT_FALSE(frame->commands().update(1).enabled);
+    EXPECT_FALSE(frame->commands().execute(1));
+    repaint();
+    ASSERT_NE(doc->m_pCompositePanel, nullptr);
+    doc->m_pCompositePanel->reject();  // キャンセル
+    QApplication::processEvents();
+    EXPECT_FALSE(doc->IsCompositeOn());
+    EXPECT_EQ(picture(), inverted);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
+    EXPECT_TRUE(frame->commands().update(1).enabled) << "enabled again outside composite mode";
 }

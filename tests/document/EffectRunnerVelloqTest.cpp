@@ -17,7 +17,8 @@ TEST_F(EffectFixture, InvertAndGreyscaleCarryEachProgramsNames)
     run(32832);
     run(32833);
     expectRecorded({"反転", "グレースケール", "色の反転", "白黒にする"});
-    EXPECT_EQ(effectProgram().ownUpdateIds().size(), 49u);
+    // 49 of its own commands and the over-plane reset of its menu.
+    EXPECT_EQ(effectProgram().ownUpdateIds().size(), 50u);
 
     // Velloq's menu reaches invert and greyscale under their own texts.
     int found = 0;
