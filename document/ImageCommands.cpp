@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
+#include "FileAccess.h"
 #include "MessageSink.h"
 #include "StringTable.h"
 
@@ -179,11 +180,8 @@ bool CDextrelDoc::CanSaveImageAs() const
 
 int CDextrelDoc::SaveTypeForPath(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return -1;
-    const std::string ext = path.substr(dot + 1);
+    // The extension in any case: a camera's "IMG_0001.JPG" is a JPEG file.
+    const std::string ext = platform::lowerExtension(path);
     if (ext == "jpg")
         return 0;
     if (ext == "bmp")

@@ -7,8 +7,8 @@
 class CDextrelDoc;
 class CFwImage;
 
-// The save type of a chosen file name by its extension, compared exactly:
-// "jpg" 0 (JPEG), "png" 2 (PNG); anything else (also "JPG", "bmp") -1.
+// The save type of a chosen file name by its extension in any case: "jpg" 0
+// (JPEG), "png" 2 (PNG); anything else (also "bmp") -1.
 int velloqSaveType(const std::string& path);
 
 // Velloq's build of the picture save: the display plane as JPEG (0), BMP (1),

@@ -88,17 +88,6 @@ bool fileExists(const std::string& path)
     return platform::isReadable(path);
 }
 
-std::string lowerExtension(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-
 } // namespace
 
 bool ShapeModel::readWholeFile(const std::string& path, std::string& bytes)
@@ -457,7 +446,7 @@ void ShapeModel::saveWorkImage(const char* initialName)
         return;
     // The two offered types; any other name is refused rather than saved in a
     // format its extension does not say.
-    const std::string ext = lowerExtension(*path);
+    const std::string ext = platform::lowerExtension(*path);
     const int saveType = ext == "jpg" ? 0 : ext == "bmp" ? 1 : -1;
     platform::RowHost& rows = platform::rowHost();
     doc_.m_bBusy = 1;

@@ -22,6 +22,10 @@ bool isRegularFile(const std::string& path);
 // opening it, which would wait for ever on a pipe without a writer.
 bool isReadable(const std::string& path);
 
+// The extension of the file name in path, lower-cased ("IMG_0001.JPG" gives
+// "jpg"); empty when the name has none.
+std::string lowerExtension(const std::string& path);
+
 // Opens path for reading (blocking reads, close-on-exec) when it is a regular
 // file; -1 for anything else. The check is made on the opened descriptor, and
 // the open itself cannot wait on a pipe without a writer.

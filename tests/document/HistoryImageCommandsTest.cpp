@@ -32,36 +32,39 @@ protected:
 
 } // namespace
 
-TEST(SaveType, FollowsTheLowerCaseExtensionOnly)
+TEST(SaveType, FollowsTheExtensionInAnyCase)
 {
     const struct {
         const char* path;
         int type;
     } cases[] = {
-        {"/a/x.jpg", 0}, {"x.bmp", 1}, {"x.png", 2}, {"x.tif", 3},  {"x.JPG", -1},
-        {"x.jpeg", -1},  {"x.Bmp", -1}, {"x", -1},    {"a.jpg/x", -1}, {"x.", -1},
+        {"/a/x.jpg", 0}, {"x.bmp", 1}, {"x.png", 2}, {"x.tif", 3},  {"x.JPG", 0},  {"x.Tif", 3},
+        {"x.jpeg", -1},  {"x.Bmp", 1},  {"x", -1},    {"a.jpg/x", -1}, {"x.", -1}, {"x.gif", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDextrelDoc::SaveTypeForPath(c.path), c.type) << c.path;
 }
 
-TEST_F(ImageCommands, SaveAsWritesByExtensionAndRefusesUpperCase)
+TEST_F(ImageCommands, SaveAsWritesByExtensionAndRefusesOtherTypes)
 {
     doc->m_pImage = solidPicture(5, 4, 60);
     EXPECT_TRUE(doc->CanSaveImageAs());
 
-    ui.savePath = dir.file("x.JPG");
+    ui.savePath = dir.file("x.gif");
     doc->OnSaveImageAs();
     EXPECT_EQ(fakes.sink.messages, Texts{"ファイルを保存できませんでした。"});
     EXPECT_FALSE(fs::exists(ui.savePath));
     expectRestored();
 
-    fakes.sink.messages.clear();
-    ui.savePath = dir.file("x.bmp");
-    doc->OnSaveImageAs();
-    EXPECT_TRUE(fakes.sink.messages.empty());
-    EXPECT_TRUE(fs::is_regular_file(ui.savePath));
-    expectRestored();
+    // An upper-case name saves in the type it names.
+    for (const char* name : {"x.bmp", "PRINT.BMP"}) {
+        fakes.sink.messages.clear();
+        ui.savePath = dir.file(name);
+        doc->OnSaveImageAs();
+        EXPECT_TRUE(fakes.sink.messages.empty()) << name;
+        EXPECT_TRUE(fs::is_regular_file(ui.savePath)) << name;
+        expectRestored();
+    }
 
     ui.savePath.clear();  // cancelled: nothing at all
     const int changed = ui.changed;

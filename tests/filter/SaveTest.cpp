@@ -65,12 +65,12 @@ const std::string kSaveFailed = "ファイルを保存できませんでした�
 
 } // namespace
 
-TEST(VelloqSaveType, OnlyLowerCaseJpgAndPngAreAccepted)
+TEST(VelloqSaveType, JpgAndPngInAnyCaseAreAccepted)
 {
     const struct {
         const char* path;
         int type;
-    } cases[] = {{"/a/foo.png", 2}, {"/a/foo.jpg", 0}, {"/a/foo.JPG", -1}, {"/a/foo.Png", -1},
+    } cases[] = {{"/a/foo.png", 2}, {"/a/foo.jpg", 0}, {"/a/foo.JPG", 0}, {"/a/foo.Png", 2},
                  {"/a/foo.bmp", -1}, {"/a/foo.tif", -1}, {"/a/foo", -1}, {"/a.b/foo", -1}, {"/a/foo.png.jpg", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(velloqSaveType(c.path), c.type) << c.path;
@@ -93,6 +93,20 @@ TEST_F(VelloqSave, PngAsksItsOptionsAndDecodesToThePicture)
     ASSERT_EQ(png.size(), QSize(37, 21));
     for (auto [x, y] : {std::pair{0, 0}, {36, 0}, {0, 20}, {36, 20}, {17, 9}})
         EXPECT_EQ(views_testing::at(png, x, y), views_testing::pictureRgb(x, y)) << x << "," << y;
+}
+
+// A camera's upper-case name is saved in the type it names.
+TEST_F(VelloqSave, UpperCaseExtensionsSaveTheirType)
+{
+    for (const auto& [name, asked] : {std::pair{"IMG_0001.JPG", 'J'}, std::pair{"Print.Png", 'P'}}) {
+        SCOPED_TRACE(name);
+        library.options.asked.clear();
+        ui.savePath = path(name);
+        velloqOnFileSaveImage(*doc);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(library.options.asked, std::vector<char>{asked});
+        EXPECT_EQ(QImage(QString::fromStdString(ui.savePath)).size(), QSize(37, 21));
+    }
 }
 
 TEST_F(VelloqSave, InterlaceTickedWritesAnInterlacedPng)
@@ -136,7 +150,7 @@ TEST_F(VelloqSave, FailuresShowTheMessageAndLeaveTheFileAlone)
         const char* name;
         bool cancelJpeg, cancelPng;
         std::vector<char> asked;
-    } cases[] = {{"foo.JPG", false, false, {}},
+    } cases[] = {{"foo.gif", false, false, {}},
                  {"foo.bmp", false, false, {}},
                  {"keep.jpg", true, false, {'J'}},
                  {"keep.png", false, true, {'P'}}};
