@@ -470,7 +470,9 @@ void CDextrelView::printPages(QPrinter& printer)
     // whole onto the printable area: a printer's pixels are much finer than
     // the screen's, so a one-to-one copy is a postage stamp or runs off the page.
     QImage page(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    ViewDC dc(page, QPoint(0, 0));
+    // Seen through the scroll position, as the screen is: a scrolled view
+    // prints the part it shows.
+    ViewDC dc(page, GetScrollPosition());
     OnDraw(dc);
     QPainter painter(&printer);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

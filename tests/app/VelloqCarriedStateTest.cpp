@@ -12,11 +12,18 @@
 #include "FileAccess.h"
 #include "FilterProgram.h"
 #include "ModalDialog.h"
+#include "PrintedPage.h"
 #include "ProgramFolders.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QPrinterInfo>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +176,59 @@ TEST_F(VelloqCarriedState, LeavingCompositeModeReturnsToThePictureItStartedFrom)
     EXPECT_EQ(picture(), inverted);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
     EXPECT_TRUE(frame->commands().update(1).enabled) << "enabled again outside composite mode";
+}
+
+// Printing prints what the view shows. Scrolled into an enlarged picture, the
+// page holds the part on the screen, not the picture's corner moved by the
+// scroll position.
+TEST_F(VelloqCarriedState, PrintingAScrolledViewPrintsWhatTheScreenShows)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the page would go to it";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    // A picture with four quarters of different colours.
+    CFwImage& image = *doc->m_pImage;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            unsigned char* p = image.dispPixels.row(y) + 3 * static_cast<std::size_t>(x);
+            p[0] = x < image.width / 2 ? 0 : 255;
+            p[1] = y < image.height / 2 ? 0 : 255;
+            p[2] = 128;
+        }
+    execute(32832);  // 色の反転: the view shows the changed picture
+    for (int n = 0; n < 5; ++n)
+        execute(32772);  // 拡大
+    CDextrelView* view = frame->GetActiveView();
+    view->ScrollToPosition({view->horizontalScrollBar()->maximum(), view->verticalScrollBar()->maximum()});
+    ASSERT_GT(view->GetScrollPosition().x(), 0);
+    ASSERT_GT(view->GetScrollPosition().y(), 0);
+    repaint();
+    const QImage screen = view->surface().copy();
+
+    const std::string pdf = (folders.dir.path() / "page.pdf").string();
+    {
+        const dialog_testing::ModalAnswer answer([&pdf](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+                dialog->selectFile(QString::fromStdString(pdf));
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        execute(57608);
+    }
+    const auto [page, printed] = testing_support::readPrintedPage(
+        QString::fromStdString(pdf), QString::fromStdString((folders.dir.path() / "page").string()));
+    ASSERT_FALSE(page.isNull());
+    ASSERT_FALSE(printed.isEmpty());
+    // The page against the screen at a grid of points away from the edges.
+    for (int gy = 1; gy < 8; ++gy)
+        for (int gx = 1; gx < 8; ++gx) {
+            const QRgb shown = screen.pixel(screen.width() * gx / 8, screen.height() * gy / 8);
+            const QRgb paper =
+                page.pixel(printed.left() + printed.width() * gx / 8, printed.top() + printed.height() * gy / 8);
+            EXPECT_LT(std::abs(qRed(shown) - qRed(paper)) + std::abs(qGreen(shown) - qGreen(paper)) +
+                          std::abs(qBlue(shown) - qBlue(paper)),
+                      60)
+                << gx << "," << gy;
+        }
 }

@@ -1,6 +1,7 @@
 #include "CCaptureRangeDlg.h"
 #include "CommandTable.h"
 #include "FrameTraits.h"
+#include "PrintedPage.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
 
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <climits>
@@ -363,19 +363,9 @@ TEST_F(View, ThePrintedPdfPageHoldsTheWholeView)
     printer.setOutputFileName(pdf);
     t.view.printPages(printer);
 
-    const QString stem = QString::fromStdString((dir.path() / "page").string());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
-                                 QStringLiteral("-singlefile"), pdf, stem}),
-              0);
-    const QImage page(stem + QStringLiteral(".png"));
+    const auto [page, printed] =
+        testing_support::readPrintedPage(pdf, QString::fromStdString((dir.path() / "page").string()));
     ASSERT_FALSE(page.isNull());
-    // The printed area: everything that is not the paper's white.
-    QRect printed;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if ((page.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
-                printed |= QRect(x, y, 1, 1);
     ASSERT_FALSE(printed.isEmpty());
     EXPECT_TRUE(page.rect().contains(printed));
     // Nearly the page's width (A4 at 30 dpi is 248 pixels, less the margins).
