@@ -3,6 +3,7 @@
 #include "ToolBarIcons.h"
 
 #include "CAboutDlg.h"
+#include "CCompositePanelDlg.h"
 #include "CustomFileDialog.h"
 #include "CDextrelDoc.h"
 #include "DocumentTitle.h"
@@ -171,6 +172,7 @@ bool CDextrelApp::OnFileNew()
         return false;
     docPath_.clear();
     setDocumentTitle("名称未設定");
+    leaveCompositeMode();
     frame_->OnInitialUpdate();
     return true;
 }
@@ -308,10 +310,20 @@ CDextrelApp::OpenResult CDextrelApp::openDocument(const QString& path)
     docPath_ = full;
     setDocumentTitle(QFileInfo(full).completeBaseName().toStdString());
     recent_.add(full.toStdString());
+    leaveCompositeMode();
     frame_->OnInitialUpdate();
     if (picturesLoaded_ && !traits_.documentVariant().hasDocumentFormat())
         traits_.documentVariant().openPictureArgument(*doc_, full.toStdString());
     return OpenResult::Opened;
+}
+
+void CDextrelApp::leaveCompositeMode()
+{
+    // The mode, its panel and the frame's selection tool belong to the
+    // picture they were started on: the panel's キャンセル ends them before
+    // the document's picture is replaced.
+    if (doc_ && doc_->m_bComposite && doc_->m_pCompositePanel)
+        doc_->m_pCompositePanel->reject();
 }
 
 void CDextrelApp::activateMainWindow()

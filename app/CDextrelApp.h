@@ -86,6 +86,9 @@ private:
     // about the changed document.
     OpenResult openDocument(const QString& path);
     QString documentFilter() const;
+    // Ends composite mode as its panel's キャンセル does, before New or Open
+    // replace the picture.
+    void leaveCompositeMode();
     void activateMainWindow();
 
     const ProgramTraits& traits_;

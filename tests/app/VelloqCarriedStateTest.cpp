@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -77,6 +78,18 @@ protected:
     {
         frame->GetActiveView()->repaint();
         QApplication::processEvents();
+    }
+    // マウスドラッグで合成 with the first history step.
+    void composeWithFirstStep()
+    {
+        const dialog_testing::ModalAnswer answer([](QWidget* w) {
+            auto* dialog = qobject_cast<CCompositeImageDlg*>(w);
+            if (!dialog)
+                return;
+            dialog->list()->setCurrentRow(0);
+            dialog->accept();
+        });
+        execute(32886);
     }
     Bytes picture() const { return bytes(doc->m_pImage->dispPixels); }
     std::vector<std::string> rows() const
@@ -155,16 +168,7 @@ TEST_F(VelloqCarriedState, LeavingCompositeModeReturnsToThePictureItStartedFrom)
 {
     execute(32832);  // 色の反転
     const Bytes inverted = picture();
-    {
-        const dialog_testing::ModalAnswer answer([](QWidget* w) {
-            auto* dialog = qobject_cast<CCompositeImageDlg*>(w);
-            if (!dialog)
-                return;
-            dialog->list()->setCurrentRow(0);
-            dialog->accept();
-        });
-        execute(32886);  // マウスドラッグで合成, with step 0
-    }
+    composeWithFirstStep();
     ASSERT_TRUE(doc->IsCompositeOn());
     EXPECT_FALSE(frame->commands().update(1).enabled);
     EXPECT_FALSE(frame->commands().execute(1));
@@ -231,4 +235,30 @@ TEST_F(VelloqCarriedState, PrintingAScrolledViewPrintsWhatTheScreenShows)
                       60)
                 << gx << "," << gy;
         }
+}
+
+// New while composite mode is on leaves it, as the panel's キャンセル does:
+// the new picture is not left in a mode that belongs to the old one, whose
+// 確定 would record a blend of nothing in the history.
+TEST_F(VelloqCarriedState, NewInCompositeModeLeavesIt)
+{
+    execute(32832);  // 色の反転
+    composeWithFirstStep();
+    ASSERT_TRUE(doc->IsCompositeOn());
+    QPointer<QWidget> panel = doc->m_pCompositePanel;
+    execute(32826);  // a selection tool
+    ASSERT_NE(frame->m_nCompositeTool, 0);
+
+    execute(57600);  // New, the question answered いいえ
+    EXPECT_FALSE(doc->IsCompositeOn());
+    EXPECT_TRUE(!panel || !panel->isVisible());
+    EXPECT_EQ(frame->m_nCompositeTool, 0);
+    EXPECT_TRUE(doc->m_pImage->IsBackEmpty());
+    EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転", "画像を開く"}));
+    // The edits work on the new picture again.
+    const Bytes imported = picture();
+    execute(32832);
+    EXPECT_NE(picture(), imported);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転", "画像を開く", "色の反転"}));
 }
