@@ -40,10 +40,12 @@ void insertRowAtTop(const QString& text)
         g_pMainFrame->InsertListItem(text, 0);
 }
 
-// Seconds of a time of day, as the capture clocks subtract them.
+// Seconds from one time of day to a later one; a run that has passed
+// midnight counts on into the next day.
 int secondsBetween(const CaptureClock& from, const CaptureClock& to)
 {
-    return ((to.hour - from.hour) * 60 + to.minute - from.minute) * 60 + to.second - from.second;
+    const int seconds = ((to.hour - from.hour) * 60 + to.minute - from.minute) * 60 + to.second - from.second;
+    return seconds < 0 ? seconds + 24 * 60 * 60 : seconds;
 }
 
 } // namespace

@@ -328,6 +328,29 @@ TEST_F(Capture, EachStopConditionStopsTheTimerBeforeItsMessage)
     EXPECT_EQ(fakes.sink.messages, Texts{"処理が間に合いません。"});
 }
 
+TEST_F(Capture, TheTimeLimitStillStopsARunThatPassesMidnight)
+{
+    // Ten minutes from 23:55: the capture goes on past midnight and stops at
+    // the first tick whose previous tick ended at 00:05:00 or later.
+    prepareTimedRun();
+    view->m_bStopByMinutes = 1;
+    view->m_nStopMinutes = 10;
+    now = {23, 55, 0, 0};
+    view->StartCaptureTimer();
+    view->OnTimer(1);
+    const struct {
+        CaptureClock at;
+        int running;
+    } ticks[] = {{{23, 59, 59, 0}, 1}, {{0, 4, 59, 999}, 1}, {{0, 5, 0, 0}, 1}, {{0, 5, 1, 0}, 0}};
+    for (const auto& t : ticks) {
+        now = t.at;
+        view->OnTimer(1);
+        EXPECT_EQ(view->m_bCaptureTimer, t.running) << t.at.hour << ":" << t.at.minute << ":" << t.at.second;
+    }
+    EXPECT_EQ(view->m_nCaptureCount, 4);
+    EXPECT_EQ(fakes.sink.messages, Texts{"コマ撮り時間が指定時間に達しました。処理を停止します。"});
+}
+
 TEST_F(Capture, TheTimerTicksByItself)
 {
     prepareTimedRun();
