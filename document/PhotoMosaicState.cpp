@@ -13,7 +13,14 @@ int PhotoMosaicState::AddFrameEntry(const std::string& path, const std::string& 
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     m_aFramePaths.push_back(path);
     m_aFrameNames.push_back(name);
-    m_aFrameTempFiles.push_back(frameFolder + "/" + mosaicTempName(name));
+    // Frames of one name from different folders (or one folder added twice)
+    // each need a temporary file of their own: the run writes every frame's
+    // tile there and reads it back for placing.
+    const std::string tempName = mosaicTempName(name);
+    std::string temp = frameFolder + "/" + tempName;
+    for (int n = 2; std::find(m_aFrameTempFiles.begin(), m_aFrameTempFiles.end(), temp) != m_aFrameTempFiles.end(); ++n)
+        temp = frameFolder + "/mmp" + std::to_string(n) + "_" + tempName.substr(4);
+    m_aFrameTempFiles.push_back(temp);
     m_aFrameUsable.push_back(1);
     m_aFrameValues.push_back(0);
     return FrameCount() - 1;

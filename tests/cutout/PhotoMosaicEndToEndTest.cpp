@@ -307,6 +307,44 @@ TEST_F(MosaicEndToEnd, FrameRowsLeaveThePhotosRowsAlone)
     EXPECT_EQ(rowText(25), opened);
 }
 
+TEST_F(MosaicEndToEnd, FramesOfOneNameFromTwoFoldersEachKeepTheirOwnPicture)
+{
+    // Two folders that both hold a "shot.jpg": a red one and a blue one.
+    const struct {
+        const char* folder;
+        int colour;
+    } shots[] = {{"red", 0}, {"blue", 2}};
+    for (const auto& shot : shots) {
+        const fs::path f = dir.path() / shot.folder;
+        fs::create_directories(f);
+        const Rgb c = kColours[shot.colour];
+        ASSERT_TRUE(blocks(24, 18, 24, 18, [c](int, int) { return c; })->SaveJpeg((f / "shot.jpg").c_str()));
+        picked = QString::fromStdString(f.string());
+        ASSERT_TRUE(commands().execute(33099));
+    }
+    ASSERT_EQ(doc->FrameCount(), 2);
+    EXPECT_EQ(doc->m_aFrameTempFiles[0], doc->m_strFrameFolder + "/mmp_shot.tmp");
+    EXPECT_NE(doc->m_aFrameTempFiles[0], doc->m_aFrameTempFiles[1]);
+
+    confirmSettings();
+    ASSERT_TRUE(commands().execute(33097));
+    EXPECT_EQ(fakes.sink.messages, Texts{"完了"});
+    // The red cells get the red frame and show red, the blue cell the blue one.
+    const std::vector<int>& placed = photoMosaic().m_cellFrame;
+    ASSERT_EQ(placed.size(), 12u);
+    const struct {
+        int row, column, frame;
+    } cells[] = {{0, 0, 0}, {2, 2, 0}, {0, 2, 1}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.row * 4 + c.column);
+        EXPECT_EQ(placed[static_cast<std::size_t>(c.row * 4 + c.column)], c.frame);
+        const Rgb tile = meanOf(*doc->m_pWorkImage, c.column * kTileW, c.row * kTileH, kTileW, kTileH);
+        EXPECT_TRUE(near(tile, kColours[shots[c.frame].colour], 4)) << tile.r << " " << tile.g << " " << tile.b;
+    }
+    for (const std::string& temp : doc->m_aFrameTempFiles)
+        EXPECT_FALSE(fs::exists(temp)) << temp;
+}
+
 TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTempFile)
 {
     fs::create_directories(dir.path() / "empty");
