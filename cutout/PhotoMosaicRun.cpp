@@ -720,6 +720,9 @@ public:
         if (g_pDKPView) {
             g_pDKPView->m_nMosaicCol = 0;
             g_pDKPView->m_nMosaicRow = 0;
+            // The cells are the new run's: whichever cell the mouse reaches
+            // next selects its frame, even at the index tracked before.
+            g_pDKPView->m_nMosaicCell = -1;
         }
     }
 };

@@ -165,6 +165,17 @@ protected:
             QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
     }
+    // The button held in the mosaic pane over a point of the cell (column,
+    // row from the top) and moved a little there.
+    void trackCell(int column, int row)
+    {
+        g_pDKPView->renderInvalid();
+        const float z = g_pDKPView->m_fZoom;
+        const QPoint cell(static_cast<int>((column * kTileW + 60) * z), static_cast<int>((row * kTileH + 80) * z));
+        QTest::mousePress(window(), Qt::LeftButton, {}, at(g_pDKPView->viewport(), cell));
+        QTest::mouseMove(window(), at(g_pDKPView->viewport(), cell + QPoint(1, 1)));
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, at(g_pDKPView->viewport(), cell + QPoint(1, 1)));
+    }
     QString rowText(int row) const { return frame->GetListItemText(row); }
     int rowOf(int i) const { return frame->GetListItemCount() - 1 - i; }
 };
@@ -343,6 +354,27 @@ TEST_F(MosaicEndToEnd, FramesOfOneNameFromTwoFoldersEachKeepTheirOwnPicture)
     }
     for (const std::string& temp : doc->m_aFrameTempFiles)
         EXPECT_FALSE(fs::exists(temp)) << temp;
+}
+
+TEST_F(MosaicEndToEnd, TheCellUnderTheMouseAfterANewRunSelectsItsFrame)
+{
+    ASSERT_TRUE(commands().execute(33099));
+    confirmSettings();
+    ASSERT_TRUE(commands().execute(33097));
+    trackCell(2, 1);
+    ASSERT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
+
+    // The new run selects its first frame; the same cell under the mouse then
+    // selects its frame again and shows where it is.
+    ASSERT_TRUE(commands().execute(33101));
+    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(frame->IsListItemSelected(rowOf(photoMosaic().m_cellFrame.front())));
+    frame->idleTextStatic()->clear();
+    trackCell(2, 1);
+    EXPECT_EQ(g_pDKPView->m_nMosaicCol, 2);
+    EXPECT_EQ(g_pDKPView->m_nMosaicRow, 1);
+    EXPECT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
+    EXPECT_EQ(frame->idleTextStatic()->text(), QStringLiteral("x=2 , y=1"));
 }
 
 TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTempFile)
