@@ -659,10 +659,19 @@ void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
     // The cell's means exist only for a cell of the last run.
     const std::size_t k = static_cast<std::size_t>(std::max(0, row)) * static_cast<std::size_t>(std::max(0, st().m_nMosaicColumns)) +
                           static_cast<std::size_t>(std::max(0, column));
-    if (st().m_bCorrectFrames && doc.m_pImage && row >= 0 && column >= 0 && column < st().m_nMosaicColumns &&
-        k < m_cellMeanRed.size())
-        mosaic_image::ShiftMeanToColor(*doc.m_pImage, cellColour(k), st().m_nFrameCorrection);
-    const bool saved = doc.m_pImage && doc.m_pImage->SaveJpeg(path->c_str());
+    bool saved = false;
+    if (doc.m_pImage && st().m_bCorrectFrames && row >= 0 && column >= 0 && column < st().m_nMosaicColumns &&
+        k < m_cellMeanRed.size()) {
+        // The tint goes on a copy: the frame the main view shows stays as it
+        // is, and the next save tints it afresh instead of tinting a tint.
+        CFwImage tinted;
+        tinted.SetDisp(doc.m_pImage->width, doc.m_pImage->height, doc.m_pImage->dispPixels.data());
+        tinted.bytesPerPixel = 3;
+        mosaic_image::ShiftMeanToColor(tinted, cellColour(k), st().m_nFrameCorrection);
+        saved = tinted.SaveJpeg(path->c_str());
+    } else {
+        saved = doc.m_pImage && doc.m_pImage->SaveJpeg(path->c_str());
+    }
     host.enableFrame(true);
     host.endWaitCursor();
     if (!saved)

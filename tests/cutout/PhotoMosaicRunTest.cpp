@@ -388,12 +388,31 @@ TEST_F(MosaicRun, TrackedCellPictureIsNamedAfterTheCellAndTintedTowardsIt)
     EXPECT_TRUE(fakes.sink.messages.empty());
     EXPECT_TRUE(host.frameEnabled);
     EXPECT_EQ(host.waitDepth, 0);
-    EXPECT_EQ(bgr(*doc->m_pImage, 0, 0), (std::vector<int>{100, 60, 150}));
-    CFwImage saved;
-    doc->m_bBusy = 1;  // the reader runs under the busy flag
-    ASSERT_TRUE(saved.OpenImageFile24(ui.answer->c_str()));
-    doc->m_bBusy = 0;
-    EXPECT_TRUE(near(bgr(saved, 5, 5), {150, 60, 100}));
+    // The main view's frame is left as it was.
+    EXPECT_EQ(bgr(*doc->m_pImage, 0, 0), (std::vector<int>{100, 100, 100}));
+    auto savedPixel = [&] {
+        CFwImage saved;
+        doc->m_bBusy = 1;  // the reader runs under the busy flag
+        const bool read = saved.OpenImageFile24(ui.answer->c_str());
+        doc->m_bBusy = 0;
+        return read ? bgr(saved, 5, 5) : std::vector<int>{};
+    };
+    EXPECT_TRUE(near(savedPixel(), {150, 60, 100}));
+
+    // At half strength every save tints the frame afresh: the same cell twice
+    // gives one picture, another cell holds no trace of the tints before.
+    doc->m_nFrameCorrection = 50;
+    const struct {
+        std::pair<int, int> cell;
+        Rgb expected;
+    } saves[] = {{{2, 0}, {125, 80, 100}}, {{2, 0}, {125, 80, 100}}, {{0, 0}, {50, 50, 50}}};
+    for (const auto& save : saves) {
+        ui.cell = save.cell;
+        mosaic.OnSaveTrackedCellImage(*doc);
+        const std::vector<int> got = savedPixel();
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_TRUE(near(got, save.expected)) << got[2] << " " << got[1] << " " << got[0];
+    }
 
     // Cancel saves nothing; a file that cannot be written says so.
     ui.answer.reset();
