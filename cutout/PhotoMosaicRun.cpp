@@ -531,6 +531,11 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         platform::messageSink().message(kNoUsableFramesText);
         return;
     }
+    // A run that does not finish leaves the cells of the mosaic before it
+    // (step file 1 still holds that picture) and the counts its rows show.
+    const std::vector<int> keptCells = m_cellFrame;
+    const std::vector<double> keptRed = m_cellMeanRed, keptGreen = m_cellMeanGreen, keptBlue = m_cellMeanBlue;
+    const std::vector<int> keptValues = s.m_aFrameValues;
     m_mosaicCandidates.clear();
     m_mosaicDistances.clear();
     m_cellFrame.clear();
@@ -585,6 +590,13 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         // clears it here. Either way the picture before the run comes back.
         if (wasCancelled && !m_bCancelReported)
             platform::messageSink().message(kCancelledText);
+        m_cellFrame = keptCells;
+        m_cellMeanRed = keptRed;
+        m_cellMeanGreen = keptGreen;
+        m_cellMeanBlue = keptBlue;
+        s.m_aFrameValues = keptValues;
+        for (std::size_t i = 0; i < frames; ++i)
+            ui().refreshFrameRow(static_cast<int>(i));
         hideProcessingDialog();
         doc.m_bBusy = 0;
         OnPhotoMosaicShowBefore(doc);

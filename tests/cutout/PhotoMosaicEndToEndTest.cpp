@@ -377,6 +377,37 @@ TEST_F(MosaicEndToEnd, TheCellUnderTheMouseAfterANewRunSelectsItsFrame)
     EXPECT_EQ(frame->idleTextStatic()->text(), QStringLiteral("x=2 , y=1"));
 }
 
+TEST_F(MosaicEndToEnd, ACancelledRunLeavesTheCellsAndCountsOfTheMosaicBefore)
+{
+    ASSERT_TRUE(commands().execute(33099));
+    confirmSettings();
+    ASSERT_TRUE(commands().execute(33097));
+    const std::vector<int> placed = photoMosaic().m_cellFrame;
+    const std::vector<int> counts = doc->m_aFrameValues;
+
+    // A new run from the picture before, cancelled once its first tile is placed.
+    ASSERT_TRUE(commands().execute(33101));
+    host.onPump = [this](testing_support::RecordingRowHost&) {
+        if (!photoMosaic().m_cellFrame.empty())
+            doc->m_bBusy = 0;
+    };
+    ASSERT_TRUE(commands().execute(33097));
+    host.onPump = nullptr;
+    EXPECT_EQ(fakes.sink.messages.back(), "処理を中止しました。");
+    EXPECT_EQ(doc->m_pWorkImage->width, 100);
+
+    // 進む shows the first run's mosaic; its cells and counts are still those.
+    ASSERT_TRUE(commands().execute(33102));
+    ASSERT_EQ(doc->m_pWorkImage->width, 500);
+    EXPECT_EQ(photoMosaic().m_cellFrame, placed);
+    EXPECT_EQ(doc->m_aFrameValues, counts);
+    EXPECT_EQ(rowText(rowOf(0)), QStringLiteral("○   000002   frame00.jpg"));
+    trackCell(2, 1);
+    EXPECT_EQ(g_pDKPView->m_nMosaicCol, 2);
+    EXPECT_EQ(g_pDKPView->m_nMosaicRow, 1);
+    EXPECT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
+}
+
 TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTempFile)
 {
     fs::create_directories(dir.path() / "empty");
