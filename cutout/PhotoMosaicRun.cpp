@@ -376,6 +376,7 @@ bool PhotoMosaic::OnUpdatePhotoMosaicRun(const CCutoutDoc& doc) const
 bool PhotoMosaic::framePass(CCutoutDoc& doc)
 {
     PhotoMosaicState& s = doc;
+    std::size_t lastRead = s.m_aFramePaths.size() - 1;
     for (std::size_t i = 0; i < s.m_aFramePaths.size(); ++i) {
         if (cancelled(doc))
             return false;
@@ -388,6 +389,7 @@ bool PhotoMosaic::framePass(CCutoutDoc& doc)
         if (readCancelled(doc, usable))
             return false;
         if (usable) {
+            lastRead = i;
             if (frame.width > s.m_nTileWidth && frame.height > s.m_nTileHeight)
                 mosaic_image::ShrinkDisplayAverage(frame, s.m_nTileWidth, s.m_nTileHeight);
             else
@@ -403,11 +405,13 @@ bool PhotoMosaic::framePass(CCutoutDoc& doc)
         m_frameMeanGreen.push_back(mean.green);
         m_frameMeanBlue.push_back(mean.blue);
     }
-    // The main view shows the last frame at its own size.
+    // The main view shows the last frame at its own size; an unreadable last
+    // frame would leave no current image (and no settings command), so the
+    // last frame that could be read serves.
     if (!s.m_aFramePaths.empty()) {
         delete doc.m_pImage;
         doc.m_pImage = new CFwImage();
-        const bool read = doc.m_pImage->OpenImageFile24(s.m_aFramePaths.back().c_str());
+        const bool read = doc.m_pImage->OpenImageFile24(s.m_aFramePaths[lastRead].c_str());
         if (!read) {
             delete doc.m_pImage;
             doc.m_pImage = nullptr;

@@ -230,6 +230,11 @@ TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
     EXPECT_TRUE(frame->IsListItemSelected(rowOf(placed[0])));
     for (const std::string& temp : doc->m_aFrameTempFiles)
         EXPECT_FALSE(fs::exists(temp)) << temp;
+    // The last two frames are no pictures: the main view shows the last frame
+    // that is one, and the settings can be opened again.
+    ASSERT_NE(doc->m_pImage, nullptr);
+    EXPECT_TRUE(near(meanOf(*doc->m_pImage, 0, 0, 24, 18), kColours[9], 4));
+    EXPECT_TRUE(commands().update(33094).enabled);
 
     // The cell under the mouse while the button is held in the mosaic pane.
     g_pDKPView->renderInvalid();
