@@ -117,7 +117,7 @@ void CCutoutFrame::ShowMosaicCellPosition()
 {
     if (!g_pDKPView || !g_pDoc)
         return;
-    const int rowFromBottom = g_pDoc->m_nMosaicRows - 1 - g_pDKPView->m_nMosaicRow;
+    const int rowFromBottom = photoMosaic().m_nCellRows - 1 - g_pDKPView->m_nMosaicRow;
     idleTextStatic()->setText(QStringLiteral("x=") + QString::number(g_pDKPView->m_nMosaicCol) +
                               QStringLiteral(" , ") + QStringLiteral("y=") + QString::number(rowFromBottom));
 }
@@ -129,7 +129,9 @@ void CDKPView::TrackMosaicCell(QPoint c)
     CDextrelDoc* doc = g_pDoc;
     if (!m_bHoldsMouse || !doc || doc->m_bShowingBefore || m_bTrackingCell || !doc->m_pWorkImage)
         return;
-    const int cellW = doc->m_nTileWidth, cellH = doc->m_nTileHeight, columns = doc->m_nMosaicColumns;
+    // The cells of the mosaic the run made, whatever the settings say since.
+    const PhotoMosaic& mosaic = photoMosaic();
+    const int cellW = mosaic.m_nCellWidth, cellH = mosaic.m_nCellHeight, columns = mosaic.m_nCellColumns;
     if (cellW < 1 || cellH < 1 || columns < 1)
         return;
     m_bTrackingCell = 1;
@@ -149,7 +151,7 @@ void CDKPView::TrackMosaicCell(QPoint c)
         column = (c.x() + s.x()) / cellW;
         row = (c.y() + s.y()) / cellH;
     }
-    const std::vector<int>& cells = photoMosaic().m_cellFrame;
+    const std::vector<int>& cells = mosaic.m_cellFrame;
     const long long index = static_cast<long long>(row) * columns + column;
     if (inside && column < columns && index >= 0 && index < static_cast<long long>(cells.size())) {
         m_nMosaicCol = column;

@@ -614,6 +614,10 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         CFwImage::RemoveFile(doc.MakeUndoFileName(1).c_str());
     doc.m_bStepFile1 = doc.m_pWorkImage->WriteRawImageFile(doc.MakeUndoFileName(1).c_str()) ? 1 : 0;
     doc.m_bShowingBefore = 0;
+    m_nCellColumns = s.m_nMosaicColumns;
+    m_nCellRows = s.m_nMosaicRows;
+    m_nCellWidth = s.m_nTileWidth;
+    m_nCellHeight = s.m_nTileHeight;
     doc.DeleteMosaicTempFiles();
     hideProcessingDialog();
     doc.m_bBusy = 0;
@@ -652,7 +656,7 @@ void PhotoMosaic::OnPhotoMosaicShowBefore(CCutoutDoc& doc)
 
 void PhotoMosaic::OnPhotoMosaicShowAfter(CCutoutDoc& doc)
 {
-    if (showStep(doc, 1, doc.m_nMosaicColumns * doc.m_nTileWidth, doc.m_nMosaicRows * doc.m_nTileHeight))
+    if (showStep(doc, 1, m_nCellColumns * m_nCellWidth, m_nCellRows * m_nCellHeight))
         doc.m_bShowingBefore = 0;
 }
 
@@ -664,7 +668,7 @@ void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
         return;
     m_pState = &doc;
     const auto [column, rowFromTop] = ui().trackedCell();
-    const int row = st().m_nMosaicRows - 1 - rowFromTop;
+    const int row = m_nCellRows - 1 - rowFromTop;
     const std::optional<std::string> path =
         ui().askJpegSavePath("x=" + std::to_string(column) + " , " + "y=" + std::to_string(row));
     if (!path)
@@ -673,10 +677,10 @@ void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
     host.enableFrame(false);
     host.beginWaitCursor();
     // The cell's means exist only for a cell of the last run.
-    const std::size_t k = static_cast<std::size_t>(std::max(0, row)) * static_cast<std::size_t>(std::max(0, st().m_nMosaicColumns)) +
+    const std::size_t k = static_cast<std::size_t>(std::max(0, row)) * static_cast<std::size_t>(std::max(0, m_nCellColumns)) +
                           static_cast<std::size_t>(std::max(0, column));
     bool saved = false;
-    if (doc.m_pImage && st().m_bCorrectFrames && row >= 0 && column >= 0 && column < st().m_nMosaicColumns &&
+    if (doc.m_pImage && st().m_bCorrectFrames && row >= 0 && column >= 0 && column < m_nCellColumns &&
         k < m_cellMeanRed.size()) {
         // The tint goes on a copy: the frame the main view shows stays as it
         // is, and the next save tints it afresh instead of tinting a tint.

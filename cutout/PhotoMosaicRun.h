@@ -90,6 +90,9 @@ public:
     std::vector<double> m_mosaicDistances;
     int m_nUsableFrames = 0;
     int m_nBeforeWidth = 0, m_nBeforeHeight = 0;
+    // The cells of the last finished mosaic (the one step file 1 holds), which
+    // the cell data above describe: settings changed since do not move them.
+    int m_nCellColumns = 0, m_nCellRows = 0, m_nCellWidth = 0, m_nCellHeight = 0;
 
     void SetUi(PhotoMosaicUi* ui) { m_pUi = ui; }
 

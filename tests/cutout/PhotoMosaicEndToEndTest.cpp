@@ -413,6 +413,31 @@ TEST_F(MosaicEndToEnd, ACancelledRunLeavesTheCellsAndCountsOfTheMosaicBefore)
     EXPECT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
 }
 
+TEST_F(MosaicEndToEnd, NewSettingsLeaveTheCellsAndTheAfterPictureOfTheMosaicMade)
+{
+    ASSERT_TRUE(commands().execute(33099));
+    confirmSettings();
+    ASSERT_TRUE(commands().execute(33097));
+    // Other tiles chosen, not yet run: the mosaic shown keeps its cells.
+    withDialog(33094, [](QDialog& d) {
+        type(d, "1061", "250");
+        type(d, "1062", "100");
+        QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_EQ(doc->m_nMosaicColumns, 2);
+    trackCell(2, 1);
+    EXPECT_EQ(g_pDKPView->m_nMosaicCol, 2);
+    EXPECT_EQ(g_pDKPView->m_nMosaicRow, 1);
+    EXPECT_EQ(frame->idleTextStatic()->text(), QStringLiteral("x=2 , y=1"));
+    EXPECT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
+    // 戻る and 進む still switch between the picture before and that mosaic.
+    ASSERT_TRUE(commands().execute(33101));
+    EXPECT_EQ(doc->m_pWorkImage->width, 100);
+    ASSERT_TRUE(commands().execute(33102));
+    EXPECT_EQ(doc->m_pWorkImage->width, 500);
+    EXPECT_EQ(doc->m_bShowingBefore, 0);
+}
+
 TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTempFile)
 {
     fs::create_directories(dir.path() / "empty");

@@ -372,8 +372,9 @@ TEST_F(MosaicRun, TrackedCellPictureIsNamedAfterTheCellAndTintedTowardsIt)
 {
     SaveAskingUi ui;
     mosaic.SetUi(&ui);
-    doc->m_nMosaicColumns = 4;
-    doc->m_nMosaicRows = 3;
+    // The cells of a finished 4 x 3 mosaic.
+    mosaic.m_nCellColumns = 4;
+    mosaic.m_nCellRows = 3;
     doc->m_bCorrectFrames = 1;
     for (int k = 0; k < 12; ++k) {
         mosaic.m_cellMeanRed.push_back(k == 10 ? 150.7 : 0);
