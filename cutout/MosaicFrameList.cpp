@@ -127,7 +127,10 @@ void CCutoutFrame::ShowMosaicCellPosition()
 void CDKPView::TrackMosaicCell(QPoint c)
 {
     CDextrelDoc* doc = g_pDoc;
-    if (!m_bHoldsMouse || !doc || doc->m_bShowingBefore || m_bTrackingCell || !doc->m_pWorkImage)
+    // Only while the mosaic is there: a photo opened since has taken its step
+    // files, and the remainder pane shows that photo, not the mosaic's cells.
+    if (!m_bHoldsMouse || !doc || doc->m_bShowingBefore || !doc->m_bStepFile1 || m_bTrackingCell ||
+        !doc->m_pWorkImage)
         return;
     // The cells of the mosaic the run made, whatever the settings say since.
     const PhotoMosaic& mosaic = photoMosaic();

@@ -438,6 +438,22 @@ TEST_F(MosaicEndToEnd, NewSettingsLeaveTheCellsAndTheAfterPictureOfTheMosaicMade
     EXPECT_EQ(doc->m_bShowingBefore, 0);
 }
 
+TEST_F(MosaicEndToEnd, APhotoOpenedAfterTheRunIsNotTrackedAsMosaicCells)
+{
+    ASSERT_TRUE(commands().execute(33099));
+    confirmSettings();
+    ASSERT_TRUE(commands().execute(33097));
+    const fs::path photo = dir.path() / "catch.jpg";
+    ASSERT_TRUE(blocks(400, 300, 400, 300, [](int, int) { return Rgb{90, 120, 150}; })->SaveJpeg(photo.c_str()));
+    ASSERT_TRUE(doc->OpenCatchPhotoFile(photo.string(), "catch.jpg"));
+    ASSERT_EQ(doc->m_bStepFile1, 0);
+    frame->idleTextStatic()->clear();
+    trackCell(2, 1);
+    EXPECT_EQ(g_pDKPView->m_nMosaicCol, 0);
+    EXPECT_EQ(g_pDKPView->m_nMosaicRow, 0);
+    EXPECT_TRUE(frame->idleTextStatic()->text().isEmpty());
+}
+
 TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTempFile)
 {
     fs::create_directories(dir.path() / "empty");
