@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -570,30 +571,9 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         return;
     }
 
-    std::fill(s.m_aFrameValues.begin(), s.m_aFrameValues.end(), 0);
-    bool wasCancelled = !framePass(doc);
-    // Frames that could not be read are out of the count.
-    m_nUsableFrames = static_cast<int>(std::count_if(s.m_aFrameUsable.begin(), s.m_aFrameUsable.end(), [](int u) { return u != 0; }));
-    // With no frame read there is nothing to place: the picture stays as it was.
-    bool placed = m_nUsableFrames > 0;
-    if (!wasCancelled && placed) {
-        CFwImage& work = *doc.m_pWorkImage;
-        if (s.m_bCorrectBackground)
-            correctColours(work);
-        mosaic_image::ResizeDisplayBilinear(work, s.m_nMosaicColumns * s.m_nTileWidth, s.m_nMosaicRows * s.m_nTileHeight);
-        host.enableFrame(true);
-        ui().remainderChanged(true);
-        measureCells(doc, wasCancelled);
-    }
-    if (!wasCancelled && placed) {
-        platform::sharedRandom().seed(0);
-        placed = placeCells(doc, wasCancelled);
-    }
-    if (wasCancelled || !placed) {
-        // The cancel has cleared the busy flag; a run without a frame to place
-        // clears it here. Either way the picture before the run comes back.
-        if (wasCancelled && !m_bCancelReported)
-            platform::messageSink().message(kCancelledText);
+    // A run that does not finish puts back what it changed and frees the
+    // program: the picture before it, the cells and counts before it.
+    auto putBack = [&] {
         m_cellFrame = keptCells;
         m_cellMeanRed = keptRed;
         m_cellMeanGreen = keptGreen;
@@ -603,9 +583,43 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
             ui().refreshFrameRow(static_cast<int>(i));
         hideProcessingDialog();
         doc.m_bBusy = 0;
+        host.enableFrame(true);
         OnPhotoMosaicShowBefore(doc);
         doc.DeleteMosaicTempFiles();
-        host.enableFrame(true);
+    };
+    bool wasCancelled = false, placed = false;
+    try {
+        std::fill(s.m_aFrameValues.begin(), s.m_aFrameValues.end(), 0);
+        wasCancelled = !framePass(doc);
+        // Frames that could not be read are out of the count.
+        m_nUsableFrames = static_cast<int>(std::count_if(s.m_aFrameUsable.begin(), s.m_aFrameUsable.end(), [](int u) { return u != 0; }));
+        // With no frame read there is nothing to place: the picture stays as it was.
+        placed = m_nUsableFrames > 0;
+        if (!wasCancelled && placed) {
+            CFwImage& work = *doc.m_pWorkImage;
+            if (s.m_bCorrectBackground)
+                correctColours(work);
+            mosaic_image::ResizeDisplayBilinear(work, s.m_nMosaicColumns * s.m_nTileWidth, s.m_nMosaicRows * s.m_nTileHeight);
+            host.enableFrame(true);
+            ui().remainderChanged(true);
+            measureCells(doc, wasCancelled);
+        }
+        if (!wasCancelled && placed) {
+            platform::sharedRandom().seed(0);
+            placed = placeCells(doc, wasCancelled);
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory part way (a large mosaic): abandoned like a cancel;
+        // the command table says why.
+        putBack();
+        throw;
+    }
+    if (wasCancelled || !placed) {
+        // The cancel has cleared the busy flag; a run without a frame to place
+        // clears it here. Either way the picture before the run comes back.
+        if (wasCancelled && !m_bCancelReported)
+            platform::messageSink().message(kCancelledText);
+        putBack();
         if (!wasCancelled)
             platform::messageSink().message(kNoFrameReadText);
         return;

@@ -454,6 +454,37 @@ TEST_F(MosaicEndToEnd, APhotoOpenedAfterTheRunIsNotTrackedAsMosaicCells)
     EXPECT_TRUE(frame->idleTextStatic()->text().isEmpty());
 }
 
+TEST_F(MosaicEndToEnd, ARunOutOfMemoryGivesThePictureBackAndLeavesTheProgramFree)
+{
+    ASSERT_TRUE(commands().execute(33099));
+    confirmSettings();
+    // Memory runs out while the second frame is scaled to the tile.
+    bool armed = false;
+    host.onPump = [&](testing_support::RecordingRowHost&) {
+        if (!armed && photoMosaic().m_frameMeanRed.size() == 1) {
+            armed = true;
+            Plane::failAllocationForTesting(2);
+        }
+    };
+    ASSERT_TRUE(commands().execute(33097));
+    host.onPump = nullptr;
+    Plane::failAllocationForTesting(0);
+    ASSERT_TRUE(armed);
+    EXPECT_EQ(fakes.sink.messages, Texts{platform::kOutOfMemoryText});
+    EXPECT_EQ(doc->m_bBusy, 0);
+    EXPECT_TRUE(host.frameEnabled);
+    ASSERT_NE(doc->m_pWorkImage, nullptr);
+    EXPECT_EQ(doc->m_pWorkImage->width, 100);
+    for (const std::string& temp : doc->m_aFrameTempFiles)
+        EXPECT_FALSE(fs::exists(temp)) << temp;
+
+    // The next run goes through.
+    fakes.sink.messages.clear();
+    ASSERT_TRUE(commands().execute(33097));
+    EXPECT_EQ(fakes.sink.messages, Texts{"完了"});
+    EXPECT_EQ(doc->m_pWorkImage->width, 500);
+}
+
 TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTempFile)
 {
     fs::create_directories(dir.path() / "empty");
