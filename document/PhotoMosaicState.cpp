@@ -18,8 +18,9 @@ int PhotoMosaicState::AddFrameEntry(const std::string& path, const std::string& 
     // tile there and reads it back for placing.
     const std::string tempName = mosaicTempName(name);
     std::string temp = frameFolder + "/" + tempName;
-    for (int n = 2; std::find(m_aFrameTempFiles.begin(), m_aFrameTempFiles.end(), temp) != m_aFrameTempFiles.end(); ++n)
+    for (int n = 2; m_takenTempFiles.count(temp) != 0; ++n)
         temp = frameFolder + "/mmp" + std::to_string(n) + "_" + tempName.substr(4);
+    m_takenTempFiles.insert(temp);
     m_aFrameTempFiles.push_back(temp);
     m_aFrameUsable.push_back(1);
     m_aFrameValues.push_back(0);
@@ -31,6 +32,7 @@ void PhotoMosaicState::ClearPhotoMosaicLists()
     m_aFramePaths.clear();
     m_aFrameNames.clear();
     m_aFrameTempFiles.clear();
+    m_takenTempFiles.clear();
     m_aFrameUsable.clear();
     m_aFrameValues.clear();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct PhotoMosaicState {
@@ -14,6 +15,9 @@ struct PhotoMosaicState {
     std::vector<std::string> m_aFrameTempFiles;  // frame folder + "/mmp_" + name, last three characters "tmp"
     std::vector<int> m_aFrameUsable;             // 1: the frame may be used as a tile
     std::vector<int> m_aFrameValues;             // how often the last run placed the frame
+    // The temporary names given so far, so that a folder of thousands of
+    // frames is listed without comparing each new name with every other.
+    std::unordered_set<std::string> m_takenTempFiles;
 
     // ---- Settings -------------------------------------------------------------------
     int m_nMosaicWidth = 0, m_nMosaicHeight = 0;  // 0: the background picture's size
