@@ -206,6 +206,10 @@ void OnHideShape(ShapeModel& model)
     const int k = d.m_nCurShape;
     if (k == 0 || !model.isShape(k))
         return;
+    // The shape is hidden or shown where it stands: a pending wheel transform
+    // is applied first, or a later confirm or cancel, which starts again from
+    // its snapshot, would bring the shape back onto the canvas.
+    shapeHost().confirmPendingEdit();
     const auto at = static_cast<std::size_t>(k);
     const bool show = model.m_shapeVisible[at] == 0;
     model.SetCurrentShapeHidden(show);

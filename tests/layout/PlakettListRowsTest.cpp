@@ -224,6 +224,44 @@ TEST_F(PlakettRows, DuplicateConfirmsAPendingTurnAboutTheFixedPointFirst)
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
+// 図形を隠す while a wheel turn is pending hides the shape where it shows: a
+// later confirm or cancel keeps it hidden, and showing it again brings back
+// the turned outline.
+TEST_F(PlakettRows, HideDuringAPendingTurnKeepsTheShapeHidden)
+{
+    const struct {
+        const char* name;
+        int after;
+    } cases[] = {{"confirm", 33191}, {"cancel", 33208}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc().m_nCurShape, 3);
+        ASSERT_TRUE(run(33187));
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent e(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &e);
+        }
+        ASSERT_NE(view->m_dPendingAngle, 0.0);
+        const Points shown = model->m_outline;
+        Points hidden;
+        for (const platform::Point& p : shown)
+            hidden.push_back({p.x + 20000, p.y + 20000});
+
+        ASSERT_TRUE(run(33228));
+        ASSERT_EQ(model->m_shapeVisible[3], 0);
+        ASSERT_TRUE(run(c.after));
+        EXPECT_EQ(model->m_outline, hidden);
+        EXPECT_EQ(outlineOf(3), hidden);
+
+        ASSERT_TRUE(run(33228));
+        EXPECT_EQ(model->m_shapeVisible[3], 1);
+        EXPECT_EQ(outlineOf(3), shown);
+        ASSERT_TRUE(run(33188));
+    }
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
 {
     ASSERT_NE(frame->commands().action(33099), nullptr);
