@@ -186,6 +186,7 @@ void OnDeleteShape(ShapeModel& model)
     model.m_shapeGreen.pop_back();
     model.m_shapeBlue.pop_back();
     model.m_shapeGradientType.pop_back();
+    d.SetModifiedFlag();
     for (int i = 0; i < model.shapeCount(); ++i)
         model.AddShapeRow(i);
     d.m_nCurShape = 0;

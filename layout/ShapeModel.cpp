@@ -629,6 +629,8 @@ bool ShapeModel::SwapShapes(int a, int b)
     std::swap(m_shapeGreen[ua], m_shapeGreen[ub]);
     std::swap(m_shapeBlue[ua], m_shapeBlue[ub]);
     std::swap(m_shapeGradientType[ua], m_shapeGradientType[ub]);
+    // A new stacking order is a change the document file has not seen.
+    doc_.SetModifiedFlag();
     return true;
 }
 

@@ -262,6 +262,36 @@ TEST_F(PlakettRows, HideDuringAPendingTurnKeepsTheShapeHidden)
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
+// A change of the stacking order or a deleted shape is a change of the
+// document: New asks before it drops it, as after any other edit.
+TEST_F(PlakettRows, OrderAndDeleteMarkTheDocumentChanged)
+{
+    const struct {
+        const char* name;
+        int row, id;
+    } cases[] = {
+        {"最前面へ", 2, 33175}, {"最背面へ", 0, 33176}, {"前面へ", 1, 33167},
+        {"背面へ", 1, 33168},   {"図形を削除 of the top shape", 0, 33221},
+    };
+    fakes.sink.answer = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().SetModifiedFlag(false);  // as just saved
+        frame->listBox()->setCurrentRow(c.row);
+        ASSERT_TRUE(run(c.id));
+        EXPECT_TRUE(doc().IsModified());
+    }
+    EXPECT_EQ(model->shapeCount(), 3);
+
+    fakes.sink.answer = false;
+    fakes.sink.questions.clear();
+    doc().SetModifiedFlag(false);
+    frame->listBox()->setCurrentRow(0);
+    ASSERT_TRUE(run(33168));
+    ASSERT_TRUE(app->OnFileNew());
+    EXPECT_EQ(fakes.sink.questions, std::vector<std::string>{"変更を保存しますか？"});
+}
+
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
 {
     ASSERT_NE(frame->commands().action(33099), nullptr);
