@@ -216,13 +216,15 @@ void OnHideShape(ShapeModel& model)
     model.SetCurrentShapeHidden(show);
     model.m_shapeVisible[at] = show ? 1 : 0;
     d.SetModifiedFlag();
+    // The current shape's own row shows the change, also while a region
+    // command's row is selected; the selection stays where it was.
     ShapeHost& host = shapeHost();
-    const int row = host.GetListSel();
-    const int shown = model.shapeOfRow(row);
-    if (shown >= 0) {
+    const int selected = host.GetListSel();
+    const int row = model.rowOfShape(k);
+    if (model.shapeOfRow(row) == k) {
         host.DeleteListItem(row);
-        host.InsertListItem(model.MakeShapeRowText(shown), row);
-        host.SetListSel(row);
+        host.InsertListItem(model.MakeShapeRowText(k), row);
+        host.SetListSel(selected);
     }
 }
 

@@ -292,6 +292,23 @@ TEST_F(PlakettRows, OrderAndDeleteMarkTheDocumentChanged)
     EXPECT_EQ(fakes.sink.questions, std::vector<std::string>{"変更を保存しますか？"});
 }
 
+// 図形を隠す with a region command's row selected hides the current shape, as
+// its update handler offers: that shape's row shows it, the selection stays.
+TEST_F(PlakettRows, HideWithARegionRowSelectedShowsItOnTheShapesRow)
+{
+    invertRegion();
+    frame->listBox()->setCurrentRow(0);
+    ASSERT_EQ(doc().m_nCurShape, 3);
+    for (const char* mark : {"×", "○"}) {
+        SCOPED_TRACE(mark);
+        ASSERT_TRUE(run(33228));
+        EXPECT_EQ(rows(), (QStringList{QStringLiteral("反転"), shapeRow(3), shapeRow(2), shapeRow(1), shapeRow(0)}));
+        EXPECT_TRUE(rows()[1].startsWith(QString::fromUtf8(mark)));
+        EXPECT_EQ(frame->listBox()->currentRow(), 0);
+        EXPECT_EQ(doc().m_nCurShape, 3);
+    }
+}
+
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
 {
     ASSERT_NE(frame->commands().action(33099), nullptr);
