@@ -165,6 +165,10 @@ void OnDeleteShape(ShapeModel& model)
         !platform::messageSink().question(d.m_shapeNames[static_cast<std::size_t>(d.m_nCurShape)] +
                                           " を削除しますが？"))
         return;
+    // The question named the current shape: with a row selected that names
+    // no shape (a region command's), that shape's row is taken.
+    if (model.shapeOfRow(shapeHost().GetListSel()) < 0)
+        selectShapeRow(model, d.m_nCurShape);
     const int p = selectedShape(model);
     const int c = model.shapeCount();
     if (p == 0)

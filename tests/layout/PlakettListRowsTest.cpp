@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +308,37 @@ TEST_F(PlakettRows, HideWithARegionRowSelectedShowsItOnTheShapesRow)
         EXPECT_EQ(frame->listBox()->currentRow(), 0);
         EXPECT_EQ(doc().m_nCurShape, 3);
     }
+}
+
+// 図形を削除 with a region command's row selected asks about the current
+// shape and, after Yes, deletes that shape: the top one, then one below the
+// top (the fish), whose upper neighbour moves down into its place.
+TEST_F(PlakettRows, DeleteWithARegionRowSelectedDeletesTheShapeItAskedAbout)
+{
+    fakes.sink.answer = true;
+    const struct {
+        int shapeRow;  // the row that makes the shape current (-1: as it is)
+        int current, keptFrom, keptAt;
+    } cases[] = {{-1, 3, 2, 2}, {1, 1, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        if (c.shapeRow >= 0)
+            frame->listBox()->setCurrentRow(c.shapeRow);
+        ASSERT_EQ(doc().m_nCurShape, c.current);
+        const int count = model->shapeCount();
+        const std::string asked = doc().m_shapeNames[static_cast<std::size_t>(c.current)] + " を削除しますが？";
+        const Points kept = outlineOf(c.keptFrom);
+        invertRegion();
+        frame->listBox()->setCurrentRow(0);
+        ASSERT_TRUE(run(33221));
+        ASSERT_FALSE(fakes.sink.questions.empty());
+        EXPECT_EQ(fakes.sink.questions.back(), asked);
+        EXPECT_EQ(model->shapeCount(), count - 1);
+        EXPECT_EQ(outlineOf(c.keptAt), kept);
+        EXPECT_EQ(doc().m_nCurShape, 0);
+        EXPECT_FALSE(std::filesystem::exists(model->GetPointSetFileName(count - 1)));
+    }
+    EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
