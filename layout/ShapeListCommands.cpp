@@ -109,10 +109,11 @@ void reorder(ShapeModel& model, Order order)
     d.m_nCurShape = target;
     d.m_bBusy = 0;
     selectShapeRow(model, target);
-    if (model.m_shapeVisible[static_cast<std::size_t>(target)]) {
-        shapeHost().SelectShapeFromList();
+    // The layers are composed for the new place also for a hidden shape: it
+    // is drawn between them once it is shown again.
+    shapeHost().SelectShapeFromList();
+    if (model.m_shapeVisible[static_cast<std::size_t>(target)])
         model.RenderCurrentShape();
-    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -339,6 +341,52 @@ TEST_F(PlakettRows, DeleteWithARegionRowSelectedDeletesTheShapeItAskedAbout)
         EXPECT_FALSE(std::filesystem::exists(model->GetPointSetFileName(count - 1)));
     }
     EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+// A hidden shape moved in the stacking order and shown again shows at its new
+// place in the order: sent to the back under square 2 it lies below it where
+// they overlap, brought forward again above it.
+TEST_F(PlakettRows, HiddenShapeMovedInTheOrderShowsAtItsNewPlace)
+{
+    // Square 3 (blue) over the right half of square 2 (red).
+    shape_transform::OffsetCurrentShape(*model, -100, 0, true);
+    const auto fill = [this](int shape, std::uint8_t r, std::uint8_t b) {
+        model->m_shapeRed[static_cast<std::size_t>(shape)] = r;
+        model->m_shapeGreen[static_cast<std::size_t>(shape)] = 0;
+        model->m_shapeBlue[static_cast<std::size_t>(shape)] = b;
+    };
+    fill(2, 255, 0);
+    fill(3, 0, 255);
+    const Points s2 = outlineOf(2), s3 = outlineOf(3);
+    int right2 = INT_MIN, left3 = INT_MAX, top = INT_MAX, bottom = INT_MIN;
+    for (const platform::Point& p : s2) {
+        right2 = std::max(right2, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    for (const platform::Point& p : s3)
+        left3 = std::min(left3, p.x);
+    ASSERT_LT(left3 + 10, right2);
+    const platform::Point inBoth{(left3 + right2) / 2, (top + bottom) / 2};
+    const auto blueAt = [this, inBoth] {
+        const CFwImage& canvas = *doc().m_pImage;
+        const std::uint8_t* px = canvas.dispPixels.row(canvas.height - 1 - inBoth.y) + 3 * inBoth.x;
+        return px[0] > 128 && px[2] < 128;
+    };
+
+    const struct {
+        const char* name;
+        int orderCommand, row;  // the shape's row before the move
+        bool blueOnTop;
+    } cases[] = {{"最背面へ", 33176, 0, false}, {"最前面へ", 33175, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->listBox()->setCurrentRow(c.row);
+        ASSERT_TRUE(run(33228));  // hide
+        ASSERT_TRUE(run(c.orderCommand));
+        ASSERT_TRUE(run(33228));  // show
+        EXPECT_EQ(blueAt(), c.blueOnTop);
+    }
 }
 
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
