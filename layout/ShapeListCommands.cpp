@@ -120,6 +120,9 @@ void reorder(ShapeModel& model, Order order)
 
 void OnAddShape(ShapeModel& model)
 {
+    // The shape left behind keeps a pending wheel transform whole, its
+    // gradient points included.
+    shapeHost().confirmPendingEdit();
     model.doc().m_bAutoRender = 1;
     model.AddNewShape();
     model.RenderCurrentShape();

@@ -107,6 +107,15 @@ protected:
         model->LoadShapeGeometry(doc().m_nCurShape);
         return p;
     }
+    // Steps of the mouse wheel turned towards the user over the view.
+    void wheelDown(int steps)
+    {
+        for (int i = 0; i < steps; ++i) {
+            QWheelEvent e(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &e);
+        }
+    }
     Points outlineOf(int shape)
     {
         model->LoadShapeGeometry(shape);
@@ -199,11 +208,7 @@ TEST_F(PlakettRows, DuplicateConfirmsAPendingTurnAboutTheFixedPointFirst)
     const Points square = model->m_outline, gradient = model->m_gradientPoints;
     ASSERT_TRUE(run(33207));
     ASSERT_EQ(view->m_bModeRotateFixed, 1);
-    for (int i = 0; i < 3; ++i) {
-        QWheelEvent e(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view->viewport(), &e);
-    }
+    wheelDown(3);
     const double angle = view->m_dPendingAngle;
     ASSERT_NE(angle, 0.0);
 
@@ -240,11 +245,7 @@ TEST_F(PlakettRows, HideDuringAPendingTurnKeepsTheShapeHidden)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(doc().m_nCurShape, 3);
         ASSERT_TRUE(run(33187));
-        for (int i = 0; i < 3; ++i) {
-            QWheelEvent e(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(view->viewport(), &e);
-        }
+        wheelDown(3);
         ASSERT_NE(view->m_dPendingAngle, 0.0);
         const Points shown = model->m_outline;
         Points hidden;
@@ -387,6 +388,31 @@ TEST_F(PlakettRows, HiddenShapeMovedInTheOrderShowsAtItsNewPlace)
         ASSERT_TRUE(run(33228));  // show
         EXPECT_EQ(blueAt(), c.blueOnTop);
     }
+}
+
+// 図形を追加 while a wheel turn of a gradient shape is pending confirms the
+// turn first: the shape keeps its turned outline with its gradient turned too.
+TEST_F(PlakettRows, AddConfirmsAPendingTurnOfTheShapeItLeaves)
+{
+    model->m_shapeGradientType[3] = 1;
+    model->WritePointSetFile(3);
+    const Points square = model->m_outline, gradient = model->m_gradientPoints;
+    ASSERT_TRUE(run(33187));
+    wheelDown(3);
+    const double angle = view->m_dPendingAngle;
+    ASSERT_NE(angle, 0.0);
+    const Points turned = model->m_outline;
+    const platform::Point c = shape_transform::freeCentre(square, {0, 0, 0, 0}, doc().m_pImage->height);
+    Points turnedGradient;
+    for (const platform::Point& p : gradient)
+        turnedGradient.push_back(shape_transform::turnPoint(p, c, angle));
+
+    ASSERT_TRUE(run(33158));
+    ASSERT_EQ(doc().m_nCurShape, 4);
+    EXPECT_EQ(view->m_dPendingAngle, 0.0);
+    EXPECT_EQ(outlineOf(3), turned);
+    EXPECT_EQ(gradientOf(3), turnedGradient);
+    EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
