@@ -314,8 +314,16 @@ void onLayoutView(F&& f)
 void FrameShapeHost::confirmPendingWheelEdit()
 {
     onLayoutView([](CLayoutView& v) {
-        if (v.m_bModeRotate || v.m_bModeZoom || v.m_bModeZoomH || v.m_bModeZoomV)
+        if (v.m_bModeRotate || v.m_bModeZoom || v.m_bModeZoomH || v.m_bModeZoomV) {
             v.ConfirmEdit();
+        } else if (v.m_bModeRotateFixed) {
+            // A turn about the fixed point stays with the shape it was made
+            // on, and the next shape's turns start from its own outline. A
+            // shape without its one fixed point has no turn to confirm.
+            if (v.transformPending())
+                v.ConfirmEdit();
+            v.m_bWheelSnapshotDue = 1;
+        }
     });
 }
 

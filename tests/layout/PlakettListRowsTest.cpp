@@ -116,6 +116,30 @@ protected:
             QApplication::sendEvent(view->viewport(), &e);
         }
     }
+    // Shape 3 drawn with a gradient and its first point fixed, then three
+    // wheel steps of a turn about that point, pending: the angle and where
+    // the outline and the gradient points lie once it is confirmed.
+    struct FixedPointTurn {
+        double angle = 0.0;
+        Points turned, turnedGradient;
+    };
+    FixedPointTurn turnShape3AboutItsFixedPoint()
+    {
+        model->m_shapeGradientType[3] = 1;
+        model->m_outlineFixed[0] = 1;
+        model->WritePointSetFile(3);
+        const Points square = model->m_outline, gradient = model->m_gradientPoints;
+        EXPECT_TRUE(run(33207));
+        EXPECT_EQ(view->m_bModeRotateFixed, 1);
+        wheelDown(3);
+        FixedPointTurn t;
+        t.angle = view->m_dPendingAngle;
+        for (const platform::Point& p : square)
+            t.turned.push_back(p == square[0] ? p : shape_transform::turnPoint(p, square[0], t.angle));
+        for (const platform::Point& p : gradient)
+            t.turnedGradient.push_back(shape_transform::turnPoint(p, square[0], t.angle));
+        return t;
+    }
     Points outlineOf(int shape)
     {
         model->LoadShapeGeometry(shape);
@@ -201,25 +225,14 @@ TEST_F(PlakettRows, DeleteAndHideWorkBesideARegionRow)
 
 TEST_F(PlakettRows, DuplicateConfirmsAPendingTurnAboutTheFixedPointFirst)
 {
-    // Shape 3 drawn with a gradient, its first point fixed.
-    model->m_shapeGradientType[3] = 1;
-    model->m_outlineFixed[0] = 1;
-    model->WritePointSetFile(3);
-    const Points square = model->m_outline, gradient = model->m_gradientPoints;
-    ASSERT_TRUE(run(33207));
-    ASSERT_EQ(view->m_bModeRotateFixed, 1);
-    wheelDown(3);
-    const double angle = view->m_dPendingAngle;
-    ASSERT_NE(angle, 0.0);
+    const FixedPointTurn t = turnShape3AboutItsFixedPoint();
+    ASSERT_NE(t.angle, 0.0);
+    const Points& turned = t.turned;
+    const Points& turnedGradient = t.turnedGradient;
 
     ASSERT_TRUE(run(33159));
     ASSERT_EQ(doc().m_nCurShape, 4);
     EXPECT_EQ(view->m_dPendingAngle, 0.0);
-    Points turned, turnedGradient;
-    for (const platform::Point& p : square)
-        turned.push_back(p == square[0] ? p : shape_transform::turnPoint(p, square[0], angle));
-    for (const platform::Point& p : gradient)
-        turnedGradient.push_back(shape_transform::turnPoint(p, square[0], angle));
     EXPECT_EQ(outlineOf(3), turned);
     EXPECT_EQ(gradientOf(3), turnedGradient) << "the turn was applied to shape 3";
     EXPECT_EQ(outlineOf(4), turned);
@@ -412,6 +425,35 @@ TEST_F(PlakettRows, AddConfirmsAPendingTurnOfTheShapeItLeaves)
     EXPECT_EQ(view->m_dPendingAngle, 0.0);
     EXPECT_EQ(outlineOf(3), turned);
     EXPECT_EQ(gradientOf(3), turnedGradient);
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+// Choosing another shape's row while a turn about the fixed point is pending
+// confirms the turn on the shape it was made on; wheel steps then turn the
+// newly chosen shape from its own outline.
+TEST_F(PlakettRows, AnotherRowDuringAPendingFixedPointTurnKeepsBothShapes)
+{
+    // Square 2 with its first point fixed as well.
+    frame->listBox()->setCurrentRow(1);
+    model->m_outlineFixed[0] = 1;
+    model->WritePointSetFile(2);
+    const Points square2 = model->m_outline;
+    frame->listBox()->setCurrentRow(0);
+    const FixedPointTurn t = turnShape3AboutItsFixedPoint();
+    ASSERT_NE(t.angle, 0.0);
+
+    frame->listBox()->setCurrentRow(1);
+    ASSERT_EQ(doc().m_nCurShape, 2);
+    EXPECT_EQ(outlineOf(3), t.turned);
+    EXPECT_EQ(gradientOf(3), t.turnedGradient);
+    EXPECT_EQ(view->m_dPendingAngle, 0.0);
+    wheelDown(1);
+    ASSERT_TRUE(run(33191));
+    Points turned2;
+    for (const platform::Point& p : square2)
+        turned2.push_back(p == square2[0] ? p : shape_transform::turnPoint(p, square2[0], t.angle / 3));
+    EXPECT_EQ(outlineOf(2), turned2);
+    EXPECT_EQ(outlineOf(3), t.turned);
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
