@@ -390,6 +390,8 @@ void ShapeModel::OnBackgroundColor()
     m_shapeRed[0] = chosen->red;
     m_shapeGreen[0] = chosen->green;
     m_shapeBlue[0] = chosen->blue;
+    // The document file keeps the base shape's fill.
+    doc_.SetModifiedFlag();
     const int previous = doc_.m_nCurShape;
     host.SetListSel(host.GetListItemCount() - 1);
     host.SelectShapeFromList();

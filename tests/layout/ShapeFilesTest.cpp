@@ -347,7 +347,9 @@ TEST_F(ShapeFilesTest, BackgroundColourFillsTheBaseShape)
     model->OnResetShapeSet();
     model->AddNewShape();
     host.colorAnswer = DocColor{1, 2, 3};
+    doc->SetModifiedFlag(false);  // as just saved
     model->OnBackgroundColor();
+    EXPECT_TRUE(doc->IsModified()) << "the document file keeps the base shape's fill";
     EXPECT_EQ(doc->m_backColor, (DocColor{1, 2, 3}));
     EXPECT_EQ(profile.getInt("color", "back_color", 0), 0x030201);
     EXPECT_EQ(model->m_shapeBlue[0], 3);
