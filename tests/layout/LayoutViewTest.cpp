@@ -223,8 +223,9 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
         EXPECT_EQ(doc->m_bFlipHorizontal + doc->m_bFlipVertical, 1);
         // The turn was applied before the mirror, with no mirror set: it
         // counts as the wheel gave it.
-        if (c.mode == 33187)
+        if (c.mode == 33187) {
             EXPECT_NEAR(view->m_dTotalRotation, -12 * kDegree, 1e-12);
+        }
         // Wheel steps after it start from the mirrored outline.
         ASSERT_TRUE(table.execute(c.mode));
         wheel(120);
