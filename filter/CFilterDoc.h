@@ -2,7 +2,8 @@
 // record, the cut-out image, its mask and the canvas, and the edit history
 // with its clickable list.
 //
-// The placement record is read once, when the document is made; without a
+// The placement record is read when the document is made (and again by each
+// later hand-over import, which keeps the placement when it finds none); without a
 // valid one the document cannot be made (the constructor throws
 // PlacementRecordRefused and the start-up shows "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。").
 // Leftover step files of an earlier run are deleted first, and the clean-up at
@@ -69,7 +70,7 @@ public:
     // m_dOpacity. Nothing without a picture and a mask.
     void FitToLayout();
 
-    // ---- Placement (from the record, fixed for the run) -------------------------
+    // ---- Placement (from the record, renewed by each hand-over import) ----------
     double m_dOpacity = 1.0;
     int m_nRefIndexA = 0, m_nRefIndexB = 0;  // kept, used by nothing
     double m_dImportDistance = 0.0;          // divisor of the fit's scale

@@ -127,6 +127,11 @@ void CFilterDoc::LoadHandOverImages()
         platform::messageSink().message(platform::loadString(61458));
         return;
     }
+    // The layout program writes a new record each time it hands the fish
+    // over again; a later New or Open fits with that one. Without a readable
+    // record the placement read before stays.
+    if (const auto record = PlacementRecord::read(GetPlacementTempPath()))
+        ApplyPlacement(*record);
     DiscardRedoSteps();
     delete m_pImage;
     delete m_pMaskImage;

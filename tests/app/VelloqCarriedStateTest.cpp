@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -261,4 +262,40 @@ TEST_F(VelloqCarriedState, NewInCompositeModeLeavesIt)
     execute(32832);
     EXPECT_NE(picture(), imported);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転", "画像を開く", "色の反転"}));
+}
+
+// The layout program hands the fish over again while the filter program still
+// runs (its second start only brings this one to the front): New fits the
+// fish where the newer record places it, not where the first one did.
+TEST_F(VelloqCarriedState, NewFitsTheFishWithTheNewestPlacementRecord)
+{
+    execute(32832);  // 色の反転, not saved
+    const auto canvasByte = [this](int x, int yDown) {
+        const CFwImage& img = *doc->m_pImage;
+        const int dx = (img.width - 80) / 2, dy = (img.height - 60) / 2;
+        return img.dispPixels.row(dy + 59 - yDown)[3 * (dx + x)];
+    };
+    // The 40 x 30 fish moved from the canvas's centre to its top-left corner.
+    const std::string path = (folders.work / "wbx_size.tmp").string();
+    std::vector<unsigned char> record(80);
+    {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fread(record.data(), 1, record.size(), f), record.size());
+        std::fclose(f);
+    }
+    record[56] = 20;  // centre x
+    record[60] = 15;  // centre y
+    testing_support::writeBytes(path, record);
+
+    execute(57600);  // New, the question answered いいえ
+    EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転", "画像を開く"}));
+    EXPECT_EQ(canvasByte(5, 5), 90) << "the fish at its new place";
+    EXPECT_EQ(canvasByte(50, 40), 255) << "the canvas where the fish was";
+
+    // Without a record (the layout program closed) New keeps that placement.
+    std::remove(path.c_str());
+    execute(57600);
+    EXPECT_EQ(canvasByte(5, 5), 90);
+    EXPECT_EQ(canvasByte(50, 40), 255);
 }
