@@ -35,6 +35,13 @@ void CFilterDoc::ApplyPlacement(const PlacementRecord& r)
     m_dOpacity = r.opacity;
 }
 
+PlacementRecord CFilterDoc::currentPlacement() const
+{
+    return {m_nRefIndexA,      m_nRefIndexB,    m_dImportDistance, m_dCurrentDistance, m_bFlipHorizontal,
+            m_bFlipVertical,   0.0,             0.0,               m_dTotalRotation,   m_ptOutlineCentre,
+            m_nCanvasWidth,    m_nCanvasHeight, m_dOpacity};
+}
+
 void CFilterDoc::OnJumpToStep(int step)
 {
     DocumentUi& ui = documentUi();

@@ -85,4 +85,7 @@ public:
 
     // Sets the placement members from a record.
     void ApplyPlacement(const PlacementRecord& record);
+    // The placement members as a record (the angles of the reference pair
+    // are not kept and stay 0).
+    PlacementRecord currentPlacement() const;
 };

@@ -130,16 +130,30 @@ void CFilterDoc::LoadHandOverImages()
     // The layout program writes a new record each time it hands the fish
     // over again; a later New or Open fits with that one. Without a readable
     // record the placement read before stays.
-    if (const auto record = PlacementRecord::read(GetPlacementTempPath()))
-        ApplyPlacement(*record);
-    DiscardRedoSteps();
-    delete m_pImage;
-    delete m_pMaskImage;
-    delete m_pBackgroundImage;
+    const auto record = PlacementRecord::read(GetPlacementTempPath());
+    // The fit works on the document's pictures: the new ones take their place
+    // for it, and the old ones come back when it runs out of memory.
+    std::unique_ptr<CFwImage> oldImage(m_pImage), oldMask(m_pMaskImage), oldBackground(m_pBackgroundImage);
     m_pImage = image.release();
     m_pMaskImage = mask.release();
     m_pBackgroundImage = background.release();
-    FitToLayout();
+    const PlacementRecord before = currentPlacement();
+    try {
+        if (record)
+            ApplyPlacement(*record);
+        FitToLayout();
+    } catch (...) {
+        delete m_pImage;
+        delete m_pMaskImage;
+        delete m_pBackgroundImage;
+        m_pImage = oldImage.release();
+        m_pMaskImage = oldMask.release();
+        m_pBackgroundImage = oldBackground.release();
+        ApplyPlacement(before);
+        documentUi().pictureReplaced();
+        throw;
+    }
+    DiscardRedoSteps();
     velloqRecordStep(*this, "画像を開く", false);
     documentUi().pictureReplaced();
 }

@@ -42,6 +42,19 @@ std::vector<unsigned char> display(const CFwImage& image)
     return {image.dispPixels.data(), image.dispPixels.data() + image.dispPixels.size()};
 }
 
+// The out-of-memory message, and the picture of that size and those pixels
+// with no background copy left over.
+void expectPictureKept(const testing_support::InstalledFakes& fakes, const CFwImage* image, int width, int height,
+                       const std::vector<unsigned char>& picture)
+{
+    EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{kOutOfMemory});
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, width);
+    EXPECT_EQ(image->height, height);
+    EXPECT_TRUE(display(*image) == picture) << "the picture as it was";
+    EXPECT_TRUE(image->IsBackEmpty());
+}
+
 } // namespace
 
 TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
@@ -95,12 +108,8 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
             Plane::failAllocationForTesting(0);
             platform::setAvailableMemoryForTesting(std::nullopt);
 
-            EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{kOutOfMemory});
+            expectPictureKept(fakes, doc.m_pImage, width, height, picture);
             ASSERT_NE(doc.m_pImage, nullptr);
-            EXPECT_EQ(doc.m_pImage->width, width);
-            EXPECT_EQ(doc.m_pImage->height, height);
-            EXPECT_TRUE(display(*doc.m_pImage) == picture) << "the picture as it was";
-            EXPECT_TRUE(doc.m_pImage->IsBackEmpty());
             EXPECT_TRUE(std::equal(mask.begin(), mask.end(), doc.m_pImage->maskPixels.data(),
                                    doc.m_pImage->maskPixels.data() + doc.m_pImage->maskPixels.size()))
                 << "the mask as it was";
@@ -131,5 +140,46 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
         for (const auto& [name, bytes] : left)
             names.push_back(name);
         EXPECT_EQ(names, std::vector<std::string>{});
+    }
+}
+
+// New re-imports the hand-over: a fit that runs out of memory part way leaves
+// the picture being edited, its history and its steps to redo as they were.
+TEST(OutOfMemory, VelloqNewWhoseFitRunsOutKeepsThePicture)
+{
+    const FilterProgram velloq;
+    for (int nth : {4, 5, 6, 8}) {  // after the three hand-over pictures are read
+        SCOPED_TRACE(nth);
+        testing_support::ProgramFolders folders;
+        testing_support::InstalledFakes fakes;
+        folders.handOverToVelloq();
+        CDextrelApp app(velloq);
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame& frame = *app.mainWindow();
+        CDextrelDoc& doc = *app.document();
+        ASSERT_TRUE(frame.commands().execute(32832));
+        ASSERT_TRUE(frame.commands().execute(32874));
+        ASSERT_TRUE(frame.commands().execute(32884));
+        const auto picture = display(*doc.m_pImage);
+        const int width = doc.m_pImage->width, height = doc.m_pImage->height;
+        fakes.sink.messages.clear();
+
+        Plane::failAllocationForTesting(nth);
+        EXPECT_TRUE(frame.commands().execute(57600));
+        Plane::failAllocationForTesting(0);
+
+        expectPictureKept(fakes, doc.m_pImage, width, height, picture);
+        EXPECT_EQ(doc.m_nCurStep, 1);
+        EXPECT_EQ(doc.m_nLastStep, 2) << "the step to redo stays";
+        EXPECT_EQ(frame.GetListItemCount(), 3);
+        EXPECT_TRUE(fakes.host.frameEnabled);
+        EXPECT_EQ(fakes.host.waitDepth, 0);
+
+        // With the memory there, New imports again.
+        EXPECT_TRUE(frame.commands().execute(57600));
+        EXPECT_EQ(doc.m_nCurStep, 2);
+        EXPECT_EQ(doc.m_nLastStep, 2);
+        app.CloseDocument();
+        app.ExitInstance();
     }
 }
