@@ -323,6 +323,10 @@ void OnShapeProperties(ShapeModel& model)
     }
     if (dlg.DoModal() != CShapePropertiesDlg::IDOK)
         return;
+    // The shape is shown or hidden where it stands: a pending wheel transform
+    // is applied first, or a later confirm or cancel, which starts again from
+    // its snapshot, would take the shape off the canvas again.
+    host.confirmPendingEdit();
 
     if (d.m_pImage)
         d.m_pImage->opacity = dlg.m_nOpacity * 0.01;

@@ -17,8 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -140,6 +144,12 @@ protected:
             t.turnedGradient.push_back(shape_transform::turnPoint(p, square[0], t.angle));
         return t;
     }
+    // The two commands that end a pending wheel transform.
+    struct WheelEnd {
+        const char* name;
+        int command;
+    };
+    static constexpr WheelEnd kWheelEnds[] = {{"confirm", 33191}, {"cancel", 33208}};
     Points outlineOf(int shape)
     {
         model->LoadShapeGeometry(shape);
@@ -250,11 +260,7 @@ TEST_F(PlakettRows, DuplicateConfirmsAPendingTurnAboutTheFixedPointFirst)
 // the turned outline.
 TEST_F(PlakettRows, HideDuringAPendingTurnKeepsTheShapeHidden)
 {
-    const struct {
-        const char* name;
-        int after;
-    } cases[] = {{"confirm", 33191}, {"cancel", 33208}};
-    for (const auto& c : cases) {
+    for (const WheelEnd& c : kWheelEnds) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(doc().m_nCurShape, 3);
         ASSERT_TRUE(run(33187));
@@ -267,13 +273,63 @@ TEST_F(PlakettRows, HideDuringAPendingTurnKeepsTheShapeHidden)
 
         ASSERT_TRUE(run(33228));
         ASSERT_EQ(model->m_shapeVisible[3], 0);
-        ASSERT_TRUE(run(c.after));
+        ASSERT_TRUE(run(c.command));
         EXPECT_EQ(model->m_outline, hidden);
         EXPECT_EQ(outlineOf(3), hidden);
 
         ASSERT_TRUE(run(33228));
         EXPECT_EQ(model->m_shapeVisible[3], 1);
         EXPECT_EQ(outlineOf(3), shown);
+        ASSERT_TRUE(run(33188));
+    }
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+// Showing a hidden shape through its properties (a double click on its row)
+// while a wheel turn of it is pending applies the turn first: a later confirm
+// or cancel, which starts again from the turn's snapshot, leaves the shape on
+// the canvas.
+TEST_F(PlakettRows, ShowingThroughPropertiesDuringAPendingTurnKeepsTheShapeShown)
+{
+    for (const WheelEnd& c : kWheelEnds) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc().m_nCurShape, 3);
+        ASSERT_TRUE(run(33187));
+        ASSERT_TRUE(run(33228));  // hide
+        ASSERT_EQ(model->m_shapeVisible[3], 0);
+        wheelDown(3);
+        ASSERT_NE(view->m_dPendingAngle, 0.0);
+
+        bool seen = false;
+        QTimer opener;
+        opener.setSingleShot(true);
+        QObject::connect(&opener, &QTimer::timeout, [&] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                if (auto* shown = dlg->findChild<QCheckBox*>(QStringLiteral("1192")))
+                    shown->setChecked(true);
+                if (auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("1")))
+                    ok->click();
+                else
+                    dlg->done(QDialog::Rejected);
+            }
+        });
+        opener.start(0);
+        QListWidget* list = frame->listBox();
+        QListWidgetItem* item = list->item(model->rowOfShape(3));
+        ASSERT_NE(item, nullptr);
+        emit list->itemDoubleClicked(item);
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(model->m_shapeVisible[3], 1);
+        const Points shown = model->m_outline;
+
+        ASSERT_TRUE(run(c.command));
+        EXPECT_EQ(model->m_outline, shown);
+        EXPECT_EQ(outlineOf(3), shown);
+        for (const platform::Point& p : outlineOf(3)) {
+            EXPECT_LT(p.x, 10000);
+            EXPECT_LT(p.y, 10000);
+        }
         ASSERT_TRUE(run(33188));
     }
     EXPECT_TRUE(fakes.sink.messages.empty());
