@@ -263,8 +263,11 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
         });
     }
     commands.setHandler(33177, [this] {
-        if (ShapeModel* m = model())
+        if (ShapeModel* m = model()) {
+            if (anyWheelMode())
+                OnConfirmEdit();
             st::OnRotateMinus30(*m);
+        }
     });
 }
 

@@ -178,18 +178,26 @@ TEST_F(LayoutViewTest, ModeChangeConfirmsAndTheWheelGateBlocksTheMouse)
     EXPECT_EQ(view->m_bModeDrag, 1);
 }
 
-// A mirror from the tool bar while a wheel transform is pending acts on the
-// previewed place: the pending turn or scaling is applied first, and a later
-// confirm, cancel or mode change keeps the mirrored outline.
+// A mirror from the tool bar, or the turn by -30 degrees, while a wheel
+// transform is pending acts on the previewed place: the pending turn or
+// scaling is applied first, and a later confirm, cancel or mode change keeps
+// the mirrored or turned outline.
 TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
 {
     const struct {
         const char* name;
         int mode, mirror, after;
+        void (*apply)(ShapeModel&);
+        int flips;
     } cases[] = {
-        {"turn, horizontal mirror, confirm", 33187, 33179, 33191},
-        {"turn, vertical mirror, cancel", 33187, 33180, 33208},
-        {"scaling, horizontal mirror, mode change", 33190, 33179, 33188},
+        {"turn, horizontal mirror, confirm", 33187, 33179, 33191,
+         [](ShapeModel& m) { shape_transform::FlipShapeHorizontal(m, true); }, 1},
+        {"turn, vertical mirror, cancel", 33187, 33180, 33208,
+         [](ShapeModel& m) { shape_transform::FlipShapeVertical(m, true); }, 1},
+        {"scaling, horizontal mirror, mode change", 33190, 33179, 33188,
+         [](ShapeModel& m) { shape_transform::FlipShapeHorizontal(m, true); }, 1},
+        {"turn, -30 degrees, confirm", 33187, 33177, 33191, shape_transform::OnRotateMinus30, 0},
+        {"scaling, -30 degrees, cancel", 33190, 33177, 33208, shape_transform::OnRotateMinus30, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,10 +215,7 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
         // What the mirror of the previewed outline gives.
         model->m_outline = previewed;
         const Points keep = model->m_previewOutline;
-        if (c.mirror == 33179)
-            shape_transform::FlipShapeHorizontal(*model, true);
-        else
-            shape_transform::FlipShapeVertical(*model, true);
+        c.apply(*model);
         const Points expected = model->m_outline;
         model->m_outline = previewed;
         model->m_previewOutline = keep;
@@ -220,7 +225,7 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
         ASSERT_TRUE(table.execute(c.after));
         EXPECT_EQ(model->m_outline, expected);
         EXPECT_EQ(stored(), expected);
-        EXPECT_EQ(doc->m_bFlipHorizontal + doc->m_bFlipVertical, 1);
+        EXPECT_EQ(doc->m_bFlipHorizontal + doc->m_bFlipVertical, c.flips);
         // The turn was applied before the mirror, with no mirror set: it
         // counts as the wheel gave it.
         if (c.mode == 33187) {
