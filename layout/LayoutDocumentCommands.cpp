@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -125,7 +126,17 @@ void registerLayoutDocumentCommands(platform::CommandTable& table)
     });
     bind(33160, &ShapeModel::OnClearShapeOutline);
     bind(33161, &ShapeModel::OnCopyPointCoords);
-    bind(33162, &ShapeModel::OnPastePointCoords);
+    // A loaded outline or a pasted point replaces the outline as it shows: a
+    // pending wheel transform is applied first, or a later confirm or cancel,
+    // which starts again from its snapshot, would drop the change.
+    for (const auto& [id, run] : {std::pair{33151, &ShapeModel::LoadPointSet},
+                                  std::pair{33162, &ShapeModel::OnPastePointCoords}})
+        table.setHandler(id, [run] {
+            if (ShapeModel* model = currentModel()) {
+                shapeHost().confirmPendingEdit();
+                (model->*run)();
+            }
+        });
     enableWhen(33162, &ShapeModel::OnUpdatePastePointCoords);
     bind(33163, &ShapeModel::OnFixPoint);
     bind(33164, &ShapeModel::OnUnfixPoint);
@@ -134,7 +145,6 @@ void registerLayoutDocumentCommands(platform::CommandTable& table)
     bind(33149, &ShapeModel::OnBackgroundColor);
     bind(33150, &ShapeModel::SavePointSet);
     enableWhen(33150, &ShapeModel::OnUpdateHasOutline);
-    bind(33151, &ShapeModel::LoadPointSet);
     enableWhen(33151, &ShapeModel::OnUpdateLoadPointSet);
     bind(33152, &ShapeModel::OnSaveCutImage);
     bind(33153, &ShapeModel::OnSaveCutAwayImage);

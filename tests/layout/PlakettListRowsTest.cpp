@@ -12,6 +12,7 @@
 #include "LayoutView.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
+#include "ShapeFiles.h"
 #include "ShapeModel.h"
 #include "Transforms.h"
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +333,64 @@ TEST_F(PlakettRows, ShowingThroughPropertiesDuringAPendingTurnKeepsTheShapeShown
             EXPECT_LT(p.x, 10000);
             EXPECT_LT(p.y, 10000);
         }
+        ASSERT_TRUE(run(33188));
+    }
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+// A point's coordinates pasted while a wheel turn is pending stay where they
+// were pasted: the turn is applied first, and a later confirm or cancel keeps
+// the pasted point.
+TEST_F(PlakettRows, PasteDuringAPendingTurnKeepsThePastedPoint)
+{
+    doc().m_nSelPoint = 0;
+    ASSERT_TRUE(run(33161));
+    const platform::Point copied = model->m_outline[0];
+    for (const WheelEnd& c : kWheelEnds) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(33187));
+        wheelDown(3);
+        ASSERT_NE(view->m_dPendingAngle, 0.0);
+        doc().m_nSelPoint = 1;
+        ASSERT_TRUE(run(33162));
+        const Points pasted = model->m_outline;
+        ASSERT_EQ(pasted[1], copied);
+
+        ASSERT_TRUE(run(c.command));
+        EXPECT_EQ(model->m_outline, pasted);
+        ASSERT_TRUE(run(33188));
+        EXPECT_EQ(model->m_outline, pasted);
+    }
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+// An outline file loaded while a wheel turn is pending replaces the outline:
+// the turn is applied first, and a later confirm or cancel keeps the loaded
+// outline.
+TEST_F(PlakettRows, LoadingAnOutlineDuringAPendingTurnKeepsTheLoadedOutline)
+{
+    model->LoadShapeGeometry(2);
+    const Points square2 = model->m_outline;
+    const std::string path = (folders.work / "square2.pts").string();
+    std::ofstream(path, std::ios::binary) << encodeOutlinePointSet(model->workingCopy());
+    model->LoadShapeGeometry(3);
+    for (const WheelEnd& c : kWheelEnds) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(33187));
+        wheelDown(3);
+        ASSERT_NE(view->m_dPendingAngle, 0.0);
+        QObject scope;  // the timer goes with this run
+        QTimer::singleShot(0, &scope, [&path] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(QString::fromStdString(path));
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        ASSERT_TRUE(run(33151));
+        ASSERT_EQ(model->m_outline, square2);
+
+        ASSERT_TRUE(run(c.command));
+        EXPECT_EQ(model->m_outline, square2);
         ASSERT_TRUE(run(33188));
     }
     EXPECT_TRUE(fakes.sink.messages.empty());
