@@ -126,11 +126,13 @@ void registerLayoutDocumentCommands(platform::CommandTable& table)
     });
     bind(33160, &ShapeModel::OnClearShapeOutline);
     bind(33161, &ShapeModel::OnCopyPointCoords);
-    // A loaded outline or a pasted point replaces the outline as it shows: a
-    // pending wheel transform is applied first, or a later confirm or cancel,
-    // which starts again from its snapshot, would drop the change.
-    for (const auto& [id, run] : {std::pair{33151, &ShapeModel::LoadPointSet},
-                                  std::pair{33162, &ShapeModel::OnPastePointCoords}})
+    // A loaded outline, a pasted point or a point fixed or freed changes the
+    // outline as it shows: a pending wheel transform is applied first, or a
+    // later confirm or cancel, which starts again from its snapshot about its
+    // pivot, would drop or alter the change.
+    for (const auto& [id, run] :
+         {std::pair{33151, &ShapeModel::LoadPointSet}, std::pair{33162, &ShapeModel::OnPastePointCoords},
+          std::pair{33163, &ShapeModel::OnFixPoint}, std::pair{33164, &ShapeModel::OnUnfixPoint}})
         table.setHandler(id, [run] {
             if (ShapeModel* model = currentModel()) {
                 shapeHost().confirmPendingEdit();
@@ -138,8 +140,6 @@ void registerLayoutDocumentCommands(platform::CommandTable& table)
             }
         });
     enableWhen(33162, &ShapeModel::OnUpdatePastePointCoords);
-    bind(33163, &ShapeModel::OnFixPoint);
-    bind(33164, &ShapeModel::OnUnfixPoint);
     bind(33213, &ShapeModel::OnSaveOutlineFile);
     bind(33148, &ShapeModel::OnFineTuneMode);
     bind(33149, &ShapeModel::OnBackgroundColor);

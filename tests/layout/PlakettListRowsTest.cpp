@@ -396,6 +396,26 @@ TEST_F(PlakettRows, LoadingAnOutlineDuringAPendingTurnKeepsTheLoadedOutline)
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
+// Fixing a second point while a turn about the fixed point is pending keeps
+// the turn as it shows, with the gradient turned along: the turn is applied
+// first, and a later confirm or cancel has nothing left to undo.
+TEST_F(PlakettRows, FixingAPointDuringAPendingFixedPointTurnKeepsTheTurn)
+{
+    for (const WheelEnd& c : kWheelEnds) {
+        SCOPED_TRACE(c.name);
+        model->m_outlineFixed.assign(model->m_outline.size(), 0);
+        const FixedPointTurn t = turnShape3AboutItsFixedPoint();
+        ASSERT_NE(t.angle, 0.0);
+        doc().m_nSelPoint = 2;
+        ASSERT_TRUE(run(33163));
+        ASSERT_TRUE(run(c.command));
+        EXPECT_EQ(outlineOf(3), t.turned);
+        EXPECT_EQ(gradientOf(3), t.turnedGradient);
+        ASSERT_TRUE(run(33188));
+        model->LoadShapeGeometry(3);
+    }
+}
+
 // A change of the stacking order or a deleted shape is a change of the
 // document: New asks before it drops it, as after any other edit.
 TEST_F(PlakettRows, OrderAndDeleteMarkTheDocumentChanged)
