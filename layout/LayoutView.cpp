@@ -249,26 +249,23 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
         {33205, &st::OnRotate90AtFixedPoint, true},       {33206, &st::OnRotateMinus90AtFixedPoint, true},
         {33209, &st::OnFlipHorizontalAtFixedPoint, true}, {33210, &st::OnFlipVerticalAtFixedPoint, true},
     };
-    for (const auto& t : transforms) {
-        commands.setHandler(t.id, [this, h = t.handler] {
+    const auto afterPendingEdit = [this](void (*handler)(ShapeModel&)) {
+        return [this, handler] {
             if (ShapeModel* m = model()) {
                 if (anyWheelMode())
                     OnConfirmEdit();
-                h(*m);
+                handler(*m);
             }
-        });
+        };
+    };
+    for (const auto& t : transforms) {
+        commands.setHandler(t.id, afterPendingEdit(t.handler));
         commands.setUpdate(t.id, [this, fp = t.fixedPoint](platform::CmdUI& ui) {
             ShapeModel* m = model();
             ui.Enable(m && (fp ? st::OnUpdateFixedPointCommand(*m) : st::OnUpdateShapeTransform(*m)));
         });
     }
-    commands.setHandler(33177, [this] {
-        if (ShapeModel* m = model()) {
-            if (anyWheelMode())
-                OnConfirmEdit();
-            st::OnRotateMinus30(*m);
-        }
-    });
+    commands.setHandler(33177, afterPendingEdit(&st::OnRotateMinus30));
 }
 
 // ---- Confirm and cancel ----------------------------------------------------------

@@ -1,6 +1,7 @@
 // The save-option dialogs, the open-mask dialog and the file dialog's texts
 // (offscreen widgets).
 #include "CustomFileDialog.h"
+#include "ModalDialog.h"
 #include "OptionDialogs.h"
 
 #include "../image/PictureFileTestSupport.h"
@@ -126,11 +127,10 @@ TEST(OptionDialogs, SaveOptionsUiRunsTheDialogsModally)
 TEST(OptionDialogs, JpegQualityBoxFollowsAGrooveClick)
 {
     QtSaveOptionsUi ui;
-    QObject scope;
     std::vector<QString> boxTexts;
     std::vector<int> positions;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    const dialog_testing::ModalAnswer answer([&](QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
         ASSERT_NE(d, nullptr);
         auto* slider = child<QSlider>(d, "1066");
         auto* edit = child<QLineEdit>(d, "1055");
@@ -156,11 +156,10 @@ TEST(OptionDialogs, JpegQualityBoxFollowsAGrooveClick)
 TEST(OptionDialogs, JpegQualityBoxFollowsTheKeyboard)
 {
     QtSaveOptionsUi ui;
-    QObject scope;
     QString shown;
     int position = -1;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    const dialog_testing::ModalAnswer answer([&](QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
         ASSERT_NE(d, nullptr);
         auto* slider = child<QSlider>(d, "1066");
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(1, slider->height() / 2));  // 75 -> 65
@@ -183,10 +182,9 @@ TEST(OptionDialogs, JpegQualityBoxFollowsTheKeyboard)
 TEST(OptionDialogs, JpegQualityBoxTakesNoTypedNumber)
 {
     QtSaveOptionsUi ui;
-    QObject scope;
     QString shown;
-    QTimer::singleShot(0, &scope, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    const dialog_testing::ModalAnswer answer([&](QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
         ASSERT_NE(d, nullptr);
         auto* slider = child<QSlider>(d, "1066");
         auto* edit = child<QLineEdit>(d, "1055");

@@ -10,6 +10,7 @@
 #include "Fakes.h"
 #include "LayoutProgram.h"
 #include "LayoutView.h"
+#include "ModalDialog.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
 #include "ShapeFiles.h"
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -303,25 +303,19 @@ TEST_F(PlakettRows, ShowingThroughPropertiesDuringAPendingTurnKeepsTheShapeShown
         wheelDown(3);
         ASSERT_NE(view->m_dPendingAngle, 0.0);
 
-        bool seen = false;
-        QTimer opener;
-        opener.setSingleShot(true);
-        QObject::connect(&opener, &QTimer::timeout, [&] {
-            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                seen = true;
-                if (auto* shown = dlg->findChild<QCheckBox*>(QStringLiteral("1192")))
-                    shown->setChecked(true);
-                if (auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("1")))
-                    ok->click();
-                else
-                    dlg->done(QDialog::Rejected);
-            }
-        });
-        opener.start(0);
         QListWidget* list = frame->listBox();
         QListWidgetItem* item = list->item(model->rowOfShape(3));
         ASSERT_NE(item, nullptr);
-        emit list->itemDoubleClicked(item);
+        const bool seen = dialog_testing::onModalDialog(
+            [](QDialog& dlg) {
+                if (auto* shown = dlg.findChild<QCheckBox*>(QStringLiteral("1192")))
+                    shown->setChecked(true);
+                if (auto* ok = dlg.findChild<QPushButton*>(QStringLiteral("1")))
+                    ok->click();
+                else
+                    dlg.done(QDialog::Rejected);
+            },
+            [&] { emit list->itemDoubleClicked(item); });
         ASSERT_TRUE(seen);
         ASSERT_EQ(model->m_shapeVisible[3], 1);
         const Points shown = model->m_outline;
@@ -379,9 +373,8 @@ TEST_F(PlakettRows, LoadingAnOutlineDuringAPendingTurnKeepsTheLoadedOutline)
         ASSERT_TRUE(run(33187));
         wheelDown(3);
         ASSERT_NE(view->m_dPendingAngle, 0.0);
-        QObject scope;  // the timer goes with this run
-        QTimer::singleShot(0, &scope, [&path] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        const dialog_testing::ModalAnswer answer([&path](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
                 dialog->selectFile(QString::fromStdString(path));
                 QMetaObject::invokeMethod(dialog, "accept");
             }
