@@ -9,6 +9,7 @@
 #include "CommandScope.h"
 #include "EffectCommandsFrame.h"
 #include "FrameDocumentUi.h"
+#include "ManualWindow.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
@@ -31,6 +32,8 @@
 #include <QResizeEvent>
 #include <QToolBar>
 #include <QUrl>
+
+#include <unistd.h>
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -94,6 +97,12 @@ std::function<bool(const QString&)>& CMainFrame::pageOpener()
 {
     static std::function<bool(const QString&)> opener = [](const QString& page) { return platform::openPage(page); };
     return opener;
+}
+
+std::function<bool()>& CMainFrame::runsAsRoot()
+{
+    static std::function<bool()> root = [] { return geteuid() == 0; };
+    return root;
 }
 
 CMainFrame::CMainFrame(FrameTraits traits) : traits_(std::move(traits)), docUi_(std::make_unique<FrameDocumentUi>())
@@ -498,27 +507,43 @@ void CMainFrame::OnFullScreen()
     showMaximized();
 }
 
-bool CMainFrame::openStartFolderPage(int stringId)
+void CMainFrame::openStartFolderPage(int stringId, const char* failure)
 {
     const QString path = m_strStartDir + QString::fromStdString(platform::loadString(stringId));
     // The shell fails on a file that is not there; so do we.
-    if (!QFileInfo(path).isFile())
-        return false;
-    return pageOpener()(path);
+    if (!QFileInfo(path).isFile()) {
+        platform::messageSink().message(failure);
+        return;
+    }
+    // Help always opens: where the desktop cannot show the page, or would hand
+    // it to a browser that refuses to run as root (a program started with
+    // sudo), the program shows it in a window of its own. Only a failure the
+    // desktop reported is said.
+    if (!runsAsRoot()()) {
+        if (pageOpener()(path))
+            return;
+        platform::messageSink().message(failure);
+    }
+    if (!manualWindow_)
+        manualWindow_ = new ManualWindow(this);
+    manualWindow_->showPage(path);
+}
+
+ManualWindow* CMainFrame::manualWindow() const
+{
+    return manualWindow_.data();
 }
 
 void CMainFrame::OnManual()
 {
-    if (!openStartFolderPage(61463))
-        platform::messageSink().message("マニュアルを起動できません。");
+    openStartFolderPage(61463, "マニュアルを起動できません。");
 }
 
 void CMainFrame::OnExplanation()
 {
     if (busy())
         return;
-    if (!openStartFolderPage(61466))
-        platform::messageSink().message("説明用ファイルを開けませんでした。");
+    openStartFolderPage(61466, "説明用ファイルを開けませんでした。");
 }
 
 void CMainFrame::OnMakerPage()

@@ -11,6 +11,7 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 
 class CDextrelView;
 class FrameDocumentUi;
+class ManualWindow;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -100,6 +102,11 @@ public:
     void setDropHandler(std::function<void(const QString&)> open) { open_ = std::move(open); }
     // Opens a page with the system's browser; tests replace it.
     static std::function<bool(const QString&)>& pageOpener();
+    // Whether the program runs as root, where the desktop's browsers refuse to
+    // start; tests replace it.
+    static std::function<bool()>& runsAsRoot();
+    // The window that shows the manual when the desktop cannot (none until then).
+    ManualWindow* manualWindow() const;
 
     // ---- Bars -----------------------------------------------------------------
     QProgressBar* progressBar() const { return m_progress; }
@@ -145,7 +152,7 @@ private:
     void createListBar();
     void applyProfileVisibility();
     void toggleBar(QWidget* bar, const char* key);
-    bool openStartFolderPage(int stringId);
+    void openStartFolderPage(int stringId, const char* failure);
 
     FrameTraits traits_;
     platform::CommandTable commands_;
@@ -168,6 +175,7 @@ private:
     QTimer* pendingClose_ = nullptr;
     bool askBeforeClose_ = true;
     bool asking_ = false;
+    QPointer<ManualWindow> manualWindow_;
 };
 
 // The main frame of the running program; set by its constructor.

@@ -3,6 +3,7 @@
 #include "CutoutProgram.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "ManualWindow.h"
 #include "Program.h"
 #include "ToolBarIcons.h"
 #include "QtRowHost.h"
@@ -18,9 +19,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -331,6 +335,8 @@ TEST_F(Frame, ManualAndExplanationPagesFromTheStartFolder)
         opened << page;
         return true;
     };
+    auto savedRoot = CMainFrame::runsAsRoot();
+    CMainFrame::runsAsRoot() = [] { return false; };
 
     // Missing files fail with the programs' messages.
     ASSERT_TRUE(f->commands().execute(32904));
@@ -346,6 +352,7 @@ TEST_F(Frame, ManualAndExplanationPagesFromTheStartFolder)
     f->OnManual();
     f->OnExplanation();
     EXPECT_EQ(opened, (QStringList{f->m_strStartDir + "/manual/index.html", f->m_strStartDir + "/Tukaikata/Tukaikata.htm"}));
+    EXPECT_EQ(f->manualWindow(), nullptr);  // the desktop showed them
 
     // Busy: the explanation does nothing and is disabled, as is exit.
     doc->m_bBusy = 1;
@@ -365,6 +372,89 @@ TEST_F(Frame, ManualAndExplanationPagesFromTheStartFolder)
     f->OnMakerPage();
     EXPECT_EQ(opened.size(), 3);
     CMainFrame::pageOpener() = saved;
+    CMainFrame::runsAsRoot() = savedRoot;
+}
+
+TEST_F(Frame, HelpShowsTheManualInItsOwnWindowWhenTheDesktopCannot)
+{
+    // The shipped manual: two pages, the first with a picture and a link to
+    // the second.
+    testing_support::TempDir dir;
+    const std::filesystem::path manual = dir.path() / "Tukaikata";
+    std::filesystem::create_directories(manual / "screens");
+    QImage picture(120, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 30, 40));
+    ASSERT_TRUE(picture.save(QString::fromStdString((manual / "screens" / "mark.png").string())));
+    std::ofstream(manual / "Tukaikata.htm")
+        << "<html><head><meta charset=\"utf-8\"><title>操作マニュアル</title></head><body>"
+           "<h1>操作マニュアル</h1><p><img src=\"screens/mark.png\"></p>"
+           "<p><a href=\"saving.htm\">保存について</a></p></body></html>";
+    std::ofstream(manual / "saving.htm")
+        << "<html><head><meta charset=\"utf-8\"><title>保存について</title></head><body><p>PNG</p></body></html>";
+
+    const struct {
+        const char* name;
+        bool root;
+        bool desktopOpens;
+        std::vector<std::string> said;
+    } cases[] = {
+        // The desktop reported it could not open the page.
+        {"desktop fails", false, false, {"説明用ファイルを開けませんでした。"}},
+        // As root the desktop's browser would refuse: straight to the own
+        // window, and nothing failed that could be said.
+        {"root", true, true, {}},
+    };
+    auto savedOpener = CMainFrame::pageOpener();
+    auto savedRoot = CMainFrame::runsAsRoot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.sink.messages.clear();
+        int asked = 0;
+        CMainFrame::pageOpener() = [&asked, &c](const QString&) {
+            ++asked;
+            return c.desktopOpens;
+        };
+        CMainFrame::runsAsRoot() = [&c] { return c.root; };
+        auto f = make(cutout());
+        f->m_strStartDir = QString::fromStdString(dir.path().string());
+
+        // ヘルプ → 使い方: the menu item's action.
+        QAction* help = f->commands().action(33072);
+        ASSERT_EQ(help->text(), QStringLiteral("使い方"));
+        help->trigger();
+
+        EXPECT_EQ(fakes.sink.messages, c.said);
+        EXPECT_EQ(asked, c.root ? 0 : 1);
+        ManualWindow* window = f->manualWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("操作マニュアル"));
+        QTextBrowser* page = window->browser();
+        EXPECT_TRUE(page->isReadOnly());
+        EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("操作マニュアル")));
+        // The picture is painted: the window shows its colour.
+        const QImage shown = page->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                red += shown.pixel(x, y) == qRgb(200, 30, 40);
+        EXPECT_GE(red, 100 * 30);
+
+        // A link inside the manual is followed in the same window.
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Tab);
+        QTest::keyClick(page, Qt::Key_Return);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("保存について"));
+        EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("PNG")));
+
+        // Asked again, the same window comes back with the manual.
+        help->trigger();
+        EXPECT_EQ(f->manualWindow(), window);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("操作マニュアル"));
+    }
+    CMainFrame::pageOpener() = savedOpener;
+    CMainFrame::runsAsRoot() = savedRoot;
 }
 
 TEST_F(Frame, CompositeToolsNeedCompositeMode)
