@@ -430,6 +430,22 @@ private:
             advance(step);
             return Outcome::Done;
         }
+        if (v == QLatin1String("await-window")) {
+            // A shown window of the program's own other than the frame, by its
+            // title; with a name, its picture goes to <name>.png.
+            if (a.isEmpty() || a.size() > 2)
+                throw StepFailure{QStringLiteral("expects a title and optionally a name")};
+            QWidget* shown = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != frame() && w->isVisible() && w->windowTitle() == a[0])
+                    shown = w;
+            if (!shown)
+                return Outcome::Wait;
+            if (a.size() == 2 && !shown->grab().save(QDir(folder_).absoluteFilePath(a[1] + QStringLiteral(".png"))))
+                throw StepFailure{QStringLiteral("cannot write ") + a[1] + QStringLiteral(".png")};
+            advance(step);
+            return Outcome::Done;
+        }
         if (v == QLatin1String("await-file")) {
             need(step, 1);
             if (!QFileInfo::exists(QDir(folder_).absoluteFilePath(a[0])))

@@ -23,6 +23,9 @@
 //   screenshot <name>      the main window as <name>.png
 //   await-minimised        waits until the main window is minimised
 //   await-restored         waits until the main window is shown, not minimised
+//   await-window <title> [<name>]
+//                          waits until another window of the program with that
+//                          title is shown; with a name, writes it as <name>.png
 //   await-file <path>      waits until the file exists (another program's
 //                          snapshot, say)
 //   pause <ms>             waits

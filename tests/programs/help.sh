@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # ヘルプ → 使い方 opens the manual shipped beside the programs: Scalmark,
 # started from its programs' folder as scripts/run.sh starts it, picks the menu
-# item, and the page the desktop is asked to open is the manual.
+# item, and the page the desktop is asked to open is the manual. Run as root,
+# where the desktop's browsers refuse to start, Scalmark asks the desktop
+# nothing and shows the manual in a window of its own, without a message.
+# Optional second argument: a folder that keeps that window's picture.
 set -u
 program_dir=$(cd "$(dirname "$1")" && pwd)
 program=$program_dir/$(basename "$1")
@@ -19,8 +22,13 @@ chmod +x "$work/opener/xdg-open"
 # The desktop's message bus library keeps a buffer for the process's life.
 printf 'leak:libdbus-1.so\n' > "$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+keep=$(mkdir -p "${2:-$work}" && cd "${2:-$work}" && pwd)
 mkdir "$work/drive"
-printf 'menu 使い方\nawait-file %s\nclose\n' "$work/opened" > "$work/drive/Scalmark.drive"
+if [ "$(id -u)" -eq 0 ]; then
+  printf 'menu 使い方\nawait-window 操作マニュアル %s/help-window\nclose\n' "$keep" > "$work/drive/Scalmark.drive"
+else
+  printf 'menu 使い方\nawait-file %s\nclose\n' "$work/opened" > "$work/drive/Scalmark.drive"
+fi
 cd "$program_dir"
 # A real display (the offscreen platform opens no pages): a virtual one.
 PATH="$work/opener:$PATH" GYO_DRIVE="$work/drive" GYO_DRIVE_TIMEOUT=60 \
@@ -31,10 +39,17 @@ if [ $rc -ne 0 ]; then
   echo "Scalmark ended with status $rc"; cat "$work/out.log"; cat "$work/drive/Scalmark.failed" 2>/dev/null
   exit 1
 fi
-expected="file://$program_dir/Tukaikata/Tukaikata.htm"
-opened=$(head -n 1 "$work/opened")
-if [ "$opened" != "$expected" ]; then
-  echo "opened '$opened', expected '$expected'"; exit 1
+if [ "$(id -u)" -eq 0 ]; then
+  if [ -e "$work/opened" ]; then
+    echo "as root the desktop was asked to open $(cat "$work/opened")"; exit 1
+  fi
+  opened="in Scalmark's own window"
+else
+  expected="file://$program_dir/Tukaikata/Tukaikata.htm"
+  opened=$(head -n 1 "$work/opened")
+  if [ "$opened" != "$expected" ]; then
+    echo "opened '$opened', expected '$expected'"; exit 1
+  fi
 fi
 if ! grep -q '<title>操作マニュアル</title>' "$program_dir/Tukaikata/Tukaikata.htm"; then
   echo "the shipped page is not the manual"; exit 1

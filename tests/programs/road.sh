@@ -39,25 +39,20 @@ our_pids() {
   done
 }
 
-# Thirty points around the fish of the sample photo, along the top from the
-# snout to the tail and back along the belly: round at the head, narrow at the
-# tail base, wide and square at the tail fin, so that a flip shows. Computed in
-# the photo's pixels (1800 x 1200; the body's axis through (985, 596), tilted
-# by -0.06 rad) and written in those of the picture Scalmark makes of it
-# (5000 x 3333).
-awk 'function half(x, m) {
-    if (x < -100) return m * sqrt(1 - ((x + 100) / 670) ^ 2)
-    if (x < 450) return m - (m - 120) * (x + 100) / 550
-    return 120 + 180 * (x - 450) / 300
-  }
-  BEGIN {
-  cx = 985; cy = 596; t = -0.06; k = 5000 / 1800
-  for (i = 0; i < 30; i++) {
-    x = i < 15 ? -760 + 1510 * i / 14 : 750 - 1510 * (i - 15) / 14
-    y = i < 15 ? -half(x, 340) : half(x, 330)
-    printf "%d %d\n", k * (cx + x * cos(t) - y * sin(t)), k * (cy + x * sin(t) + y * cos(t))
-  }
-}' > "$drive/points.txt"
+# Thirty points on the edge of the fish of the sample photo, from the snout
+# along the back (over the first and second dorsal fins) to the upper tip of
+# the tail fin, into the fork and out to the lower tip, and back along the belly
+# (the small fins and the pelvic fin): the cut-out holds the fish and hardly any
+# of the board. Placed on the sample's shape (cutout/SamplePhoto.cpp) in the
+# photo's pixels (1800 x 1200) and written in those of the picture Scalmark
+# makes of it (5000 x 3333).
+awk '{ for (i = 1; i < NF; i += 2) printf "%d %d\n", $i * 5000 / 1800, $(i + 1) * 5000 / 1800 }' > "$drive/points.txt" <<'POINTS'
+  260 640  269 578  309 517  365 479  479 446  594 436
+  635 321  908 466  1011 480  1070 433  1159 466  1238 515
+  1373 538  1692 315  1593 502  1540 563  1650 680  1721 791
+  1385 614  1247 673  1123 780  1066 795  1027 758  776 835
+  708 902  620 859  503 855  385 822  325 779  277 710
+POINTS
 
 {
   echo "menu サンプル画像を開く"
@@ -66,6 +61,11 @@ awk 'function half(x, m) {
   while read -r x y; do echo "dblclick $x $y"; done < "$drive/points.txt"
   echo "screenshot scalmark"
   echo "menu 切り抜く"
+  # The panes at the right (the cut-out above, the rest below) fitted too.
+  echo "rclick 150% 25%"
+  echo "popup 画面にフィット"
+  echo "rclick 150% 75%"
+  echo "popup 画面にフィット"
   echo "screenshot scalmark-cut"
   echo "menu レイアウト画面に進む"
   echo "await-minimised"
@@ -77,7 +77,7 @@ cat > "$drive/Plakett.drive" <<'EOF'
 snapshot after-import
 screenshot plakett-start
 menu マウスドラッグで移動
-drag 50% 50% 46% 53%
+drag 50% 50% 50% 54%
 menu 水平に反転
 menu マウスホイールで回転
 wheel 120 50% 50%
