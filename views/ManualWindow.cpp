@@ -20,8 +20,8 @@ ManualWindow::ManualWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QFileInfo(page.toLocalFile()).fileName() : title);
     });
-    // The manual's pictures are 1280 pixels wide; the window takes most of a
-    // smaller screen.
+    // Wide enough for the manual's pictures (set 760 pixels wide), but never
+    // more than most of a smaller screen.
     QSize size(1000, 800);
     if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
