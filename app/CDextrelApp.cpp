@@ -10,6 +10,7 @@
 #include "IniProfile.h"
 #include "MessageSink.h"
 #include "PictureLibraries.h"
+#include "ProgramStarter.h"
 #include "QtRowHost.h"
 #include "CMainFrame.h"
 #include "CDextrelView.h"
@@ -82,7 +83,9 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     QObject::connect(instance_.get(), &platform::SingleInstance::activationRequested,
                      instance_.get(), [this] { activateMainWindow(); });
 
-    m_strStartDir = QDir::currentPath();
+    // The other programs, the sample photo and the pages are taken from the
+    // programs' own folder, never from wherever the program was started.
+    m_strStartDir = platform::programFolder();
 
     profile_ = std::make_unique<platform::IniProfile>(
         platform::IniProfile::pathFor(traits_.string(61460), traits_.applicationName()));

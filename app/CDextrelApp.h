@@ -73,7 +73,8 @@ public:
     // The path of the open document file; empty after New.
     const QString& documentPath() const { return docPath_; }
 
-    // The start folder: the current directory at start-up.
+    // The start folder: the programs' folder, where the running executable
+    // lies (the other programs, the sample photo and the manual are there).
     QString m_strStartDir;
 
 private:

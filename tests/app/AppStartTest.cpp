@@ -8,10 +8,12 @@
 #include "LayoutProgram.h"
 #include "CMainFrame.h"
 #include "TempDir.h"
+#include "WorkFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QSettings>
@@ -115,7 +117,8 @@ TEST_F(AppFixture, PlainStartMakesAnEmptyDocumentInAMaximisedTitledWindow)
         EXPECT_EQ(g_pDoc, app.document());
         EXPECT_EQ(app.mainWindow()->windowTitle(), QStringLiteral("Scalmark"));
         EXPECT_TRUE(app.mainWindow()->windowState() & Qt::WindowMaximized);
-        EXPECT_EQ(app.m_strStartDir.toStdString(), (dir.path() / "start").string());
+        // The programs' folder, not the current one it was started from.
+        EXPECT_EQ(app.m_strStartDir, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
         EXPECT_EQ(app.document()->m_pImage, nullptr);
         EXPECT_TRUE(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"));
         EXPECT_TRUE(fs::exists(dir.path() / "data" / "mime" / "packages" / "quenvale-dextrel-document.xml"));
