@@ -5,6 +5,7 @@
 
 #include "Profile.h"
 #include "ProgramTraits.h"
+#include "WorkFolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,8 @@ private:
     const ProgramTraits& traits_;
     QString title_;
     std::unique_ptr<platform::SingleInstance> instance_;
+    // Held while this program runs; see WorkFolder.h.
+    platform::ProgramMark mark_;
     std::unique_ptr<platform::IniProfile> profile_;
     platform::RecentFileList recent_{4};
     int previewPages_ = 0;
