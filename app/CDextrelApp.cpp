@@ -10,6 +10,7 @@
 #include "IniProfile.h"
 #include "MessageSink.h"
 #include "PictureLibraries.h"
+#include "ProgramStarter.h"
 #include "QtRowHost.h"
 #include "CMainFrame.h"
 #include "CDextrelView.h"
@@ -51,10 +52,13 @@ CDextrelApp::~CDextrelApp()
     CloseDocument();
     if (profile_)
         platform::setProfile(nullptr);
-    // The lock and socket go last; then the work folder goes when no other
-    // program has anything left in it.
+    // The single-instance lock and socket go last, then the mark; the last
+    // program out empties the work folder and removes it.
+    const bool usedWorkFolder = instance_ != nullptr;
     instance_.reset();
-    platform::removeFolderIfEmpty(platform::workFolderPath());
+    mark_.release();
+    if (usedWorkFolder)
+        platform::leaveWorkFolder(platform::workFolderPath());
     if (g_app == this)
         g_app = nullptr;
 }
@@ -65,15 +69,24 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     title_ = traits_.windowTitle();
 
     // Single instance, kept in the work folder: it must be a folder of ours.
+    // The instance lock and the mark are taken under the folder's lock, so
+    // that the last program ending meanwhile does not empty the folder under
+    // this one.
     const std::string workFolder = platform::workFolderPath();
-    const platform::WorkFolderStatus status = platform::prepareWorkFolder(workFolder);
-    if (status != platform::WorkFolderStatus::Ready) {
-        platform::messageSink().message(platform::workFolderRefusalText(status, workFolder));
-        return false;
+    bool acquired = false;
+    {
+        const platform::WorkFolderLock folderLock(workFolder);
+        if (folderLock.status() != platform::WorkFolderStatus::Ready) {
+            platform::messageSink().message(platform::workFolderRefusalText(folderLock.status(), workFolder));
+            return false;
+        }
+        instance_ = std::make_unique<platform::SingleInstance>(QString::fromStdString(workFolder),
+                                                               traits_.executableName());
+        acquired = instance_->acquire();
+        if (acquired)
+            mark_.take(workFolder, traits_.executableName().toStdString());
     }
-    instance_ = std::make_unique<platform::SingleInstance>(QString::fromStdString(workFolder),
-                                                           traits_.executableName());
-    if (!instance_->acquire()) {
+    if (!acquired) {
         instance_->activateRunning();
         instance_.reset();
         secondInstance_ = true;
@@ -82,7 +95,9 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     QObject::connect(instance_.get(), &platform::SingleInstance::activationRequested,
                      instance_.get(), [this] { activateMainWindow(); });
 
-    m_strStartDir = QDir::currentPath();
+    // The other programs, the sample photo and the pages are taken from the
+    // programs' own folder, never from wherever the program was started.
+    m_strStartDir = platform::programFolder();
 
     profile_ = std::make_unique<platform::IniProfile>(
         platform::IniProfile::pathFor(traits_.string(61460), traits_.applicationName()));

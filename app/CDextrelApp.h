@@ -5,6 +5,7 @@
 
 #include "Profile.h"
 #include "ProgramTraits.h"
+#include "WorkFolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,7 +74,8 @@ public:
     // The path of the open document file; empty after New.
     const QString& documentPath() const { return docPath_; }
 
-    // The start folder: the current directory at start-up.
+    // The start folder: the programs' folder, where the running executable
+    // lies (the other programs, the sample photo and the manual are there).
     QString m_strStartDir;
 
 private:
@@ -94,6 +96,8 @@ private:
     const ProgramTraits& traits_;
     QString title_;
     std::unique_ptr<platform::SingleInstance> instance_;
+    // Held while this program runs; see WorkFolder.h.
+    platform::ProgramMark mark_;
     std::unique_ptr<platform::IniProfile> profile_;
     platform::RecentFileList recent_{4};
     int previewPages_ = 0;

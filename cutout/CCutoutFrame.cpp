@@ -282,7 +282,7 @@ std::optional<DocColor> CutoutQtUi::askColor(DocColor initial)
 
 std::string CutoutQtUi::startFolder()
 {
-    return g_pMainFrame ? g_pMainFrame->m_strStartDir.toStdString() : std::string(".");
+    return (g_pMainFrame ? g_pMainFrame->m_strStartDir : platform::programFolder()).toStdString();
 }
 
 void CutoutQtUi::insertListItemAtTop(const std::string& text)

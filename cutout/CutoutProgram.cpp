@@ -66,8 +66,11 @@ void CutoutDocument::destroy(CDextrelDoc& doc) const
     doc.RemoveWorkFolder();
     doc.ClearPhotoMosaicLists();
     doc.DeleteImages();
-    for (const char* name : {"wux_image.tmp", "wux_pts.tmp", "wux_mask.tmp", "wux_background.tmp"})
-        platform::removeFileIfReadable(doc.WorkFilePath(name));
+    // The hand-over files are the other programs' input: while one of them
+    // runs they stay, and the last program out empties the folder.
+    if (!platform::otherProgramRunning(doc.m_strWorkFolder, "Scalmark"))
+        for (const char* name : {"wux_image.tmp", "wux_pts.tmp", "wux_mask.tmp", "wux_background.tmp"})
+            platform::removeFileIfReadable(doc.WorkFilePath(name));
     doc.RemoveWorkFolder();
 }
 

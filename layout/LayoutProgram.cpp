@@ -90,7 +90,10 @@ void LayoutDocument::destroy(CDextrelDoc& doc) const
     doc.RemoveWorkFolder();
     doc.ClearPhotoMosaicLists();
     doc.DeleteImages();
-    platform::removeFileIfReadable(doc.WorkFilePath("wbx_size.tmp"));
+    // The placement record is the filter program's input: it stays while
+    // another program runs, and the last program out empties the folder.
+    if (!platform::otherProgramRunning(doc.m_strWorkFolder, "Plakett"))
+        platform::removeFileIfReadable(doc.WorkFilePath("wbx_size.tmp"));
     doc.RemoveWorkFolder();
     ShapeModel::detach(doc);
 }

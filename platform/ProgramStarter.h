@@ -6,8 +6,17 @@
 
 namespace platform {
 
+// The programs' folder: the folder of the running executable, links resolved,
+// whatever the current directory is.
+QString programFolder();
+// Tests name the folder their program would lie in; an empty one restores the
+// real folder.
+void setProgramFolderForTesting(const QString& folder);
+
 // Starts startFolder/executable without arguments, with the start folder as its
-// working folder, detached from this process. False when it could not start.
+// working folder, detached from this process. Only an absolute start folder is
+// used, so that neither the search path nor the current directory can stand in
+// for it. False when it could not start.
 bool startProgram(const QString& startFolder, const QString& executable);
 
 // Tests replace the start (nullptr restores the real one); the replacement

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,7 +67,175 @@ std::string workFolderRefusalText(WorkFolderStatus status, const std::string& pa
         reason = "作成できません。";
         break;
     }
-    return "作業フォルダーを使用できないため、終了します。\n" + path + "\n" + reason;
+    // The path follows TMPDIR unless the override names the folder itself.
+    const char* over = std::getenv("DEXTREL_WORK_DIR");
+    const std::string howToChoose =
+        over && *over ? "別の作業フォルダーを使うには、環境変数 DEXTREL_WORK_DIR に自分だけが使えるフォルダーを"
+                        "指定して起動してください。"
+                      : "別の作業フォルダーを使うには、環境変数 TMPDIR に自分だけが使えるフォルダーを指定して"
+                        "起動してください（作業フォルダーはその中に作られます。例: TMPDIR=$HOME/tmp）。";
+    return "作業フォルダーを使用できないため、終了します。\n" + path + "\n" + reason + "\n" + howToChoose;
+}
+
+// ---- The programs sharing the folder -------------------------------------------
+
+namespace {
+
+const char kMarkSuffix[] = ".running";
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether some open file description holds a lock on the file: the test does
+// not take the lock, so it never disturbs the holder.
+bool markHeld(int folderFd, const char* name)
+{
+    const int fd = ::openat(folderFd, name, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// The names in the folder; a listing that fails gives none.
+std::vector<std::string> entryNames(int folderFd)
+{
+    std::vector<std::string> names;
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0)
+        return names;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool anyMarkHeld(int folderFd, const std::string& except)
+{
+    for (const std::string& name : entryNames(folderFd)) {
+        if (name.size() <= sizeof kMarkSuffix - 1 || !name.ends_with(kMarkSuffix) || name == except)
+            continue;
+        if (markHeld(folderFd, name.c_str()))
+            return true;
+    }
+    return false;
+}
+
+// The folder at path opened and locked, when it is a real folder of ours
+// still standing at the path; -1 otherwise.
+int lockFolder(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    struct stat held {}, now {};
+    if (rc == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &now) == 0 && sameFile(held, now)
+        && held.st_uid == ::getuid())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+WorkFolderLock::WorkFolderLock(const std::string& path)
+{
+    // The folder can be emptied and removed by the last program out between
+    // being made and being locked: then it is made again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        status_ = prepareWorkFolder(path);
+        if (status_ != WorkFolderStatus::Ready)
+            return;
+        fd_ = lockFolder(path);
+        if (fd_ >= 0)
+            return;
+    }
+    status_ = WorkFolderStatus::CannotCreate;
+}
+
+WorkFolderLock::~WorkFolderLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+ProgramMark::~ProgramMark()
+{
+    release();
+}
+
+bool ProgramMark::take(const std::string& folder, const std::string& program)
+{
+    release();
+    const std::string path = folder + "/" + program + kMarkSuffix;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd_ < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    // Only an ending run of the same program holds it (this one holds the
+    // program's single-instance lock), and it lets go without waiting for
+    // anything: a bounded wait.
+    for (int tries = 0; tries < 250; ++tries) {
+        if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            break;
+        ::usleep(20000);
+    }
+    release();
+    return false;
+}
+
+void ProgramMark::release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool otherProgramRunning(const std::string& folder, const std::string& self)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool running = anyMarkHeld(fd, self + kMarkSuffix);
+    ::close(fd);
+    return running;
+}
+
+void leaveWorkFolder(const std::string& path)
+{
+    const int fd = lockFolder(path);
+    if (fd < 0)
+        return;
+    if (!anyMarkHeld(fd, std::string())) {
+        // Files only: a folder inside is nothing the programs made.
+        for (const std::string& name : entryNames(fd))
+            ::unlinkat(fd, name.c_str(), 0);
+        ::rmdir(path.c_str());
+    }
+    ::close(fd);
 }
 
 void removeFolderIfEmpty(const std::string& path)

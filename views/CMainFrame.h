@@ -121,7 +121,8 @@ public:
 
     int m_bFullScreen = 0;
     int m_nCompositeTool = 0;
-    // The start folder: where the manual and the explanation page lie.
+    // The start folder, the programs' own (the application object sets it):
+    // where the other programs, the manual and the explanation page lie.
     QString m_strStartDir;
 
 protected:

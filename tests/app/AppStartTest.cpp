@@ -8,10 +8,12 @@
 #include "LayoutProgram.h"
 #include "CMainFrame.h"
 #include "TempDir.h"
+#include "WorkFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QSettings>
@@ -115,7 +117,8 @@ TEST_F(AppFixture, PlainStartMakesAnEmptyDocumentInAMaximisedTitledWindow)
         EXPECT_EQ(g_pDoc, app.document());
         EXPECT_EQ(app.mainWindow()->windowTitle(), QStringLiteral("Scalmark"));
         EXPECT_TRUE(app.mainWindow()->windowState() & Qt::WindowMaximized);
-        EXPECT_EQ(app.m_strStartDir.toStdString(), (dir.path() / "start").string());
+        // The programs' folder, not the current one it was started from.
+        EXPECT_EQ(app.m_strStartDir, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
         EXPECT_EQ(app.document()->m_pImage, nullptr);
         EXPECT_TRUE(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"));
         EXPECT_TRUE(fs::exists(dir.path() / "data" / "mime" / "packages" / "quenvale-dextrel-document.xml"));
@@ -215,8 +218,42 @@ TEST_F(AppFixture, AHijackedWorkFolderIsRefused)
     CDextrelApp app(program);
     EXPECT_FALSE(app.InitInstance({}));
     EXPECT_EQ(app.document(), nullptr);
-    ASSERT_EQ(fakes.sink.messages.size(), 1u);
-    EXPECT_NE(fakes.sink.messages[0].find((dir.path() / "work").string()), std::string::npos);
+    EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{platform::workFolderRefusalText(
+                                       platform::WorkFolderStatus::SymbolicLink, (dir.path() / "work").string())});
+    EXPECT_TRUE(fs::exists(dir.path() / "elsewhere")) << "the folder behind the link is left alone";
+}
+
+// Scalmark ends while Plakett (its mark held here) still reads the hand-over:
+// the files stay; the last program out empties the folder and removes it.
+TEST_F(AppFixture, HandOverFilesStayWhileAnotherProgramRuns)
+{
+    const fs::path work = dir.path() / "work";
+    const char* const handOver[] = {"wux_image.tmp", "wux_mask.tmp", "wux_pts.tmp", "wux_background.tmp",
+                                    "wbx_size.tmp"};
+    int updates = 0;
+    const CountingProgram scalmark(cutout, updates);
+    platform::ProgramMark plakett;
+    {
+        CDextrelApp app(scalmark);
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_TRUE(plakett.take(work.string(), "Plakett"));
+        for (const char* name : handOver)
+            testing_support::writeBytes((work / name).string(), {1});
+        app.CloseDocument();
+        app.ExitInstance();
+    }
+    for (const char* name : handOver)
+        EXPECT_TRUE(fs::exists(work / name)) << name;
+
+    plakett.release();
+    {
+        CDextrelApp app(scalmark);
+        ASSERT_TRUE(app.InitInstance({}));
+        app.CloseDocument();
+        app.ExitInstance();
+    }
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
 TEST(AboutBoxTest, EachProgramShowsItsOwnTexts)

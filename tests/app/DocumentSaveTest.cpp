@@ -66,6 +66,8 @@ protected:
     // The filter program's placement record: 800 x 600 canvas, no turn.
     void writeRecord()
     {
+        // The last program out removed the folder: the layout program makes it again.
+        fs::create_directories(work);
         std::vector<unsigned char> r(80, 0);
         auto i32 = [&r](int at, std::int32_t v) { std::memcpy(r.data() + at, &v, 4); };
         auto f64 = [&r](int at, double v) { std::memcpy(r.data() + at, &v, 8); };

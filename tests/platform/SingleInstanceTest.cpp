@@ -5,8 +5,10 @@
 #include "TempDir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QSysInfo>
@@ -128,4 +130,45 @@ TEST(ProgramStarterTest, StartsAProgramOfTheStartFolderOnly)
     while (!QFile::exists(qpath(dir) + QStringLiteral("/started")) && clock.elapsed() < 5000)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(qpath(dir) + QStringLiteral("/started")));
+}
+
+// A program planted in the current folder or on the search path is never
+// what a hand-over starts, and the programs' folder is the executable's,
+// wherever the program was started from.
+TEST(ProgramStarterTest, PlantedProgramsInTheCurrentFolderOrOnThePathNeverRun)
+{
+    TempDir dir;
+    const QString planted = qpath(dir) + QStringLiteral("/planted");
+    ASSERT_TRUE(QDir().mkpath(planted));
+    QFile script(planted + QStringLiteral("/Plakett"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\ntouch '" + qpath(dir).toStdString() + "/planted-ran'\n").c_str());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString savedCwd = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(planted);
+    qputenv("PATH", planted.toUtf8() + ':' + savedPath);
+
+    const struct {
+        QString folder, executable;
+    } cases[] = {
+        {QString(), QStringLiteral("Plakett")},
+        {QStringLiteral("."), QStringLiteral("Plakett")},
+        {QStringLiteral("../planted"), QStringLiteral("Plakett")},
+        {qpath(dir) + QStringLiteral("/missing"), QStringLiteral("Plakett")},
+        {qpath(dir), QStringLiteral("planted/Plakett")},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(platform::startProgram(c.folder, c.executable)) << c.folder.toStdString();
+    const QString folder = platform::programFolder();
+    QDir::setCurrent(savedCwd);
+    qputenv("PATH", savedPath);
+
+    EXPECT_FALSE(QFile::exists(qpath(dir) + QStringLiteral("/planted-ran")));
+    EXPECT_EQ(folder, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
+    platform::setProgramFolderForTesting(planted);
+    EXPECT_EQ(platform::programFolder(), planted);
+    platform::setProgramFolderForTesting(QString());
+    EXPECT_EQ(platform::programFolder(), folder);
 }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testing_support::TempDir;
@@ -153,4 +157,134 @@ TEST(WorkFolderTest, FolderGoesOnlyWhenEmpty)
     platform::removeFileIfReadable((work / "missing.tmp").string());
     platform::removeFolderIfEmpty(work.string());
     EXPECT_FALSE(fs::exists(work));
+}
+
+TEST(WorkFolderTest, RefusalNamesTheFolderAndHowToChooseAnother)
+{
+    const std::string folder = "/tmp/Scalmark-1000";
+    const std::string head = "作業フォルダーを使用できないため、終了します。\n" + folder + "\n";
+    const std::string viaTmpdir = "別の作業フォルダーを使うには、環境変数 TMPDIR に自分だけが使えるフォルダーを指定して"
+                                  "起動してください（作業フォルダーはその中に作られます。例: TMPDIR=$HOME/tmp）。";
+    const std::string viaOverride = "別の作業フォルダーを使うには、環境変数 DEXTREL_WORK_DIR に自分だけが使える"
+                                    "フォルダーを指定して起動してください。";
+    struct Case {
+        platform::WorkFolderStatus status;
+        const char* override;
+        std::string text;
+    } cases[] = {
+        {platform::WorkFolderStatus::ForeignOwner, nullptr, head + "他のユーザーのフォルダーです。\n" + viaTmpdir},
+        {platform::WorkFolderStatus::SymbolicLink, nullptr, head + "シンボリックリンクになっています。\n" + viaTmpdir},
+        {platform::WorkFolderStatus::NotAFolder, nullptr, head + "フォルダーではありません。\n" + viaTmpdir},
+        {platform::WorkFolderStatus::CannotCreate, nullptr, head + "作成できません。\n" + viaTmpdir},
+        // The override names the folder itself: TMPDIR would change nothing.
+        {platform::WorkFolderStatus::ForeignOwner, "/tmp/Scalmark-1000", head + "他のユーザーのフォルダーです。\n" + viaOverride},
+        {platform::WorkFolderStatus::Ready, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        EnvVar over("DEXTREL_WORK_DIR", c.override);
+        EXPECT_EQ(platform::workFolderRefusalText(c.status, folder), c.text) << static_cast<int>(c.status);
+    }
+}
+
+namespace {
+
+// A program that takes its mark in a child process and then ends the way the
+// case says: an ordinary end, or killed with the lock still held. The child
+// only makes system calls (the test process has threads).
+void runMarkedChild(const std::string& folder, const char* program, bool crash)
+{
+    const std::string path = folder + "/" + program + ".running";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0)
+            ::_exit(1);
+        if (crash)
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(crash ? WIFSIGNALED(status) : WIFEXITED(status) && WEXITSTATUS(status) == 0, true);
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(WorkFolderTest, ARunningProgramIsOneHoldingItsMarkNotOneThatCrashed)
+{
+    TempDir dir;
+    const std::string work = dir.path().string();
+    platform::ProgramMark plakett;
+    ASSERT_TRUE(plakett.take(work, "Plakett"));
+    EXPECT_TRUE(platform::otherProgramRunning(work, "Scalmark"));
+    EXPECT_FALSE(platform::otherProgramRunning(work, "Plakett")) << "its own mark does not count";
+
+    // Ended or crashed: the mark file stays, its lock is gone with the process.
+    runMarkedChild(work, "Velloq", true);
+    runMarkedChild(work, "Scalmark", false);
+    EXPECT_TRUE(fs::exists(dir.path() / "Velloq.running"));
+    EXPECT_FALSE(platform::otherProgramRunning(work, "Plakett"));
+
+    plakett.release();
+    EXPECT_FALSE(platform::otherProgramRunning(work, "Scalmark"));
+    // A mark still held by an ending run is waited for, then taken.
+    platform::ProgramMark again;
+    EXPECT_TRUE(again.take(work, "Plakett"));
+    EXPECT_TRUE(platform::otherProgramRunning(work, "Velloq"));
+}
+
+TEST(WorkFolderTest, TheLastProgramOutEmptiesAndRemovesTheFolder)
+{
+    TempDir dir;
+    const fs::path work = dir.path() / "work";
+    const auto fill = [&work] {
+        for (const char* name : {"wux_image.tmp", "wux_mask.tmp", "wux_pts.tmp", "wbx_size.tmp", "Scalmark.lock",
+                                 "Scalmark.running"})
+            touch(work / name);
+    };
+    {
+        const platform::WorkFolderLock lock(work.string());
+        ASSERT_EQ(lock.status(), platform::WorkFolderStatus::Ready);
+    }
+    fill();
+    fs::create_directory(work / "sub");
+
+    // Another program still runs: nothing is touched.
+    platform::ProgramMark plakett;
+    ASSERT_TRUE(plakett.take(work.string(), "Plakett"));
+    platform::leaveWorkFolder(work.string());
+    EXPECT_EQ(namesIn(work), (std::vector<std::string>{"Plakett.running", "Scalmark.lock", "Scalmark.running", "sub",
+                                                       "wbx_size.tmp", "wux_image.tmp", "wux_mask.tmp", "wux_pts.tmp"}));
+
+    // The last one out: every file goes; a folder inside is nothing of ours
+    // and keeps the work folder.
+    plakett.release();
+    platform::leaveWorkFolder(work.string());
+    EXPECT_EQ(namesIn(work), std::vector<std::string>{"sub"});
+    fs::remove(work / "sub");
+    fill();
+    platform::leaveWorkFolder(work.string());
+    EXPECT_FALSE(fs::exists(work));
+
+    // A link at the path is never followed.
+    const fs::path target = dir.path() / "target";
+    fs::create_directory(target);
+    touch(target / "wux_image.tmp");
+    fs::create_directory_symlink(target, work);
+    platform::leaveWorkFolder(work.string());
+    EXPECT_TRUE(fs::exists(target / "wux_image.tmp"));
+    EXPECT_EQ(platform::WorkFolderLock(work.string()).status(), platform::WorkFolderStatus::SymbolicLink);
 }

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Scalmark opens the sample photo, takes four points, cuts out and hands over:
-# the three hand-over files lie in the work folder and Plakett runs from the
-# start folder, reading them.
-# Arguments: the driver (Scalmark's start-up driven by command ids), Plakett,
-# the sample photo.
+# the three hand-over files lie in the work folder and the Plakett beside the
+# driver runs, reading them. The driver is started from a folder of its own:
+# the sample photo and Plakett are taken from the programs' folder.
+# Arguments: the driver (Scalmark's start-up driven by command ids), Plakett
+# (beside it, with the sample photo).
 set -u
-driver=$1 plakett=$2 sample=$3
+driver=$1 plakett=$2
 base=$(mktemp -d)
 start=$base/start
 export XDG_CONFIG_HOME=$base/config XDG_DATA_HOME=$base/data DEXTREL_WORK_DIR=$base/work
 mkdir -p "$start" "$base/seen"
-ln -s "$plakett" "$start/Plakett"
-cp "$sample" "$start/sample_image.jpg"
 plakett_pid=
 cleanup() {
   if [ -n "$plakett_pid" ]; then

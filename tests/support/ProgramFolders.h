@@ -1,8 +1,9 @@
 // The folders a real program runs with in a test: a private profile, data and
-// work folder, and a private start folder made current; everything is put
-// back when the object goes.
+// work folder, and a private start folder standing in for the programs' folder
+// (and made current); everything is put back when the object goes.
 #pragma once
 
+#include "ProgramStarter.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -22,16 +23,17 @@ public:
     {
         namespace fs = std::filesystem;
         fs::create_directories(dir.path() / "start");
-        fs::create_directory(work);
-        fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);
+        makeWork();
         ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
         ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         QDir::setCurrent(startFolder());
+        platform::setProgramFolderForTesting(startFolder());
     }
     ~ProgramFolders()
     {
         QDir::setCurrent(savedCwd_);
+        platform::setProgramFolderForTesting(QString());
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
             ::unsetenv(name);
     }
@@ -44,6 +46,7 @@ public:
     // (100, 100), (300, 100), (200, 250).
     void handOverFish() const
     {
+        makeWork();
         std::vector<unsigned char> b{'I', 'J', 'I', 'E', 3, 0, 0, 0};
         for (int v : {100, 100, 300, 100, 200, 250}) {
             b.push_back(static_cast<unsigned char>(v & 0xFF));
@@ -60,6 +63,7 @@ public:
     // puts the fish unturned at the canvas's centre.
     void handOverToVelloq() const
     {
+        makeWork();
         std::vector<unsigned char> r(80, 0);
         const auto i32 = [](std::vector<unsigned char>& b, std::size_t at, std::int32_t v) {
             for (int i = 0; i < 4; ++i)
@@ -87,6 +91,15 @@ public:
     std::filesystem::path work = dir.path() / "work";
 
 private:
+    // The last program out removes the work folder; a later hand-over makes
+    // it again, as the program writing it would.
+    void makeWork() const
+    {
+        namespace fs = std::filesystem;
+        fs::create_directory(work);
+        fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);
+    }
+
     QString savedCwd_ = QDir::currentPath();
 };
 
