@@ -71,6 +71,8 @@ std::optional<PlacementRecord> PlacementRecord::decode(const std::vector<unsigne
     for (double d : {r.importDistance, r.currentDistance, r.importAngle, r.currentAngle, r.totalRotation, r.opacity})
         if (!std::isfinite(d))
             return std::nullopt;
+    if (!isWritableDistance(r.importDistance) || !isWritableDistance(r.currentDistance))
+        return std::nullopt;
     if (!sideOk(r.canvasWidth) || !sideOk(r.canvasHeight))
         return std::nullopt;
     return r;

@@ -28,11 +28,18 @@ struct PlacementRecord {
     std::int32_t canvasHeight = 0;     // 68
     double opacity = 1.0;              // 72
 
+    // The distances the layout program can write: its points are ints, so two
+    // of them lie 0 apart (the layout program writes 0 once its reference
+    // points are gone; the fit does not scale then) or from 1 up to the int
+    // range's diagonal, sqrt(2) (2^32 - 1), however its scaling moved them.
+    static constexpr double kMaxDistance = 6074001000.0;
+    static bool isWritableDistance(double d) { return d == 0.0 || (d >= 1.0 && d <= kMaxDistance); }
+
     // Decodes the first kSize bytes. Nothing when there are fewer, when a
-    // distance, angle, the rotation or the opacity is not finite, or when a
-    // canvas side is not within 1..kMaxCanvasSide. Distances of 0 or below
-    // are accepted (the layout program writes 0 once its reference points are
-    // gone); the fit does not scale then.
+    // distance, angle, the rotation or the opacity is not finite, when a
+    // distance is not one the layout program can write (so no scale it
+    // could not make reaches the fit), or when a canvas side is not within
+    // 1..kMaxCanvasSide.
     static std::optional<PlacementRecord> decode(const std::vector<unsigned char>& bytes);
     // Reads and decodes the file; nothing when it cannot be read or is not a
     // regular file.

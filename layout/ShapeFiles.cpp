@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -324,8 +325,9 @@ ParseResult parseDocumentFile(const std::string& bytes, DocumentFileData& out)
     int c = 0;
     if (!r.i32(c) || !r.i32(d.pointFileCount) || !r.i32(d.width) || !r.i32(d.height))
         return ParseResult::Corrupt;
-    if (c < 1 || static_cast<std::size_t>(c) > r.left() / kMinRecordBytes || d.pointFileCount < 0 ||
-        d.width < 1 || d.width > kMaxCanvasSide || d.height < 1 || d.height > kMaxCanvasSide)
+    if (c < 1 || c > kMaxDocumentShapes || static_cast<std::size_t>(c) > r.left() / kMinRecordBytes ||
+        d.pointFileCount < 0 || d.width < 1 || d.width > kMaxCanvasSide || d.height < 1 ||
+        d.height > kMaxCanvasSide)
         return ParseResult::Corrupt;
     d.shapes.resize(static_cast<std::size_t>(c));
     for (ShapeRecord& s : d.shapes)
@@ -333,4 +335,56 @@ ParseResult parseDocumentFile(const std::string& bytes, DocumentFileData& out)
             return ParseResult::Corrupt;
     out = std::move(d);
     return ParseResult::Ok;
+}
+
+namespace {
+
+// Columns (or rows) [lo, hi] of a box cut to [0, side).
+std::uint64_t cutToSide(int lo, int hi, int side)
+{
+    const long long from = std::clamp<long long>(lo, 0, side);
+    const long long to = std::clamp<long long>(static_cast<long long>(hi) + 1, 0, side);
+    return static_cast<std::uint64_t>(std::max<long long>(to - from, 0));
+}
+
+} // namespace
+
+DocumentCost documentCost(const DocumentFileData& data)
+{
+    const auto W = static_cast<std::uint64_t>(std::max(data.width, 0));
+    const auto H = static_cast<std::uint64_t>(std::max(data.height, 0));
+    const std::uint64_t planeBytes = ((W * 24 + 31) / 32 * 4) * H;
+    DocumentCost cost;
+    // The canvas's display, back, over and mask planes and the white
+    // background picture of its size are held at once; the open's steps over
+    // the whole canvas: the three planes made and filled, the base shape (also
+    // where a background picture stands in for its fill) painted into the back
+    // layer and composed into the display, the background picture made, filled
+    // and written, the base shape painted again and the mask copied from it.
+    constexpr std::uint64_t kCanvasPlanes = 5, kCanvasSteps = 10;
+    cost.memoryBytes = kCanvasPlanes * planeBytes;
+    cost.layerPixels = kCanvasSteps * W * H;
+    for (std::size_t i = 0; i < data.shapes.size(); ++i) {
+        const ShapeGeometry& g = data.shapes[i].geometry;
+        cost.pointFileBytes += 16 + 12 * std::uint64_t{g.outline.size()} + 11 * std::uint64_t{g.gradientPoints.size()};
+        if (i == 0 || data.shapes[i].visible == 0 || g.outline.size() < 3)
+            continue;
+        int minX = g.outline[0].x, maxX = minX, minY = g.outline[0].y, maxY = minY;
+        for (const platform::Point& p : g.outline) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        const std::uint64_t cols = cutToSide(minX, maxX, data.width), rows = cutToSide(minY, maxY, data.height);
+        if (cols == 0 || rows == 0)
+            continue;
+        cost.layerPixels += cols * rows;
+        // Its region (a row start and its spans for every row; an outline of
+        // n points crosses a row at most n times) and its share of the
+        // layer's union.
+        const std::uint64_t spansPerRow = std::clamp<std::uint64_t>(g.outline.size() / 2, 1, (cols + 1) / 2);
+        cost.memoryBytes += 2 * rows * (sizeof(std::size_t) + spansPerRow * 2 * sizeof(int));
+    }
+    // The load keeps the bytes it wrote to each point file.
+    cost.memoryBytes += cost.pointFileBytes;
+    return cost;
 }

@@ -70,14 +70,41 @@ struct DocumentFileData {
 // document was made.
 inline constexpr int kMaxCanvasSide = platform::kMaxScreenSide;
 
+// The most shapes a document file may hold. Shapes are made one command at a
+// time, and each is a list row and a file in the work folder: a count far past
+// any layout made by hand would cost minutes and a folder of files to open.
+inline constexpr std::int32_t kMaxDocumentShapes = 50000;
+
+// The most pixels the layers of an opened document may take: the canvas's
+// planes, each counted for every step of the open that makes, fills, paints or
+// copies one of the canvas's size (display, back and over layers, the base
+// shape painted into them, the mask, the white background picture the fish
+// import makes and its file), and the boxes of the visible shapes cut to the
+// canvas, which the open composes (the layer below, the display, the layer
+// above). It bounds the time and memory an open takes: a canvas of an 8K
+// screen with fifty shapes over all of it, or five thousand shapes drawn
+// across a screen of 1920 x 1080, but not a canvas of the largest screen's
+// sides, whose planes alone take gigabytes.
+inline constexpr std::uint64_t kMaxLayerPixels = std::uint64_t{1} << 31;
+
+// What opening a document needs, from its records alone, before anything is
+// made for it.
+struct DocumentCost {
+    std::uint64_t layerPixels = 0;     // as kMaxLayerPixels counts them
+    std::uint64_t memoryBytes = 0;     // planes, shape regions, point files' bytes
+    std::uint64_t pointFileBytes = 0;  // the shapes' files in the work folder
+};
+DocumentCost documentCost(const DocumentFileData& data);
+
 // The archive: c, point-file counter, width, height (int32 each), then per
 // shape the name (length prefix: one byte below 255, else 0xFF + 16 bits below
 // 0xFFFE, else 0xFF 0xFFFF + 32 bits; then the bytes), visible, handles, the
 // three fill bytes, gradient type, n, n * (x, y, r, g, b, fixed int32), m,
 // m * (x, y, r, g, b).
 std::string encodeDocumentFile(const DocumentFileData& data);
-// Corrupt also for: no shape, a negative counter, a canvas side outside
-// 1..kMaxCanvasSide, a name that is not valid code page 932.
+// Corrupt also for: no shape or more than kMaxDocumentShapes, a negative
+// counter, a canvas side outside 1..kMaxCanvasSide, a name that is not valid
+// code page 932.
 ParseResult parseDocumentFile(const std::string& bytes, DocumentFileData& out);
 
 // The archive's string: the length prefix and the bytes.

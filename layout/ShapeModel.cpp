@@ -443,6 +443,8 @@ void ShapeModel::OnSelchangeList()
 
     const std::optional<platform::Rect> boxB = grownBox(m_outline, grow);
     host.InvalidateGradientBar();
+    if (loading_)
+        return;
     const platform::Point scroll = host.scrollPosition();
     if (boxA && oldShape != 0)
         host.InvalidateRect(offsetRect(*boxA, {-scroll.x, -scroll.y}), true);

@@ -302,7 +302,9 @@ private:
     // While the document file loads, what it knows of the shapes' files: the
     // bytes it wrote to file k (empty: none yet, or the write failed), and
     // whether file k was there before it wrote any (none is, unless the old
-    // one could not be removed).
+    // one could not be removed). While it is set, rendering and selecting a
+    // shape repaint nothing of the view: the load repaints it once at its
+    // end, so that each shape costs what it draws, not a repaint of the view.
     struct LoadingFiles {
         std::vector<std::string> written;
         std::vector<bool> there;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -86,6 +87,16 @@ std::vector<bool> pointFilesThere(const std::string& folder, std::size_t count)
 bool fileExists(const std::string& path)
 {
     return platform::isReadable(path);
+}
+
+// Whether the work folder's file system has room for files of bytes in all,
+// each taking up to a block more; true when it cannot be asked.
+bool workFolderHolds(const std::string& folder, std::uint64_t bytes, std::size_t files)
+{
+    constexpr std::uint64_t kBlock = 4096;
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    return ec || bytes + kBlock * files <= space.available;
 }
 
 } // namespace
@@ -283,13 +294,14 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     DocumentFileData data;
     if (!readWholeFile(path, bytes) || parseDocumentFile(bytes, data) != ParseResult::Ok)
         return false;
-    // The new canvas is made before anything of the old shapes goes: one this
-    // machine cannot hold (its three planes against the memory left) refuses
-    // the file and keeps them.
-    const std::uint64_t planeBytes =
-        static_cast<std::uint64_t>(((static_cast<std::uint64_t>(data.width) * 24 + 31) >> 3) & ~std::uint64_t{3}) *
-        static_cast<std::uint64_t>(data.height);
-    if (!platform::memoryFits(3 * planeBytes))
+    // What the document needs is weighed before anything is made for it, and
+    // the new canvas is made before anything of the old shapes goes: a file
+    // whose layers pass what any layout paints, whose planes, regions and
+    // point files the memory left cannot hold, or whose point files the work
+    // folder has no room for, is refused and the old shapes stay.
+    const DocumentCost cost = documentCost(data);
+    if (cost.layerPixels > kMaxLayerPixels || !platform::memoryFits(cost.memoryBytes) ||
+        !workFolderHolds(doc_.m_strTempFolder, cost.pointFileBytes, data.shapes.size()))
         return false;
     std::unique_ptr<CFwImage> canvas;
     try {
@@ -362,6 +374,7 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     }
     host.SetListSel(host.GetListItemCount() - 1);
     host.SelectShapeFromList();
+    host.Invalidate(true);
     return true;
 }
 

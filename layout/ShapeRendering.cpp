@@ -101,7 +101,7 @@ void ShapeModel::RenderCurrentShape()
                                 &paint);
     }
     finishEntry(d, true);
-    if (!shape.box)
+    if (!shape.box || loading_)
         return;
     // The outline's box in picture coordinates, grown so that the point
     // handles round it are repainted too. That rectangle ignores the zoom;

@@ -208,7 +208,17 @@ TEST_F(FilterDocFixture, AnUnsoundRecordRefusesTheDocument)
         {"width 0", [](RecordBytes& r) { r.i32(64, 0); }, false},
         {"height -600", [](RecordBytes& r) { r.i32(68, -600); }, false},
         {"width 30001", [](RecordBytes& r) { r.i32(64, 30001); }, false},
-        {"distances 0 and -1", [](RecordBytes& r) { r.f64(8, 0.0).f64(16, -1.0); }, true},
+        // Plakett's distances lie between integer points: 0 once its reference
+        // points are gone, else from 1 to the int range's diagonal.
+        {"distances 0 and 0", [](RecordBytes& r) { r.f64(8, 0.0).f64(16, 0.0); }, true},
+        {"distances 0 and -1", [](RecordBytes& r) { r.f64(8, 0.0).f64(16, -1.0); }, false},
+        {"import distance -120.5", [](RecordBytes& r) { r.f64(8, -120.5); }, false},
+        {"import distance 0.5", [](RecordBytes& r) { r.f64(8, 0.5); }, false},
+        {"scale 1e9", [](RecordBytes& r) { r.f64(16, 120.5e9); }, false},
+        {"scale 1e300", [](RecordBytes& r) { r.f64(16, 120.5e300); }, false},
+        {"scale 1e-300", [](RecordBytes& r) { r.f64(8, 120.5e300); }, false},
+        {"distances 1 and the int range's diagonal",
+         [](RecordBytes& r) { r.f64(8, 1.0).f64(16, std::sqrt(2.0 * 4294967295.0 * 4294967295.0)); }, true},
         {"canvas 30000 x 1", [](RecordBytes& r) { r.i32(64, 30000).i32(68, 1); }, false},
         {"height 16385", [](RecordBytes& r) { r.i32(68, 16385); }, false},
         {"canvas 16384 x 1", [](RecordBytes& r) { r.i32(64, 16384).i32(68, 1); }, true},

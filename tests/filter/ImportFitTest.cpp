@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +109,14 @@ public:
         write("wux_mask.tmp", *picture(w, h, [](int, int, int) { return 0; }));
         write("wux_background.tmp",
               *picture(record.canvasWidth, record.canvasHeight, [](int, int, int) { return 200; }));
+    }
+    // A 60 x 40 canvas with the fish's centre in its middle, on a 64 x 48 screen.
+    void useSmallCanvas()
+    {
+        record.canvasWidth = 60;
+        record.canvasHeight = 40;
+        record.outlineCentre = {30, 20};
+        screen.size = {64, 48};
     }
     void expectFrameRestored() const
     {
@@ -301,10 +310,7 @@ TEST_F(ImportFixture, ARefusedHandOverKeepsPictureAndHistory)
         {"fish without rows",
          [](ImportFixture& f) { testing_support::writeBytes((f.work / "wux_image.tmp").string(), {8, 0, 0, 0, 0, 0, 0, 0}); }},
     };
-    record.canvasWidth = 60;
-    record.canvasHeight = 40;
-    record.outlineCentre = {30, 20};
-    screen.size = {64, 48};
+    useSmallCanvas();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         // At the first start: an empty document, the frame enabled.
@@ -342,10 +348,7 @@ TEST_F(ImportFixture, ARefusedHandOverKeepsPictureAndHistory)
 
 TEST_F(ImportFixture, NewOrOpenImportsOneMoreStepAfterTheCurrent)
 {
-    record.canvasWidth = 60;
-    record.canvasHeight = 40;
-    record.outlineCentre = {30, 20};
-    screen.size = {64, 48};
+    useSmallCanvas();
     makeDoc();
     writeHandOver(9, 5);
     doc->OnViewInitialUpdate();
@@ -368,6 +371,57 @@ TEST_F(ImportFixture, NewOrOpenImportsOneMoreStepAfterTheCurrent)
     EXPECT_EQ(profile.getInt("counter", "temp_file", -1), 2);
     EXPECT_EQ(at(*doc->m_pImage, 2 + 26, 4 + 17), (Rgb{fishValue(0, 0, 0), fishValue(0, 0, 1), fishValue(0, 0, 2)}));
     expectFrameRestored();
+}
+
+// A New or Open reads the record Plakett wrote last; one holding distances
+// that no two of Plakett's points can have (a scale of 1e9 or 1e300, NaN, a
+// negative distance) is as unreadable as a missing one: the fish is fitted
+// with the placement read before, at its size, in moments.
+TEST_F(ImportFixture, ARecordPlakettCannotWriteKeepsThePlacementReadBefore)
+{
+    useSmallCanvas();
+    makeDoc();
+    writeHandOver(9, 5);
+    doc->OnViewInitialUpdate();
+    ASSERT_NE(doc->m_pImage, nullptr);
+    auto shown = [this] {
+        const Plane& p = doc->m_pImage->dispPixels;
+        return std::vector<BYTE>(p.data(), p.data() + p.size());
+    };
+    const std::vector<BYTE> unscaled = shown();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        double current;
+        bool taken;
+    } cases[] = {
+        {"scale 1e9", 120.5e9, false},
+        {"scale 1e300", 120.5e300, false},
+        {"current distance NaN", nan, false},
+        {"current distance -241", -241.0, false},
+        {"scale 2", 241.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        record.currentDistance = c.current;
+        testing_support::writeBytes((work / "wbx_size.tmp").string(), record.encode());
+        fakes.sink.messages.clear();
+        doc->LoadHandOverImages();
+        ASSERT_NE(doc->m_pImage, nullptr);
+        EXPECT_TRUE(fakes.sink.messages.empty());
+        EXPECT_EQ(doc->m_pImage->width, 64);
+        if (c.taken) {
+            EXPECT_EQ(doc->m_dCurrentDistance, c.current);
+            // The fish at twice its size: its first pixel at (30 - 9, 40 - 20 - 10 + 5)
+            // on the canvas, where the unscaled fit shows the canvas.
+            EXPECT_EQ(at(*doc->m_pImage, 2 + 21, 4 + 15), (Rgb{fishValue(0, 0, 0), fishValue(0, 0, 1), fishValue(0, 0, 2)}));
+            EXPECT_EQ(unscaled[3 * (2 + 21) + (4 + 15) * strideFor(64)], 200);
+        } else {
+            EXPECT_EQ(doc->m_dCurrentDistance, 120.5);
+            EXPECT_EQ(shown(), unscaled);
+        }
+        expectFrameRestored();
+    }
 }
 
 // A record whose centre lies at an end of the int range puts the fish off

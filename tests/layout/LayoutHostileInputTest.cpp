@@ -270,6 +270,21 @@ TEST(LayoutPointCounts, EveryFileFormStopsAtTheOutlineLimit)
     }
 }
 
+// A document file holds at most kMaxDocumentShapes shapes; one more is
+// refused before a record of it is made.
+TEST(LayoutPointCounts, DocumentFilesStopAtTheShapeLimit)
+{
+    for (const int shapes : {kMaxDocumentShapes, kMaxDocumentShapes + 1}) {
+        DocumentFileData data;
+        data.width = data.height = 8;
+        data.shapes.resize(static_cast<std::size_t>(shapes));
+        DocumentFileData parsed;
+        EXPECT_EQ(parseDocumentFile(encodeDocumentFile(data), parsed) == ParseResult::Ok,
+                  shapes <= kMaxDocumentShapes)
+            << shapes;
+    }
+}
+
 // A shape of thousands of edges, each over the whole int range of rows: its
 // regions hold only the canvas, so loading the file, picking the shape, hiding
 // and showing it again and storing the file cost no more than a canvas, and

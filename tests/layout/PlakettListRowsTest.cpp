@@ -13,6 +13,7 @@
 #include "ModalDialog.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
+#include "RunningPlakett.h"
 #include "ShapeFiles.h"
 #include "ShapeModel.h"
 #include "Transforms.h"
@@ -41,48 +42,25 @@ namespace {
 
 using Points = std::vector<platform::Point>;
 
-bool fakeStart(const QString&, const QString&)
-{
-    return true;
-}
-
 // Plakett with the imported fish (shape 1) and two squares: shape 2 in the
 // middle of the view, shape 3 moved 150 pixels to its right and current.
-class PlakettRows : public ::testing::Test {
+class PlakettRows : public RunningPlakett {
 protected:
-    testing_support::ProgramFolders folders;
-    testing_support::InstalledFakes fakes;
-    const LayoutProgram layout;
-    std::unique_ptr<CDextrelApp> app;
-    CMainFrame* frame = nullptr;
     CLayoutView* view = nullptr;
-    ShapeModel* model = nullptr;
 
     void SetUp() override
     {
-        platform::setProgramStartHook(fakeStart);
-        folders.handOverFish();
-        app = std::make_unique<CDextrelApp>(layout);
-        ASSERT_TRUE(app->InitInstance({}));
-        frame = app->mainWindow();
+        RunningPlakett::SetUp();
+        if (HasFatalFailure())
+            return;
         view = dynamic_cast<CLayoutView*>(frame->GetActiveView());
-        model = ShapeModel::of(app->document());
-        ASSERT_TRUE(view && model);
+        ASSERT_TRUE(view);
         ASSERT_TRUE(run(33158));
         ASSERT_TRUE(run(33158));
         ASSERT_EQ(doc().m_nCurShape, 3);
         shape_transform::OffsetCurrentShape(*model, 150, 0, true);
         QCoreApplication::processEvents();
     }
-    void TearDown() override
-    {
-        app->CloseDocument();
-        app->ExitInstance();
-        app.reset();
-        setDocumentVariant(nullptr);
-        platform::setProgramStartHook(nullptr);
-    }
-    CDextrelDoc& doc() { return model->doc(); }
     bool run(int id) { return frame->commands().execute(id); }
     QStringList rows() const
     {
