@@ -263,6 +263,17 @@ private:
         QCoreApplication::sendEvent(d.window, &event);
     }
 
+    // The command, once its update handler enables it, as a menu pick.
+    Outcome pick(const Step& step, int id)
+    {
+        platform::CommandTable& commands = frame()->commands();
+        if (!commands.update(id).enabled)
+            return Outcome::Wait;
+        advance(step);
+        commands.execute(id);
+        return Outcome::Done;
+    }
+
     Outcome run(const Step& step)
     {
         const QString& v = step.verb;
@@ -281,11 +292,16 @@ private:
                     id = action->data().toInt();
             if (id == 0)
                 throw StepFailure{QStringLiteral("no command with that text")};
-            if (!commands.update(id).enabled)
+            return pick(step, id);
+        }
+        if (v == QLatin1String("command")) {
+            need(step, 1);
+            if (!idle())
                 return Outcome::Wait;
-            advance(step);
-            commands.execute(id);
-            return Outcome::Done;
+            const int id = static_cast<int>(number(a[0]));
+            if (!frame()->commands().action(id))
+                throw StepFailure{QStringLiteral("no command with that number")};
+            return pick(step, id);
         }
         if (v == QLatin1String("dblclick") || v == QLatin1String("rclick")) {
             need(step, 2);

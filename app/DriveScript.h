@@ -9,6 +9,7 @@
 // Points are image pixels of the main view ("x y"), which must be in sight,
 // or percentages of its client area ("x% y%"). Paths are relative to the GYO_DRIVE folder.
 //   menu <text>            the command with that menu text, as a menu pick
+//   command <id>           the command with that number (one no menu carries)
 //   dblclick <pt>          a left double-click on the main view
 //   drag <pt> <pt>         a left-button drag on the main view
 //   rclick <pt>            a right click on the main view

@@ -137,13 +137,17 @@ void OnColourDialogCommand(CDextrelDoc& doc)
 
 // The noise dialog runs but neither its answer nor its values count; the
 // fixed yellow noise is painted from the background without backup, step or
-// redraw (no background: nothing changes).
+// redraw (no background: nothing changes). Its row loop disables the frame
+// and shows the progress bar: the scopes enable the one and hide the other,
+// whichever way the dialog was answered.
 void OnFixedRandomNoise(CDextrelDoc& doc)
 {
     if (!doc.m_pImage)
         return;
     DialogValues values;
     (void)effectUi().runSettingsDialog({"CAddNoiseDlg", 0}, values);
+    const platform::FrameRestore restore;
+    CommandScope scope;
     if (doc.m_pImage)
         doc.m_pImage->AddNoiseRandom(255, 255, 0, 3, 3, 100);
 }

@@ -160,7 +160,9 @@ bool CLayoutView::selectedRowAllows(bool baseAllowed) const
 
 void CLayoutView::setMode(int& flag)
 {
-    if (anyWheelMode())
+    // Leaving a wheel mode applies what is pending; with nothing pending
+    // there is nothing to confirm (nor a word about the fixed points).
+    if (transformPending())
         OnConfirmEdit();
     m_bModeZoomV = m_bModeZoomH = m_bModeZoom = m_bModePoints = m_bModeGradient = m_bModeRotate = m_bModeDrag =
         m_bModeSelect = m_bModeRotateFixed = m_bModeFix = m_bModeDelete = 0;
@@ -237,7 +239,9 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
     // The document's transform commands act on the current shape. A pending
     // wheel transform is applied first: they move the outline as it shows,
     // and a later confirm or cancel, which starts again from the snapshot,
-    // must not drop what they did.
+    // must not drop what they did. With nothing pending there is nothing to
+    // confirm (confirming a turn about the fixed point would complain about
+    // their number), but the snapshot is stale all the same.
     const struct {
         int id;
         void (*handler)(ShapeModel&);
@@ -252,9 +256,10 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
     const auto afterPendingEdit = [this](void (*handler)(ShapeModel&)) {
         return [this, handler] {
             if (ShapeModel* m = model()) {
-                if (anyWheelMode())
+                if (transformPending())
                     OnConfirmEdit();
                 handler(*m);
+                m_bWheelSnapshotDue = 1;
             }
         };
     };

@@ -13,6 +13,9 @@ class RangeWindow final : public QWidget {
 public:
     explicit RangeWindow(CCaptureRangeDlg& owner) : QWidget(nullptr, Qt::Window), owner_(owner)
     {
+        // A window of the capture, not of the program: closing the main
+        // window ends the program with this one still up.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setWindowTitle(QString());
         resize(300, 240);
         auto* test = new QPushButton(QStringLiteral("試し撮り"), this);

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <string>
+
 namespace {
 
 int dluX(int units)
@@ -112,7 +114,14 @@ bool CCompositeImageDlg::loadStep(int row)
     CFwImage* image = currentImage();
     if (!image || !g_pDoc)
         return false;
-    if (image->ReadRawImageFileToBack(g_pDoc->MakeUndoFileName(row).c_str()))
+    // A read takes the file's width and height for the whole picture: a step
+    // of another size (the current step's, say, after a picture of another
+    // shape replaced it without a step) is never read, so the picture keeps
+    // the size of its planes whatever the dialog ends with.
+    const std::string path = g_pDoc->MakeUndoFileName(row);
+    if (CFwImage::ReadRawImageFileWidth(path.c_str()) == image->width &&
+        CFwImage::ReadRawImageFileHeight(path.c_str()) == image->height &&
+        image->ReadRawImageFileToBack(path.c_str()))
         return true;
     image->FreeBack();
     return false;
@@ -133,17 +142,9 @@ void CCompositeImageDlg::setListRow(int row)
 void CCompositeImageDlg::OnSelchangeList()
 {
     const int a = m_wndList->currentRow();
-    CFwImage* image = currentImage();
-    bool sameSize = false;
-    if (a >= 0 && image && g_pDoc) {
-        const std::string path = g_pDoc->MakeUndoFileName(a);
-        // The height is read only when the width matches.
-        sameSize = CFwImage::ReadRawImageFileWidth(path.c_str()) == image->width &&
-                   CFwImage::ReadRawImageFileHeight(path.c_str()) == image->height;
-    }
     // A step file that cannot be read is refused like one of another size:
     // the thumbnail and, after OK, the caller read it.
-    if (sameSize && loadStep(a)) {
+    if (a >= 0 && loadStep(a)) {
         m_nChosenRow = a;
         m_wndOk->setEnabled(m_nChosenRow != m_nCurrentRow);
         m_wndPicture->update();

@@ -35,8 +35,9 @@ public:
 
 private:
     void OnInitDialog();
-    // Reads step row into the current image's background; false when it
-    // cannot be read (the background is then released).
+    // Reads step row into the current image's background when the step has
+    // the picture's size; false otherwise or when it cannot be read (the
+    // background is then released).
     static bool loadStep(int row);
     void setListRow(int row);
 

@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -43,6 +44,21 @@ CCompositePanelDlg::CCompositePanelDlg(QWidget* parent) : QDialog(nullptr), m_pP
     layout->addWidget(m_wndTestShot);
     layout->addWidget(new QSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
     resize(300, 240);
+    // The panel belongs to the main window: it never keeps the program
+    // running by itself, and goes when the window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (m_pParent)
+        m_pParent->installEventFilter(this);
+}
+
+bool CCompositePanelDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A hide that is not the window system's (which minimises) leaves the
+    // main window hidden: it was closed.
+    if (watched == m_pParent && event->type() == QEvent::Hide && !event->spontaneous() && !m_pParent->isVisible() &&
+        isVisible())
+        destroyWindow();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CCompositePanelDlg::CreateModeless()

@@ -4,6 +4,8 @@
 // and a left-button release copy the panel's screen rectangle into the main
 // view's capture rectangle; 試し撮り grabs the screen under it with the panel
 // hidden. Destroying the window keeps the object, which its owner deletes.
+// Closing the main window destroys the panel's window, and the panel alone
+// never keeps the program running.
 #pragma once
 
 #include <QDialog>
@@ -42,6 +44,8 @@ protected:
     // Showing the object again makes a new window.
     void destroyWindow();
 
+    // The main window's close destroys the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

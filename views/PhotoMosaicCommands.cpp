@@ -169,8 +169,13 @@ void OnPhotoMosaicClear(CDextrelDoc& doc)
     doc.ClearPhotoMosaicLists();
     if (g_pMainFrame)
         g_pMainFrame->ClearFrameListRows();
-    delete doc.m_pImage;
-    doc.m_pImage = nullptr;
+    // A program whose document file stores its picture (the layout's canvas,
+    // whose size every save writes) keeps it: the frame lists are the
+    // mosaic's, the canvas is the user's work.
+    if (!documentVariant().hasDocumentFormat()) {
+        delete doc.m_pImage;
+        doc.m_pImage = nullptr;
+    }
     if (g_pView)
         g_pView->Invalidate(true);
 }

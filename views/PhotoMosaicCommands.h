@@ -36,7 +36,8 @@ void OnPhotoMosaicAddFolder(CDextrelDoc& doc);
 // the frame list with its row. A folder that cannot be read or holds no such
 // file shows a message and adds nothing. Returns the number added.
 int AddMosaicFolderImages(CDextrelDoc& doc, const QString& folder);
-// 33100: the frame list and its rows emptied, the current image deleted.
+// 33100: the frame list and its rows emptied, the current image deleted
+// unless the program's document file stores it (Plakett's canvas).
 void OnPhotoMosaicClear(CDextrelDoc& doc);
 // 33101 / 33102: the second image read from step file 0 / 1. A step file
 // that cannot be read changes nothing.

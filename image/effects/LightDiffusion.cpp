@@ -8,11 +8,16 @@
 // they are worked out once per call (the line tests with their tangents
 // included); a source then costs one multiply-add per lit channel. Since the
 // light at a target never exceeds the larger of the source's and the target's
-// own value, a channel whose display already reaches both is skipped.
+// own value, a channel whose display already reaches both is skipped. A
+// target white in the display (255 in each channel) is skipped whatever the
+// source, and stays white, so a run of such targets (a bright ground around
+// the fish, where nearly every pixel is a source) is skipped as a whole
+// through a bit per pixel taken before the first source.
 #include "CFwImage.h"
 #include "Numeric.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -79,11 +84,49 @@ Stencil makeStencil(int r, const std::vector<double>& angles)
     return s;
 }
 
+// One bit per display pixel, set where all three channels are 255.
+class WhiteTargets {
+public:
+    explicit WhiteTargets(const CFwImage& img)
+        : words_((static_cast<std::size_t>(img.width) + 63) / 64),
+          bits_(words_ * static_cast<std::size_t>(img.height), 0)
+    {
+        for (int y = 0; y < img.height; ++y) {
+            const BYTE* p = img.dispPixels.row(y);
+            std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * words_;
+            for (int x = 0; x < img.width; ++x, p += 3)
+                if ((p[0] & p[1] & p[2]) == 255)
+                    row[x >> 6] |= std::uint64_t{1} << (x & 63);
+        }
+    }
+    // Whether the pixels a .. b (a <= b) of row y are all white.
+    bool allWhite(int y, int a, int b) const
+    {
+        const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * words_;
+        const int wa = a >> 6, wb = b >> 6;
+        const std::uint64_t first = ~std::uint64_t{0} << (a & 63);
+        const std::uint64_t last = ~std::uint64_t{0} >> (63 - (b & 63));
+        if (wa == wb)
+            return (row[wa] & first & last) == (first & last);
+        if ((row[wa] & first) != first || (row[wb] & last) != last)
+            return false;
+        for (int i = wa + 1; i < wb; ++i)
+            if (row[i] != ~std::uint64_t{0})
+                return false;
+        return true;
+    }
+
+private:
+    std::size_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
 void diffuse(CFwImage& img, int r, const std::vector<double>& angles, unsigned char threshold)
 {
     if (r < 1 || !img.beginEffect())
         return;
     const Stencil st = makeStencil(r, angles);
+    const WhiteTargets white(img);
     double perRadius[256]; // value / r for every byte value
     for (int v = 0; v < 256; ++v)
         perRadius[v] = v / static_cast<double>(r);
@@ -106,7 +149,7 @@ void diffuse(CFwImage& img, int r, const std::vector<double>& angles, unsigned c
                     lo = -x;
                 if (x + hi > w - 1)
                     hi = w - 1 - x;
-                if (lo > hi)
+                if (lo > hi || white.allWhite(ty, x + lo, x + hi))
                     continue;
                 const std::size_t k0 = run.first + static_cast<std::size_t>(lo - run.dxLo);
                 const double* dist = st.dist.data() + k0;

@@ -160,12 +160,25 @@ TEST(LightDiffusion, ThresholdTwoFiftyFiveLeavesADullPictureAlone)
                 ASSERT_EQ(px(img.dispPixels, x, y, c), px(img.backPixels, x, y, c));
 }
 
+// A white ground (every pixel a source at 255) around a dark patch across the
+// 64th column, with pixels white in one channel only at its edge.
+int whiteGround(int x, int y, int c)
+{
+    if (x < 58 || x >= 75 || y < 5 || y >= 14)
+        return 255;
+    if (x == 58 || y == 13)
+        return c == 1 ? 255 : 120;
+    return noise(x, y, c) % 200;
+}
+
 TEST(LightDiffusion, MatchesEveryOffsetOfEverySource)
 {
     struct Case {
         const char* name;
         int r, t;
         std::vector<double> angles;
+        int (*picture)(int, int, int) = noise;
+        int width = 23;
     };
     const Case cases[] = {
         {"cloud", 4, 200, {}},
@@ -174,11 +187,14 @@ TEST(LightDiffusion, MatchesEveryOffsetOfEverySource)
         {"cross", 5, 150, {degrees(45), degrees(-45)}},
         {"snow", 8, 230, {degrees(-30), degrees(30), degrees(90)}},
         {"steep line", 6, 200, {degrees(-63)}},
+        {"cloud over a white ground", 5, 255, {}, whiteGround, 140},
+        {"cloud over a white ground, reaching across it", 20, 250, {}, whiteGround, 140},
+        {"snow over a white ground", 7, 255, {degrees(-30), degrees(30), degrees(90)}, whiteGround, 140},
     };
     for (const Case& k : cases) {
         CFwImage img, ref;
-        makePicture(img, 23, 19, noise);
-        makePicture(ref, 23, 19, noise);
+        makePicture(img, k.width, 19, k.picture);
+        makePicture(ref, k.width, 19, k.picture);
         if (std::string(k.name).find("differs") != std::string::npos) {
             img.dispPixels = makePlane(23, 19, [](int x, int y, int c) { return (x * 5 + y * 3 + c * 90) % 256; });
             ref.dispPixels = img.dispPixels.clone();

@@ -239,6 +239,41 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
     }
 }
 
+// In a wheel mode with nothing pending the transform commands and the mode
+// commands have nothing to confirm: with every point fixed in the turn about
+// the fixed point they act without a word, and after wheel steps that cancel
+// out the next steps start from the mirrored outline.
+TEST_F(LayoutViewTest, TransformCommandsWithNothingPendingConfirmNothing)
+{
+    model->m_outlineFixed[0] = 1;
+    model->WritePointSetFile(1);
+    ASSERT_TRUE(table.execute(33207));  // 固定ポイントで回転
+    ASSERT_EQ(view->m_bModeRotateFixed, 1);
+    ASSERT_TRUE(table.execute(33203));  // every point fixed: no longer one
+    ASSERT_EQ(model->CountFixedPoints(), 4);
+    for (int id : {33179, 33180, 33194, 33195, 33177, 33204, 33203}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(table.execute(id));
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(view->m_bModeRotateFixed, 1);
+
+    ASSERT_TRUE(table.execute(33204));
+    ASSERT_TRUE(table.execute(33187));
+    wheel(120);
+    wheel(-120);
+    ASSERT_EQ(view->m_dPendingAngle, 0.0);
+    const Points before = model->m_outline;
+    ASSERT_TRUE(table.execute(33179));
+    const Points mirrored = model->m_outline;
+    ASSERT_NE(mirrored, before);
+    wheel(120);
+    table.execute(33208);
+    EXPECT_EQ(model->m_outline, mirrored);
+    EXPECT_EQ(stored(), mirrored);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
 // An outline a file put at the ends of the int range, with one point on the
 // canvas to take the mouse: the view paints it with its handles and gradient
 // bar, and the commands and mouse edits on it keep every result inside the

@@ -1,0 +1,254 @@
+// The real programs, command after command through their command tables,
+// with commands no loaded menu carries: what one command leaves behind (a
+// disabled window, a picture whose size and planes disagree, a missing
+// picture, a panel on screen) does not spoil what the user does next.
+#include "CDextrelApp.h"
+#include "CCompositeImageDlg.h"
+#include "CCompositePanelDlg.h"
+#include "CDextrelDoc.h"
+#include "CFwImage.h"
+#include "CMainFrame.h"
+#include "CaptureCommands.h"
+#include "CutoutProgram.h"
+#include "Fakes.h"
+#include "FilterProgram.h"
+#include "LayoutProgram.h"
+#include "ModalDialog.h"
+#include "ProgramFolders.h"
+#include "ProgramStarter.h"
+#include "QtRowHost.h"
+#include "ScreenGrabber.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+bool fakeStart(const QString&, const QString&)
+{
+    return true;
+}
+
+// A grey screen: the captures grab something without a display.
+class GreyScreen final : public platform::ScreenGrabber {
+public:
+    QImage grab(const platform::Rect& rect) override
+    {
+        QImage shot(rect.width(), rect.height(), QImage::Format_RGB32);
+        shot.fill(qRgb(120, 120, 120));
+        return shot;
+    }
+};
+
+class CommandSequence : public ::testing::Test {
+protected:
+    const LayoutProgram plakett;
+    const FilterProgram velloq;
+    testing_support::ProgramFolders folders;
+    testing_support::InstalledFakes fakes;
+    GreyScreen screen;
+    // The programs' own row host: the row loops disable the real window.
+    platform::QtRowHost rows;
+    std::function<QString(QWidget*, const QString&)> savedChooser = capture::folderChooser();
+    std::unique_ptr<CDextrelApp> app;
+    CMainFrame* frame = nullptr;
+    CDextrelDoc* doc = nullptr;
+
+    void SetUp() override
+    {
+        rows.setBusyAccess([] { return g_pDoc && g_pDoc->m_bBusy != 0; },
+                           [](bool busy) {
+                               if (g_pDoc)
+                                   g_pDoc->m_bBusy = busy ? 1 : 0;
+                           });
+        platform::setProgramStartHook(fakeStart);
+        platform::setScreenGrabber(&screen);
+        // 作業用フォルダーの設定 answered キャンセル.
+        capture::folderChooser() = [](QWidget*, const QString&) { return QString(); };
+    }
+    void TearDown() override
+    {
+        end();
+        capture::folderChooser() = savedChooser;
+        platform::setScreenGrabber(nullptr);
+        platform::setProgramStartHook(nullptr);
+        setDocumentVariant(nullptr);
+    }
+    void start(const ProgramTraits& program)
+    {
+        platform::setRowHost(&rows);
+        app = std::make_unique<CDextrelApp>(program);
+        ASSERT_TRUE(app->InitInstance({}));
+        frame = app->mainWindow();
+        doc = app->document();
+        frame->show();
+        QApplication::processEvents();
+    }
+    void end()
+    {
+        if (!app)
+            return;
+        app->CloseDocument();
+        app->ExitInstance();
+        app.reset();
+        frame = nullptr;
+        doc = nullptr;
+        platform::setRowHost(&fakes.host);
+    }
+    bool execute(int id) { return frame->commands().execute(id); }
+    // A command whose modal dialog act answers.
+    bool executeAnswering(int id, std::function<void(QWidget*)> act)
+    {
+        const dialog_testing::ModalAnswer answer(std::move(act));
+        return execute(id);
+    }
+    static std::function<void(QWidget*)> ending(bool ok)
+    {
+        return [ok](QWidget* w) {
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->done(ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+    }
+    static std::function<void(QWidget*)> choosing(const std::string& path)
+    {
+        return [path](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) {
+                ADD_FAILURE() << "no file dialog";
+                return;
+            }
+            dialog->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(dialog)->accept();
+        };
+    }
+    // A w x h JPEG in the start folder.
+    std::string jpeg(const char* name, int w, int h) const
+    {
+        const std::string path = (folders.dir.path() / "start" / name).string();
+        QImage picture(w, h, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 150, 100));
+        EXPECT_TRUE(picture.save(QString::fromStdString(path), "JPEG"));
+        return path;
+    }
+    // The picture's size agrees with its display plane.
+    ::testing::AssertionResult pictureWhole() const
+    {
+        const CFwImage* image = doc->m_pImage;
+        if (!image)
+            return ::testing::AssertionFailure() << "no picture";
+        if (!image->dispPixels.fits(image->width, image->height))
+            return ::testing::AssertionFailure() << "the picture says " << image->width << " x " << image->height
+                                                 << ", its display plane is another size";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
+// The fixed noise's row loop disables the window; the command gives it back
+// whichever way its dialog ends, wherever the picture has a background plane
+// to paint from: Plakett's canvas, Velloq's picture in composite mode.
+TEST_F(CommandSequence, TheFixedNoiseGivesTheWindowBack)
+{
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "キャンセル");
+        {
+            SCOPED_TRACE("Plakett");  // the canvas has its background plane
+            folders.handOverFish();
+            start(plakett);
+            ASSERT_FALSE(doc->m_pImage->IsBackEmpty());
+            ASSERT_TRUE(executeAnswering(32843, ending(ok)));
+            EXPECT_TRUE(frame->isEnabled());
+            end();
+        }
+        {
+            SCOPED_TRACE("Velloq in composite mode");
+            folders.handOverToVelloq();
+            start(velloq);
+            ASSERT_TRUE(execute(32832));  // 色の反転: a second history row
+            ASSERT_TRUE(executeAnswering(32886, [](QWidget* w) {
+                auto* dialog = qobject_cast<CCompositeImageDlg*>(w);
+                ASSERT_NE(dialog, nullptr);
+                dialog->list()->setCurrentRow(0);
+                dialog->accept();
+            }));
+            ASSERT_EQ(doc->m_bComposite, 1);
+            ASSERT_TRUE(executeAnswering(32843, ending(ok)));
+            EXPECT_TRUE(frame->isEnabled());
+            end();
+        }
+    }
+}
+
+// A composite dialog cancelled over a picture that another of another size
+// replaced without a history step: the picture keeps its size, and the next
+// edit is recorded.
+TEST_F(CommandSequence, ACancelledCompositeDialogLeavesThePictureAsItWas)
+{
+    folders.handOverFish();
+    start(plakett);
+    ASSERT_TRUE(execute(32833));  // グレースケール
+    ASSERT_TRUE(executeAnswering(32771, choosing(jpeg("square.jpg", 512, 512))));
+    ASSERT_EQ(doc->m_pImage->width, 512);
+    ASSERT_TRUE(executeAnswering(32886, ending(false)));
+    EXPECT_TRUE(pictureWhole());
+    EXPECT_EQ(doc->m_pImage->width, 512);
+    EXPECT_EQ(doc->m_pImage->height, 512);
+    ASSERT_TRUE(execute(32833));
+    EXPECT_EQ(fakes.sink.messages, Texts{});
+    EXPECT_TRUE(pictureWhole());
+}
+
+// The photo mosaic's clear in Plakett keeps the canvas: the layout is saved,
+// with its canvas size, afterwards.
+TEST_F(CommandSequence, ThePhotoMosaicClearKeepsTheLayoutSavable)
+{
+    folders.handOverFish();
+    start(plakett);
+    const int width = doc->m_pImage->width, height = doc->m_pImage->height;
+    ASSERT_TRUE(execute(33100));
+    ASSERT_NE(doc->m_pImage, nullptr);
+    EXPECT_EQ(doc->m_pImage->width, width);
+    EXPECT_EQ(doc->m_pImage->height, height);
+    const std::string path = (folders.dir.path() / "start" / "after-clear.wux").string();
+    EXPECT_TRUE(app->DoSave(QString::fromStdString(path)));
+    EXPECT_EQ(fakes.sink.messages, Texts{});
+    ASSERT_TRUE(fs::exists(path));
+}
+
+// After the capture commands, closing Plakett ends it: the capture panel
+// goes with the main window, and no window left on screen keeps the program
+// running (the program ends when the last window that does is closed).
+TEST_F(CommandSequence, ClosingAfterTheCaptureCommandsEndsTheProgram)
+{
+    folders.handOverFish();
+    start(plakett);
+    ASSERT_TRUE(execute(33078));  // ダミー: the panel and one grab
+    ASSERT_TRUE(execute(33079));  // 範囲
+    QApplication::processEvents();
+    const QPointer<QWidget> panel = doc->m_pCompositePanel;
+    ASSERT_TRUE(panel && panel->isVisible());
+    frame->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(panel && panel->isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->testAttribute(Qt::WA_QuitOnClose))
+            << window->metaObject()->className() << " keeps the program running";
+}
