@@ -279,9 +279,15 @@ int PhotoMosaic::ChooseClosestFrame(double red, double green, double blue)
             m_mosaicCandidates.push_back(static_cast<int>(i));
             ++gathered;
         }
-    // A frame of equal distances (or a single one) leaves none below the
-    // final average: every frame at the smallest distance is a candidate then.
-    if (gathered == 0) {
+    // A cell whose nearest frames sit at one distance (or a single frame in
+    // reach) leaves none below the final average and adds nothing: the draw
+    // below is among the candidates earlier cells gathered. The first such
+    // cell of a run, with nothing gathered yet, takes every frame at the
+    // smallest distance as its candidates, so that it still gets a frame. So
+    // does every such cell at N = 1: the search then always ends on one frame
+    // in reach, and drawing the last entry would lay the first cell's frame
+    // over the whole mosaic.
+    if (gathered == 0 && (m_mosaicCandidates.empty() || n == 1)) {
         double best = 255.0;
         for (std::size_t i = 0; i < m_mosaicDistances.size(); ++i)
             if (st().m_aFrameUsable[i])
@@ -292,7 +298,7 @@ int PhotoMosaic::ChooseClosestFrame(double red, double green, double blue)
                 ++gathered;
             }
     }
-    if (gathered == 0)
+    if (m_mosaicCandidates.empty())
         return -1;
     // The list grows through the run, so the draw among its last n entries
     // can reach the candidates of earlier cells. Early in a run it may hold

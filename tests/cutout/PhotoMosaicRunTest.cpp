@@ -90,6 +90,8 @@ TEST(PhotoMosaicChoice, ClosestColourDrawsAmongTheLastCandidatesOfTheRunAndRepea
     // One candidate: the nearest usable frame (frame 3 is nearer but unused).
     platform::sharedRandom().seed(0);
     EXPECT_EQ(m.ChooseClosestFrame(12, 10, 10), 0);
+    // Frame 1 alone in reach is not below the average of what is in reach;
+    // at N = 1 it is still this cell's own candidate.
     EXPECT_EQ(m.ChooseClosestFrame(190, 190, 190), 1);
     EXPECT_EQ(m.m_mosaicCandidates, (std::vector<int>{0, 1}));
     EXPECT_EQ(m.m_mosaicDistances, (std::vector<double>{(100 * 180.0 + 100 * 180.0 + 100 * 180.0) * 0.01,
@@ -100,24 +102,66 @@ TEST(PhotoMosaicChoice, ClosestColourDrawsAmongTheLastCandidatesOfTheRunAndRepea
     one.m_frameMeanRed = one.m_frameMeanGreen = one.m_frameMeanBlue = {0, 50};
     EXPECT_EQ(one.ChooseClosestFrame(50, 50, 50), 1);
 
-    // Five cells, near frame 0 but the third near frame 1, each with one
-    // candidate, N = 3. The draws of seed 0 give s = 2, 0, 1, 1, 2 and the
+    // Five cells, near frame 0 but the third near frame 1 (with frame 3, now
+    // usable, in reach but further), each with one candidate, N = 3. The draws of seed 0 give s = 2, 0, 1, 1, 2 and the
     // entry at (length - 1 - s) of the list the run has gathered: the first
     // draw reaches before the start and stays on the one entry there is, the
     // third cell takes frame 0 gathered for an earlier cell, and the last two
     // take the third cell's frame 1.
     m.m_nScatter = 3;
+    m.m_aFrameUsable[3] = 1;
+    m.m_frameMeanRed[3] = m.m_frameMeanGreen[3] = m.m_frameMeanBlue[3] = 180;
     auto draws = [&m] {
         m.m_mosaicCandidates.clear();  // a new run
         platform::sharedRandom().seed(0);
         std::vector<int> got;
-        for (double red : {12.0, 12.0, 190.0, 12.0, 12.0})
-            got.push_back(m.ChooseClosestFrame(red, red == 12.0 ? 10 : 190, red == 12.0 ? 10 : 190));
+        for (double red : {12.0, 12.0, 195.0, 12.0, 12.0})
+            got.push_back(m.ChooseClosestFrame(red, red == 12.0 ? 10 : 195, red == 12.0 ? 10 : 195));
         return got;
     };
     EXPECT_EQ(draws(), (std::vector<int>{0, 0, 0, 1, 1}));
     EXPECT_EQ(m.m_mosaicCandidates, (std::vector<int>{0, 0, 1, 0, 0}));
     EXPECT_EQ(draws(), (std::vector<int>{0, 0, 0, 1, 1}));
+}
+
+// A cell with no frame strictly below the average distance of the frames in
+// reach (a tie, or one frame alone in reach) gathers nothing and draws among
+// the candidates of earlier cells; only on an empty list do the frames at the
+// smallest distance become its candidates. Seed 0 draws s = 0, 1, 0, 1, 1, 1
+// for N = 2.
+TEST(PhotoMosaicChoice, ACellWithoutAFrameBelowTheAverageDrawsAmongEarlierCandidates)
+{
+    Chooser m({1, 1, 1, 1});
+    m.m_frameMeanRed = m.m_frameMeanGreen = m.m_frameMeanBlue = {10, 20, 200, 210};
+    m.m_nRedWeight = m.m_nGreenWeight = m.m_nBlueWeight = 100;
+    m.m_nScatter = 2;
+    const struct {
+        double grey;
+        int frame;
+        std::vector<int> candidates;
+    } cells[] = {
+        {15, 1, {0, 1}},         // a tie on the empty list: both frames
+        {202, 1, {0, 1, 2}},     // frame 2 below the average
+        {205, 2, {0, 1, 2}},     // a tie: nothing added
+        {100, 1, {0, 1, 2}},     // frame 1 alone in reach: nothing added
+        {12, 2, {0, 1, 2, 0}},   // frame 0 below the average
+        {15, 2, {0, 1, 2, 0}},   // a tie again
+    };
+    platform::sharedRandom().seed(0);
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.grey);
+        EXPECT_EQ(m.ChooseClosestFrame(c.grey, c.grey, c.grey), c.frame);
+        EXPECT_EQ(m.m_mosaicCandidates, c.candidates);
+    }
+
+    // At N = 1 the search always narrows to one frame in reach: each cell
+    // takes its own nearest frame instead of the first cell's.
+    m.m_nScatter = 1;
+    m.m_mosaicCandidates.clear();
+    for (const auto& [grey, frame] : std::vector<std::pair<double, int>>{{12, 0}, {205, 2}, {100, 1}, {212, 3}}) {
+        SCOPED_TRACE(grey);
+        EXPECT_EQ(m.ChooseClosestFrame(grey, grey, grey), frame);
+    }
 }
 
 TEST(PhotoMosaicImage, LevelsAndShiftFollowTheirFormulasOnOneChannel)
