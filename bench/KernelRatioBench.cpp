@@ -121,7 +121,7 @@ void registerAll()
     pair(r[4], [](CFwImage& i) { i.MaxBrightness(5, 0); },
          [ellipse](const cv::Mat& s, cv::Mat& d) { cv::dilate(s, d, ellipse); });
     pair(r[5], [](CFwImage& i) { i.ChangeHSB(30, 20, 10); }, [](const cv::Mat& s, cv::Mat& d) {
-        cv::Mat hsv;
+        static thread_local cv::Mat hsv;
         cv::cvtColor(s, hsv, cv::COLOR_BGR2HSV);
         cv::cvtColor(hsv, d, cv::COLOR_HSV2BGR);
     });
