@@ -1,10 +1,14 @@
 // Gaussian blur (sigma 3 and 30), the adaptive median (r = 5), the 3 x 3 median
 // and the maximum over a circle of radius 5 on the reference picture; when
 // OpenCV is at hand, its GaussianBlur, medianBlur and dilate (11 x 11 ellipse)
-// on the same picture, single-threaded, for comparison.
+// on the same picture, single-threaded, for comparison. Every run writes into
+// memory touched before; the "minflt" counter shows the page faults per run.
+#include "PageFaults.h"
 #include "Reference.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #ifdef GYO_BENCH_OPENCV
 #include <opencv2/core.hpp>
@@ -21,13 +25,17 @@ void BM_GaussianBlur(benchmark::State& state)
     CFwImage img;
     bench_support::makeReference(img);
     const Plane source = img.dispPixels.clone();
+    img.backPixels = source.clone();
+    img.GaussianBlur(sigma);
+    const bench_support::FaultCount faults;
     for (auto _ : state) {
         state.PauseTiming();
-        img.backPixels = source.clone();
+        std::memcpy(img.backPixels.data(), source.data(), source.size());
         state.ResumeTiming();
         img.GaussianBlur(sigma);
         benchmark::DoNotOptimize(img.dispPixels.data());
     }
+    faults.report(state);
 }
 BENCHMARK(BM_GaussianBlur)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -37,10 +45,10 @@ void onReference(benchmark::State& state, Run&& run)
     CFwImage img;
     bench_support::makeReference(img);
     img.CopyDispToBack();
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         run(img);
         benchmark::DoNotOptimize(img.dispPixels.data());
-    }
+    });
 }
 
 void BM_AdaptiveMedian(benchmark::State& state)
@@ -73,10 +81,10 @@ void BM_OpenCvGaussianBlur(benchmark::State& state)
     const double sigma = static_cast<double>(state.range(0));
     Plane p = bench_support::referencePlane();
     cv::Mat src = referenceMat(p), dst;
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         cv::GaussianBlur(src, dst, cv::Size(), sigma);
         benchmark::DoNotOptimize(dst.data);
-    }
+    });
 }
 BENCHMARK(BM_OpenCvGaussianBlur)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -86,10 +94,10 @@ void BM_OpenCvMedianBlur(benchmark::State& state)
     const int ksize = static_cast<int>(state.range(0));
     Plane p = bench_support::referencePlane();
     cv::Mat src = referenceMat(p), dst;
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         cv::medianBlur(src, dst, ksize);
         benchmark::DoNotOptimize(dst.data);
-    }
+    });
 }
 BENCHMARK(BM_OpenCvMedianBlur)->Arg(3)->Arg(11)->Unit(benchmark::kMillisecond);
 
@@ -99,10 +107,10 @@ void BM_OpenCvDilateEllipse11(benchmark::State& state)
     Plane p = bench_support::referencePlane();
     cv::Mat src = referenceMat(p), dst;
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(11, 11));
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         cv::dilate(src, dst, kernel);
         benchmark::DoNotOptimize(dst.data);
-    }
+    });
 }
 BENCHMARK(BM_OpenCvDilateEllipse11)->Unit(benchmark::kMillisecond);
 #endif

@@ -5,8 +5,11 @@
 // single-threaded, OpenCV's filter2D with the same kernel (as floats divided by
 // 472, mirrored border) and ImageMagick's -morphology Convolve on the same
 // picture (MAGICK_THREAD_LIMIT=1; the time of a plain read and write of the
-// picture is reported separately so that it can be subtracted).
+// picture is reported separately so that it can be subtracted). Every run in
+// this process writes into memory touched before; "minflt" shows the page
+// faults per run.
 #include "CFwImage.h"
+#include "PageFaults.h"
 #include "Reference.h"
 #include "effects/Kernels.h"
 
@@ -37,10 +40,10 @@ void BM_Convolve11(benchmark::State& state)
     CFwImage img;
     bench_support::makeReference(img, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     img.CopyDispToBack();
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         img.Convolve(kCone.data(), kCone.n, kCone.divisor);
         benchmark::DoNotOptimize(img.dispPixels.data());
-    }
+    });
 }
 BENCHMARK(BM_Convolve11)->Apply(sizeArgs);
 
@@ -49,10 +52,10 @@ void BM_UnsharpMask11(benchmark::State& state)
     CFwImage img;
     bench_support::makeReference(img, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     img.CopyDispToBack();
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         img.UnsharpMask(kCone.data(), kCone.n, kCone.divisor, 2.5f);
         benchmark::DoNotOptimize(img.dispPixels.data());
-    }
+    });
 }
 BENCHMARK(BM_UnsharpMask11)->Apply(sizeArgs);
 
@@ -98,10 +101,10 @@ void BM_OpenCVFilter2D11(benchmark::State& state)
     const cv::Mat src = referenceMat(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const cv::Mat k = coneMat();
     cv::Mat dst;
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         cv::filter2D(src, dst, -1, k, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
         benchmark::DoNotOptimize(dst.data);
-    }
+    });
 }
 BENCHMARK(BM_OpenCVFilter2D11)->Apply(sizeArgs);
 

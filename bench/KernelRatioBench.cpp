@@ -1,9 +1,18 @@
 // The exact kernels side by side with the nearest work of OpenCV, both on one
 // thread, on the reference picture; ends with a table of the ratios of their
 // processor times (steadier than wall time on a shared machine; both sides
-// run on one thread) and the sizes of the two PNG files. Built only with
-// GYO_BENCH_OPENCV.
+// run on one thread), the minor page faults per run of each side, and the
+// sizes of the two PNG files. Built only with GYO_BENCH_OPENCV.
+//
+// Both sides write into memory they have touched before: each runs its work
+// once before the timed loop and keeps its output (and, on the other side,
+// its temporaries) across runs, however few runs the library chooses. Run it
+// pinned to one core, with repetitions interleaved, e.g.
+//   taskset -c 3 kernel_ratio_bench --benchmark_repetitions=5
+//     --benchmark_enable_random_interleaving=true
+// The table takes the best repetition of each row.
 #include "Ik5.h"
+#include "PageFaults.h"
 #include "Reference.h"
 #include "effects/DirectionalKernel.h"
 #include "effects/Kernels.h"
@@ -62,6 +71,8 @@ void ours(benchmark::State& state, const std::function<void(CFwImage&)>& run)
     bench_support::makeReference(img);
     img.CopyDispToBack();
     const Plane source = img.backPixels.clone();
+    run(img);
+    const bench_support::FaultCount faults;
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(img.backPixels.data(), source.data(), source.size());
@@ -69,6 +80,7 @@ void ours(benchmark::State& state, const std::function<void(CFwImage&)>& run)
         run(img);
         benchmark::DoNotOptimize(img.dispPixels.data());
     }
+    faults.report(state);
 }
 
 void theirs(benchmark::State& state, const std::function<void(const cv::Mat&, cv::Mat&)>& run)
@@ -77,10 +89,13 @@ void theirs(benchmark::State& state, const std::function<void(const cv::Mat&, cv
     Plane p = bench_support::referencePlane();
     const cv::Mat src = matOf(p);
     cv::Mat dst;
+    run(src, dst);
+    const bench_support::FaultCount faults;
     for (auto _ : state) {
         run(src, dst);
         benchmark::DoNotOptimize(dst.data);
     }
+    faults.report(state);
 }
 
 std::string pngPath(const char* name)
@@ -106,7 +121,7 @@ void registerAll()
     pair(r[4], [](CFwImage& i) { i.MaxBrightness(5, 0); },
          [ellipse](const cv::Mat& s, cv::Mat& d) { cv::dilate(s, d, ellipse); });
     pair(r[5], [](CFwImage& i) { i.ChangeHSB(30, 20, 10); }, [](const cv::Mat& s, cv::Mat& d) {
-        cv::Mat hsv;
+        static thread_local cv::Mat hsv;
         cv::cvtColor(s, hsv, cv::COLOR_BGR2HSV);
         cv::cvtColor(hsv, d, cv::COLOR_HSV2BGR);
     });
@@ -117,22 +132,22 @@ void registerAll()
         CFwImage img;
         bench_support::makeReference(img, 4000, 3000);
         img.CopyDispToBack();
-        for (auto _ : state) {
+        bench_support::warmedLoop(state, [&] {
             img.width = 4000;
             img.height = 3000;
             img.ResizeBilinear(kRefWidth, kRefHeight);
             benchmark::DoNotOptimize(img.dispPixels.data());
-        }
+        });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("theirs/" + r[7].name).c_str(), [](benchmark::State& state) {
         cv::setNumThreads(1);
         Plane p = bench_support::referencePlane(0, 4000, 3000);
         const cv::Mat src = matOf(p);
         cv::Mat dst;
-        for (auto _ : state) {
+        bench_support::warmedLoop(state, [&] {
             cv::resize(src, dst, cv::Size(kRefWidth, kRefHeight), 0, 0, cv::INTER_LINEAR);
             benchmark::DoNotOptimize(dst.data);
-        }
+        });
     })->Unit(benchmark::kMillisecond);
     // The yardstick of the halftone: a copy of one plane into another, both
     // allocated and touched beforehand.
@@ -142,10 +157,10 @@ void registerAll()
     benchmark::RegisterBenchmark(("theirs/" + r[8].name).c_str(), [](benchmark::State& state) {
         const Plane from = bench_support::referencePlane();
         Plane to = bench_support::referencePlane(1);
-        for (auto _ : state) {
+        bench_support::warmedLoop(state, [&] {
             std::memcpy(to.data(), from.data(), from.size());
             benchmark::DoNotOptimize(to.data());
-        }
+        });
     })->Unit(benchmark::kMillisecond);
     // Planes hold the bottom row first: the other side encodes the picture
     // as shown, top row first, as ours does.
@@ -156,8 +171,7 @@ void registerAll()
         Plane p = bench_support::referencePlane();
         cv::Mat shown;
         cv::flip(matOf(p), shown, 0);
-        for (auto _ : state)
-            cv::imwrite(pngPath("theirs.png"), shown);
+        bench_support::warmedLoop(state, [&] { cv::imwrite(pngPath("theirs.png"), shown); });
     })->Unit(benchmark::kMillisecond);
 }
 
@@ -172,7 +186,7 @@ const std::vector<Row>& speedRows()
         {"TentBlur(5, 1)", "sepFilter2D 11 taps", 1.5},
         {"TentBlur(5, 5)", "sepFilter2D 11 taps", 1.5},
         {"WorkGaussianBlur(3)", "GaussianBlur sigma 3", 1.5},
-        {"Levels 20..230 (histogram stretch)", "normalize min-max", 1.3},
+        {"Histogram + Levels 20..230 (histogram stretch)", "normalize min-max", 1.3},
         {"RotateWithFill(15 deg)", "warpAffine linear, white", 1.3},
         {"Grayscale", "BGR2GRAY + GRAY2BGR", 1.0},
         {"ChangeBrightness(30)", "convertTo(1, 30)", 1.0},
@@ -193,10 +207,10 @@ void oursWithWork(benchmark::State& state, const std::function<void(CFwImage&)>&
     bench_support::makeReference(img);
     img.CopyDispToBack();
     img.ClearWork();
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         run(img);
         benchmark::DoNotOptimize(img.workPixels.data());
-    }
+    });
 }
 
 void registerSpeedRows()
@@ -223,7 +237,13 @@ void registerSpeedRows()
          [flat](const cv::Mat& s, cv::Mat& d) { cv::sepFilter2D(s, d, -1, flat, flat); });
     pair(r[2], work([](CFwImage& i) { i.WorkGaussianBlur(3); }),
          [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(), 3); });
-    pair(r[3], plain([](CFwImage& i) { i.Levels(0, 255, 20, 230, 0); }),
+    // As the dialog runs it: the counts of the display it shows, then the stretch.
+    pair(r[3], plain([](CFwImage& i) {
+             int red[256], green[256], blue[256];
+             i.Histogram(red, green, blue);
+             benchmark::DoNotOptimize(red);
+             i.Levels(0, 255, 20, 230, 0);
+         }),
          [](const cv::Mat& s, cv::Mat& d) { cv::normalize(s, d, 0, 255, cv::NORM_MINMAX); });
     // The turn reads the 5000 x 3750 background into a display of the turned size.
     constexpr double kAngle = 15 * 3.14159265358979323846 / 180;
@@ -231,12 +251,12 @@ void registerSpeedRows()
         CFwImage img;
         bench_support::makeReference(img);
         img.CopyDispToBack();
-        for (auto _ : state) {
+        bench_support::warmedLoop(state, [&] {
             img.width = kRefWidth;
             img.height = kRefHeight;
             img.RotateWithFill(kAngle);
             benchmark::DoNotOptimize(img.dispPixels.data());
-        }
+        });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("theirs/" + r[4].name).c_str(), [](benchmark::State& state) {
         cv::setNumThreads(1);
@@ -249,11 +269,11 @@ void registerSpeedRows()
         const double ws = kRefWidth * s;
         const cv::Mat m = (cv::Mat_<double>(2, 3) << c, -s, ws * s, s, c, -ws * c);
         cv::Mat dst;
-        for (auto _ : state) {
+        bench_support::warmedLoop(state, [&] {
             cv::warpAffine(src, dst, m, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                            cv::Scalar(255, 255, 255));
             benchmark::DoNotOptimize(dst.data);
-        }
+        });
     })->Unit(benchmark::kMillisecond);
     pair(r[5], plain([](CFwImage& i) { i.Grayscale(); }), [](const cv::Mat& s, cv::Mat& d) {
         static thread_local cv::Mat grey;
@@ -410,25 +430,44 @@ void registerConvolutionRows()
     benchmark::RegisterBenchmark(("theirs/" + r[8].name).c_str(), [](benchmark::State& state) {
         const Plane from = bench_support::referencePlane();
         Plane to = bench_support::referencePlane(1);
-        for (auto _ : state) {
+        bench_support::warmedLoop(state, [&] {
             std::memcpy(to.data(), from.data(), from.size());
             benchmark::DoNotOptimize(to.data());
-        }
+        });
+    })->Unit(benchmark::kMillisecond);
+}
+
+// The yardstick of the streaming rows: a copy of the reference picture's
+// bytes into a plane touched beforehand.
+void registerCopy()
+{
+    benchmark::RegisterBenchmark("memcpy of one plane", [](benchmark::State& state) {
+        const Plane from = bench_support::referencePlane();
+        Plane to = bench_support::referencePlane(1);
+        bench_support::warmedLoop(state, [&] {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+        });
     })->Unit(benchmark::kMillisecond);
 }
 
 class Collecting : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ms;
+    struct Best {
+        double ms, faults;
+    };
+    std::map<std::string, Best> best;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         // With repetitions, the best of them (the least disturbed on a
-        // shared machine).
+        // shared machine), with its faults.
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration) {
-                const auto [at, fresh] = ms.try_emplace(run.run_name.function_name, run.GetAdjustedCPUTime());
-                if (!fresh)
-                    at->second = std::min(at->second, run.GetAdjustedCPUTime());
+                const auto f = run.counters.find("minflt");
+                const Best b{run.GetAdjustedCPUTime(), f == run.counters.end() ? 0.0 : f->second.value};
+                const auto [at, fresh] = best.try_emplace(run.run_name.function_name, b);
+                if (!fresh && b.ms < at->second.ms)
+                    at->second = b;
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -443,19 +482,30 @@ int main(int argc, char** argv)
     registerAll();
     registerSpeedRows();
     registerConvolutionRows();
+    registerCopy();
     Collecting reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n| work (CPU time) | ours ms | theirs | theirs ms | ratio | target |\n|---|---|---|---|---|---|\n");
+    const auto copy = reporter.best.find("memcpy of one plane");
+    if (copy != reporter.best.end())
+        std::printf("\nmemcpy of one plane: %.1f ms, %.0f faults\n", copy->second.ms, copy->second.faults);
+    std::printf("\n| work (CPU time) | ours ms | faults | theirs | theirs ms | faults | ratio | target | ours / memcpy |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     std::vector<Row> all = rows();
     all.insert(all.end(), speedRows().begin(), speedRows().end());
     all.insert(all.end(), convolutionRows().begin(), convolutionRows().end());
     for (const Row& row : all) {
-        const auto a = reporter.ms.find("ours/" + row.name), b = reporter.ms.find("theirs/" + row.name);
-        if (a == reporter.ms.end() || b == reporter.ms.end())
+        const auto a = reporter.best.find("ours/" + row.name), b = reporter.best.find("theirs/" + row.name);
+        if (a == reporter.best.end() || b == reporter.best.end())
             continue;
-        const double ratio = a->second / b->second;
-        std::printf("| %s | %.1f | %s | %.1f | %.2fx | <= %.1fx%s |\n", row.name.c_str(), a->second, row.theirs.c_str(),
-                    b->second, ratio, row.target, ratio <= row.target ? "" : " (missed)");
+        const Collecting::Best& o = a->second;
+        const Collecting::Best& t = b->second;
+        const double ratio = o.ms / t.ms;
+        char versusCopy[32] = "";
+        if (copy != reporter.best.end())
+            std::snprintf(versusCopy, sizeof versusCopy, "%.2fx", o.ms / copy->second.ms);
+        std::printf("| %s | %.1f | %.0f | %s | %.1f | %.0f | %.2fx | <= %.1fx%s | %s |\n", row.name.c_str(), o.ms,
+                    o.faults, row.theirs.c_str(), t.ms, t.faults, ratio, row.target,
+                    ratio <= row.target ? "" : " (missed)", versusCopy);
     }
     std::error_code ec;
     const auto oursSize = std::filesystem::file_size(pngPath("ours.png"), ec);

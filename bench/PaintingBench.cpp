@@ -1,6 +1,8 @@
 // Painting on the reference picture at radius 3 and 7 (median rank), the
 // filter program's rank-only build, and, when OpenCV is at hand, its median
-// filter of the same window sizes, single-threaded, for comparison.
+// filter of the same window sizes, single-threaded, for comparison. Every run
+// writes into memory touched before; "minflt" shows the page faults per run.
+#include "PageFaults.h"
 #include "Reference.h"
 
 #include <benchmark/benchmark.h>
@@ -27,10 +29,10 @@ void paintingBench(benchmark::State& state, bool ranksOnly)
     img.CopyDispToBack();
     imageTraits().paintingRow = ranksOnly ? storeRanks : nullptr;
     const int side = 2 * radius + 1;
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         img.Painting(radius, side * side / 2);
         benchmark::DoNotOptimize(img.dispPixels.data());
-    }
+    });
     imageTraits().paintingRow = nullptr;
 }
 
@@ -47,10 +49,10 @@ void BM_OpenCvMedianBlur(benchmark::State& state)
     Plane p = bench_support::referencePlane();
     cv::Mat src(bench_support::kRefHeight, bench_support::kRefWidth, CV_8UC3, p.data(), p.stride());
     cv::Mat dst;
-    for (auto _ : state) {
+    bench_support::warmedLoop(state, [&] {
         cv::medianBlur(src, dst, ksize);
         benchmark::DoNotOptimize(dst.data);
-    }
+    });
 }
 BENCHMARK(BM_OpenCvMedianBlur)->Arg(7)->Arg(15)->Unit(benchmark::kMillisecond);
 #endif

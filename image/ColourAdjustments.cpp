@@ -49,11 +49,69 @@ Table shiftTable(long long shift)
 // Tables per byte of a pixel: [0] blue, [1] green, [2] red.
 using PixelTables = std::array<Table, 3>;
 
+// ---- Grey values in integers ------------------------------------------------------
+#ifdef GYO_VECTOR_PATHS
+// The grey value of a pixel is s / 100 with the exact s = 11 B + 59 G + 30 R,
+// and the double sums of every order lie within 1e-12 of it. Where s is no
+// multiple of 100, s / 100 lies at least 0.01 from every whole number, so the
+// double sum has its floor, and its side of any whole threshold. Where s is
+// one, the double sum may come out just below or just above s / 100; green
+// and red then fix blue modulo 100, so a pair has at most three such blues.
+// pairs[g + 256 r] holds bit h where the double sum falls below s / 100 for
+// the blue in hundred h (0 .. 2), bit 4 + h where it falls above.
+struct GreySides {
+    std::array<BYTE, 65536> pairs{};
+};
+
+GreySides makeGreySides(platform::GreyOrder order)
+{
+    GreySides sides;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g) {
+            // 11 * 91 = 1 (mod 100).
+            const int first = (100 - (59 * g + 30 * r) * 91 % 100) % 100;
+            for (int b = first; b < 256; b += 100) {
+                const int s = 11 * b + 59 * g + 30 * r;
+                const double sum = platform::greySum(r, g, b, order);
+                const double whole = s / 100;
+                BYTE& at = sides.pairs[static_cast<std::size_t>(g + 256 * r)];
+                if (sum < whole)
+                    at = static_cast<BYTE>(at | 1 << (b / 100));
+                else if (sum > whole)
+                    at = static_cast<BYTE>(at | 1 << (4 + b / 100));
+            }
+        }
+    return sides;
+}
+
+template <platform::GreyOrder Order>
+const GreySides& greySidesOf()
+{
+    static const GreySides sides = makeGreySides(Order);
+    return sides;
+}
+
+// Made on first use, for each order.
+const GreySides& greySides(platform::GreyOrder order)
+{
+    using platform::GreyOrder;
+    switch (order) {
+    case GreyOrder::RGB: return greySidesOf<GreyOrder::RGB>();
+    case GreyOrder::RBG: return greySidesOf<GreyOrder::RBG>();
+    case GreyOrder::GRB: return greySidesOf<GreyOrder::GRB>();
+    case GreyOrder::GBR: return greySidesOf<GreyOrder::GBR>();
+    case GreyOrder::BRG: return greySidesOf<GreyOrder::BRG>();
+    case GreyOrder::BGR: break;
+    }
+    return greySidesOf<GreyOrder::BGR>();
+}
+#endif
+
 // ---- Vector paths ---------------------------------------------------------------
-// Where the processor has 64-byte byte permutes, table maps and grey values run
-// 64 bytes (or 16 pixels) at a time. They perform the same lookups and the same
-// double operations in the same order as the plain loops, so the bytes are
-// identical; the plain loops remain for other processors.
+// Where the processor has 64-byte byte permutes, table maps run 64 bytes and
+// grey values 64 pixels at a time. The maps perform the same lookups as the
+// plain loops and the grey values take the exact integer form above, so the
+// bytes are identical; the plain loops remain for other processors.
 
 #ifdef GYO_VECTOR_PATHS
 
@@ -110,6 +168,8 @@ constexpr std::uint64_t channelMask(int phase, int c)
     return m;
 }
 
+// Full 64-byte blocks are loaded and stored plainly: a masked store costs
+// several times a plain one on some processors.
 void mapRowVbmi(const BYTE* src, BYTE* dst, std::size_t n, const PixelTables& t, bool same)
 {
     static constexpr std::uint64_t kGreen[3] = {channelMask(0, 1), channelMask(1, 1), channelMask(2, 1)};
@@ -117,16 +177,22 @@ void mapRowVbmi(const BYTE* src, BYTE* dst, std::size_t n, const PixelTables& t,
     const VectorTable blue = loadTable(t[0]);
     const VectorTable green = same ? blue : loadTable(t[1]);
     const VectorTable red = same ? blue : loadTable(t[2]);
-    int phase = 0;  // 64 = 1 (mod 3): each block starts one channel later
-    for (std::size_t i = 0; i < n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
-        const __mmask64 m = tailMask(n - i);
-        const __m512i v = _mm512_maskz_loadu_epi8(m, src + i);
+    // The block from byte i; 64 = 1 (mod 3): each block starts one channel later.
+    auto map = [&](int phase, __m512i v) {
         __m512i r = lookup(blue, v);
         if (!same) {
             r = _mm512_mask_blend_epi8(kGreen[phase], r, lookup(green, v));
             r = _mm512_mask_blend_epi8(kRed[phase], r, lookup(red, v));
         }
-        _mm512_mask_storeu_epi8(dst + i, m, r);
+        return r;
+    };
+    std::size_t i = 0;
+    int phase = 0;
+    for (; i + 64 <= n; i += 64, phase = phase == 2 ? 0 : phase + 1)
+        _mm512_storeu_si512(dst + i, map(phase, _mm512_loadu_si512(src + i)));
+    if (i < n) {
+        const __mmask64 m = tailMask(n - i);
+        _mm512_mask_storeu_epi8(dst + i, m, map(phase, _mm512_maskz_loadu_epi8(m, src + i)));
     }
 }
 
@@ -139,85 +205,128 @@ void mapChannelRowVbmi(const BYTE* src, BYTE* dst, std::size_t n, const Table& t
                                                    {channelMask(0, 2), channelMask(1, 2), channelMask(2, 2)}};
     const VectorTable table = loadTable(t);
     int phase = 0;
-    for (std::size_t i = 0; i < n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
+    std::size_t i = 0;
+    // Full blocks rewrite the other bytes as they are, with a plain store.
+    for (; i + 64 <= n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
+        const __m512i mapped = lookup(table, _mm512_loadu_si512(src + i));
+        _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi8(kMasks[c][phase], _mm512_loadu_si512(dst + i), mapped));
+    }
+    if (i < n) {
         const __mmask64 m = tailMask(n - i) & kMasks[c][phase];
         _mm512_mask_storeu_epi8(dst + i, m, lookup(table, _mm512_maskz_loadu_epi8(m, src + i)));
     }
 }
 
-// 16 pixels at a time: the blue, green and red bytes widened to 32-bit lanes.
-struct PixelLanes {
-    __m512i b, g, r;
+// Byte j of output block k repeats grey byte (64 k + j) / 3.
+struct GreySpread {
+    alignas(64) BYTE index[3][64];
+    constexpr GreySpread() : index{}
+    {
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 64; ++j)
+                index[k][j] = static_cast<BYTE>((64 * k + j) / 3);
+    }
 };
 
-inline PixelLanes loadLanes(const BYTE* src, __mmask64 m)
-{
-    static const __m512i kSpread[3] = {
-        _mm512_set_epi32(45, 42, 39, 36, 33, 30, 27, 24, 21, 18, 15, 12, 9, 6, 3, 0),
-        _mm512_set_epi32(46, 43, 40, 37, 34, 31, 28, 25, 22, 19, 16, 13, 10, 7, 4, 1),
-        _mm512_set_epi32(47, 44, 41, 38, 35, 32, 29, 26, 23, 20, 17, 14, 11, 8, 5, 2)};
-    constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
-    const __m512i v = _mm512_maskz_loadu_epi8(m, src);
-    return {_mm512_maskz_permutexvar_epi8(kLowBytes, kSpread[0], v),
-            _mm512_maskz_permutexvar_epi8(kLowBytes, kSpread[1], v),
-            _mm512_maskz_permutexvar_epi8(kLowBytes, kSpread[2], v)};
-}
-
-// The grey value 0.30 R, 0.59 G and 0.11 B added in the order given, for the
-// low (half 0) or high eight lanes.
-inline __m512d greyLanes(const PixelLanes& p, int half, platform::GreyOrder order)
-{
-    auto widen = [half](__m512i v) {
-        return _mm512_cvtepi32_pd(half == 0 ? _mm512_castsi512_si256(v) : _mm512_extracti64x4_epi64(v, 1));
-    };
-    const __m512d tb = _mm512_mul_pd(widen(p.b), _mm512_set1_pd(0.11));
-    const __m512d tg = _mm512_mul_pd(widen(p.g), _mm512_set1_pd(0.59));
-    const __m512d tr = _mm512_mul_pd(widen(p.r), _mm512_set1_pd(0.30));
-    using platform::GreyOrder;
-    switch (order) {
-    case GreyOrder::RGB: return _mm512_add_pd(_mm512_add_pd(tr, tg), tb);
-    case GreyOrder::RBG: return _mm512_add_pd(_mm512_add_pd(tr, tb), tg);
-    case GreyOrder::GRB: return _mm512_add_pd(_mm512_add_pd(tg, tr), tb);
-    case GreyOrder::GBR: return _mm512_add_pd(_mm512_add_pd(tg, tb), tr);
-    case GreyOrder::BRG: return _mm512_add_pd(_mm512_add_pd(tb, tr), tg);
-    case GreyOrder::BGR: break;
-    }
-    return _mm512_add_pd(_mm512_add_pd(tb, tg), tr);
-}
-
-// Writes the low byte of each 32-bit lane into the three bytes of its pixel.
-inline void storeGrey(BYTE* dst, __mmask64 m, __m512i lanes)
-{
-    alignas(64) static const BYTE kIndex[64] = {
-        0,  0,  0,  4,  4,  4,  8,  8,  8,  12, 12, 12, 16, 16, 16, 20, 20, 20, 24, 24, 24, 28,
-        28, 28, 32, 32, 32, 36, 36, 36, 40, 40, 40, 44, 44, 44, 48, 48, 48, 52, 52, 52, 56, 56,
-        56, 60, 60, 60, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
-    _mm512_mask_storeu_epi8(dst, m, _mm512_permutexvar_epi8(_mm512_load_si512(kIndex), lanes));
-}
-
-// The grey byte (toByte of the grey value in the order given) in all three
-// bytes when threshold is null, else TwoTone's 255 above it and 0 elsewhere.
-// src and dst may be the same row.
-void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const double* threshold, platform::GreyOrder order)
-{
-    for (int x = 0; x < width; x += 16) {
-        const __mmask64 m = tailMask(3 * static_cast<std::size_t>(width - x));
-        const __mmask64 m48 = m & 0xFFFFFFFFFFFFull;
-        const PixelLanes p = loadLanes(src + 3 * static_cast<std::size_t>(x), m48);
-        const __m512d y0 = greyLanes(p, 0, order), y1 = greyLanes(p, 1, order);
-        __m512i lanes;
-        if (threshold) {
-            const __m512d limit = _mm512_set1_pd(*threshold);
-            const __mmask16 above = static_cast<__mmask16>(_mm512_cmp_pd_mask(y0, limit, _CMP_GT_OQ) |
-                                                           (_mm512_cmp_pd_mask(y1, limit, _CMP_GT_OQ) << 8));
-            lanes = _mm512_maskz_mov_epi32(above, _mm512_set1_epi32(255));
-        } else {
-            // The sum lies in 0 .. 255 + a rounding error: truncate, then cap.
-            const __m256i lo = _mm512_cvttpd_epi32(y0), hi = _mm512_cvttpd_epi32(y1);
-            lanes = _mm512_min_epi32(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), _mm512_set1_epi32(255));
+// Bytes of pixels 0 .. 31 of two vectors (96 bytes): blue and green of pixel
+// p at 2 p and 2 p + 1 (pairs), or red at 2 p (reds, a zero byte after it).
+struct GreyGather {
+    alignas(64) BYTE pairs[64], reds[64], low[64];
+    constexpr GreyGather() : pairs{}, reds{}, low{}
+    {
+        for (int p = 0; p < 32; ++p) {
+            pairs[2 * p] = static_cast<BYTE>(3 * p);
+            pairs[2 * p + 1] = static_cast<BYTE>(3 * p + 1);
+            reds[2 * p] = static_cast<BYTE>(3 * p + 2);
+            reds[2 * p + 1] = 0;
         }
-        storeGrey(dst + 3 * static_cast<std::size_t>(x), m48, lanes);
+        for (int j = 0; j < 64; ++j)
+            low[j] = static_cast<BYTE>(2 * j);
     }
+};
+
+// The grey bytes of 64 pixels (count of them there, 192 bytes from src) in
+// all three bytes of each pixel: toByte of the grey value in the order of
+// sides when threshold is null, else TwoTone's 255 above the threshold and 0
+// elsewhere. They come from the exact s = 11 B + 59 G + 30 R in 16-bit lanes
+// (see GreySides), and from sides where s is a multiple of 100. Full blocks
+// are loaded and stored plainly (a masked store costs several times a plain
+// one on some processors).
+template <bool Full>
+inline void greyBlock(const BYTE* src, BYTE* dst, int count, const int* threshold, const GreySides& sides)
+{
+    static constexpr GreySpread kSpread;
+    static constexpr GreyGather kGather;
+    __m512i v[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = Full ? _mm512_loadu_si512(src + 64 * k)
+                    : _mm512_maskz_loadu_epi8(tailMask(static_cast<std::size_t>(std::max(3 * count - 64 * k, 0))),
+                                              src + 64 * k);
+    const __m512i pairIndex = _mm512_load_si512(kGather.pairs), redIndex = _mm512_load_si512(kGather.reds);
+    constexpr __mmask64 kEven = 0x5555555555555555ull;
+    // Pixels 32 .. 63 start 96 bytes on, 32 into the second vector.
+    const __m512i shift = _mm512_set1_epi8(32);
+    const __m512i sums[2] = {
+        _mm512_add_epi16(
+            _mm512_maddubs_epi16(_mm512_permutex2var_epi8(v[0], pairIndex, v[1]), _mm512_set1_epi16(0x3B0B)),
+            _mm512_maddubs_epi16(_mm512_maskz_permutex2var_epi8(kEven, v[0], redIndex, v[1]), _mm512_set1_epi16(30))),
+        _mm512_add_epi16(
+            _mm512_maddubs_epi16(_mm512_permutex2var_epi8(v[1], _mm512_add_epi8(pairIndex, shift), v[2]),
+                                 _mm512_set1_epi16(0x3B0B)),
+            _mm512_maddubs_epi16(_mm512_maskz_permutex2var_epi8(kEven, v[1], _mm512_add_epi8(redIndex, shift), v[2]),
+                                 _mm512_set1_epi16(30)))};
+    __m512i words[2];
+    std::uint64_t boundary = 0;
+    for (int h = 0; h < 2; ++h) {
+        __mmask32 at;
+        if (threshold) {
+            // Beyond 0 .. 255 every grey value lies on one side.
+            const __m512i limit = _mm512_set1_epi16(static_cast<short>(100 * std::clamp(*threshold, -1, 256)));
+            words[h] = _mm512_maskz_mov_epi16(_mm512_cmpgt_epi16_mask(sums[h], limit), _mm512_set1_epi16(255));
+            at = _mm512_cmpeq_epi16_mask(sums[h], limit);
+        } else {
+            // s / 100 for s <= 25500.
+            words[h] = _mm512_srli_epi16(_mm512_mulhi_epu16(sums[h], _mm512_set1_epi16(-23592)), 6);
+            at = _mm512_cmpeq_epi16_mask(sums[h], _mm512_mullo_epi16(words[h], _mm512_set1_epi16(100)));
+        }
+        boundary |= static_cast<std::uint64_t>(at) << (32 * h);
+    }
+    __m512i grey = _mm512_permutex2var_epi8(words[0], _mm512_load_si512(kGather.low), words[1]);
+    if (!Full)
+        boundary &= tailMask(static_cast<std::size_t>(count));
+    if (boundary != 0) {
+        // Few: the pixels one by one.
+        const int above = threshold ? 4 : 0;
+        __mmask64 off = 0;
+        for (std::uint64_t m = boundary; m != 0; m &= m - 1) {
+            const int p = __builtin_ctzll(m);
+            const BYTE* px = src + 3 * p;
+            if (sides.pairs[px[1] + 256 * px[2]] >> (above + px[0] / 100) & 1)
+                off |= std::uint64_t{1} << p;
+        }
+        grey = threshold ? _mm512_mask_mov_epi8(grey, off, _mm512_set1_epi8(-1))
+                         : _mm512_mask_sub_epi8(grey, off, grey, _mm512_set1_epi8(1));
+    }
+    for (int k = 0; k < 3; ++k) {
+        const __m512i out = _mm512_permutexvar_epi8(_mm512_load_si512(kSpread.index[k]), grey);
+        if (Full)
+            _mm512_storeu_si512(dst + 64 * k, out);
+        else
+            _mm512_mask_storeu_epi8(dst + 64 * k,
+                                    tailMask(static_cast<std::size_t>(std::max(3 * count - 64 * k, 0))), out);
+    }
+}
+
+// src and dst may be the same row.
+void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const int* threshold, const GreySides& sides)
+{
+    int x = 0;
+    for (; x + 64 <= width; x += 64)
+        greyBlock<true>(src + 3 * static_cast<std::size_t>(x), dst + 3 * static_cast<std::size_t>(x), 64, threshold,
+                        sides);
+    if (x < width)
+        greyBlock<false>(src + 3 * static_cast<std::size_t>(x), dst + 3 * static_cast<std::size_t>(x), width - x,
+                         threshold, sides);
 }
 
 // Adds the blue, green and red bytes of a row of n bytes to sum.
@@ -404,7 +513,7 @@ void colour_rows::greyRow(const BYTE* src, BYTE* dst, int width, platform::GreyO
 {
 #ifdef GYO_VECTOR_PATHS
     if (useVbmi()) {
-        greyRowVbmi(src, dst, width, nullptr, order);
+        greyRowVbmi(src, dst, width, nullptr, greySides(order));
         return;
     }
 #endif
@@ -545,7 +654,7 @@ void CFwImage::TwoTone(int threshold)
     backToDisp(*this, [&](const BYTE* b, BYTE* d) {
 #ifdef GYO_VECTOR_PATHS
         if (useVbmi()) {
-            greyRowVbmi(b, d, w, &limit, platform::GreyOrder::BGR);
+            greyRowVbmi(b, d, w, &threshold, greySides(platform::GreyOrder::BGR));
             return;
         }
 #endif

@@ -94,25 +94,51 @@ struct WideStore {
         return _mm512_cvttpd_epi32(c);
     }
 
+    // The stored values of the sums s, for the clamped and inverted kinds,
+    // in 32-bit lanes.
+    GYO_WIDE __attribute__((always_inline)) __m512i clamped(__m512i s) const
+    {
+        // s' = s times the sign of d, so that q = trunc(s' / |d|); no sum
+        // wraps, so neither does the negation. A sum s' <= 0 has q <= 0,
+        // stored as 0.
+        const __m512i signed_ = _mm512_sub_epi32(_mm512_xor_si512(s, signOfD), signOfD);
+        const __m512i c = _mm512_min_epi32(floorQuotient(_mm512_max_epi32(signed_, _mm512_setzero_si512())), top);
+        return kind == StoreKind::Inverted ? _mm512_sub_epi32(top, c) : c;
+    }
+
     // The bytes of the sums s; own: the background bytes (the unsharp mask
     // only).
     GYO_WIDE __attribute__((always_inline)) __m128i operator()(__m512i s, __m128i own) const
     {
-        // s' = s times the sign of d, so that q = trunc(s' / |d|); no sum
-        // wraps, so neither does the negation.
+        if (kind != StoreKind::Unsharp)
+            return _mm512_cvtepi32_epi8(clamped(s));
         const __m512i signed_ = _mm512_sub_epi32(_mm512_xor_si512(s, signOfD), signOfD);
         const __m512i zero = _mm512_setzero_si512();
-        if (kind != StoreKind::Unsharp) {
-            // A sum s' <= 0 has q <= 0, stored as 0.
-            const __m512i c = _mm512_min_epi32(floorQuotient(_mm512_max_epi32(signed_, zero)), top);
-            return _mm512_cvtepi32_epi8(kind == StoreKind::Inverted ? _mm512_sub_epi32(top, c) : c);
-        }
         const __m512i f = floorQuotient(_mm512_abs_epi32(signed_));
         const __m512i q = _mm512_mask_sub_epi32(f, _mm512_cmplt_epi32_mask(signed_, zero), zero, f);
         const __m512i p = _mm512_cvtepu8_epi32(own);
         const __m256i lo = unsharp(_mm512_castsi512_si256(p), _mm512_castsi512_si256(q));
         const __m256i hi = unsharp(_mm512_extracti64x4_epi64(p, 1), _mm512_extracti64x4_epi64(q, 1));
         return _mm512_cvtepi32_epi8(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1));
+    }
+
+    // Bytes b .. b + 63 of a row of len from their sums, sixteen to each of
+    // a (fewer at the end). The clamped kinds pack a whole block into one
+    // plain store.
+    GYO_WIDE __attribute__((always_inline)) void storeBlock(const __m512i a[4], const BYTE* own, BYTE* out, int b,
+                                                            int len) const
+    {
+        if (kind != StoreKind::Unsharp && b + 64 <= len) {
+            // The packs interleave the four sums' 128-bit lanes: dword 4 L + i
+            // holds bytes 4 L .. 4 L + 3 of a[i].
+            const __m512i packed = _mm512_packus_epi16(_mm512_packus_epi32(clamped(a[0]), clamped(a[1])),
+                                                       _mm512_packus_epi32(clamped(a[2]), clamped(a[3])));
+            const __m512i order = _mm512_set_epi32(15, 11, 7, 3, 14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0);
+            _mm512_storeu_si512(out + b, _mm512_permutexvar_epi32(order, packed));
+            return;
+        }
+        for (int i = 0; i < 4; ++i)
+            store(a[i], own, out, b + 16 * i, len);
     }
 
     // Bytes b .. b + 15 of a row of len from their sums (fewer at the end).
@@ -304,8 +330,7 @@ GYO_QUADS void quadRow(const Quad* quads, std::size_t count, int len, const Stor
     for (int b = 0; b < len; b += 64) {
         __m512i a[4];
         quadBlock(quads, count, b, a);
-        for (int i = 0; i < 4; ++i)
-            store.store(a[i], own, out, b + 16 * i, len);
+        store.storeBlock(a, own, out, b, len);
     }
 }
 
@@ -332,19 +357,29 @@ GYO_QUADS void quadRowDirect(const DirectQuad* quads, std::size_t count, int len
     const WideStore store(rule, dv);
     for (int b = 0; b < len; b += 64) {
         const int left = rowBytes - b;
-        const __mmask64 low = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
-        const __mmask64 high = left >= 128 ? ~__mmask64{0} : left <= 64 ? 0 : (__mmask64{1} << (left - 64)) - 1;
         __m512i a[4];
         a[0] = a[1] = a[2] = a[3] = _mm512_setzero_si512();
-        for (std::size_t t = 0; t < count; ++t) {
-            const __m512i lo = _mm512_maskz_loadu_epi8(low, quads[t].row + b);
-            const __m512i hi = high ? _mm512_maskz_loadu_epi8(high, quads[t].row + b + 64) : _mm512_setzero_si512();
-            const __m512i w = _mm512_set1_epi32(quads[t].weights);
-            for (int i = 0; i < 4; ++i)
-                a[i] = _mm512_dpbusd_epi32(a[i], _mm512_permutex2var_epi8(lo, index[i], hi), w);
+        if (left >= 128) {
+            for (std::size_t t = 0; t < count; ++t) {
+                _mm_prefetch(reinterpret_cast<const char*>(quads[t].row + b + 1024), _MM_HINT_T0);
+                const __m512i lo = _mm512_loadu_si512(quads[t].row + b);
+                const __m512i hi = _mm512_loadu_si512(quads[t].row + b + 64);
+                const __m512i w = _mm512_set1_epi32(quads[t].weights);
+                for (int i = 0; i < 4; ++i)
+                    a[i] = _mm512_dpbusd_epi32(a[i], _mm512_permutex2var_epi8(lo, index[i], hi), w);
+            }
+        } else {
+            const __mmask64 low = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+            const __mmask64 high = left <= 64 ? 0 : (__mmask64{1} << (left - 64)) - 1;
+            for (std::size_t t = 0; t < count; ++t) {
+                const __m512i lo = _mm512_maskz_loadu_epi8(low, quads[t].row + b);
+                const __m512i hi = high ? _mm512_maskz_loadu_epi8(high, quads[t].row + b + 64) : _mm512_setzero_si512();
+                const __m512i w = _mm512_set1_epi32(quads[t].weights);
+                for (int i = 0; i < 4; ++i)
+                    a[i] = _mm512_dpbusd_epi32(a[i], _mm512_permutex2var_epi8(lo, index[i], hi), w);
+            }
         }
-        for (int i = 0; i < 4; ++i)
-            store.store(a[i], own, out, b + 16 * i, len);
+        store.storeBlock(a, own, out, b, len);
     }
 }
 
@@ -567,8 +602,11 @@ private:
             quadWeights_.push_back({0, 0, 0});
         quadCount_ = (len + 63) / 64 * 64 + 16 * (groups - 1);
         acc_.resize(static_cast<std::size_t>((len + 63) / 64 * 64));
-        ring_.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(quadCount_));
-        ringRow_.assign(static_cast<std::size_t>(n_), -1);
+        // Small kernels out of place read the rows where they are.
+        if (n_ > 4 || inPlace_ || !divider_.exact) {
+            ring_.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(quadCount_));
+            ringRow_.assign(static_cast<std::size_t>(n_), -1);
+        }
         quads_.resize(quadWeights_.size());
         directQuads_.resize(quadWeights_.size());
     }

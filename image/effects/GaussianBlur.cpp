@@ -574,7 +574,12 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void mapChannelsWide(BYTE
             const __m512i high = _mm512_permutex2var_epi8(t[c][2], v, t[c][3]);
             mapped = _mm512_mask_mov_epi8(mapped, kChannelBytes[phase][c], _mm512_mask_blend_epi8(upper, low, high));
         }
-        _mm512_mask_storeu_epi8(row + b, part, mapped);
+        // A whole block is stored plainly: a masked store costs several
+        // times a plain one on some processors.
+        if (bytes - b >= 64)
+            _mm512_storeu_si512(row + b, mapped);
+        else
+            _mm512_mask_storeu_epi8(row + b, part, mapped);
     }
 }
 

@@ -627,6 +627,71 @@ TEST_P(ColourRowPaths, TonesMatchTheirTables)
 
 INSTANTIATE_TEST_SUITE_P(Vector, ColourRowPaths, ::testing::Values(true, false));
 
+// The grey values of every colour, in every order and against thresholds
+// round and beyond 0 .. 255, equal the double sums: the pixels whose exact
+// value is a whole number (black, white and every grey among them) are where
+// a double sum falls just below or above it. Rows of several lengths, so
+// that blocks end inside a row.
+TEST(GreyEveryColour, MatchesTheDoubleSums)
+{
+    InstalledFakes fakes;
+    constexpr int kColours = 1 << 24;
+    const int widths[] = {4096, 61, 1, 130, 2047, 64, 3};
+    auto rgbOf = [](int i) { return std::array<int, 3>{i >> 16 & 0xFF, i >> 8 & 0xFF, i & 0xFF}; };
+    std::vector<BYTE> src(3 * static_cast<std::size_t>(kColours)), dst(src.size());
+    for (int i = 0; i < kColours; ++i) {
+        const auto [r, g, b] = rgbOf(i);
+        src[3 * static_cast<std::size_t>(i)] = static_cast<BYTE>(b);
+        src[3 * static_cast<std::size_t>(i) + 1] = static_cast<BYTE>(g);
+        src[3 * static_cast<std::size_t>(i) + 2] = static_cast<BYTE>(r);
+    }
+    using platform::GreyOrder;
+    for (const GreyOrder order :
+         {GreyOrder::RGB, GreyOrder::RBG, GreyOrder::GRB, GreyOrder::GBR, GreyOrder::BRG, GreyOrder::BGR}) {
+        for (int at = 0, row = 0; at < kColours; ++row) {
+            const int w = std::min(widths[row % std::size(widths)], kColours - at);
+            colour_rows::greyRow(src.data() + 3 * static_cast<std::size_t>(at),
+                                 dst.data() + 3 * static_cast<std::size_t>(at), w, order);
+            at += w;
+        }
+        int wrong = 0;
+        for (int i = 0; i < kColours && wrong < 5; ++i) {
+            const auto [r, g, b] = rgbOf(i);
+            const BYTE want = platform::greyByte(r, g, b, order);
+            const BYTE* got = dst.data() + 3 * static_cast<std::size_t>(i);
+            if (got[0] != want || got[1] != want || got[2] != want) {
+                ADD_FAILURE() << "order " << static_cast<int>(order) << " colour " << r << "," << g << "," << b
+                              << ": " << int(got[0]) << " for " << int(want);
+                ++wrong;
+            }
+        }
+    }
+    // TwoTone on a picture of every colour (the last row ends in black).
+    CFwImage img;
+    img.width = 4099;
+    img.height = 4094;
+    img.bytesPerPixel = 3;
+    img.backPixels = Plane::allocate(img.width, img.height, true);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(img.backPixels.row(y), src.data() + 3 * (static_cast<std::size_t>(y) * img.width),
+                    3 * static_cast<std::size_t>(std::min(img.width, kColours - y * img.width)));
+    for (const int threshold : {-3, 0, 77, 128, 255, 300}) {
+        img.TwoTone(threshold);
+        int wrong = 0;
+        for (int y = 0; y < img.height && wrong < 5; ++y)
+            for (int x = 0; x < img.width && wrong < 5; ++x) {
+                const BYTE* p = img.backPixels.row(y) + 3 * x;
+                const BYTE want = platform::greySum(p[2], p[1], p[0], GreyOrder::BGR) > threshold ? 255 : 0;
+                const BYTE* got = img.dispPixels.row(y) + 3 * x;
+                if (got[0] != want || got[1] != want || got[2] != want) {
+                    ADD_FAILURE() << "TwoTone(" << threshold << ") colour " << int(p[2]) << "," << int(p[1]) << ","
+                                  << int(p[0]) << ": " << int(got[0]);
+                    ++wrong;
+                }
+            }
+    }
+}
+
 // ---- The Gaussian blur's first pass in place --------------------------------------------
 
 // GaussianBlur writes its first pass into the background itself; the
