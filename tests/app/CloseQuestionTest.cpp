@@ -2,7 +2,9 @@
 // there is unsaved work, answered each way on the real message box, and none
 // when there is nothing to save or it was saved since the last change.
 #include "CDextrelApp.h"
+#include "CCompositeImageDlg.h"
 #include "CDextrelDoc.h"
+#include "CDextrelView.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
 #include "Fakes.h"
@@ -15,6 +17,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -361,3 +366,76 @@ TEST_F(CloseQuestion, VelloqAsksBeforeNewDropsItsEdits)
     }
     end();
 }
+
+// In マウスドラッグで合成 the close question's はい saves what the user composed:
+// the composite is confirmed (a history step, as the panel's 確定 makes) and
+// the save dialog asks where. A composite made over a picture saved just
+// before is asked about too.
+TEST_F(CloseQuestion, VelloqSavesTheCompositeAnsweredYesOnClose)
+{
+    const FilterProgram velloq;
+    const std::string saved = (start / "composite.png").string();
+    const std::string before = (start / "before.png").string();
+    for (const bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "saved before the composite" : "edited before the composite");
+        folders.handOverToVelloq();
+        CMainFrame& frame = run(velloq);
+        ASSERT_NE(g_pDoc->m_pImage, nullptr);
+        // The first step, as the composite will show it everywhere.
+        const CFwImage& image = *g_pDoc->m_pImage;
+        const int w = image.width, h = image.height;
+        std::vector<QRgb> first;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = image.dispPixels.row(h - 1 - y) + 3 * x;
+                first.push_back(qRgb(p[2], p[1], p[0]));
+            }
+        ASSERT_TRUE(frame.commands().execute(32832)); // 色の反転
+        if (savedFirst) {
+            ModalScript save({chooseFile(before), acceptOptions()});
+            ASSERT_TRUE(frame.commands().execute(32900));
+            ASSERT_FALSE(g_pDoc->IsModified());
+        }
+        {
+            ModalScript choose({[](QWidget& w) {
+                auto* dialog = qobject_cast<CCompositeImageDlg*>(&w);
+                ASSERT_NE(dialog, nullptr);
+                dialog->list()->setCurrentRow(0);
+                dialog->accept();
+            }});
+            ASSERT_TRUE(frame.commands().execute(32886));
+        }
+        ASSERT_TRUE(g_pDoc->IsCompositeOn());
+        // The picture fitted to the view and a rectangle dragged over all of it
+        // and past its corner: the first step shows everywhere.
+        ASSERT_TRUE(frame.commands().execute(32880));
+        ASSERT_TRUE(frame.commands().execute(32889));
+        QWidget* viewport = g_pView->viewport();
+        const QPoint from(0, 0), to(viewport->width() + 20, viewport->height() + 20);
+        const auto mouse = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+
+        EXPECT_TRUE(close({answer("はい", asked), chooseFile(saved), acceptOptions()}));
+        EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
+        EXPECT_FALSE(g_pDoc->IsCompositeOn());
+        EXPECT_EQ(g_pDoc->m_nLastStep, 2) << "the composite is a step of its own";
+        const QImage png(QString::fromStdString(saved));
+        ASSERT_EQ(png.size(), QSize(w, h));
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differing += (png.pixel(x, y) & 0xFFFFFF) != (first[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "the composite, not the inverted picture, is saved";
+        end();
+        fs::remove(saved);
+        fs::remove(before);
+    }
+}
+
