@@ -6,11 +6,14 @@
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
 #include "CFwImage.h"
+#include "CCutoutDoc.h"
 #include "CMainFrame.h"
+#include "CutoutProgram.h"
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
 #include "ProgramFolders.h"
+#include "PointSetFile.h"
 #include "ProgramStarter.h"
 #include "QtRowHost.h"
 
@@ -20,6 +23,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTest>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -439,3 +443,107 @@ TEST_F(CloseQuestion, VelloqSavesTheCompositeAnsweredYesOnClose)
     }
 }
 
+// Scalmark: an outline laid since it was last saved or loaded is asked about
+// before closing (the window's close, 終了) or another photo (ファイルを開く, a
+// drop) drops it; はい runs ポイントの保存, and a cancelled save keeps the window
+// and the outline. Nothing laid, or laid and saved: no question.
+TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
+{
+    const CutoutProgram scalmark;
+    const std::string pts = (start / "outline.pts").string();
+    const auto photo = [this](const char* name) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(90, 120, 150));
+        const std::string path = (start / name).string();
+        EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+        return path;
+    };
+    enum class How { Close, Exit, OpenCommand, Drop };
+    struct Step {
+        How how;
+        const char* button;  // null: no question expected
+        bool saveChosen;     // the save dialog after はい: a file (else cancelled)
+        bool dropped;        // the window closed or the other photo shown
+    };
+    // Each run starts Scalmark on a photo and lays points by double-clicks;
+    // its steps follow one another while the window stays.
+    const struct {
+        const char* name;
+        int points;
+        bool savedFirst;  // ポイントの保存 after laying them
+        std::vector<Step> steps;
+    } runs[] = {
+        {"kept by キャンセル or a cancelled save, then saved",
+         3,
+         false,
+         {{How::Close, "キャンセル", false, false},
+          {How::Close, "はい", false, false},
+          {How::OpenCommand, "キャンセル", false, false},
+          {How::Drop, "キャンセル", false, false},
+          {How::Close, "はい", true, true}}},
+        {"saved, then another photo and closed without a question",
+         3,
+         true,
+         {{How::OpenCommand, nullptr, false, true}, {How::Close, nullptr, false, true}}},
+        {"終了, いいえ", 3, false, {{How::Exit, "いいえ", false, true}}},
+        {"another photo, はい", 3, false, {{How::OpenCommand, "はい", true, true}}},
+        {"a dropped photo, いいえ", 3, false, {{How::Drop, "いいえ", false, true}}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        fs::create_directories(start);
+        const std::string first = photo("first.png"), second = photo("second.png");
+        CMainFrame& frame = run(scalmark, {QString::fromStdString(first)});
+        CCutoutDoc* doc = cutoutDoc();
+        ASSERT_NE(doc, nullptr);
+        QWidget* surface = g_pView->viewport();
+        for (int i = 0; i < r.points; ++i)
+            QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(20 + 60 * i, 30 + 40 * (i % 2)));
+        ASSERT_EQ(doc->m_outline.size(), static_cast<std::size_t>(r.points));
+        if (r.savedFirst) {
+            ModalScript save({chooseFile(pts)});
+            ASSERT_TRUE(frame.commands().execute(33150));
+            ASSERT_TRUE(fs::exists(pts));
+            fs::remove(pts);
+        }
+        const std::vector<platform::Point> laid = doc->m_outline;
+        for (std::size_t k = 0; k < r.steps.size(); ++k) {
+            const Step& c = r.steps[k];
+            SCOPED_TRACE("step " + std::to_string(k + 1));
+            asked.clear();
+            std::vector<ModalScript::Step> steps;
+            if (c.how == How::OpenCommand)
+                steps.push_back(chooseFile(second));
+            if (c.button)
+                steps.push_back(answer(c.button, asked));
+            if (c.button && std::strcmp(c.button, "はい") == 0)
+                steps.push_back(chooseFile(c.saveChosen ? pts : ""));
+            bool dropped = false;
+            if (c.how == How::Close || c.how == How::Exit) {
+                dropped = close(std::move(steps), c.how == How::Exit ? 57665 : 0);
+            } else {
+                ModalScript script(std::move(steps));
+                if (c.how == How::OpenCommand)
+                    ASSERT_TRUE(frame.commands().execute(33098));
+                else
+                    app->OpenDocumentFile(QString::fromStdString(second));
+                QApplication::processEvents();
+                dropped = doc->m_outline.empty();
+                EXPECT_TRUE(frame.isVisible());
+            }
+            EXPECT_EQ(asked, c.button ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
+            EXPECT_EQ(dropped, c.dropped);
+            if (!c.dropped) {
+                EXPECT_EQ(doc->m_outline, laid) << "the outline stays";
+            }
+            EXPECT_EQ(fs::exists(pts), c.saveChosen);
+            if (c.saveChosen) {
+                OutlinePointSet read;
+                ASSERT_EQ(readPointSetFile(pts, read), PointSetRead::Ok);
+                EXPECT_EQ(read.points, laid);
+            }
+            fs::remove(pts);
+        }
+        end();
+    }
+}
