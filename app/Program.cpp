@@ -56,7 +56,10 @@ public:
 
 bool installQtJapaneseTranslations()
 {
-    // The programs speak Japanese whatever the desktop's language is.
+    // The programs speak Japanese whatever the desktop's language is: Qt's
+    // own texts, and what follows the default locale (the file dialogs' file
+    // types). Set before any dialog's worker threads start.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     static QTranslator translator;
     if (!translator.isEmpty())
         return true;

@@ -177,6 +177,7 @@ void CCutoutDoc::AppendOutlinePoint(int x, int y, BYTE red, BYTE green, BYTE blu
     m_outlineGreen.push_back(green);
     m_outlineBlue.push_back(blue);
     m_nSelPoint = static_cast<int>(m_outline.size()) - 1;
+    outlineChanged();
 }
 
 int CCutoutDoc::RemoveOutlinePoint(unsigned index)
@@ -191,13 +192,16 @@ int CCutoutDoc::RemoveOutlinePoint(unsigned index)
         m_nSelPoint = -1;
     else
         --m_nSelPoint;
+    outlineChanged();
     return static_cast<int>(m_outline.size());
 }
 
 void CCutoutDoc::MoveOutlinePoint(int index, int x, int y)
 {
-    if (index >= 0 && static_cast<std::size_t>(index) < m_outline.size())
+    if (index >= 0 && static_cast<std::size_t>(index) < m_outline.size()) {
         m_outline[static_cast<std::size_t>(index)] = {x, y};
+        outlineChanged();
+    }
 }
 
 void CCutoutDoc::SetOutlinePointColor(int index, BYTE red, BYTE green, BYTE blue)
@@ -208,6 +212,7 @@ void CCutoutDoc::SetOutlinePointColor(int index, BYTE red, BYTE green, BYTE blue
     m_outlineRed[i] = red;
     m_outlineGreen[i] = green;
     m_outlineBlue[i] = blue;
+    outlineChanged();
 }
 
 void CCutoutDoc::ClearCurrentOutline()
@@ -227,7 +232,35 @@ int CCutoutDoc::InsertOutlinePoint(int x, int y, BYTE red, BYTE green, BYTE blue
     m_outlineGreen.insert(m_outlineGreen.begin() + at, green);
     m_outlineBlue.insert(m_outlineBlue.begin() + at, blue);
     m_nSelPoint = index;
+    outlineChanged();
     return static_cast<int>(m_outline.size());
+}
+
+bool CCutoutDoc::outlineDiffersFromKept() const
+{
+    return m_outline != keptOutline_ || m_outlineRed != keptRed_ || m_outlineGreen != keptGreen_ ||
+           m_outlineBlue != keptBlue_;
+}
+
+void CCutoutDoc::outlineChanged()
+{
+    SetModifiedFlag(!m_outline.empty() && outlineDiffersFromKept());
+}
+
+void CCutoutDoc::keepOutline()
+{
+    keptOutline_ = m_outline;
+    keptRed_ = m_outlineRed;
+    keptGreen_ = m_outlineGreen;
+    keptBlue_ = m_outlineBlue;
+    SetModifiedFlag(false);
+}
+
+bool CCutoutDoc::SaveChangedOutline()
+{
+    if (m_outline.empty() || !outlineDiffersFromKept())
+        return true;
+    return SavePointSet();
 }
 
 void CCutoutDoc::OnAddPoint()
@@ -246,6 +279,7 @@ void CCutoutDoc::OnClearPoints()
     m_outlineGreen.clear();
     m_outlineBlue.clear();
     m_nSelPoint = -1;
+    outlineChanged();
     // Points can be laid before any photo is open: copy only between planes
     // that exist at the photo's size.
     if (m_pImage && m_pWorkImage && m_pImage->hasPlane(m_pImage->dispPixels) &&
@@ -277,14 +311,18 @@ void CCutoutDoc::OpenCatchPhoto()
 {
     if (m_bBusy)
         return;
-    if (const std::optional<std::string> path = ui().askCatchPhotoPath())
+    if (const std::optional<std::string> path = ui().askCatchPhotoPath()) {
+        // The outline laid on the photo shown goes with it: asked about first.
+        if (!SaveModified())
+            return;
         OpenCatchPhotoFile(*path, std::filesystem::path(*path).filename().string());
+    }
     ui().clearOutlineClosed();
 }
 
 void CCutoutDoc::OpenSampleImage()
 {
-    if (m_bBusy)
+    if (m_bBusy || !SaveModified())
         return;
     // The start folder's file, named from there rather than by changing the
     // process's current folder.
@@ -308,6 +346,7 @@ bool CCutoutDoc::OpenCatchPhotoFile(const std::string& path, const std::string& 
     if (opened) {
         m_bAutoRender = 0;
         ClearCurrentOutline();
+        keepOutline();
         m_nEditPending = 0;
         ui().insertListItemAtTop("ファイルを開く ( " + shownName + " )");
     }

@@ -199,9 +199,14 @@ public:
     std::string GetPointsTempPath() const;
     // 33150 / 33151: the outline to and from a ".pts" file. A load replaces
     // the outline and its colours and clears the selection; an invalid file
-    // ("ファイル形式が無効です。") changes nothing.
-    void SavePointSet();
+    // ("ファイル形式が無効です。") changes nothing. The save is true once
+    // written (false when refused, cancelled or failed).
+    bool SavePointSet();
     void LoadPointSet();
+    // The close question's はい (closing, New, another photo): 33150's save;
+    // true (nothing to save) for an outline unchanged since it was last saved
+    // or loaded.
+    bool SaveChangedOutline();
     bool OnUpdateLoadPointSet() const;
     // 33149 (background colour for the next cut) and 33148 (fine-tune mode).
     void OnBackgroundColor();
@@ -217,6 +222,13 @@ public:
 
 private:
     CutoutUi& ui() const;
+    // The document counts as modified (and the close question is asked)
+    // while the outline has points and differs from the one last saved,
+    // loaded or left by a new photo: twenty double-clicks are not dropped
+    // without a word, and an outline changed and changed back asks nothing.
+    void outlineChanged();
+    bool outlineDiffersFromKept() const;
+    void keepOutline();
     // The end of a failed load: frame enabled, busy flag and processing
     // dialog cleared, 61450 shown unless the loader `reported` the failure.
     bool failLoad(bool reported);
@@ -227,6 +239,9 @@ private:
     CropResult cropToOutline();
 
     CutoutUi* m_pUi = nullptr;
+    // The outline as last saved or loaded.
+    std::vector<platform::Point> keptOutline_;
+    std::vector<BYTE> keptRed_, keptGreen_, keptBlue_;
 };
 
 // The running document as Scalmark's (nullptr when g_pDoc is another one).

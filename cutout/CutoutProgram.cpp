@@ -74,6 +74,12 @@ void CutoutDocument::destroy(CDextrelDoc& doc) const
     doc.RemoveWorkFolder();
 }
 
+bool CutoutDocument::saveModified(CDextrelDoc& doc) const
+{
+    auto* cutout = dynamic_cast<CCutoutDoc*>(&doc);
+    return !cutout || cutout->SaveChangedOutline();
+}
+
 void CutoutDocument::openPictureArgument(CDextrelDoc& doc, const std::string& path) const
 {
     const std::filesystem::path file(path);

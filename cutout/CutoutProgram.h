@@ -8,6 +8,10 @@ class CutoutDocument final : public DocumentVariant {
 public:
     void construct(CDextrelDoc& doc) const override;
     void destroy(CDextrelDoc& doc) const override;
+    // The outline laid since it was last saved or loaded is asked about; はい
+    // saves it as 33150 does.
+    bool canSaveModified() const override { return true; }
+    bool saveModified(CDextrelDoc& doc) const override;
     // A picture file (by its extension) opens as the catch photo.
     void openPictureArgument(CDextrelDoc& doc, const std::string& path) const override;
 };

@@ -159,23 +159,27 @@ void CCutoutDoc::OnGoToLayoutScreen()
 
 // ---- Point set files ----------------------------------------------------------------
 
-void CCutoutDoc::SavePointSet()
+bool CCutoutDoc::SavePointSet()
 {
     if (m_bBusy || m_outline.empty())
-        return;
+        return false;
     const CutoutUi::FileAsk ask{true, ".pts", "切り抜き範囲", kPointSetFilter, false};
     // Declining the overwrite prompt asks for a name again.
     std::optional<std::string> path;
     for (;;) {
         path = ui().askFileName(ask);
         if (!path)
-            return;
+            return false;
         if (!fileExists(*path) || platform::messageSink().question(kOverwriteText))
             break;
     }
     const OutlinePointSet points{m_outline, m_outlineRed, m_outlineGreen, m_outlineBlue};
-    if (!writePointSetFile(*path, points))
+    if (!writePointSetFile(*path, points)) {
         platform::messageSink().message(kSaveFailedText);
+        return false;
+    }
+    keepOutline();
+    return true;
 }
 
 bool CCutoutDoc::OnUpdateLoadPointSet() const
@@ -207,6 +211,7 @@ void CCutoutDoc::LoadPointSet()
     m_outlineBlue = std::move(points.blue);
     // A selection past the end of a shorter outline would index nothing.
     m_nSelPoint = -1;
+    keepOutline();
     ui().repaintPanes();
 }
 

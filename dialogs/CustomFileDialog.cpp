@@ -1,16 +1,24 @@
 #include "CustomFileDialog.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QScreen>
 #include <QTreeView>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
+
+#include <unistd.h>
 
 std::string editedSizeText(int width, int height)
 {
@@ -115,6 +123,32 @@ void fitFileDialogColumns(QFileDialog& dialog)
     QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit, Qt::QueuedConnection);
 }
 
+// Qt's own dialog writes the sizes and dates of its columns in the desktop's
+// language and a folder's type in English: the programs' dialogs say all of
+// them in Japanese, as the rest of the dialog does. A file's type (from the
+// file type database) follows the programs' Japanese default locale.
+class JapaneseFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+        const bool folder = files->isDir(source);
+        switch (index.column()) {
+        case 1:
+            return folder ? QString() : japanese.formattedDataSize(files->size(source));
+        case 2:
+            return folder ? QStringLiteral("フォルダー") : QIdentityProxyModel::data(index, role);
+        default:
+            return japanese.toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+    }
+};
+
 } // namespace
 
 void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExtension, const QString& fileName,
@@ -135,7 +169,38 @@ void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExt
         const QString own = extensionOfNameFilter(chosen);
         dialog.setDefaultSuffix(own.isEmpty() ? extension : own);
     });
+    // A native dialog (the desktop's own) ignores it.
+    dialog.setProxyModel(new JapaneseFileColumns(&dialog));
     fitFileDialogColumns(dialog);
+}
+
+long longestFileName(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : 255;
+}
+
+QString nameTooLongText(long longestBytes)
+{
+    return QStringLiteral("ファイル名が長すぎます。\n名前は半角で%1文字、全角で%2文字までにしてください。")
+        .arg(longestBytes)
+        .arg(longestBytes / 3);
+}
+
+void CheckedFileDialog::accept()
+{
+    if (acceptMode() == AcceptSave) {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo chosen(files.constFirst());
+            const long longest = longestFileName(chosen.path());
+            if (!chosen.isDir() && QFile::encodeName(chosen.fileName()).size() > longest) {
+                QMessageBox::warning(this, QApplication::applicationDisplayName(), nameTooLongText(longest));
+                return;
+            }
+        }
+    }
+    QFileDialog::accept();
 }
 
 std::optional<std::string> runPreparedFileDialog(QFileDialog& dialog)
@@ -148,14 +213,14 @@ std::optional<std::string> runPreparedFileDialog(QFileDialog& dialog)
 std::optional<std::string> askFilePath(QWidget* parent, bool open, const QString& defaultExtension,
                                        const QString& fileName, const QString& filter, bool overwritePrompt)
 {
-    QFileDialog dialog(parent);
+    CheckedFileDialog dialog(parent);
     prepareFileDialog(dialog, open, defaultExtension, fileName, filter, overwritePrompt);
     return runPreparedFileDialog(dialog);
 }
 
 CCustomFileDialog::CCustomFileDialog(bool open, const QString& defaultExtension, const QString& fileName,
                                      const QString& filter, int editedWidth, int editedHeight, QWidget* parent)
-    : QFileDialog(parent)
+    : CheckedFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true); // the extra texts need Qt's own dialog
     prepareFileDialog(*this, open, defaultExtension, fileName, filter);

@@ -37,13 +37,31 @@ QString extensionOfNameFilter(const QString& nameFilter);
 // name. Qt's own dialog opens large enough to show its size and date columns.
 void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExtension, const QString& fileName,
                        const QString& filter, bool overwritePrompt = true);
+// The longest file name, in bytes, the file system of folder takes (255 when
+// it cannot tell).
+long longestFileName(const QString& folder);
+// "ファイル名が長すぎます。…": said when a name to save is longer than
+// longestBytes allows; the limit given in half-width and full-width letters.
+QString nameTooLongText(long longestBytes);
+
+// Qt's own file dialog with the programs' check on the name to save: a name
+// longer than its folder's file system takes is said so (Qt's dialog would
+// stay open without a word) and the dialog stays open, the name in it, for a
+// shorter one.
+class CheckedFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override;
+};
+
 // Runs a prepared dialog: the chosen path, or nothing when it was cancelled.
 std::optional<std::string> runPreparedFileDialog(QFileDialog& dialog);
 // Both steps for a plain dialog parented to parent.
 std::optional<std::string> askFilePath(QWidget* parent, bool open, const QString& defaultExtension,
                                        const QString& fileName, const QString& filter, bool overwritePrompt = true);
 
-class CCustomFileDialog : public QFileDialog {
+class CCustomFileDialog : public CheckedFileDialog {
     Q_OBJECT
 public:
     // editedWidth / editedHeight: the document's current picture.

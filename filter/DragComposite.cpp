@@ -234,6 +234,21 @@ void CommitDragComposite(CDextrelDoc& doc)
     velloqRecordStep(doc, kName);
 }
 
+void ConfirmDragComposite(CDextrelDoc& doc)
+{
+    if (!doc.m_bComposite)
+        return;
+    if (auto* panel = qobject_cast<velloq::CCompositePanelDlg*>(lastPanel().data())) {
+        panel->OnOK();
+        return;
+    }
+    CommitDragComposite(doc);
+    doc.m_bComposite = 0;
+    if (g_pMainFrame)
+        g_pMainFrame->m_nCompositeTool = 0;
+    documentUi().pictureChanged();
+}
+
 void registerDragCompositeCommands(platform::CommandTable& commands)
 {
     commands.setHandler(32886, [] {
@@ -378,8 +393,13 @@ void CFilterView::OnLButtonUp(unsigned, Point client)
     if (!currentImage() || !captured_)
         return;
     m_ptDragEnd = imagePoint(client);
-    if (applySelection(currentTool()))
+    if (applySelection(currentTool())) {
+        // The composite being made is work to ask about before it is dropped,
+        // also over a picture saved just before.
+        if (g_pDoc && g_pDoc->m_bComposite)
+            g_pDoc->SetModifiedFlag();
         InvalidateRect(GetImageRect(), true);
+    }
     captured_ = false;
     m_ptDragStart = m_ptDragCurrent = m_ptDragEnd = {0, 0};
     m_ptBandEnd = {-1, -1};

@@ -62,6 +62,9 @@ void OnResetCompositeMask(CDextrelDoc& doc);
 // The panel's 確定: the composed display recorded as the step
 // "マウスドラッグで合成"; the background, over and mask planes freed.
 void CommitDragComposite(CDextrelDoc& doc);
+// Leaves composite mode as the panel's 確定 does (the composed picture a
+// history step, the panel gone, the tool 0); nothing outside composite mode.
+void ConfirmDragComposite(CDextrelDoc& doc);
 // Deletes the panel an earlier マウスドラッグで合成 left (its window may be gone
 // already) and clears m_pCompositePanel.
 void DestroyCompositePanel(CDextrelDoc& doc);

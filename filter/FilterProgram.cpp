@@ -67,7 +67,7 @@ void FilterDocument::construct(CDextrelDoc& doc) const
 
 bool FilterDocument::saveModified(CDextrelDoc& doc) const
 {
-    return velloqOnFileSaveImage(doc);
+    return velloqSaveModified(doc);
 }
 
 void FilterDocument::destroy(CDextrelDoc& doc) const

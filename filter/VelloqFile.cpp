@@ -4,6 +4,7 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
+#include "DragComposite.h"
 #include "FileAccess.h"
 #include "Ik5.h"
 #include "Ik5Options.h"
@@ -128,6 +129,14 @@ bool velloqOnFileSaveImage(CDextrelDoc& doc)
     ui.pictureChanged();
     ui.invalidateView();
     return ok;
+}
+
+bool velloqSaveModified(CDextrelDoc& doc)
+{
+    if (CommandScope::running())
+        return false;
+    ConfirmDragComposite(doc);
+    return velloqOnFileSaveImage(doc);
 }
 
 namespace {

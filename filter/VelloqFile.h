@@ -29,6 +29,13 @@ bool velloqOpenImageFile(CFwImage& image, const char* path);
 // saved (the document is then no longer modified).
 bool velloqOnFileSaveImage(CDextrelDoc& doc);
 
+// はい to the close question ("変更を保存しますか？" on closing, New or
+// レイアウト画面に戻る): as 32900. In mouse-drag composite mode the composite is
+// first confirmed as the panel's 確定 does: the picture the user composed is
+// the one saved, and it stays in the history (its step before it too) even
+// when the save is then cancelled, where the panel's キャンセル would drop it.
+bool velloqSaveModified(CDextrelDoc& doc);
+
 // 32899 "ファイルを開く": the picture file becomes the next step, history row
 // "ファイルを開く（name.ext）". The file is read before anything else changes: a
 // failure shows "ファイルを開けませんでした。" and keeps the picture, the history

@@ -56,14 +56,15 @@ bool writeAllAndClose(int fd, const std::string& bytes)
 
 using platform::writeFileReplacing;
 
-// As writeFileReplacing, for the shapes' own files in the work folder: a file
+// As writeFileReplacing, for the shapes' own scratch files in the work folder
+// (rewritten on every step of a point drag, so not synced to the disk): a file
 // that does not exist yet is written in its place at once (there is nothing
 // to keep whole), and removed again when the write fails.
 bool writeFileNewOrReplacing(const std::string& path, const std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return errno == EEXIST && writeFileReplacing(path, bytes);
+        return errno == EEXIST && platform::writeScratchFileReplacing(path, bytes);
     if (writeAllAndClose(fd, bytes))
         return true;
     std::remove(path.c_str());

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,13 +187,47 @@ void removeStaleTemporaries(const std::string& folder)
     }
 }
 
+// The file a save of path writes: path itself, or the end of its chain of
+// symbolic links, so that a link stays a link and the file it leads to gets
+// the new content. The end need not exist yet (a dangling link's target is
+// created). Empty for a chain that never ends.
+std::string linkChainEnd(const std::string& path)
+{
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
+            return {};
+        link.resize(static_cast<std::size_t>(n));
+        current = link.front() == '/' ? link : folderOf(current) + "/" + link;
+    }
+    return {};
+}
+
+// Makes a rename or a new name in folder last through a power loss. Some file
+// systems cannot sync a folder; the save has happened all the same.
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
-ReplacingFile::ReplacingFile(const char* path)
+ReplacingFile::ReplacingFile(const char* path, bool lasting) : lasting_(lasting)
 {
     if (!path || !*path)
         return;
-    target_ = path;
+    target_ = linkChainEnd(path);
+    if (target_.empty())
+        return;
     const std::string folder = folderOf(target_);
     // 0666 through the umask: a new file gets the rights of any newly
     // created one.
@@ -268,6 +303,9 @@ bool ReplacingFile::commit()
     struct stat old {};
     if (ok && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(fd_, old.st_mode & 0777);
+    // The content reaches the disk before the name does: a power loss just
+    // after the rename must not leave a short or empty file under it.
+    ok = ok && (!lasting_ || ::fsync(fd_) == 0);
     ok = ok && (!unnamed_ || linkUnnamed());
     if (stream_)
         ok = std::fclose(stream_) == 0 && ok;
@@ -278,16 +316,32 @@ bool ReplacingFile::commit()
     const std::string& written = unnamed_ ? linked_ : temp_;
     if (!ok || ::rename(written.c_str(), target_.c_str()) != 0)
         return false;
+    if (lasting_)
+        syncFolder(folderOf(target_));
     temp_.clear();
     linked_.clear();
     return true;
 }
 
-bool writeFileReplacing(const std::string& path, const std::string& bytes)
+namespace {
+
+bool writeReplacing(const std::string& path, const std::string& bytes, bool lasting)
 {
-    ReplacingFile file(path.c_str());
+    ReplacingFile file(path.c_str(), lasting);
     std::FILE* out = file.stream();
     return out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+bool writeFileReplacing(const std::string& path, const std::string& bytes)
+{
+    return writeReplacing(path, bytes, true);
+}
+
+bool writeScratchFileReplacing(const std::string& path, const std::string& bytes)
+{
+    return writeReplacing(path, bytes, false);
 }
 
 void setUnnamedTemporariesForTesting(bool allowed)

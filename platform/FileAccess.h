@@ -55,9 +55,15 @@ void setAvailableMemoryForTesting(std::optional<std::uint64_t> bytes);
 //   system's 255-byte limit can be saved.
 // - The saved file has the rights of a newly created file (0666 less the
 //   umask); a file it replaces keeps its rights.
+// - A path that is a symbolic link (or a chain of them) stays one: the file
+//   at the chain's end gets the new content, and is created when the link
+//   dangles. A chain that never ends is a failure.
+// - The content is on the disk before the new name is, and the name before
+//   commit() returns: a power loss leaves the old file or the new one. A
+//   scratch file (lasting false) skips both syncs.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(const char* path);
+    explicit ReplacingFile(const char* path, bool lasting = true);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -80,12 +86,18 @@ private:
     int fd_ = -1;
     std::FILE* stream_ = nullptr;
     bool unnamed_ = false;
+    bool lasting_ = true;
 
     bool linkUnnamed();
 };
 
 // Writes bytes to path through a ReplacingFile; false leaves path as it was.
 bool writeFileReplacing(const std::string& path, const std::string& bytes);
+
+// As writeFileReplacing, for a program's own scratch file in the work folder:
+// rewritten on every step of a drag and of no use after a power loss, it is
+// not synced to the disk.
+bool writeScratchFileReplacing(const std::string& path, const std::string& bytes);
 
 // Test hook: false makes the replacing file use a named temporary, as on a
 // file system without unnamed files.

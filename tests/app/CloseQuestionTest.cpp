@@ -2,19 +2,28 @@
 // there is unsaved work, answered each way on the real message box, and none
 // when there is nothing to save or it was saved since the last change.
 #include "CDextrelApp.h"
+#include "CCompositeImageDlg.h"
 #include "CDextrelDoc.h"
+#include "CDextrelView.h"
 #include "CFwImage.h"
+#include "CCutoutDoc.h"
 #include "CMainFrame.h"
+#include "CutoutProgram.h"
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
 #include "ProgramFolders.h"
+#include "PointSetFile.h"
 #include "ProgramStarter.h"
 #include "QtRowHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -360,4 +369,181 @@ TEST_F(CloseQuestion, VelloqAsksBeforeNewDropsItsEdits)
         EXPECT_EQ(g_pDoc->IsModified(), std::strcmp(button, "キャンセル") == 0);
     }
     end();
+}
+
+// In マウスドラッグで合成 the close question's はい saves what the user composed:
+// the composite is confirmed (a history step, as the panel's 確定 makes) and
+// the save dialog asks where. A composite made over a picture saved just
+// before is asked about too.
+TEST_F(CloseQuestion, VelloqSavesTheCompositeAnsweredYesOnClose)
+{
+    const FilterProgram velloq;
+    const std::string saved = (start / "composite.png").string();
+    const std::string before = (start / "before.png").string();
+    for (const bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "saved before the composite" : "edited before the composite");
+        folders.handOverToVelloq();
+        CMainFrame& frame = run(velloq);
+        ASSERT_NE(g_pDoc->m_pImage, nullptr);
+        // The first step, as the composite will show it everywhere.
+        const CFwImage& image = *g_pDoc->m_pImage;
+        const int w = image.width, h = image.height;
+        std::vector<QRgb> first;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = image.dispPixels.row(h - 1 - y) + 3 * x;
+                first.push_back(qRgb(p[2], p[1], p[0]));
+            }
+        ASSERT_TRUE(frame.commands().execute(32832)); // 色の反転
+        if (savedFirst) {
+            ModalScript save({chooseFile(before), acceptOptions()});
+            ASSERT_TRUE(frame.commands().execute(32900));
+            ASSERT_FALSE(g_pDoc->IsModified());
+        }
+        {
+            ModalScript choose({[](QWidget& w) {
+                auto* dialog = qobject_cast<CCompositeImageDlg*>(&w);
+                ASSERT_NE(dialog, nullptr);
+                dialog->list()->setCurrentRow(0);
+                dialog->accept();
+            }});
+            ASSERT_TRUE(frame.commands().execute(32886));
+        }
+        ASSERT_TRUE(g_pDoc->IsCompositeOn());
+        // The picture fitted to the view and a rectangle dragged over all of it
+        // and past its corner: the first step shows everywhere.
+        ASSERT_TRUE(frame.commands().execute(32880));
+        ASSERT_TRUE(frame.commands().execute(32889));
+        QWidget* viewport = g_pView->viewport();
+        const QPoint from(0, 0), to(viewport->width() + 20, viewport->height() + 20);
+        const auto mouse = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+
+        EXPECT_TRUE(close({answer("はい", asked), chooseFile(saved), acceptOptions()}));
+        EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
+        EXPECT_FALSE(g_pDoc->IsCompositeOn());
+        EXPECT_EQ(g_pDoc->m_nLastStep, 2) << "the composite is a step of its own";
+        const QImage png(QString::fromStdString(saved));
+        ASSERT_EQ(png.size(), QSize(w, h));
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differing += (png.pixel(x, y) & 0xFFFFFF) != (first[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "the composite, not the inverted picture, is saved";
+        end();
+        fs::remove(saved);
+        fs::remove(before);
+    }
+}
+
+// Scalmark: an outline laid since it was last saved or loaded is asked about
+// before closing (the window's close, 終了) or another photo (ファイルを開く, a
+// drop) drops it; はい runs ポイントの保存, and a cancelled save keeps the window
+// and the outline. Nothing laid, or laid and saved: no question.
+TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
+{
+    const CutoutProgram scalmark;
+    const std::string pts = (start / "outline.pts").string();
+    const auto photo = [this](const char* name) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(90, 120, 150));
+        const std::string path = (start / name).string();
+        EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+        return path;
+    };
+    enum class How { Close, Exit, OpenCommand, Drop };
+    struct Step {
+        How how;
+        const char* button;  // null: no question expected
+        bool saveChosen;     // the save dialog after はい: a file (else cancelled)
+        bool dropped;        // the window closed or the other photo shown
+    };
+    // Each run starts Scalmark on a photo and lays points by double-clicks;
+    // its steps follow one another while the window stays.
+    const struct {
+        const char* name;
+        int points;
+        bool savedFirst;  // ポイントの保存 after laying them
+        std::vector<Step> steps;
+    } runs[] = {
+        {"kept by キャンセル or a cancelled save, then saved",
+         3,
+         false,
+         {{How::Close, "キャンセル", false, false},
+          {How::Close, "はい", false, false},
+          {How::OpenCommand, "キャンセル", false, false},
+          {How::Drop, "キャンセル", false, false},
+          {How::Close, "はい", true, true}}},
+        {"saved, then another photo and closed without a question",
+         3,
+         true,
+         {{How::OpenCommand, nullptr, false, true}, {How::Close, nullptr, false, true}}},
+        {"終了, いいえ", 3, false, {{How::Exit, "いいえ", false, true}}},
+        {"another photo, はい", 3, false, {{How::OpenCommand, "はい", true, true}}},
+        {"a dropped photo, いいえ", 3, false, {{How::Drop, "いいえ", false, true}}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        fs::create_directories(start);
+        const std::string first = photo("first.png"), second = photo("second.png");
+        CMainFrame& frame = run(scalmark, {QString::fromStdString(first)});
+        CCutoutDoc* doc = cutoutDoc();
+        ASSERT_NE(doc, nullptr);
+        QWidget* surface = g_pView->viewport();
+        for (int i = 0; i < r.points; ++i)
+            QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(20 + 60 * i, 30 + 40 * (i % 2)));
+        ASSERT_EQ(doc->m_outline.size(), static_cast<std::size_t>(r.points));
+        if (r.savedFirst) {
+            ModalScript save({chooseFile(pts)});
+            ASSERT_TRUE(frame.commands().execute(33150));
+            ASSERT_TRUE(fs::exists(pts));
+            fs::remove(pts);
+        }
+        const std::vector<platform::Point> laid = doc->m_outline;
+        for (std::size_t k = 0; k < r.steps.size(); ++k) {
+            const Step& c = r.steps[k];
+            SCOPED_TRACE("step " + std::to_string(k + 1));
+            asked.clear();
+            std::vector<ModalScript::Step> steps;
+            if (c.how == How::OpenCommand)
+                steps.push_back(chooseFile(second));
+            if (c.button)
+                steps.push_back(answer(c.button, asked));
+            if (c.button && std::strcmp(c.button, "はい") == 0)
+                steps.push_back(chooseFile(c.saveChosen ? pts : ""));
+            bool dropped = false;
+            if (c.how == How::Close || c.how == How::Exit) {
+                dropped = close(std::move(steps), c.how == How::Exit ? 57665 : 0);
+            } else {
+                ModalScript script(std::move(steps));
+                if (c.how == How::OpenCommand)
+                    ASSERT_TRUE(frame.commands().execute(33098));
+                else
+                    app->OpenDocumentFile(QString::fromStdString(second));
+                QApplication::processEvents();
+                dropped = doc->m_outline.empty();
+                EXPECT_TRUE(frame.isVisible());
+            }
+            EXPECT_EQ(asked, c.button ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
+            EXPECT_EQ(dropped, c.dropped);
+            if (!c.dropped) {
+                EXPECT_EQ(doc->m_outline, laid) << "the outline stays";
+            }
+            EXPECT_EQ(fs::exists(pts), c.saveChosen);
+            if (c.saveChosen) {
+                OutlinePointSet read;
+                ASSERT_EQ(readPointSetFile(pts, read), PointSetRead::Ok);
+                EXPECT_EQ(read.points, laid);
+            }
+            fs::remove(pts);
+        }
+        end();
+    }
 }

@@ -130,21 +130,47 @@ std::vector<unsigned char> smallestLayoutDocument(unsigned char counterTopByte)
             0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
+// Saved by the keyboard, a layout named on the command line is written; one
+// named through a symbolic link (into another folder) stays a link, and the
+// file it leads to gets the new content.
 TEST_F(DocumentSave, TheLayoutProgramStillWritesItsDocument)
 {
     const LayoutProgram plakett;
-    const std::string path = (start / "shapes.wbx").string();
-    testing_support::writeBytes(path, smallestLayoutDocument(0));
-    const std::vector<unsigned char> before = readBytes(path);
-    CDextrelApp app(plakett);
-    ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)}));
-    pressSave(app.mainWindow());
-    const std::vector<unsigned char> after = readBytes(path);
-    EXPECT_GT(after.size(), 16u);
-    EXPECT_NE(after, before) << "the base shape's points and the view's canvas are written";
-    EXPECT_EQ(startFolder(), std::vector<std::string>{"shapes.wbx"});
-    app.CloseDocument();
-    app.ExitInstance();
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const struct {
+        const char* name;
+        fs::path file;         // the layout's own file
+        const char* linkName;  // the name in the start folder, a link to it; null: none
+    } cases[] = {
+        {"the file itself", start / "shapes.wbx", nullptr},
+        {"through a link", elsewhere / "kept.wbx", "link.wbx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::writeBytes(c.file.string(), smallestLayoutDocument(0));
+        fs::path named = c.file;
+        if (c.linkName) {
+            named = start / c.linkName;
+            fs::create_symlink(c.file, named);
+        }
+        const std::vector<unsigned char> before = readBytes(c.file.string());
+        CDextrelApp app(plakett);
+        ASSERT_TRUE(app.InitInstance({QString::fromStdString(named.string())}));
+        pressSave(app.mainWindow());
+        const std::vector<unsigned char> after = readBytes(c.file.string());
+        EXPECT_GT(after.size(), 16u);
+        EXPECT_NE(after, before) << "the base shape's points and the view's canvas are written";
+        EXPECT_EQ(startFolder(), std::vector<std::string>{named.filename().string()});
+        if (c.linkName) {
+            EXPECT_TRUE(fs::is_symlink(named));
+            EXPECT_EQ(fs::read_symlink(named), c.file);
+            EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+        }
+        app.CloseDocument();
+        app.ExitInstance();
+        fs::remove(named);
+    }
 }
 
 // A running shape number near the largest int: the layout opens with it, and

@@ -1,5 +1,6 @@
 #include "CDextrelApp.h"
 #include "CMainFrame.h"
+#include "CustomFileDialog.h"
 #include "CutoutProgram.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
@@ -19,13 +20,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeView>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 using namespace views_testing;
@@ -180,6 +184,44 @@ TEST(QtTexts, StandardButtonsAreJapanese)
     ASSERT_TRUE(installQtJapaneseTranslations());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
     EXPECT_NE(QCoreApplication::translate("QColorDialog", "Select Color"), QStringLiteral("Select Color"));
+}
+
+// The open and save dialogs' columns -- size, type, date -- read Japanese as
+// the rest of the dialog does, whatever the desktop's language; the dialog is
+// saved as PNG for a look.
+TEST(QtTexts, FileDialogColumnsAreJapanese)
+{
+    ASSERT_TRUE(installQtJapaneseTranslations());
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "釣果");
+    std::ofstream(dir.file("catch.jpg")) << "abc";
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        CCustomFileDialog dlg(!save, ".jpg", QString(), QStringLiteral("Jpegファイル(*.jpg)|*.jpg||"), 8, 6);
+        dlg.setDirectory(QString::fromStdString(dir.path().string()));
+        dlg.setViewMode(QFileDialog::Detail);
+        dlg.show();
+        auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        (void)QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) == 2; }, 5000);
+        QTest::qWait(100);
+        QAbstractItemModel& model = *tree->model();
+        ASSERT_EQ(model.rowCount(tree->rootIndex()), 2);
+        std::map<QString, QStringList> rows;
+        for (int row = 0; row < 2; ++row) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column)
+                texts << model.index(row, column, tree->rootIndex()).data().toString().trimmed();
+            rows[texts.takeFirst()] = texts;
+        }
+        const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+        for (const auto& [name, texts] : rows)
+            EXPECT_TRUE(date.match(texts[2]).hasMatch()) << name.toStdString() << ": " << texts[2].toStdString();
+        EXPECT_EQ(rows[QStringLiteral("釣果")].mid(0, 2), (QStringList{QString(), QStringLiteral("フォルダー")}));
+        EXPECT_EQ(rows[QStringLiteral("catch.jpg")].mid(0, 2), (QStringList{QStringLiteral("3 バイト"), QStringLiteral("JPEG 画像")}));
+        QDir().mkpath(QStringLiteral(GYO_SCREENSHOT_DIR));
+        dlg.grab().save(QStringLiteral(GYO_SCREENSHOT_DIR "/file-dialog-%1.png").arg(save ? "save" : "open"));
+    }
 }
 
 TEST_F(Frame, ProfileDecidesTheBarsAtStart)

@@ -319,4 +319,73 @@ TEST(FileDialogs, QtsOwnDialogShowsItsSizeAndDateColumns)
     }
 }
 
+// A name to save longer than the file system takes: typed and entered, the
+// dialog says so in a box and stays open with the name in it; a name within
+// the limit (255 bytes: 255 half-width letters, 85 full-width ones) is
+// accepted. Full-width letters count three bytes each.
+TEST(FileDialogs, ANameTooLongToSaveIsSaidAndTheDialogStays)
+{
+    TempDir dir;
+    const long longest = longestFileName(QString::fromStdString(dir.path().string()));
+    ASSERT_EQ(longest, 255);
+    const QString fish = QStringLiteral("魚");
+    const struct {
+        const char* name;
+        QString typed; // the whole name, its extension included
+        bool tooLong;
+    } cases[] = {
+        {"256 half-width", QString(252, QLatin1Char('a')) + QStringLiteral(".png"), true},
+        {"255 half-width", QString(251, QLatin1Char('a')) + QStringLiteral(".png"), false},
+        {"84 full-width and .png (256 bytes)", fish.repeated(84) + QStringLiteral(".png"), true},
+        {"83 full-width and .png (253 bytes)", fish.repeated(83) + QStringLiteral(".png"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCustomFileDialog dlg(false, ".png", "名称未設定", "PNGファイル(*.png)|*.png||", 8, 6);
+        dlg.setDirectory(QString::fromStdString(dir.path().string()));
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        if (c.typed.front() == QLatin1Char('a'))
+            QTest::keyClicks(name, c.typed);
+        else
+            name->insert(c.typed); // as an input method types it
+        ASSERT_EQ(name->text(), c.typed);
+        std::vector<QString> said;
+        {
+            const dialog_testing::ModalAnswer answer([&said](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box)
+                    return;
+                said.push_back(box->text());
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        if (c.tooLong) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said.front().toStdString(),
+                      "ファイル名が長すぎます。\n名前は半角で255文字、全角で85文字までにしてください。");
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.result(), QDialog::Rejected) << "not accepted";
+            EXPECT_EQ(name->text(), c.typed) << "the name stays for the user to shorten";
+            // Shortened by the keyboard, it is taken.
+            name->setFocus();
+            name->setCursorPosition(0);
+            QTest::keyClick(name, Qt::Key_Delete);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            EXPECT_TRUE(said.empty());
+        }
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+        const QString saved = QFileInfo(dlg.selectedFiles().value(0)).fileName();
+        EXPECT_EQ(saved, c.tooLong ? c.typed.mid(1) : c.typed);
+    }
+}
+
 } // namespace

@@ -164,3 +164,69 @@ TEST_F(UserFileSave, NamesAtTheLengthLimitAreSavedAndNothingIsLeftBehind)
         }
     }
 }
+
+// A save over a symbolic link (a picture, a layout or an outline opened
+// through one) keeps the link and writes the file it leads to, through any
+// chain of links, relative or absolute; a dangling link's file is created.
+TEST_F(UserFileSave, SavesThroughALinkKeepTheLinkAndWriteItsTarget)
+{
+    const struct {
+        const char* name;
+        // The links from the saved name on, each pointing at the next; the
+        // last points at the file. "@" stands for the folder of the file.
+        std::vector<std::string> chain;
+        mode_t existing; // 0: the file does not exist yet
+        mode_t expected;
+    } cases[] = {
+        {"relative link into another folder", {"../@/real"}, 0640, 0640},
+        {"absolute link", {"@/real"}, 0600, 0600},
+        {"chain of two links", {"hop", "../@/real"}, 0644, 0644},
+        {"dangling link", {"../@/real"}, 0, 0644},
+    };
+    for (const bool unnamed : {true, false}) {
+        platform::setUnnamedTemporariesForTesting(unnamed);
+        for (const Saver& s : savers())
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(s.what) + s.extension + ", " + c.name + (unnamed ? "" : " named temporary"));
+                const fs::path links = folder(), files = folder();
+                const fs::path file = files / (std::string("real") + s.extension);
+                const fs::path saved = links / (std::string("catch") + s.extension);
+                if (c.existing) {
+                    writeBytes(file.string(), {'o', 'l', 'd'});
+                    ASSERT_EQ(::chmod(file.c_str(), c.existing), 0);
+                }
+                std::vector<std::pair<fs::path, std::string>> made;
+                fs::path at = saved;
+                for (std::size_t i = 0; i < c.chain.size(); ++i) {
+                    std::string to = c.chain[i];
+                    if (const std::size_t mark = to.find('@'); mark != std::string::npos)
+                        to.replace(mark, 1, mark == 0 ? files.string() : files.filename().string());
+                    if (to.ends_with("/real"))
+                        to += s.extension;
+                    fs::create_symlink(to, at);
+                    made.emplace_back(at, to);
+                    at = links / to;
+                }
+                EXPECT_TRUE(s.save(saved.string()));
+                for (const auto& [link, to] : made) {
+                    EXPECT_TRUE(fs::is_symlink(link)) << link;
+                    EXPECT_EQ(fs::read_symlink(link).string(), to);
+                }
+                EXPECT_GT(readBytes(file.string()).size(), 3u);
+                EXPECT_EQ(modeOf(file), c.expected);
+                EXPECT_EQ(names(files), std::vector<std::string>{file.filename().string()});
+                EXPECT_EQ(names(links).size(), made.size()) << "no temporary beside the links";
+            }
+        // Links leading round in a circle are no file to write: the save
+        // fails and leaves them.
+        for (const Saver& s : savers()) {
+            SCOPED_TRACE(std::string(s.what) + s.extension + ", circle");
+            const fs::path f = folder();
+            fs::create_symlink("b", f / "a");
+            fs::create_symlink("a", f / "b");
+            EXPECT_FALSE(s.save((f / "a").string()));
+            EXPECT_EQ(fs::read_symlink(f / "a"), "b");
+            EXPECT_EQ(names(f), (std::vector<std::string>{"a", "b"}));
+        }
+    }
+}

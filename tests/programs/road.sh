@@ -71,6 +71,7 @@ POINTS
   echo "await-minimised"
   echo "await-restored"
   echo "menu 終了"
+  echo "answer いいえ"
 } > "$drive/Scalmark.drive"
 
 cat > "$drive/Plakett.drive" <<'EOF'
