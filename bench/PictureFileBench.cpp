@@ -2,16 +2,32 @@
 // display, and JPEG and PNG saves of the reference picture, next to a plain
 // libpng encode at the same settings. The files are left in the bench folder so that the
 // libraries' own tools can be timed on the same input.
+//
+// BM_OpenCostlyFile: small files that cost far more than they hold (thousands
+// of empty scans, pictures past the size ceiling), each opened once with the
+// process's peak memory as a counter. The files are made by a child process
+// (its memory does not count) on the first run: run the benchmark once to
+// make them, then time it (or run it under /usr/bin/time -v).
 #include "CFwImage.h"
 #include "Ik5.h"
 #include "Reference.h"
 
+#include "../tests/image/PictureFileTestSupport.h"
+
 #include <benchmark/benchmark.h>
 
+#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,3 +194,103 @@ static void BM_PlainLibpngEncode(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainLibpngEncode)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+using namespace testing_support;
+
+struct CostlyFile {
+    const char* name;
+    std::function<Bytes()> make;
+};
+
+const CostlyFile kCostlyFiles[] = {
+    {"progressive-8000-10-scans.jpg", [] { return makeJpeg(8000, 8000, 3, true); }},
+    {"progressive-8000-3000-scans.jpg", [] { return withScans(makeJpeg(8000, 8000, 3, true), 3000); }},
+    {"progressive-2000-20000-scans.jpg", [] { return withScans(makeJpeg(2000, 2000, 3, true), 20000); }},
+    {"progressive-30000.jpg", [] { return makeJpeg(30000, 30000, 1, true); }},
+    {"bit-30000.png", [] { return blackBitPng(30000, 30000); }},
+    {"baseline-30000.jpg", [] { return makeJpeg(30000, 30000, 3, false); }},
+    // Valid and within the ceiling: past the memory a process limit leaves.
+    {"baseline-16000x12000.jpg", [] { return makeJpeg(16000, 12000, 3, false); }},
+};
+
+// The file, made by a child process when it is not there yet.
+std::string costlyFile(const CostlyFile& file)
+{
+    const std::string path = benchFolder() + "/" + file.name;
+    if (std::filesystem::exists(path))
+        return path;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const Bytes bytes = file.make();
+        std::ofstream(path + ".part", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::filesystem::rename(path + ".part", path);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return path;
+}
+
+long peakMegabytes()
+{
+    struct rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+} // namespace
+
+// Argument: the file's index in kCostlyFiles. Counters: whether it opened,
+// the file's size and the process's peak memory (MB) after the open.
+static void BM_OpenCostlyFile(benchmark::State& state)
+{
+    const CostlyFile& file = kCostlyFiles[state.range(0)];
+    const std::string path = costlyFile(file);
+    state.SetLabel(file.name);
+    bool opened = false;
+    for (auto _ : state) {
+        CFwImage img;
+        opened = img.OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright);
+        benchmark::ClobberMemory();
+    }
+    state.counters["opened"] = opened ? 1 : 0;
+    state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(path) / 1024);
+    state.counters["peak_MB"] = static_cast<double>(peakMegabytes());
+}
+BENCHMARK(BM_OpenCostlyFile)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The catch photo's open as the cut-out program makes it: the picture read
+// upright, kept as the background and resampled to 5000 on its longer side.
+// Run under a process limit (ulimit -v) to see where a valid picture runs out
+// of memory. Counters: opened, out of memory (a plane could not be had after
+// the read) and the process's peak memory (MB).
+static void BM_OpenCostlyFileAsCatchPhoto(benchmark::State& state)
+{
+    const CostlyFile& file = kCostlyFiles[state.range(0)];
+    const std::string path = costlyFile(file);
+    state.SetLabel(file.name);
+    bool opened = false, outOfMemory = false;
+    for (auto _ : state) {
+        CFwImage img;
+        try {
+            opened = img.OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright);
+            if (opened) {
+                const long long w = img.width, h = img.height;
+                img.CopyDispToBack();
+                img.ResizeBilinear(w > h ? 5000 : static_cast<int>(5000 * w / h),
+                                   w > h ? static_cast<int>(5000 * h / w) : 5000);
+            }
+        } catch (const std::bad_alloc&) {
+            opened = false;
+            outOfMemory = true;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["opened"] = opened ? 1 : 0;
+    state.counters["out_of_memory"] = outOfMemory ? 1 : 0;
+    state.counters["peak_MB"] = static_cast<double>(peakMegabytes());
+}
+BENCHMARK(BM_OpenCostlyFileAsCatchPhoto)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -380,7 +380,7 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
         // Upright before the resampling: a phone's photo held sideways is
         // worked on, handed over and saved as it is meant to be seen.
         if (!photo->OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright))
-            return failLoad(watch.said());
+            return failLoad(watch.said(), photo->OpenFailureText(platform::loadString(61450)));
         const platform::Point target = TargetSize(photo->width, photo->height);
         // A side of 0 cannot be resampled to: a failed load, not a picture
         // left at the size it was read.
@@ -395,7 +395,7 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
         work->CopyDispToOver();
         crop = copyOfPhoto(*photo);
     } catch (const std::bad_alloc&) {
-        return failLoad(false);
+        return failLoad(false, platform::kOutOfMemoryText);
     }
 
     delete m_pImage;
@@ -420,13 +420,13 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
     return true;
 }
 
-bool CCutoutDoc::failLoad(bool reported)
+bool CCutoutDoc::failLoad(bool reported, const std::string& text)
 {
     platform::rowHost().enableFrame(true);
     m_bBusy = 0;
     hideProcessingDialog();
     if (!reported)
-        platform::messageSink().message(platform::loadString(61450));
+        platform::messageSink().message(text.empty() ? platform::loadString(61450) : text);
     return false;
 }
 

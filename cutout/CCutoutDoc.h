@@ -142,7 +142,8 @@ public:
     // images, panes and step files untouched, when busy on entry, when the
     // file cannot be read or the read is cancelled, when the photo cannot be
     // held, or when the aspect is so extreme that the shorter side would
-    // become 0; a failure the loader did not report itself says 61450.
+    // become 0; a failure the loader did not report itself says 61450, or
+    // that the photo is too large or the memory ran out.
     bool LoadCatchPhoto(const std::string& path);
     // The size the photo is resampled to: longer side 5000, the shorter one
     // 5000 * short / long by integer division; {0, 0} for a side below 1.
@@ -230,8 +231,9 @@ private:
     bool outlineDiffersFromKept() const;
     void keepOutline();
     // The end of a failed load: frame enabled, busy flag and processing
-    // dialog cleared, 61450 shown unless the loader `reported` the failure.
-    bool failLoad(bool reported);
+    // dialog cleared, `text` (61450 when empty) shown unless the loader
+    // `reported` the failure.
+    bool failLoad(bool reported, const std::string& text = {});
     platform::Rect recut(platform::Rect box);
     // m_pCropImage cropped to the outline's box (Handover.cpp); Failed when
     // the box cannot be allocated (nothing changed then).

@@ -100,7 +100,7 @@ void OnAddImage(CDextrelDoc& doc)
             ok = readJpegAsAddedImage(*image, path);
             if (!ok) {
                 scope.enableFrame();
-                message(kCannotOpen);
+                message(image->OpenFailureText(kCannotOpen).c_str());
             }
         } else {
             image->OpenBmp(path.c_str());  // reports a refused file itself

@@ -165,7 +165,7 @@ void CDextrelDoc::OnOpenWorkImage()
     }
     if (!ok) {
         scope.enableFrame();
-        showString(61458);
+        platform::messageSink().message(image->OpenFailureText(platform::loadString(61458)));
         return;
     }
     m_pWorkImage = image.release();

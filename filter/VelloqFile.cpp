@@ -163,10 +163,11 @@ void velloqOnFileOpenImage(CDextrelDoc& doc)
     CommandScope scope;
     auto* loaded = new CFwImage();
     if (!velloqOpenImageFile(*loaded, path.c_str())) {
+        const std::string text = loaded->OpenFailureText(platform::loadString(61458));
         delete loaded;
         platform::rowHost().endProgress();
         scope.enableFrame();
-        platform::messageSink().message(platform::loadString(61458));
+        platform::messageSink().message(text);
         return;
     }
     doc.DiscardRedoSteps();

@@ -195,6 +195,11 @@ public:
     // seen; AsStored takes the rows as the file holds them.
     enum class Orientation { AsStored, Upright };
     bool OpenImageFile24(const char* path, Orientation orientation = Orientation::AsStored);
+    // Why the last of these opens failed: the message a caller shows. A
+    // picture too large for the programs and one the memory left cannot hold
+    // have texts of their own that say so; any other failure (a damaged or
+    // foreign file) is told with the caller's text `otherwise`.
+    std::string OpenFailureText(const std::string& otherwise) const;
     bool SaveFile(const char* path, int saveType);
     bool SaveOverFile(const char* path, int saveType);
     bool SaveMaskFile(const char* path, int saveType);
@@ -207,6 +212,8 @@ public:
     void ReleaseDib();
     // The picture held after a cancelled or failed save or a cancelled load.
     platform::HIK5PICTURE dibHandle = nullptr;
+    // What the last open through the picture library ran into.
+    platform::Ik5LoadFailure openFailure;
 
     // ---- Polygon-region tools ----------------------------------------------
     // The region and the box are in plane coordinates (row 0 = bottom row; a

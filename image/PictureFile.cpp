@@ -216,12 +216,47 @@ void CFwImage::ReleaseDib()
     }
 }
 
+namespace {
+
+using Reason = platform::Ik5LoadFailure::Reason;
+
+// The picture library's load, its failure kept for the caller's message.
+platform::HIK5PICTURE loadPicture(const char* path, platform::Ik5LoadFailure& failure)
+{
+    platform::HIK5PICTURE picture = platform::ik5FileLoad(path);
+    failure = picture ? platform::Ik5LoadFailure{} : platform::ik5LastLoadFailure();
+    return picture;
+}
+
+// A failed open: nothing held, no display, and why.
+void noteOpenFailure(CFwImage& image, Reason reason)
+{
+    image.ReleaseDib();
+    image.dispPixels.reset();
+    image.openFailure.reason = reason;
+}
+
+} // namespace
+
+std::string CFwImage::OpenFailureText(const std::string& otherwise) const
+{
+    switch (openFailure.reason) {
+    case Reason::TooLarge:
+        return "画像が大きすぎるため、ファイルを読み込むことができません。\n画像の大きさ：" +
+               std::to_string(openFailure.width) + " × " + std::to_string(openFailure.height) +
+               " 画素\n読み込める大きさ：" + std::to_string(platform::kIk5MaxPixels) + " 画素（16384 × 16384）まで、幅・高さとも " +
+               std::to_string(platform::kIk5MaxSide) + " 画素まで";
+    case Reason::OutOfMemory: return platform::kOutOfMemoryText;
+    default: return otherwise;
+    }
+}
+
 bool CFwImage::OpenImageFile(const char* path)
 {
     try {
         ReleaseDib();
         dispPixels.reset();
-        dibHandle = platform::ik5FileLoad(path);
+        dibHandle = loadPicture(path, openFailure);
         if (!dibHandle)
             return false;
         const int bits = platform::ik5BitCount(dibHandle);
@@ -264,9 +299,11 @@ bool CFwImage::OpenImageFile(const char* path)
         name = path;
         dispPixels = std::move(disp);
         return true;
+    } catch (const std::bad_alloc&) {
+        noteOpenFailure(*this, Reason::OutOfMemory);
+        return false;
     } catch (...) {
-        ReleaseDib();
-        dispPixels.reset();
+        noteOpenFailure(*this, Reason::Unreadable);
         return false;
     }
 }
@@ -276,7 +313,7 @@ bool CFwImage::OpenImageFile24(const char* path, Orientation orientation)
     try {
         ReleaseDib();
         dispPixels.reset();
-        dibHandle = platform::ik5FileLoad(path);
+        dibHandle = loadPicture(path, openFailure);
         if (!dibHandle)
             return false;
         if (!pictureUsable(dibHandle, 24)) {
@@ -307,9 +344,11 @@ bool CFwImage::OpenImageFile24(const char* path, Orientation orientation)
         name = path;
         dispPixels = std::move(disp);
         return true;
+    } catch (const std::bad_alloc&) {
+        noteOpenFailure(*this, Reason::OutOfMemory);
+        return false;
     } catch (...) {
-        ReleaseDib();
-        dispPixels.reset();
+        noteOpenFailure(*this, Reason::Unreadable);
         return false;
     }
 }

@@ -62,7 +62,7 @@ void OnOpenBackground(ShapeModel& model)
     };
     if (!picture->OpenImageFile(path->c_str()) || picture->width < 1 || picture->height < 1) {
         rows.enableFrame(true);
-        platform::messageSink().message("ファイルを開けませんでした。");
+        platform::messageSink().message(picture->OpenFailureText("ファイルを開けませんでした。"));
         finish();
         return;
     }

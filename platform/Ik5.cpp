@@ -3,7 +3,9 @@
 #include "FileAccess.h"
 #include "Ik5Internal.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -174,6 +176,66 @@ int exifOrientation(const std::uint8_t* data, std::size_t size)
     return 1;
 }
 
+namespace {
+
+Ik5LoadFailure g_loadFailure;
+
+std::uint32_t clampedSide(std::uint64_t side)
+{
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(side, UINT32_MAX));
+}
+
+} // namespace
+
+void noteLoadFailure(Ik5LoadFailure::Reason reason, std::uint64_t width, std::uint64_t height)
+{
+    g_loadFailure = {reason, clampedSide(width), clampedSide(height)};
+}
+
+bool admitPicture(std::uint64_t width, std::uint64_t height, std::uint64_t decoderBytes)
+{
+    if (width < 1 || height < 1) {
+        noteLoadFailure(Ik5LoadFailure::Reason::Unreadable, width, height);
+        return false;
+    }
+    if (width > static_cast<std::uint64_t>(kIk5MaxSide) || height > static_cast<std::uint64_t>(kIk5MaxSide) ||
+        width * height > kIk5MaxPixels) {
+        noteLoadFailure(Ik5LoadFailure::Reason::TooLarge, width, height);
+        return false;
+    }
+    // The picture, the display it is copied into, and the decoder's blocks.
+    const std::uint64_t picture = kIk5HeaderSize + ik5RowBytes(static_cast<int>(width), 24) * height;
+    if (!memoryFits(2 * picture + decoderBytes)) {
+        noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory, width, height);
+        return false;
+    }
+    return true;
+}
+
+ReadProgress::ReadProgress(std::uint64_t range)
+    : host_(rowHost()), own_(!host_.progressVisible()), range_(std::max<std::uint64_t>(range, 1))
+{
+    if (own_) {
+        host_.setProgressRange(0, static_cast<int>(std::min<std::uint64_t>(range_, INT_MAX)));
+        host_.setProgressPos(0);
+    }
+}
+
+ReadProgress::~ReadProgress()
+{
+    if (own_)
+        host_.endProgress();
+}
+
+void ReadProgress::reach(std::uint64_t pos)
+{
+    pos = std::min(pos, range_);
+    if (pos <= at_)
+        return;
+    const RowStep step(host_, advance(pos - at_));
+    at_ = pos;
+}
+
 HIK5PICTURE newPicture(int width, int height, int bitCount)
 {
     if (width < 1 || width > kIk5MaxSide || height < 1 || height > kIk5MaxSide || (bitCount != 8 && bitCount != 24))
@@ -182,14 +244,13 @@ HIK5PICTURE newPicture(int width, int height, int bitCount)
     const std::size_t size = rowsOffset(bitCount) + rowBytes * static_cast<std::size_t>(height);
     // Every picture is copied into a plane of its size (opens) or was copied
     // from one (saves): both must fit.
-    if (!memoryFits(2 * static_cast<std::uint64_t>(size)))
-        return nullptr;
-    auto* picture = new (std::nothrow) Ik5Picture;
-    if (!picture)
-        return nullptr;
-    picture->bytes.reset(new (std::nothrow) std::uint8_t[size]);
-    if (!picture->bytes) {
+    auto* picture = memoryFits(2 * static_cast<std::uint64_t>(size)) ? new (std::nothrow) Ik5Picture : nullptr;
+    if (picture)
+        picture->bytes.reset(new (std::nothrow) std::uint8_t[size]);
+    if (!picture || !picture->bytes) {
         delete picture;
+        noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory, static_cast<std::uint64_t>(width),
+                        static_cast<std::uint64_t>(height));
         return nullptr;
     }
     picture->size = size;
@@ -253,6 +314,7 @@ Format sniff(std::FILE* f)
 
 HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, const char*)
 {
+    g_loadFailure = {Ik5LoadFailure::Reason::Unreadable};
     // Only regular files: a pipe or a device would hold the program for ever.
     const int fd = openRegularFile(path);
     if (fd < 0)
@@ -262,15 +324,23 @@ HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, 
         ::close(fd);
         return nullptr;
     }
+    g_loadFailure = {};
     HIK5PICTURE picture = nullptr;
-    switch (sniff(f)) {
-    case Format::Jpeg: picture = loadJpeg(f); break;
-    case Format::Png: picture = loadPng(f); break;
-    case Format::Bmp: picture = loadBmp(f); break;
-    case Format::Tiff: picture = loadTiff(f, path); break;
-    case Format::Unknown: break;
+    try {
+        switch (sniff(f)) {
+        case Format::Jpeg: picture = loadJpeg(f); break;
+        case Format::Png: picture = loadPng(f); break;
+        case Format::Bmp: picture = loadBmp(f); break;
+        case Format::Tiff: picture = loadTiff(f, path); break;
+        case Format::Unknown: break;
+        }
+    } catch (const std::bad_alloc&) {
+        // A loader's small buffers (a row, the row pointers).
+        noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory, g_loadFailure.width, g_loadFailure.height);
     }
     std::fclose(f);
+    if (!picture && g_loadFailure.reason == Ik5LoadFailure::Reason::None)
+        g_loadFailure.reason = Ik5LoadFailure::Reason::Unreadable;
     return picture;
 }
 
@@ -415,6 +485,11 @@ void setIk5LoaderHook(Ik5LoaderHook hook)
 HIK5PICTURE ik5FileLoad(const char* path)
 {
     return g_table.IK5FileLoad ? g_table.IK5FileLoad(path, 0, 0, "", "", "") : nullptr;
+}
+
+Ik5LoadFailure ik5LastLoadFailure()
+{
+    return ik5::g_loadFailure;
 }
 
 HIK5PICTURE ik5CreateImage(int width, int height)

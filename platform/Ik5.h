@@ -35,6 +35,11 @@ inline constexpr std::size_t kIk5IndexRowsOffset = kIk5HeaderSize + kIk5PaletteS
 // so that whatever opens can also be recorded).
 inline constexpr int kIk5MaxSide = 30000;
 
+// Most pixels a picture read from a file may have: a 200-megapixel camera's
+// photo opens, while a header claiming more than any photo the programs can
+// work on is refused before its decode costs minutes and gigabytes.
+inline constexpr std::uint64_t kIk5MaxPixels = std::uint64_t{16384} * 16384;
+
 // Padded row length of a picture of this width and depth (8 or 24 bits).
 constexpr std::size_t ik5RowBytes(int width, int bitCount) noexcept
 {
@@ -109,6 +114,17 @@ void setIk5LoaderHook(Ik5LoaderHook hook);
 // Callers' helpers: each goes through the table and fails (0 / false) when the
 // entry point is missing.
 HIK5PICTURE ik5FileLoad(const char* path);
+// Why the last ik5FileLoad gave no picture. Unreadable covers everything
+// that is no picture of ours (a missing, damaged or foreign file); TooLarge a
+// picture past kIk5MaxSide or kIk5MaxPixels; OutOfMemory one whose decode and
+// the planes it is copied into need more memory than the process can have.
+// width and height are those the file declares (0 when it was not read so far).
+struct Ik5LoadFailure {
+    enum class Reason { None, Unreadable, TooLarge, OutOfMemory };
+    Reason reason = Reason::None;
+    std::uint32_t width = 0, height = 0;
+};
+Ik5LoadFailure ik5LastLoadFailure();
 HIK5PICTURE ik5CreateImage(int width, int height);
 bool ik5BmpFileSave(const char* path, HIK5PICTURE picture);
 bool ik5JpegFileSave(const char* path, HIK5PICTURE picture, int progressive, int quality);

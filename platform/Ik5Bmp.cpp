@@ -41,8 +41,7 @@ HIK5PICTURE loadBmp(std::FILE* f)
     const std::uint32_t compression = le32(h + 30);
     std::uint32_t colours = le32(h + 46);
     // Top-down files (negative height) and compressed rows are not read.
-    if (infoSize < 40 || w < 1 || w > kIk5MaxSide || height < 1 || height > kIk5MaxSide || compression != 0 ||
-        (bits != 8 && bits != 24))
+    if (infoSize < 40 || w < 1 || height < 1 || compression != 0 || (bits != 8 && bits != 24))
         return nullptr;
     const int bitCount = static_cast<int>(bits);
     const std::uint64_t rowBytes = ik5RowBytes(w, bitCount);
@@ -56,6 +55,8 @@ HIK5PICTURE loadBmp(std::FILE* f)
         if (colours > 256 || paletteAt + 4ull * colours > fileSize || !readAt(f, paletteAt, palette, 4 * colours))
             return nullptr;
     }
+    if (!admitPicture(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(height)))
+        return nullptr;
     std::unique_ptr<Ik5Picture> picture(newPicture(w, height, 24));
     if (!picture)
         return nullptr;

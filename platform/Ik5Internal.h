@@ -3,6 +3,7 @@
 
 #include "FileAccess.h"
 #include "Ik5.h"
+#include "RowHost.h"
 
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,38 @@ namespace ik5 {
 // rows and palette uninitialised; nullptr when the size is out of range or the
 // memory cannot be had.
 HIK5PICTURE newPicture(int width, int height, int bitCount);
+// The check every loader makes once it knows the picture's size and before
+// it allocates anything of that size: false (and the reason noted) for a
+// picture past the side or pixel limits, or whose picture and display copy
+// together with decoderBytes (the decoder's own blocks) do not fit in the
+// memory left.
+bool admitPicture(std::uint64_t width, std::uint64_t height, std::uint64_t decoderBytes = 0);
+// Notes why the load under way gives no picture (the last note counts).
+void noteLoadFailure(Ik5LoadFailure::Reason reason, std::uint64_t width = 0, std::uint64_t height = 0);
+
+// The frame's progress bar follows a loader's reading, unless an operation of
+// the caller already shows its own; every step delivers pending events.
+class ReadProgress {
+public:
+    // The bar runs from 0 to range (rows, or any unit of the loader's).
+    explicit ReadProgress(std::uint64_t range);
+    ~ReadProgress();
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+    RowHost& host() { return host_; }
+    // The advance of a step over this many units.
+    int advance(std::uint64_t units) const { return own_ ? static_cast<int>(units) : 0; }
+    // A row step to position pos, when the reading has moved on since the
+    // last one.
+    void reach(std::uint64_t pos);
+
+private:
+    RowHost& host_;
+    bool own_;
+    std::uint64_t range_;
+    std::uint64_t at_ = 0;
+};
+
 // Rows of the picture, bottom row first.
 std::uint8_t* rowsOf(HIK5PICTURE picture);
 // True for a picture this library made and can write (sizes consistent).

@@ -9,6 +9,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <jerror.h>
@@ -26,6 +27,9 @@ struct JpegError {
 
 [[noreturn]] void jumpOnError(j_common_ptr c)
 {
+    // The library's blocks past the memory it was allowed.
+    if (c->err->msg_code == JERR_OUT_OF_MEMORY || c->err->msg_code == JERR_NO_BACKING_STORE)
+        noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory);
     std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
 }
 
@@ -54,11 +58,47 @@ void installErrors(JpegError* err)
 
 constexpr int kBatch = 16; // scanlines handed over per library call
 
+// Most scans a file may have. Every scan walks the blocks of its components
+// whether it holds data or not, so that a small file of thousands of empty
+// scans costs minutes; files of cameras and editors have a few dozen at most.
+constexpr int kMaxScans = 100;
+
+// The library calls this before every row band and, for a file of several
+// scans, before every band of each scan it takes in.
+struct JpegProgress {
+    jpeg_progress_mgr pub;
+    ReadProgress* bar;
+    std::uint64_t range;
+};
+
 struct JpegDecoder {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    JpegProgress progress;
     bool created;
 };
+
+// The share of the decode done so far, in the bar's units: the passes the
+// library counts (one per scan taken in, one for the output) over its running
+// estimate of their number.
+void showProgress(JpegProgress& p)
+{
+    const jpeg_progress_mgr& m = p.pub;
+    if (!p.bar || m.total_passes < 1 || m.pass_limit < 1)
+        return;
+    const double done = (m.completed_passes + static_cast<double>(m.pass_counter) / m.pass_limit) / m.total_passes;
+    p.bar->reach(static_cast<std::uint64_t>(std::clamp(done, 0.0, 1.0) * static_cast<double>(p.range)));
+}
+
+void onProgress(j_common_ptr c)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    // Refused as damaged before anything of this function that needs
+    // unwinding is made.
+    if (d->input_scan_number > kMaxScans)
+        std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+    showProgress(*reinterpret_cast<JpegProgress*>(c->progress));
+}
 
 bool decodeHeader(JpegDecoder* d, std::FILE* f)
 {
@@ -68,6 +108,8 @@ bool decodeHeader(JpegDecoder* d, std::FILE* f)
         return false;
     jpeg_create_decompress(&d->cinfo);
     d->created = true;
+    d->progress.pub.progress_monitor = onProgress;
+    d->cinfo.progress = &d->progress.pub;
     // The library's own blocks (the coefficients of a progressive file) stay
     // within what the machine has; beyond it the open fails.
     const std::uint64_t available = availableMemory();
@@ -185,6 +227,23 @@ bool lengthCanHold(const jpeg_decompress_struct& cinfo, std::FILE* f)
     return ::fstat(::fileno(f), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= blocks / 8;
 }
 
+// The library's own blocks for a file of several scans: every component's
+// coefficients, whole (64 of two bytes per block, in rows and columns of
+// whole sampling units).
+std::uint64_t coefficientBytes(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components)
+        return 0;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const auto roundUp = [](std::uint64_t n, std::uint64_t unit) { return unit ? (n + unit - 1) / unit * unit : n; };
+        blocks += roundUp(comp.width_in_blocks, static_cast<std::uint64_t>(comp.h_samp_factor)) *
+                  roundUp(comp.height_in_blocks, static_cast<std::uint64_t>(comp.v_samp_factor));
+    }
+    return blocks * sizeof(JBLOCK);
+}
+
 // The orientation tag of the first APP1 segment that holds Exif data.
 int orientationOf(const jpeg_decompress_struct& cinfo)
 {
@@ -205,10 +264,13 @@ HIK5PICTURE loadJpeg(std::FILE* f)
     HIK5PICTURE picture = nullptr;
     if (decodeHeader(&d, f)) {
         const JDIMENSION w = d.cinfo.image_width, h = d.cinfo.image_height;
-        if (w >= 1 && w <= static_cast<JDIMENSION>(kIk5MaxSide) && h >= 1 && h <= static_cast<JDIMENSION>(kIk5MaxSide) &&
-            lengthCanHold(d.cinfo, f))
+        if (w >= 1 && h >= 1 && lengthCanHold(d.cinfo, f) && admitPicture(w, h, coefficientBytes(d.cinfo)))
             picture = newPicture(static_cast<int>(w), static_cast<int>(h), 24);
+        std::optional<ReadProgress> bar;
         if (picture) {
+            bar.emplace(h);
+            d.progress.bar = &*bar;
+            d.progress.range = h;
             // Read before the decode: finishing it releases the saved segments.
             picture->orientation = orientationOf(d.cinfo);
             const std::size_t rowBytes = ik5RowBytes(static_cast<int>(w), 24);
@@ -220,6 +282,8 @@ HIK5PICTURE loadJpeg(std::FILE* f)
                 ok = decodeBgrRows(&d, rowsOf(picture), rowBytes);
             }
             if (ok) {
+                // The library's last call comes before its last band of rows.
+                bar->reach(h);
                 // Fill bytes at the rows' ends are defined as zero.
                 const std::size_t used = 3 * static_cast<std::size_t>(w);
                 if (used != rowBytes)

@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <png.h>
@@ -19,8 +20,11 @@ namespace platform::ik5 {
 
 namespace {
 
-[[noreturn]] void jumpOnError(png_structp png, png_const_charp)
+[[noreturn]] void jumpOnError(png_structp png, png_const_charp message)
 {
+    // What the library says when one of its blocks cannot be had.
+    if (message && std::strstr(message, "of memory"))
+        noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory);
     png_longjmp(png, 1);
 }
 
@@ -30,21 +34,58 @@ struct PngDecoder {
     png_structp png;
     png_infop info;
     png_uint_32 width, height;
+    int depth, colour, passes;
     std::uint64_t packedBytes; // the file's rows before compression
+    ReadProgress* bar;
+    std::uint64_t rowsDone;
 };
 
+// The header: the picture's size is judged before anything of that size is
+// allocated.
 bool readInfo(PngDecoder* d, std::FILE* f)
 {
     if (setjmp(png_jmpbuf(d->png)))
         return false;
     png_init_io(d->png, f);
-    png_set_user_limits(d->png, kIk5MaxSide, kIk5MaxSide);
+    // Any size the format allows reaches the size check (the library's own
+    // limit would refuse a large picture as damaged).
+    png_set_user_limits(d->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(d->png, d->info);
-    int depth = 0, colour = 0, interlace = 0;
-    png_get_IHDR(d->png, d->info, &d->width, &d->height, &depth, &colour, &interlace, nullptr, nullptr);
-    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(depth) * png_get_channels(d->png, d->info);
+    int interlace = 0;
+    png_get_IHDR(d->png, d->info, &d->width, &d->height, &d->depth, &d->colour, &interlace, nullptr, nullptr);
+    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(d->depth) * png_get_channels(d->png, d->info);
     // One filter byte per row and the packed samples.
     d->packedBytes = static_cast<std::uint64_t>(d->height) * (1 + (d->width * bitsPerPixel + 7) / 8);
+    return true;
+}
+
+// Rows the library reads over all passes: every row of a plain file, and of
+// an interlaced one the rows of each of its seven passes.
+std::uint64_t rowsRead(std::uint64_t height, int passes)
+{
+    if (passes <= 1)
+        return height;
+    static const std::uint64_t kStart[7] = {0, 0, 4, 0, 2, 0, 1}, kStep[7] = {8, 8, 8, 4, 4, 2, 2};
+    std::uint64_t rows = 0;
+    for (int p = 0; p < 7; ++p)
+        rows += height > kStart[p] ? (height - kStart[p] + kStep[p] - 1) / kStep[p] : 0;
+    return rows;
+}
+
+// Called after each row the file gives (of any pass).
+void onRow(png_structp png, png_uint_32, int)
+{
+    auto* d = static_cast<PngDecoder*>(png_get_error_ptr(png));
+    if (d && d->bar)
+        d->bar->reach(++d->rowsDone);
+}
+
+// The transformations to 8-bit blue-green-red rows.
+bool prepareRows(PngDecoder* d)
+{
+    if (setjmp(png_jmpbuf(d->png)))
+        return false;
+    const int depth = d->depth, colour = d->colour;
     if (depth == 16)
         png_set_strip_16(d->png);
     if (colour == PNG_COLOR_TYPE_PALETTE)
@@ -57,7 +98,7 @@ bool readInfo(PngDecoder* d, std::FILE* f)
     // After the expansions: a transparency chunk has become alpha too.
     png_set_strip_alpha(d->png);
     png_set_bgr(d->png);
-    png_set_interlace_handling(d->png);
+    d->passes = png_set_interlace_handling(d->png);
     png_read_update_info(d->png, d->info);
     return png_get_rowbytes(d->png, d->info) == static_cast<png_size_t>(d->width) * 3;
 }
@@ -113,15 +154,19 @@ std::vector<png_bytep> topDown(std::uint8_t* rows, std::size_t rowBytes, std::si
 HIK5PICTURE loadPng(std::FILE* f)
 {
     PngDecoder d{};
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, silentWarning);
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, jumpOnError, silentWarning);
     if (!d.png)
         return nullptr;
     d.info = png_create_info_struct(d.png);
     HIK5PICTURE picture = nullptr;
-    if (d.info && readInfo(&d, f) && d.width >= 1 && d.width <= static_cast<png_uint_32>(kIk5MaxSide) &&
-        d.height >= 1 && d.height <= static_cast<png_uint_32>(kIk5MaxSide) && lengthCanHold(f, d.packedBytes))
+    if (d.info && readInfo(&d, f) && lengthCanHold(f, d.packedBytes) && admitPicture(d.width, d.height) &&
+        prepareRows(&d))
         picture = newPicture(static_cast<int>(d.width), static_cast<int>(d.height), 24);
+    std::optional<ReadProgress> bar;
     if (picture) {
+        bar.emplace(rowsRead(d.height, d.passes));
+        d.bar = &*bar;
+        png_set_read_status_fn(d.png, onRow);
         // Nothing is written to the block before the rows arrive: a file that
         // ends early costs only the rows it had.
         const int w = static_cast<int>(d.width);

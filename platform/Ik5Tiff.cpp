@@ -210,33 +210,6 @@ private:
     bool flipRows_, flipColumns_;
 };
 
-// The frame's progress bar follows the rows read, unless an operation of the
-// caller already shows its own; every step delivers pending events.
-class ReadProgress {
-public:
-    explicit ReadProgress(std::uint32_t rows) : host_(rowHost()), own_(!host_.progressVisible())
-    {
-        if (own_) {
-            host_.setProgressRange(0, static_cast<int>(rows));
-            host_.setProgressPos(0);
-        }
-    }
-    ~ReadProgress()
-    {
-        if (own_)
-            host_.endProgress();
-    }
-    ReadProgress(const ReadProgress&) = delete;
-    ReadProgress& operator=(const ReadProgress&) = delete;
-    RowHost& host() { return host_; }
-    // The advance of a step over this many rows.
-    int advance(std::uint32_t rows) const { return own_ ? static_cast<int>(rows) : 0; }
-
-private:
-    RowHost& host_;
-    bool own_;
-};
-
 // Pixels converted per call of the library: a raster of about 2 MB.
 constexpr std::size_t kRasterPixels = std::size_t{512} << 10;
 
@@ -405,8 +378,8 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
     RgbaConverter conv;
-    if (w < 1 || w > static_cast<std::uint32_t>(kIk5MaxSide) || h < 1 || h > static_cast<std::uint32_t>(kIk5MaxSide) ||
-        !dataCanHold(tif.get(), static_cast<std::uint64_t>(st.st_size), w, h) || !conv.begin(tif.get()))
+    if (w < 1 || h < 1 || !dataCanHold(tif.get(), static_cast<std::uint64_t>(st.st_size), w, h) ||
+        !admitPicture(w, h) || !conv.begin(tif.get()))
         return nullptr;
     std::unique_ptr<Ik5Picture> picture;
     try {

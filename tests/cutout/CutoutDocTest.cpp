@@ -2,7 +2,9 @@
 #include "CFwImage.h"
 #include "CutoutProgram.h"
 #include "Fakes.h"
+#include "FileAccess.h"
 #include "ImageFixtures.h"
+#include "MessageSink.h"
 #include "PeakMemory.h"
 #include "PictureFileTestSupport.h"
 #include "PolygonRegion.h"
@@ -16,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,9 +182,11 @@ TEST_F(CutoutDocTest, LoadFillsThreeImagesOfTheTargetSize)
     ASSERT_TRUE(doc.LoadCatchPhoto(path));
     EXPECT_EQ(doc.m_bBusy, 0);
     EXPECT_TRUE(host.frameEnabled);
-    // The photo's resampling shows no progress in this program.
-    EXPECT_EQ(host.beginProgressCalls, 0);
-    EXPECT_EQ(host.pos, 0);
+    // The bar shows the file's rows read, and ends with the read: the
+    // photo's resampling shows no progress in this program.
+    EXPECT_EQ(host.beginProgressCalls, 1);
+    EXPECT_EQ(host.endProgressCalls, 1);
+    EXPECT_EQ(host.pos, 3);
     for (CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage}) {
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->width, 5000);
@@ -209,8 +214,30 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
     const std::string flat = jpeg("flat.jpg", 5001, 1);
     const std::string junk = dir.file("junk.jpg");
     writeBytes(junk, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
+    const std::string huge = dir.file("huge.png");
+    writeBytes(huge, blackBitPng(16385, 16384));
     const std::string unsupported = "非対応のファイル形式です。\nファイルを読み込むことができません。";
-    for (const std::string& path : {dir.file("missing.jpg"), junk, flat}) {
+    const std::string tooLarge = "画像が大きすぎるため、ファイルを読み込むことができません。\n"
+                                 "画像の大きさ：16385 × 16384 画素\n"
+                                 "読み込める大きさ：268435456 画素（16384 × 16384）まで、幅・高さとも 30000 画素まで";
+    const struct {
+        std::string path;
+        std::function<void()> injure; // what the machine lacks
+        std::string message;
+    } cases[] = {
+        {dir.file("missing.jpg"), [] {}, unsupported},
+        {junk, [] {}, unsupported},
+        {flat, [] {}, unsupported},
+        {huge, [] {}, tooLarge},
+        // A valid photo: refused for the memory left, or running out while
+        // its display, its background copy or its resampling is made.
+        {good, [] { platform::setAvailableMemoryForTesting(1000); }, platform::kOutOfMemoryText},
+        {good, [] { Plane::failAllocationForTesting(1); }, platform::kOutOfMemoryText},
+        {good, [] { Plane::failAllocationForTesting(2); }, platform::kOutOfMemoryText},
+        {good, [] { Plane::failAllocationForTesting(3); }, platform::kOutOfMemoryText},
+    };
+    for (const auto& c : cases) {
+        const std::string& path = c.path;
         CCutoutDoc doc;
         doc.SetUi(&ui);
         ASSERT_TRUE(doc.LoadCatchPhoto(good));
@@ -219,7 +246,10 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
         ui.photoRefits = ui.workRefits = 0;
         sink.messages.clear();
         host.frameEnabled = false;
+        c.injure();
         EXPECT_FALSE(doc.LoadCatchPhoto(path)) << path;
+        platform::setAvailableMemoryForTesting(std::nullopt);
+        Plane::failAllocationForTesting(0);
         EXPECT_EQ(doc.m_pImage, before[0]);
         EXPECT_EQ(doc.m_pWorkImage, before[1]);
         EXPECT_EQ(doc.m_pCropImage, before[2]);
@@ -229,7 +259,7 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
         EXPECT_TRUE(host.frameEnabled);
         EXPECT_EQ(ui.photoRefits, 0);  // the panes keep what they show
         EXPECT_EQ(ui.workRefits, 0);
-        EXPECT_EQ(sink.messages, std::vector<std::string>{unsupported}) << path;
+        EXPECT_EQ(sink.messages, std::vector<std::string>{c.message}) << path;
     }
     // Busy on entry: refused, nothing changes.
     sink.messages.clear();
@@ -246,11 +276,17 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
 TEST_F(CutoutDocTest, CancelledReadShowsTheMessageOnceAndLeavesNoImages)
 {
     const std::string path = jpeg("tall.jpg", 8, 40);
+    // The file's reading delivers events as it shows its progress; the
+    // cancel comes while the photo is taken over, row by row, after it.
+    platform::ik5FreeMemory(platform::ik5FileLoad(path.c_str()));
+    const int readPumps = host.pumps;
+    ASSERT_GT(readPumps, 0);
+    host.pumps = 0;
     CCutoutDoc doc;
-    host.cancelAfterPumps = 5;
+    host.cancelAfterPumps = readPumps + 5;
     EXPECT_FALSE(doc.LoadCatchPhoto(path));
     EXPECT_EQ(sink.messages, std::vector<std::string>{kCancelled});
-    EXPECT_EQ(host.pumps, 6);
+    EXPECT_EQ(host.pumps, readPumps + 6);
     EXPECT_EQ(doc.m_pImage, nullptr);
     EXPECT_EQ(doc.m_pWorkImage, nullptr);
     EXPECT_EQ(doc.m_pCropImage, nullptr);

@@ -108,6 +108,9 @@ TEST_F(HandoverFixture, CroppedSavesWriteTheOutlineBoxAndResetTheCropImage)
         EXPECT_EQ(ui.asks[0].defaultExtension, c.ext);
         EXPECT_EQ(ui.asks[0].initialName, c.name);
         EXPECT_EQ(ui.busyWhileAsked[0], c.busyWhileAsked);
+        EXPECT_EQ(doc.m_bBusy, 0);
+        EXPECT_TRUE(host.frameEnabled);
+        EXPECT_EQ(host.waitDepth, 0);
         const std::unique_ptr<CFwImage> saved = readPicture(path);
         ASSERT_EQ(saved->width, 7);
         ASSERT_EQ(saved->height, 5);
@@ -120,9 +123,6 @@ TEST_F(HandoverFixture, CroppedSavesWriteTheOutlineBoxAndResetTheCropImage)
         EXPECT_EQ(doc.m_pCropImage->width, 10);
         EXPECT_EQ(doc.m_pCropImage->height, 16);
         EXPECT_TRUE(samePlane(doc.m_pCropImage->dispPixels, doc.m_pImage->dispPixels));
-        EXPECT_EQ(doc.m_bBusy, 0);
-        EXPECT_TRUE(host.frameEnabled);
-        EXPECT_EQ(host.waitDepth, 0);
     }
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -1,14 +1,20 @@
-// Picture-file fixtures: BMP files built byte by byte, a save-options fake and
-// the picture library loaded for the test's lifetime.
+// Picture-file fixtures: BMP files built byte by byte, flat JPEG and PNG files
+// made by their libraries, a save-options fake and the picture library loaded
+// for the test's lifetime. The benchmarks make their files with them too.
 #pragma once
 
 #include "Ik5.h"
 #include "Ik5Options.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
 
 namespace testing_support {
 
@@ -54,6 +60,113 @@ inline Bytes makeBmp(int w, int h, int bits, const std::function<int(int, int, i
         }
     }
     return b;
+}
+
+// A real w x h JPEG (grey or colour, baseline or progressive, Huffman or
+// arithmetic coding) of a flat grey.
+inline Bytes makeJpeg(int w, int h, int components, bool progressive, bool arithmetic = false)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = components;
+    c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    c.arith_code = arithmetic ? TRUE : FALSE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w * components), 128);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes b(out, out + size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return b;
+}
+
+// The file's last scan, with the Huffman tables written just before it,
+// repeated until the file has `scans` scans. Repeats of a progressive file's
+// last refinement scan of a flat picture hold nothing but end-of-band runs:
+// the library takes them in as a wrong progression it tolerates, walking
+// every block of the picture for each.
+inline Bytes withScans(Bytes b, int scans)
+{
+    std::size_t lastTables = 0, lastScan = 0, end = 0;
+    int count = 0;
+    std::size_t i = 2;
+    while (i + 1 < b.size() && b[i] == 0xFF) {
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xD9) {
+            end = i;
+            break;
+        }
+        if (i + 4 > b.size())
+            break;
+        const std::size_t length = static_cast<std::size_t>(b[i + 2]) << 8 | b[i + 3];
+        const bool tables = marker == 0xC4;
+        if (tables && (lastTables < lastScan || lastTables == 0))
+            lastTables = i; // the first of the tables before the next scan
+        std::size_t next = i + 2 + length;
+        if (marker == 0xDA) {
+            ++count;
+            lastScan = i;
+            // Coded data up to the next marker that is no stuffed byte and
+            // no restart.
+            while (next + 1 < b.size() && !(b[next] == 0xFF && b[next + 1] != 0 && (b[next + 1] < 0xD0 || b[next + 1] > 0xD7)))
+                ++next;
+        }
+        i = next;
+    }
+    if (end == 0 || lastScan == 0 || count > scans)
+        return b; // nothing to repeat
+    const std::size_t from = lastTables != 0 && lastTables < lastScan ? lastTables : lastScan;
+    const Bytes repeat(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(end));
+    Bytes out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(end));
+    for (int n = count; n < scans; ++n)
+        out.insert(out.end(), repeat.begin(), repeat.end());
+    out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(end), b.end());
+    return out;
+}
+
+// A PNG writer's output appended to out.
+inline void writeInto(png_structp png, Bytes& out)
+{
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+}
+
+// A 1-bit grey PNG of w x h, all black: a few bytes per megapixel.
+inline Bytes blackBitPng(int w, int h)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    writeInto(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 1, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    std::vector<png_byte> row(png_get_rowbytes(png, info), 0);
+    for (int r = 0; r < h; ++r)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 // The payload of an APP1 segment: "Exif\0\0", a TIFF header in either byte

@@ -6,6 +6,7 @@
 #include "FileAccess.h"
 #include "Ik5.h"
 #include "Ik5Internal.h"
+#include "MessageSink.h"
 #include "PolygonRegion.h"
 #include "WorkFolder.h"
 
@@ -44,38 +45,6 @@ struct PictureDeleter {
 };
 using PicturePtr = std::unique_ptr<platform::Ik5Picture, PictureDeleter>;
 
-// A real w x h JPEG (grey or colour, baseline or progressive, Huffman or
-// arithmetic coding) of a flat grey.
-Bytes makeJpeg(int w, int h, int components, bool progressive, bool arithmetic = false)
-{
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = components;
-    c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    if (progressive)
-        jpeg_simple_progression(&c);
-    c.arith_code = arithmetic ? TRUE : FALSE;
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(w * components), 128);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes b(out, out + size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return b;
-}
-
 // The frame header's height and width set to claim another size.
 Bytes claimJpegSize(Bytes b, int w, int h)
 {
@@ -107,13 +76,7 @@ Bytes makePng(int w, int h, int colour, int depth, const std::vector<png_color>&
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     Bytes out;
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        nullptr);
+    writeInto(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), depth, colour,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty())
@@ -413,6 +376,139 @@ TEST_F(HostileInputTest, PicturesBeyondTheAvailableMemoryAreRefused)
     platform::setAvailableMemoryForTesting(std::nullopt);
     PicturePtr p(platform::ik5FileLoad(path.c_str()));
     EXPECT_TRUE(p);
+}
+
+// A valid picture the memory cannot hold is told as such, never as a file of
+// the wrong format: refused from its size in every format, or running out
+// while its display is made.
+TEST_F(HostileInputTest, PicturesTheMemoryCannotHoldSayTheMemoryRanOut)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"jpeg", makeJpeg(400, 300, 3, false)},
+        {"progressive jpeg", makeJpeg(400, 300, 3, true)},
+        {"png", makePng(400, 300, PNG_COLOR_TYPE_RGB, 8)},
+        {"bmp", makeBmp(400, 300, 24, [](int x, int, int) { return x; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("valid", c.bytes);
+        platform::setAvailableMemoryForTesting(400 * 300 * 3);
+        CFwImage img;
+        EXPECT_FALSE(img.OpenImageFile24(path.c_str()));
+        EXPECT_EQ(platform::ik5LastLoadFailure().reason, platform::Ik5LoadFailure::Reason::OutOfMemory);
+        EXPECT_EQ(img.OpenFailureText("wrong format"), platform::kOutOfMemoryText);
+        platform::setAvailableMemoryForTesting(std::nullopt);
+
+        // The picture decoded, its display cannot be had.
+        Plane::failAllocationForTesting(1);
+        EXPECT_FALSE(img.OpenImageFile(path.c_str()));
+        EXPECT_EQ(img.OpenFailureText("wrong format"), platform::kOutOfMemoryText);
+        EXPECT_TRUE(img.IsDispEmpty());
+        EXPECT_EQ(img.dibHandle, nullptr);
+        Plane::failAllocationForTesting(0);
+
+        EXPECT_TRUE(img.OpenImageFile(path.c_str()));
+    }
+}
+
+// A progressive file is refused as damaged beyond a bound on its scans, which
+// no camera's or editor's file comes near; up to the bound it opens with the
+// pixels its scans give.
+TEST_F(HostileInputTest, JpegsOfThousandsOfScansAreRefusedAsDamaged)
+{
+    const Bytes plain = makeJpeg(64, 48, 3, true);
+    PicturePtr reference(platform::ik5FileLoad(write("plain.jpg", plain).c_str()));
+    ASSERT_TRUE(reference);
+    const struct {
+        int scans;
+        bool opens;
+    } cases[] = {{100, true}, {101, false}, {3000, false}, {20000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scans);
+        const Bytes bytes = withScans(plain, c.scans);
+        ASSERT_GT(bytes.size(), plain.size());
+        const std::string path = write("scans.jpg", bytes);
+        PicturePtr p(platform::ik5FileLoad(path.c_str()));
+        if (c.opens) {
+            ASSERT_TRUE(p);
+            ASSERT_EQ(platform::ik5Size(p.get()), platform::ik5Size(reference.get()));
+            EXPECT_EQ(std::memcmp(platform::ik5Lock(p.get()), platform::ik5Lock(reference.get()),
+                                  platform::ik5Size(p.get())),
+                      0);
+            continue;
+        }
+        EXPECT_FALSE(p);
+        EXPECT_EQ(platform::ik5LastLoadFailure().reason, platform::Ik5LoadFailure::Reason::Unreadable);
+        // Every open says what it says of any damaged file.
+        CFwImage img;
+        EXPECT_FALSE(img.OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright));
+        EXPECT_EQ(img.OpenFailureText("damaged"), "damaged");
+        EXPECT_TRUE(img.IsDispEmpty());
+    }
+}
+
+// The size ceiling: a 200-megapixel camera's photo passes, a picture past
+// 16384 x 16384 pixels or 30000 pixels a side does not, whatever the memory.
+TEST(PictureCeilingTest, SizesPastTheCeilingAreTooLarge)
+{
+    platform::setAvailableMemoryForTesting(std::uint64_t{1} << 50);
+    const struct {
+        std::uint64_t w, h;
+        bool admitted;
+    } cases[] = {
+        {16320, 12240, true}, // 200 megapixels
+        {16384, 16384, true},  {16385, 16384, false}, {16384, 16385, false}, {30000, 8000, true},
+        {30001, 1, false},     {1, 30001, false},     {30000, 30000, false}, {65535, 65535, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        EXPECT_EQ(platform::ik5::admitPicture(c.w, c.h), c.admitted);
+    }
+    platform::setAvailableMemoryForTesting(std::nullopt);
+}
+
+// Honest files of pictures past the ceiling, a few kilobytes for hundreds of
+// megapixels, are refused from their headers: nothing of their size is
+// allocated, and every open tells that the picture is too large, with its size.
+TEST_F(HostileInputTest, PicturesPastTheCeilingAreRefusedBeforeTheirDecode)
+{
+    const Bytes grey = makeJpeg(8, 8, 1, false), progressive = makeJpeg(16, 16, 1, true);
+    // Comment segments enough for the floor on the file's length (an eighth
+    // of a byte per block).
+    const auto padded = [](Bytes b, std::size_t bytes) {
+        for (std::size_t n = 0; n < bytes; n += 65000)
+            b = padWithComment(std::move(b), 65000);
+        return b;
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::uint32_t w, h;
+    } cases[] = {
+        {"1-bit png", blackBitPng(16385, 16384), 16385, 16384},
+        {"1-bit png, a side past 30000", blackBitPng(30001, 8), 30001, 8},
+        {"baseline jpeg", padded(claimJpegSize(grey, 16400, 16400), 16400 / 8 * 16400 / 8 / 8), 16400, 16400},
+        {"progressive jpeg, a side past 30000", padded(claimJpegSize(progressive, 30008, 64), 65000), 30008, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("huge", c.bytes);
+        const long before = peakRssKb();
+        EXPECT_EQ(platform::ik5FileLoad(path.c_str()), nullptr);
+        EXPECT_LT(peakRssKb() - before, 100 * 1024) << "kB of peak memory for a refused file";
+        const platform::Ik5LoadFailure failure = platform::ik5LastLoadFailure();
+        EXPECT_EQ(failure.reason, platform::Ik5LoadFailure::Reason::TooLarge);
+        EXPECT_EQ(failure.width, c.w);
+        EXPECT_EQ(failure.height, c.h);
+        CFwImage img;
+        EXPECT_FALSE(img.OpenImageFile(path.c_str()));
+        const std::string text = img.OpenFailureText("damaged");
+        EXPECT_EQ(text.rfind("画像が大きすぎるため、ファイルを読み込むことができません。", 0), 0u) << text;
+        EXPECT_NE(text.find(std::to_string(c.w) + " × " + std::to_string(c.h)), std::string::npos) << text;
+    }
 }
 
 // Pipes stand where files are expected: every reader refuses them at once,

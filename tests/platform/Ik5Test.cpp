@@ -2,14 +2,18 @@
 #include "Ik5.h"
 
 #include "../image/PictureFileTestSupport.h"
+#include "Fakes.h"
+#include "ReadProgressCheck.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,6 +354,39 @@ TEST_F(Ik5Test, FailedSavesKeepTheTargetAndLeaveNoTemporary)
     // A successful save replaces the file.
     ASSERT_TRUE(platform::ik5BmpFileSave(target.c_str(), p.get()));
     EXPECT_EQ(readBytes(target).size(), 54u + 200 * 900);
+}
+
+} // namespace
+
+namespace {
+
+// Reading a JPEG or PNG file steps the frame's progress bar as a TIFF file's
+// reading does, and ends it with the read; an operation that already shows
+// its own progress keeps it.
+TEST_F(Ik5Test, JpegAndPngReadingShowOnTheProgressBar)
+{
+    const PicturePtr picture = patternPicture(200, 900);
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> save;
+    } cases[] = {
+        {"baseline jpeg", [&](const std::string& p) { return platform::ik5JpegFileSave(p.c_str(), picture.get(), 0, 90); }},
+        {"progressive jpeg",
+         [&](const std::string& p) { return platform::ik5JpegFileSave(p.c_str(), picture.get(), 1, 90); }},
+        {"png", [&](const std::string& p) { return platform::ik5PngFileSave(p.c_str(), picture.get(), 0); }},
+        {"interlaced png", [&](const std::string& p) { return platform::ik5PngFileSave(p.c_str(), picture.get(), 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstalledFakes fakes;
+        const std::string path = dir.file("progress");
+        ASSERT_TRUE(c.save(path));
+        const std::vector<int> positions = expectReadProgress(fakes, path);
+        // A step every few rows from the first band on, up to every row read.
+        ASSERT_GT(positions.size(), 10u);
+        EXPECT_GT(positions.front(), 0);
+        EXPECT_GE(positions.back(), 900);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "../image/PictureFileTestSupport.h"
 #include "Fakes.h"
+#include "ReadProgressCheck.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -233,30 +234,9 @@ TEST_F(Ik5TiffTest, RowsReadShowOnTheProgressBar)
     InstalledFakes fakes;
     const std::string path = dir.file("p.tif");
     writeTiff(path, {"one strip", 600, 3000, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW});
-    std::vector<int> positions; // where each step delivered events
-    fakes.host.onPump = [&](RecordingRowHost& h) {
-        EXPECT_EQ(h.high, 3000);
-        positions.push_back(h.pos);
-    };
-    PicturePtr p(platform::ik5FileLoad(path.c_str()));
-    ASSERT_TRUE(p);
-    ASSERT_GT(positions.size(), 1u); // more than one band, each delivering events
-    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    const std::vector<int> positions = expectReadProgress(fakes, path);
+    ASSERT_FALSE(positions.empty());
     EXPECT_EQ(positions.back(), 3000);
-    EXPECT_EQ(fakes.host.beginProgressCalls, 1);
-    EXPECT_EQ(fakes.host.endProgressCalls, 1);
-    EXPECT_FALSE(fakes.host.visible);
-    EXPECT_EQ(fakes.host.waitDepth, 0);
-
-    fakes.host.onPump = nullptr;
-    fakes.host.visible = true;
-    fakes.host.high = 7;
-    fakes.host.pos = 2;
-    p.reset(platform::ik5FileLoad(path.c_str()));
-    ASSERT_TRUE(p);
-    EXPECT_TRUE(fakes.host.visible);
-    EXPECT_EQ(fakes.host.high, 7);
-    EXPECT_EQ(fakes.host.pos, 2);
 }
 
 } // namespace
