@@ -15,6 +15,9 @@
 #include "TextFit.h"
 
 #include "CCompositeImageDlg.h"
+#include "CFillDlg.h"
+#include "CShapePropertiesDlg.h"
+#include "SensitivityDlg.h"
 #include "COutlineDlg.h"
 #include "CPhotoMosaicDlg.h"
 #include "CToneDlg.h"
@@ -234,8 +237,8 @@ QRect inDialog(const QWidget* w, const QDialog& d)
 }
 
 // The arrangement survives the fitting of the texts: no push button lies
-// across a group box's edge; a radio button or check box in a group box
-// lies in its contents area, clear of its title and frame lines; a label's text keeps clear of the
+// across a group box's edge; a control in a group box lies in its contents
+// area, clear of its title and frame lines; a label's text keeps clear of the
 // groove of a slider beside it; OK stays before ｷｬﾝｾﾙ, left of it on its row
 // or above it in its column; and the dialog is not much wider than its
 // template.
@@ -247,12 +250,14 @@ void expectArrangementKept(QDialog& d)
             continue;
         const QRect box = inDialog(group, d);
         const QRect inner = groupBoxContents(group).translated(box.topLeft());
-        for (QAbstractButton* b : buttons) {
-            const QRect r = inDialog(b, d);
-            if (!b->isVisible() || !r.intersects(box))
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            const QRect r = inDialog(w, d);
+            const bool placed = w->parentWidget() == group || w->parentWidget() == group->parentWidget();
+            if (!w->isVisible() || !placed || qobject_cast<QGroupBox*>(w) || !r.intersects(box))
                 continue;
-            const std::string text = b->text().toStdString() + " / " + group->title().toStdString();
-            if (qobject_cast<QPushButton*>(b)) {
+            const std::string text =
+                (w->objectName() + QLatin1Char(' ') + textOf(w) + QStringLiteral(" / ") + group->title()).toStdString();
+            if (qobject_cast<QPushButton*>(w)) {
                 EXPECT_TRUE(box.contains(r)) << text << ": across the group's edge";
             } else {
                 EXPECT_TRUE(inner.contains(r)) << text << ": on the frame line";
@@ -439,6 +444,37 @@ TEST_P(ShownDialogAtFont, PhotoMosaicAndCompositeImageTextsAreWhole)
             expectTextsWhole(*dlg);
             expectArrangementKept(*dlg);
             cancel(*dlg);
+        });
+        dlg->exec();
+        EXPECT_TRUE(acted);
+    }
+}
+
+// The fill, point-sensitivity and shape-properties dialogs, opened by their
+// own commands, follow the desktop's font and keep their texts whole and
+// their shape at it.
+TEST_P(ShownDialogAtFont, DialogsOutsideTheTablesFollowTheDesktopFont)
+{
+    FillDialogValues fill;
+    const std::function<std::unique_ptr<QDialog>()> makers[] = {
+        [&] { return std::make_unique<CFillDlg>(fill); },
+        [] { return std::make_unique<CPointSensitivityDlg>(PointSensitivityLook::layoutProgram()); },
+        [] { return std::make_unique<CPointSensitivityDlg>(PointSensitivityLook::cutoutProgram()); },
+        [] { return std::make_unique<CShapePropertiesDlg>(); },
+    };
+    for (const auto& make : makers) {
+        const std::unique_ptr<QDialog> dlg = make();
+        SCOPED_TRACE(dlg->windowTitle().toStdString());
+        bool acted = false;
+        QTimer::singleShot(0, dlg.get(), [&] {
+            acted = true;
+            processPaints();
+            saveShot(*dlg, dlg->metaObject()->className());
+            EXPECT_EQ(dlg->font().pointSize(), QApplication::font().pointSize());
+            expectTextsWhole(*dlg);
+            expectArrangementKept(*dlg);
+            cancel(*dlg);
+            dlg->reject();
         });
         dlg->exec();
         EXPECT_TRUE(acted);
