@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <vector>
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr int kMaxGap = 4;     // the gap kept before a pushed control
+// A slider's groove begins at its edge: a label's text beside it keeps this
+// far from it, or its last character runs into the groove.
+constexpr int kSliderGap = 4;
 constexpr int kBoxMargin = 6;  // between a group box's edge and its contents
 constexpr int kDialogMargin = 7;
 constexpr int kMaxDepth = 8;
@@ -62,6 +66,7 @@ struct Axis {
 constexpr Axis kRightward{false}, kDownward{true};
 
 void grow(QWidget* w, int extent, int depth, Axis axis);
+void pushAlong(QWidget* w, const QRect& old, int depth, Axis axis);
 
 // Moves w by offset; a group box takes along the controls that lie in it.
 void moveWithContents(QWidget* w, QPoint offset)
@@ -72,6 +77,33 @@ void moveWithContents(QWidget* w, QPoint offset)
             if (s != w && r.contains(s->geometry()))
                 s->move(s->pos() + offset);
     w->move(r.topLeft() + offset);
+}
+
+// s lies shift pixels too far back along the axis: it moves on, pushing
+// what it reaches in turn, or gives up some of its length.
+void giveWay(QWidget* s, int shift, int depth, Axis axis)
+{
+    QWidget* parent = s->parentWidget();
+    const QRect r = s->geometry();
+    if (!axis.down && qobject_cast<QSlider*>(s) && r.width() >= 3 * shift) {
+        // A slider gives up some of its length instead, and so do the
+        // sliders that start in the same column: the rows stay aligned.
+        for (QWidget* peer : shownChildren(parent))
+            if (qobject_cast<QSlider*>(peer) && peer->geometry().left() == r.left())
+                peer->setGeometry(peer->geometry().adjusted(shift, 0, 0, 0));
+        return;
+    }
+    if (!axis.down && qobject_cast<QProgressBar*>(s) && r.width() >= 2 * shift) {
+        s->setGeometry(r.adjusted(shift, 0, 0, 0));  // so does a progress bar, down to half
+        return;
+    }
+    moveWithContents(s, axis.offset(shift));
+    // A hidden control is carried along, for the dialog may show it later,
+    // but pushes nothing: hidden controls lying under shown ones (a radio
+    // button the user never gets) would push the shown ones and each other
+    // across the dialog.
+    if (!s->isHidden())
+        pushAlong(s, r, depth + 1, axis);
 }
 
 // w was at old and now ends further along the axis: moves the siblings it
@@ -101,22 +133,8 @@ void pushAlong(QWidget* w, const QRect& old, int depth, Axis axis)
             continue;
         const int gap = std::clamp(axis.start(r) - axis.end(old) - 1, 0, kMaxGap);
         const int shift = axis.end(now) + 1 + gap - axis.start(r);
-        if (shift <= 0)
-            continue;
-        if (!axis.down && qobject_cast<QSlider*>(s) && r.width() >= 3 * shift) {
-            // A slider gives up some of its length instead, and so do the
-            // sliders that start in the same column: the rows stay aligned.
-            for (QWidget* peer : shownChildren(parent))
-                if (qobject_cast<QSlider*>(peer) && peer->geometry().left() == r.left())
-                    peer->setGeometry(peer->geometry().adjusted(shift, 0, 0, 0));
-            continue;
-        }
-        if (!axis.down && qobject_cast<QProgressBar*>(s) && r.width() >= 2 * shift) {
-            s->setGeometry(r.adjusted(shift, 0, 0, 0));  // so does a progress bar, down to half
-            continue;
-        }
-        moveWithContents(s, axis.offset(shift));
-        pushAlong(s, r, depth + 1, axis);
+        if (shift > 0)
+            giveWay(s, shift, depth, axis);
     }
 }
 
@@ -129,6 +147,65 @@ void grow(QWidget* w, int extent, int depth, Axis axis)
     pushAlong(w, old, depth, axis);
 }
 
+// A larger font's title takes more of a group box's top and lowers its
+// frame line: the controls in the box (its own, or those lying over it) move
+// down into its contents area, clear of the line, and the box grows by as
+// much, pushing what lies below it.
+void clearTitle(QGroupBox* box)
+{
+    if (box->layout())
+        return;  // its layout keeps its contents clear of the title
+    const int contentsTop = groupBoxContents(box).top();
+    const QRect area = box->geometry();
+    std::vector<QWidget*> inside;
+    int top = area.bottom();
+    const auto take = [&](QWidget* w, int y) {
+        inside.push_back(w);
+        if (!w->isHidden())
+            top = std::min(top, y);
+    };
+    for (QWidget* w : placedChildren(box, true))
+        take(w, w->y());
+    for (QWidget* s : placedChildren(box->parentWidget(), true))
+        if (s != box && area.contains(s->geometry()))
+            take(s, s->y() - area.y());
+    const int shift = contentsTop - top;
+    if (shift <= 0 || top == area.bottom())
+        return;
+    for (QWidget* w : inside)
+        w->move(w->pos() + QPoint(0, shift));
+    grow(box, area.height() + shift, 0, kDownward);
+}
+
+void clearTitles(QWidget* parent)
+{
+    for (QWidget* w : shownChildren(parent))
+        if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            clearTitles(box);
+            clearTitle(box);
+        }
+}
+
+// Where the label's text ends, by its alignment.
+int textEnd(const QLabel* label)
+{
+    const int width = std::min(textWidthNeeded(label), label->width());
+    const Qt::Alignment a = label->alignment();
+    const int left = a & Qt::AlignRight ? label->width() - width : a & Qt::AlignHCenter ? (label->width() - width) / 2 : 0;
+    return label->x() + left + width - 1;
+}
+
+void clearSliders(QLabel* label)
+{
+    const QRect r = label->geometry();
+    for (QWidget* s : shownChildren(label->parentWidget()))
+        if (qobject_cast<QSlider*>(s) && kRightward.inTheWay(s->geometry(), r)) {
+            const int shift = textEnd(label) + 1 + kSliderGap - s->x();
+            if (shift > 0)
+                giveWay(s, shift, 0, kRightward);
+        }
+}
+
 void fitChildren(QWidget* parent)
 {
     for (QWidget* w : shownChildren(parent)) {
@@ -138,6 +215,8 @@ void fitChildren(QWidget* parent)
         // Heights once the width is settled: a wrapped text needs fewer
         // lines at a greater width.
         grow(w, textHeightNeeded(w), 0, kDownward);
+        if (auto* label = qobject_cast<QLabel*>(w); label && textWidthNeeded(label) > 0)
+            clearSliders(label);
     }
     // Contents a group box (as parent) no longer holds widen it.
     if (auto* box = qobject_cast<QGroupBox*>(parent)) {
@@ -174,8 +253,32 @@ QSize lineEditChrome(const QLineEdit* edit)
 }
 
 const char* const kReservedText = "reservedText";
+const char* const kTemplateSize = "templateSize";
 
 } // namespace
+
+QRect groupBoxContents(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    if (!box->title().isEmpty())
+        option.subControls |= QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, box);
+}
+
+QSize templateSize(const QWidget* dialog)
+{
+    return dialog->property(kTemplateSize).toSize();
+}
 
 int textWidthNeeded(const QWidget* control)
 {
@@ -261,6 +364,9 @@ void fitTextControls(QWidget* dialog)
 {
     if (!dialog)
         return;
+    if (!dialog->property(kTemplateSize).isValid())
+        dialog->setProperty(kTemplateSize, dialog->size());
+    clearTitles(dialog);
     fitChildren(dialog);
     int right = 0, bottom = 0;
     for (QWidget* w : shownChildren(dialog)) {

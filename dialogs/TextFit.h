@@ -1,6 +1,6 @@
 // Fitting the text controls of a dialog laid out in fixed places to the font
 // in use, so that no label, radio button, check box, push button or value box
-// cuts its text off. Each control keeps its place; a control that grows wider
+// cuts its text off, and no control lies on a group box's frame line. Each control keeps its place; a control that grows wider
 // pushes the controls to its right on the same line along (keeping a small
 // gap), one that grows taller pushes the controls below it in its column
 // down; a group box grows round what it holds, and the dialog grows when its
@@ -11,11 +11,23 @@
 
 #include <functional>
 
+#include <QRect>
+#include <QSize>
+
+class QGroupBox;
 class QLineEdit;
 class QSlider;
 class QWidget;
 
 void fitTextControls(QWidget* dialog);
+
+// The size the dialog had when its texts were first fitted: its template's
+// (invalid before that).
+QSize templateSize(const QWidget* dialog);
+
+// Where the style lets a group box's contents lie, clear of its title and
+// frame lines, in the box's coordinates.
+QRect groupBoxContents(const QGroupBox* box);
 
 // The width a text control needs to show all of its text (0 for other
 // widgets and for word-wrapped labels, which wrap instead). A line edit

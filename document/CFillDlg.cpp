@@ -2,6 +2,7 @@
 
 #include "MessageSink.h"
 #include "Profile.h"
+#include "TextFit.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -94,6 +95,7 @@ CFillDlg::CFillDlg(FillDialogValues& values, QWidget* parent) : QDialog(parent),
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     OnInitDialog();
+    fitTextControls(this);
 }
 
 void CFillDlg::OnInitDialog()

@@ -1,6 +1,7 @@
 #include "SensitivityDlg.h"
 
 #include "SensitivityProfile.h"
+#include "TextFit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,9 +38,6 @@ CPointSensitivityDlg::CPointSensitivityDlg(const PointSensitivityLook& look, QWi
     : QDialog(parent), maximum_(look.maximum)
 {
     setWindowTitle(look.caption);
-    QFont f = font();
-    f.setPointSize(9);
-    setFont(f);
 
     m_wndSlider = new QSlider(Qt::Horizontal, this);
     m_wndSlider->setObjectName(QStringLiteral("slider1066"));
@@ -50,7 +48,9 @@ CPointSensitivityDlg::CPointSensitivityDlg(const PointSensitivityLook& look, QWi
     m_wndValueEdit->setObjectName(QStringLiteral("edit1055"));
     m_wndValueEdit->setReadOnly(true);
     m_wndValueEdit->setAlignment(Qt::AlignRight);
-    m_wndValueEdit->setFixedWidth(80);
+    // As wide as its widest text at the desktop's font, 80 pixels at least.
+    reserveText(m_wndValueEdit, QString::number(look.maximum) + QStringLiteral("ピクセル"));
+    m_wndValueEdit->setFixedWidth(std::max(80, textWidthNeeded(m_wndValueEdit)));
 
     auto* labels = new QHBoxLayout;
     if (!look.topLabel.isEmpty()) {

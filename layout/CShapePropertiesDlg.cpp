@@ -1,5 +1,7 @@
 #include "CShapePropertiesDlg.h"
 
+#include "TextFit.h"
+
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
@@ -83,9 +85,6 @@ CShapePropertiesDlg::CShapePropertiesDlg() : QDialog(nullptr, Qt::Tool | Qt::Win
 {
     setWindowTitle(QStringLiteral("図形のプロパティ"));
     setFixedSize(dluRect(0, 0, 135, 219).size());
-    QFont f = font();
-    f.setPointSize(9);
-    setFont(f);
 
     place(new QGroupBox(QStringLiteral("透明度の設定"), this), -1, 7, 7, 121, 87, true);
     m_sliderOpacity = place(new QSlider(Qt::Horizontal, this), 1066, 17, 37, 100, 15, true);
@@ -129,6 +128,7 @@ CShapePropertiesDlg::CShapePropertiesDlg() : QDialog(nullptr, Qt::Tool | Qt::Win
     connect(m_btnGrad[2], &QPushButton::clicked, this, &CShapePropertiesDlg::OnChangeGradColor3);
     connect(m_comboGradientShape, &QComboBox::activated, this, &CShapePropertiesDlg::OnSelchangeGradientShape);
     connect(m_sliderOpacity, &QSlider::valueChanged, this, &CShapePropertiesDlg::OnCustomDrawSlider);
+    fitTextControls(this);  // the desktop's font
 }
 
 int CShapePropertiesDlg::DoModal()

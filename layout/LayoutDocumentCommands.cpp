@@ -133,7 +133,7 @@ void registerLayoutDocumentCommands(platform::CommandTable& table)
     for (const auto& [id, run] :
          {std::pair{33151, &ShapeModel::LoadPointSet}, std::pair{33162, &ShapeModel::OnPastePointCoords},
           std::pair{33163, &ShapeModel::OnFixPoint}, std::pair{33164, &ShapeModel::OnUnfixPoint}})
-        table.setHandler(id, [run] {
+        table.setHandler(id, [run = run] {
             if (ShapeModel* model = currentModel()) {
                 shapeHost().confirmPendingEdit();
                 (model->*run)();

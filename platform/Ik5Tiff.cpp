@@ -153,13 +153,18 @@ public:
 
     // rows x width pixels of decoded data at the given offset of each plane
     // (rows fromSkew pixels longer than width) into raster, top row first.
+    // Separate planes need the readers' four plane pointers; the scanline
+    // reader hands its one buffer of contiguous data.
+    template <std::size_t N>
     void put(std::uint32_t* raster, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t rows,
-             std::int32_t fromSkew, std::uint8_t* const* planes, std::size_t offset)
+             std::int32_t fromSkew, std::uint8_t* const (&planes)[N], std::size_t offset)
     {
         if (contiguous()) {
             img_.put.contig(&img_, raster, x, y, width, rows, fromSkew, 0, planes[0] + offset);
             return;
         }
+        if constexpr (N < 4)
+            return;
         std::uint8_t* p0 = planes[0] + offset;
         std::uint8_t* p1 = colourPlanes_ > 1 ? planes[1] + offset : p0;
         std::uint8_t* p2 = colourPlanes_ > 1 ? planes[2] + offset : p0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses of the readers with clang and runs each one from
 # its seed corpus (files the programs' own writers make) and the kept
-# regression inputs in fuzz/corpus/.
+# regression inputs in fuzz/corpus/. The same build makes the three programs,
+# so that code no harness reaches cannot stop clang building them unseen.
 #   scripts/fuzz.sh            a short run of every harness (20000 inputs or a
 #                              minute, whichever ends first)
 #   scripts/fuzz.sh SECONDS    every harness for SECONDS seconds
@@ -27,7 +28,7 @@ fi
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DGYO_FUZZ=ON -DGYO_TESTS=OFF -DGYO_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_all
+cmake --build "$build" --target fuzz_all Scalmark Plakett Velloq
 
 seconds=${1:-0}
 shift || true

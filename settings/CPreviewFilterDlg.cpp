@@ -76,7 +76,7 @@ int CPreviewFilterDlg::exec()
     // The texts the mode set are whole at the font in use, and so is every
     // text an echo box shows over its slider's range.
     for (const auto& [slider, echo] : echoes_)
-        reserveSliderTexts(echo, *slider, [this, slider](int position) { return sliderEchoText(slider, position); });
+        reserveSliderTexts(echo, *slider, [this, s = slider](int position) { return sliderEchoText(s, position); });
     fitTextControls(this);
     return QDialog::exec();
 }

@@ -67,7 +67,7 @@ CCaptureSettingsDlg::CCaptureSettingsDlg() : QDialog(nullptr)
 
     auto* stop = new QGroupBox(QStringLiteral("コマ撮り停止の条件"), this);
     auto* stopGrid = new QGridLayout(stop);
-    auto addCheck = [this, stop](const QString& text, const char* id) {
+    auto addCheck = [stop](const QString& text, const char* id) {
         auto* box = new QCheckBox(text, stop);
         box->setObjectName(QString::fromLatin1(id));
         return box;

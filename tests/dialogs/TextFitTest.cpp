@@ -54,8 +54,9 @@ TEST(TextFit, AGrownLabelPushesItsLineAndItsGroupBoxAlong)
 }
 
 // Rows of label and slider: one long label takes room from the sliders of
-// its column, which keep their right ends; a control that already fits and
-// what lies far away stay as they were.
+// its column, which keep their right ends, its text 4 pixels clear of the
+// groove; a control that already fits and what lies far away stay as they
+// were.
 TEST(TextFit, SlidersOfAColumnGiveUpLengthTogether)
 {
     QDialog dialog;
@@ -66,7 +67,7 @@ TEST(TextFit, SlidersOfAColumnGiveUpLengthTogether)
     auto* second = placed<QSlider>(&dialog, QRect(42, 40, 200, 16));
     auto* far = placed<QLineEdit>(&dialog, QRect(300, 10, 40, 16));
     fitTextControls(&dialog);
-    const int shift = 10 + textWidthNeeded(longLabel) + 2 - 42;
+    const int shift = 10 + textWidthNeeded(longLabel) + 4 - 42;
     ASSERT_GT(shift, 0);
     ASSERT_LE(3 * shift, 200);
     EXPECT_EQ(first->geometry(), QRect(42 + shift, 10, 200 - shift, 16));

@@ -15,6 +15,9 @@
 #include "TextFit.h"
 
 #include "CCompositeImageDlg.h"
+#include "CFillDlg.h"
+#include "CShapePropertiesDlg.h"
+#include "SensitivityDlg.h"
 #include "COutlineDlg.h"
 #include "CPhotoMosaicDlg.h"
 #include "CToneDlg.h"
@@ -228,6 +231,68 @@ void expectTextsWhole(QDialog& d)
     }
 }
 
+QRect inDialog(const QWidget* w, const QDialog& d)
+{
+    return QRect(w->mapTo(&d, QPoint(0, 0)), w->size());
+}
+
+// The arrangement survives the fitting of the texts: no push button lies
+// across a group box's edge; a control in a group box lies in its contents
+// area, clear of its title and frame lines; a label's text keeps clear of the
+// groove of a slider beside it; OK stays before ｷｬﾝｾﾙ, left of it on its row
+// or above it in its column; and the dialog is not much wider than its
+// template.
+void expectArrangementKept(QDialog& d)
+{
+    const auto buttons = d.findChildren<QAbstractButton*>();
+    for (QGroupBox* group : d.findChildren<QGroupBox*>()) {
+        if (!group->isVisible())
+            continue;
+        const QRect box = inDialog(group, d);
+        const QRect inner = groupBoxContents(group).translated(box.topLeft());
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            const QRect r = inDialog(w, d);
+            const bool placed = w->parentWidget() == group || w->parentWidget() == group->parentWidget();
+            if (!w->isVisible() || !placed || qobject_cast<QGroupBox*>(w) || !r.intersects(box))
+                continue;
+            const std::string text =
+                (w->objectName() + QLatin1Char(' ') + textOf(w) + QStringLiteral(" / ") + group->title()).toStdString();
+            if (qobject_cast<QPushButton*>(w)) {
+                EXPECT_TRUE(box.contains(r)) << text << ": across the group's edge";
+            } else {
+                EXPECT_TRUE(inner.contains(r)) << text << ": on the frame line";
+            }
+        }
+    }
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+        if (!label->isVisible() || textWidthNeeded(label) == 0)
+            continue;
+        const QRect text = textRect(label).adjusted(-3, 0, 3, 0);
+        for (QObject* o : label->parent()->children())
+            if (auto* slider = qobject_cast<QSlider*>(o); slider && slider->isVisible()) {
+                EXPECT_FALSE(text.intersects(slider->geometry()))
+                    << label->text().toStdString() << " runs into slider " << slider->objectName().toStdString();
+            }
+    }
+    const QPushButton *ok = nullptr, *cancel = nullptr;
+    for (QAbstractButton* b : buttons)
+        if (auto* push = qobject_cast<QPushButton*>(b); push && push->isVisible()) {
+            if (push->text() == QStringLiteral("OK"))
+                ok = push;
+            else if (push->text() == QStringLiteral("ｷｬﾝｾﾙ"))
+                cancel = push;
+        }
+    if (ok && cancel) {
+        const QRect o = inDialog(ok, d), c = inDialog(cancel, d);
+        const bool row = o.top() == c.top() && o.right() < c.left();
+        const bool column = o.left() == c.left() && o.bottom() < c.top();
+        EXPECT_TRUE(row || column) << "OK at " << o.x() << ',' << o.y() << ", ｷｬﾝｾﾙ at " << c.x() << ',' << c.y();
+    }
+    if (const QSize laidOut = templateSize(&d); laidOut.isValid()) {
+        EXPECT_LE(d.width(), laidOut.width() * 5 / 4) << "template " << laidOut.width();
+    }
+}
+
 // The value boxes show their slider's ends whole as well.
 void expectTextsWholeAtSliderEnds(QDialog& d)
 {
@@ -290,6 +355,7 @@ TEST_P(ShownDialogAtFont, EveryTextFitsItsControlAndNoTextControlCoversAnother)
         open(c, [&](QDialog& d) {
             saveShot(d, describe(c));
             expectTextsWholeAtSliderEnds(d);
+            expectArrangementKept(d);
         });
     }
 }
@@ -376,7 +442,39 @@ TEST_P(ShownDialogAtFont, PhotoMosaicAndCompositeImageTextsAreWhole)
             processPaints();
             saveShot(*dlg, dlg->metaObject()->className());
             expectTextsWhole(*dlg);
+            expectArrangementKept(*dlg);
             cancel(*dlg);
+        });
+        dlg->exec();
+        EXPECT_TRUE(acted);
+    }
+}
+
+// The fill, point-sensitivity and shape-properties dialogs, opened by their
+// own commands, follow the desktop's font and keep their texts whole and
+// their shape at it.
+TEST_P(ShownDialogAtFont, DialogsOutsideTheTablesFollowTheDesktopFont)
+{
+    FillDialogValues fill;
+    const std::function<std::unique_ptr<QDialog>()> makers[] = {
+        [&] { return std::make_unique<CFillDlg>(fill); },
+        [] { return std::make_unique<CPointSensitivityDlg>(PointSensitivityLook::layoutProgram()); },
+        [] { return std::make_unique<CPointSensitivityDlg>(PointSensitivityLook::cutoutProgram()); },
+        [] { return std::make_unique<CShapePropertiesDlg>(); },
+    };
+    for (const auto& make : makers) {
+        const std::unique_ptr<QDialog> dlg = make();
+        SCOPED_TRACE(dlg->windowTitle().toStdString());
+        bool acted = false;
+        QTimer::singleShot(0, dlg.get(), [&] {
+            acted = true;
+            processPaints();
+            saveShot(*dlg, dlg->metaObject()->className());
+            EXPECT_EQ(dlg->font().pointSize(), QApplication::font().pointSize());
+            expectTextsWhole(*dlg);
+            expectArrangementKept(*dlg);
+            cancel(*dlg);
+            dlg->reject();
         });
         dlg->exec();
         EXPECT_TRUE(acted);
