@@ -39,7 +39,7 @@ done
 printf 'not a photo' > "$planted/sample_image.jpg"
 
 # Scalmark: sample photo, four points, cut-out, hand-over; it ends as soon as
-# Plakett has taken over.
+# Plakett has taken over, leaving its outline unsaved.
 cat > "$drive/Scalmark.drive" <<'SCRIPT'
 menu サンプル画像を開く
 rclick 50% 50%
@@ -52,6 +52,7 @@ menu 切り抜く
 menu レイアウト画面に進む
 await-minimised
 menu 終了
+answer いいえ
 SCRIPT
 # Plakett: on to Velloq once Scalmark has ended; it ends after Velloq.
 cat > "$drive/Plakett.drive" <<'SCRIPT'
