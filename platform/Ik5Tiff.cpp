@@ -373,7 +373,9 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
             ::close(fd);
         return nullptr;
     }
-    TIFF* raw = TIFFFdOpenExt(fd, name, "r", options.get());
+    // Read, not mapped: strips copied out of a mapping fault its pages in
+    // one by one, which costs the open more than reading them.
+    TIFF* raw = TIFFFdOpenExt(fd, name, "rm", options.get());
     if (!raw) {
         ::close(fd);
         return nullptr;
