@@ -1,5 +1,6 @@
 // Picture files on photo-sized pictures: JPEG and TIFF decoding into the
-// display, and JPEG and PNG saves of the reference picture, next to a plain
+// display, uncompressed TIFF and BMP opens next to a read of the same bytes
+// into a kept buffer, and JPEG and PNG saves of the reference picture, next to a plain
 // libpng encode at the same settings. The files are left in the bench folder so that the
 // libraries' own tools can be timed on the same input.
 //
@@ -10,6 +11,7 @@
 // make them, then time it (or run it under /usr/bin/time -v).
 #include "CFwImage.h"
 #include "Ik5.h"
+#include "PageFaults.h"
 #include "Reference.h"
 
 #include "../tests/image/PictureFileTestSupport.h"
@@ -22,6 +24,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -136,6 +139,95 @@ BENCHMARK(BM_OpenLzwTiffIntoDisplay)
     ->Args({8000, 6000, 0})
     ->Args({8000, 6000, 16})
     ->Unit(benchmark::kMillisecond);
+
+// Uncompressed files of the reference content: kind 0 a TIFF (one plain
+// strip run), 1 a 24-bit BMP.
+std::string uncompressedPath(int w, int h, int kind)
+{
+    const std::string path = benchFolder() + "/photo-" + std::to_string(w) + "x" + std::to_string(h) +
+                             (kind == 0 ? "-plain.tif" : ".bmp");
+    if (std::filesystem::exists(path))
+        return path;
+    CFwImage img;
+    makeReference(img, w, h);
+    platform::HIK5PICTURE p = platform::ik5CreateImage(w, h);
+    std::memcpy(platform::ik5Lock(p) + 40, img.dispPixels.data(), img.dispPixels.size());
+    if (kind == 0)
+        platform::ik5TiffFileSave(path.c_str(), p, 0);
+    else
+        platform::ik5BmpFileSave(path.c_str(), p);
+    platform::ik5FreeMemory(p);
+    return path;
+}
+
+// Arguments: width, height, kind (0 uncompressed TIFF, 1 BMP). The open into
+// the display, with the minor page faults per open.
+static void BM_OpenUncompressedIntoDisplay(benchmark::State& state)
+{
+    const std::string path = uncompressedPath(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                              static_cast<int>(state.range(2)));
+    state.SetLabel(state.range(2) == 0 ? "tiff" : "bmp");
+    CFwImage img;
+    warmedLoop(state, [&] {
+        if (!img.OpenImageFile24(path.c_str()))
+            state.SkipWithError("open failed");
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_OpenUncompressedIntoDisplay)->Args({5000, 3750, 0})->Args({5000, 3750, 1})->Unit(benchmark::kMillisecond);
+
+// The yardstick of the row above: the file decoded into a buffer kept across
+// runs, all an uncompressed decode must do: the TIFF's strips through libtiff
+// (unmapped, as the open reads), the BMP's bytes read as they stand. Beside
+// it, a memcpy of the picture's bytes between two kept buffers.
+static void BM_DecodeUncompressedIntoKeptBuffer(benchmark::State& state)
+{
+    const std::string path = uncompressedPath(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                              static_cast<int>(state.range(2)));
+    state.SetLabel(state.range(2) == 0 ? "tiff" : "bmp");
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    std::vector<unsigned char> kept(size, 1);
+    if (state.range(2) == 0) {
+        warmedLoop(state, [&] {
+            TIFF* tif = TIFFOpen(path.c_str(), "rm");
+            unsigned char* out = kept.data();
+            for (tstrip_t s = 0; tif && s < TIFFNumberOfStrips(tif); ++s) {
+                const tmsize_t got = TIFFReadEncodedStrip(tif, s, out, -1);
+                if (got < 0)
+                    break;
+                out += got;
+            }
+            if (tif)
+                TIFFClose(tif);
+            benchmark::ClobberMemory();
+        });
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    warmedLoop(state, [&] {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::pread(fd, kept.data() + done, size - done, static_cast<off_t>(done));
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        benchmark::ClobberMemory();
+    });
+    ::close(fd);
+}
+BENCHMARK(BM_DecodeUncompressedIntoKeptBuffer)->Args({5000, 3750, 0})->Args({5000, 3750, 1})->Unit(benchmark::kMillisecond);
+
+static void BM_MemcpyPictureBytes(benchmark::State& state)
+{
+    const std::size_t size = strideFor(static_cast<int>(state.range(0))) * static_cast<std::size_t>(state.range(1));
+    std::vector<unsigned char> from(size, 1), to(size, 2);
+    warmedLoop(state, [&] {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_MemcpyPictureBytes)->Args({5000, 3750})->Unit(benchmark::kMillisecond);
 
 static void BM_SaveJpegQuality100(benchmark::State& state)
 {

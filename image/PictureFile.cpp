@@ -100,6 +100,16 @@ public:
         return offBits + static_cast<std::uint64_t>(rowBytes()) * static_cast<std::uint64_t>(height()) <= size_;
     }
     bool sizeMatches(int w, int h) const { return width() == w && height() == h; }
+    // A file the picture library would read as it stands: a full information
+    // header, 24 bits, every row inside the file, within the pixel limit and
+    // the memory the library admits a picture with (any other file is
+    // refused by the library, with its reason).
+    bool plain24() const
+    {
+        const auto w = static_cast<std::uint64_t>(width()), h = static_cast<std::uint64_t>(height());
+        return valid() && le32(14) >= 40 && bitCount() == 24 && pixelsInside() && w * h <= platform::kIk5MaxPixels &&
+               platform::memoryFits(2 * (platform::kIk5HeaderSize + rowBytes() * h));
+    }
 
     // The 256 entries from offset 54; entries past the end of a short file are
     // black.
@@ -203,6 +213,42 @@ void beginOperation(const std::string& name, int high)
 }
 
 enum class SaveSource { Display, Over, Mask };
+
+// Display rows per cancel poll of an open: about a megabyte, so that the
+// events delivered cost little next to the rows while a cancel still answers
+// at once.
+int rowsPerPoll(std::size_t stride)
+{
+    return static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 20) / std::max<std::size_t>(stride, 1)));
+}
+
+enum class DirectRead { NotTaken, Cancelled, Done };
+
+// A plain 24-bit BMP's rows, bottom first and padded to 4 bytes, are the
+// display's own: read straight into it, a band of rows per cancel poll,
+// without the picture library's block and its copy. Any other file (and one
+// that cannot be opened) is left to the library.
+DirectRead readPlainBmp(const char* path, Plane& out)
+{
+    std::optional<BmpFile> file;
+    try {
+        file.emplace(path);
+    } catch (const FileException&) {
+        return DirectRead::NotTaken;
+    }
+    if (!file->plain24())
+        return DirectRead::NotTaken;
+    const int h = file->height();
+    Plane plane = Plane::allocate(file->width(), h, false);
+    const int band = rowsPerPoll(plane.stride());
+    for (int r = 0; r < h; r += band) {
+        file->readRows(r, std::min(band, h - r), plane.row(r));
+        if (!platform::pollContinue())
+            return DirectRead::Cancelled;
+    }
+    out = std::move(plane);
+    return DirectRead::Done;
+}
 
 } // namespace
 
@@ -313,6 +359,19 @@ bool CFwImage::OpenImageFile24(const char* path, Orientation orientation)
     try {
         ReleaseDib();
         dispPixels.reset();
+        Plane direct;
+        switch (readPlainBmp(path, direct)) {
+        case DirectRead::Cancelled: return false;
+        case DirectRead::Done:
+            openFailure = {};
+            width = direct.width();
+            height = direct.height();
+            bytesPerPixel = 3;
+            name = path;
+            dispPixels = std::move(direct);
+            return true;
+        case DirectRead::NotTaken: break;
+        }
         dibHandle = loadPicture(path, openFailure);
         if (!dibHandle)
             return false;
@@ -325,14 +384,20 @@ bool CFwImage::OpenImageFile24(const char* path, Orientation orientation)
         Plane disp = Plane::allocate(w, h, false);
         const std::uint8_t* rows = platform::ik5Lock(dibHandle) + platform::kIk5HeaderSize;
         const std::size_t used = 3 * static_cast<std::size_t>(w);
-        // Cancellable per row: events delivered and the busy flag read after
-        // each row. A cancel keeps the picture held and leaves no display.
-        for (int r = 0; r < h; ++r) {
+        // Cancellable per band of rows: events delivered and the busy flag
+        // read after each band. A cancel keeps the picture held and leaves no
+        // display.
+        const int band = rowsPerPoll(disp.stride());
+        for (int first = 0; first < h; first += band) {
+            const int n = std::min(band, h - first);
             if (tag == 1) {
-                std::memcpy(disp.row(r), rows + static_cast<std::size_t>(r) * disp.stride(), disp.stride());
+                std::memcpy(disp.row(first), rows + static_cast<std::size_t>(first) * disp.stride(),
+                            disp.stride() * static_cast<std::size_t>(n));
             } else {
-                platform::ik5CopyUprightRow(dibHandle, tag, r, disp.row(r));
-                std::memset(disp.row(r) + used, 0, disp.stride() - used);
+                for (int r = first; r < first + n; ++r) {
+                    platform::ik5CopyUprightRow(dibHandle, tag, r, disp.row(r));
+                    std::memset(disp.row(r) + used, 0, disp.stride() - used);
+                }
             }
             if (!platform::pollContinue())
                 return false;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <new>
 
 #include <fcntl.h>
@@ -236,6 +237,46 @@ void ReadProgress::reach(std::uint64_t pos)
     at_ = pos;
 }
 
+namespace {
+
+// The block of the last large picture freed, kept for the next picture of the
+// same size: an open decodes into a picture, copies it into the display and
+// frees it, and a fresh block of a photo's size faults every page in on
+// first touch, which costs more than decoding an uncompressed file into it.
+// A picture of any other size lets it go first.
+constexpr std::size_t kSpareFrom = std::size_t{1} << 20;
+std::mutex g_spareMutex;
+std::unique_ptr<std::uint8_t[]> g_spare;
+std::size_t g_spareSize = 0;
+
+std::unique_ptr<std::uint8_t[]> takeSpare(std::size_t size)
+{
+    std::unique_ptr<std::uint8_t[]> spare;
+    bool fits = false;
+    {
+        const std::lock_guard lock(g_spareMutex);
+        spare = std::move(g_spare);
+        fits = g_spareSize == size;
+        g_spareSize = 0;
+    }
+    if (!fits)
+        spare.reset();
+    return spare;
+}
+
+void keepSpare(std::unique_ptr<std::uint8_t[]> block, std::size_t size)
+{
+    if (!block || size < kSpareFrom)
+        return;
+    std::unique_ptr<std::uint8_t[]> previous; // freed outside the lock
+    const std::lock_guard lock(g_spareMutex);
+    previous = std::move(g_spare);
+    g_spare = std::move(block);
+    g_spareSize = size;
+}
+
+} // namespace
+
 HIK5PICTURE newPicture(int width, int height, int bitCount)
 {
     if (width < 1 || width > kIk5MaxSide || height < 1 || height > kIk5MaxSide || (bitCount != 8 && bitCount != 24))
@@ -244,9 +285,10 @@ HIK5PICTURE newPicture(int width, int height, int bitCount)
     const std::size_t size = rowsOffset(bitCount) + rowBytes * static_cast<std::size_t>(height);
     // Every picture is copied into a plane of its size (opens) or was copied
     // from one (saves): both must fit.
+    std::unique_ptr<std::uint8_t[]> spare = takeSpare(size);
     auto* picture = memoryFits(2 * static_cast<std::uint64_t>(size)) ? new (std::nothrow) Ik5Picture : nullptr;
     if (picture)
-        picture->bytes.reset(new (std::nothrow) std::uint8_t[size]);
+        picture->bytes = spare ? std::move(spare) : std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
     if (!picture || !picture->bytes) {
         delete picture;
         noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory, static_cast<std::uint64_t>(width),
@@ -285,6 +327,11 @@ bool wellFormed(HIK5PICTURE picture)
 }
 
 } // namespace ik5
+
+Ik5Picture::~Ik5Picture()
+{
+    ik5::keepSpare(std::move(bytes), size);
+}
 
 // ---- Entry points --------------------------------------------------------------
 

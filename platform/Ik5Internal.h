@@ -12,6 +12,12 @@
 namespace platform {
 
 struct Ik5Picture {
+    Ik5Picture() = default;
+    Ik5Picture(const Ik5Picture&) = delete;
+    Ik5Picture& operator=(const Ik5Picture&) = delete;
+    // A large block is kept for the next picture of its size.
+    ~Ik5Picture();
+
     std::size_t size = 0;
     std::unique_ptr<std::uint8_t[]> bytes;
     int orientation = 1; // the file's orientation tag, 1 to 8

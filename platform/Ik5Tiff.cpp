@@ -351,6 +351,22 @@ bool readTiles(TIFF* tif, RgbaConverter& conv, PictureRows& out, std::uint32_t w
     return true;
 }
 
+// The file read through the library from its start (mode "r" mapped, "rm"
+// read); nullptr when it cannot be opened as a TIFF.
+TiffPtr openTiff(std::FILE* file, const char* name, const Options& options, const char* mode)
+{
+    const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    TIFF* raw = TIFFFdOpenExt(fd, name, mode, options.get());
+    if (!raw)
+        ::close(fd);
+    return TiffPtr(raw); // closes fd
+}
+
 } // namespace
 
 HIK5PICTURE loadTiff(std::FILE* file, const char* name)
@@ -367,18 +383,20 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
                                                            std::uint64_t{16} << 20);
     const std::uint64_t maxBlock = std::min(fromFile, available - available / 4);
     Options options(maxBlock);
-    const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
-    if (!options.get() || fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!options.get())
         return nullptr;
+    TiffPtr tif = openTiff(file, name, options, "r");
+    // Uncompressed strips are read, not mapped: copied out of a mapping they
+    // fault its pages in one by one, which costs more than reading them.
+    // Compressed ones stay mapped: read, a strip of the whole picture comes
+    // in pieces that the decoder moves along again and again.
+    std::uint16_t compression = COMPRESSION_NONE;
+    if (tif && TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression) && compression == COMPRESSION_NONE) {
+        tif.reset();
+        tif = openTiff(file, name, options, "rm");
     }
-    TIFF* raw = TIFFFdOpenExt(fd, name, "r", options.get());
-    if (!raw) {
-        ::close(fd);
+    if (!tif)
         return nullptr;
-    }
-    TiffPtr tif(raw); // closes fd
     std::uint32_t w = 0, h = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);

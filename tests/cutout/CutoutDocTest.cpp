@@ -277,16 +277,16 @@ TEST_F(CutoutDocTest, CancelledReadShowsTheMessageOnceAndLeavesNoImages)
 {
     const std::string path = jpeg("tall.jpg", 8, 40);
     // The file's reading delivers events as it shows its progress; the
-    // cancel comes while the photo is taken over, row by row, after it.
+    // cancel comes at the first poll of the photo's take-over after it.
     platform::ik5FreeMemory(platform::ik5FileLoad(path.c_str()));
     const int readPumps = host.pumps;
     ASSERT_GT(readPumps, 0);
     host.pumps = 0;
     CCutoutDoc doc;
-    host.cancelAfterPumps = readPumps + 5;
+    host.cancelAfterPumps = readPumps;
     EXPECT_FALSE(doc.LoadCatchPhoto(path));
     EXPECT_EQ(sink.messages, std::vector<std::string>{kCancelled});
-    EXPECT_EQ(host.pumps, readPumps + 6);
+    EXPECT_EQ(host.pumps, readPumps + 1);
     EXPECT_EQ(doc.m_pImage, nullptr);
     EXPECT_EQ(doc.m_pWorkImage, nullptr);
     EXPECT_EQ(doc.m_pCropImage, nullptr);

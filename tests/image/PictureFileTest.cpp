@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 using namespace testing_support;
@@ -211,23 +212,36 @@ TEST_F(PictureFileTest, FailedOpensLeaveNoDisplayAndTheRestAsItWas)
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
-TEST_F(PictureFileTest, CancellableOpenPollsOncePerRowAndStopsAtTheNextRow)
+// The open polls once per band of about a megabyte of rows (a 20001-pixel row
+// is 60004 bytes: bands of 17 rows), whether the rows are read straight from a
+// BMP or copied from the picture library's decode, and a cancel stops at the
+// first poll with no display.
+TEST_F(PictureFileTest, CancellableOpenPollsPerBandOfRowsAndStopsAtTheFirstCancel)
 {
-    const std::string path = write("p.bmp", makeBmp(4, 5, 24, pattern));
+    const std::string bmp = write("wide.bmp", makeBmp(20001, 40, 24, pattern));
     CFwImage img;
-    ASSERT_TRUE(img.OpenImageFile24(path.c_str()));
-    EXPECT_EQ(fakes.host.pumps, 5);
+    ASSERT_TRUE(img.OpenImageFile24(bmp.c_str()));
+    EXPECT_EQ(fakes.host.pumps, 3);
     EXPECT_EQ(fakes.host.frameDisables, 0);
-    EXPECT_EQ(img.width, 4);
-    EXPECT_EQ(px(img.dispPixels, 3, 4, 2), pattern(3, 4, 2));
+    EXPECT_EQ(img.width, 20001);
+    EXPECT_EQ(img.height, 40);
+    platform::HIK5PICTURE decoded = platform::ik5FileLoad(bmp.c_str());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(std::memcmp(img.dispPixels.data(), platform::ik5Lock(decoded) + platform::kIk5HeaderSize,
+                          img.dispPixels.size()),
+              0);
+    platform::ik5FreeMemory(decoded);
 
-    fakes.host.pumps = 0;
-    fakes.host.busyFlag = false;
-    EXPECT_FALSE(img.OpenImageFile24(path.c_str()));
-    EXPECT_EQ(fakes.host.pumps, 1);
-    EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"処理を中止しました。"});
-    EXPECT_NE(img.dibHandle, nullptr); // held until the next operation or the destructor
-    EXPECT_TRUE(img.dispPixels.data() == nullptr);
+    const std::string jpeg = write("p.jpg", makeJpeg(64, 48, 3, false));
+    for (const std::string& path : {bmp, jpeg}) {
+        SCOPED_TRACE(path);
+        fakes.sink.messages.clear();
+        fakes.host.busyFlag = false;
+        EXPECT_FALSE(img.OpenImageFile24(path.c_str()));
+        EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"処理を中止しました。"});
+        EXPECT_TRUE(img.dispPixels.data() == nullptr);
+        fakes.host.busyFlag = true;
+    }
 }
 
 // ---- Direct BMP readers ---------------------------------------------------------------
