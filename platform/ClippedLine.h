@@ -53,4 +53,8 @@ LineRun clipLine(Point a, Point b, const Rect& clip);
 // bytesPerLine apart; clip must lie within those rows and columns.
 void xorLine(std::uint8_t* bits, std::ptrdiff_t bytesPerLine, Point origin, Point a, Point b, const Rect& clip);
 
+// XORs white onto the outline of box r, its right column and bottom row left
+// out, each pixel once, inside clip; pixels laid out as for xorLine.
+void xorRectOutline(std::uint8_t* bits, std::ptrdiff_t bytesPerLine, Point origin, const Rect& r, const Rect& clip);
+
 } // namespace platform
