@@ -9,6 +9,7 @@
 #include "DocumentTitle.h"
 #include "IniProfile.h"
 #include "MessageSink.h"
+#include "StringTable.h"
 #include "PictureLibraries.h"
 #include "ProgramStarter.h"
 #include "QtRowHost.h"
@@ -290,7 +291,7 @@ bool CDextrelApp::DoSave(const QString& path)
     const QString full = QFileInfo(path).absoluteFilePath();
     // The program's document file replaces the old one only when it is whole.
     if (!traits_.documentVariant().saveDocumentFile(*doc_, full.toStdString())) {
-        platform::messageSink().message("ファイルを保存できませんでした。");
+        platform::messageSink().message(platform::loadString(61461));
         return false;
     }
     docPath_ = full;

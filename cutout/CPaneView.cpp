@@ -31,13 +31,6 @@ int trunc(float v)
     return platform::truncToInt(static_cast<double>(v));
 }
 
-platform::Rect intersect(const platform::Rect& a, const platform::Rect& b)
-{
-    platform::Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom)};
-    return r.isEmpty() ? platform::Rect{} : r;
-}
-
 bool overlaps(const platform::Rect& a, const platform::Rect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;

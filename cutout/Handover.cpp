@@ -6,6 +6,7 @@
 #include "CFwImage.h"
 #include "FileAccess.h"
 #include "MessageSink.h"
+#include "StringTable.h"
 #include "Profile.h"
 #include "RowHost.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSaveFailedText = "ファイルを保存できませんでした。";
+constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
 constexpr const char* kInvalidFormatText = "ファイル形式が無効です。";
 constexpr const char* kCannotStartText = "レイアウト画面を表示できません。";
 constexpr const char* kOpenFailedText = "ファイルを開けませんでした。";
@@ -146,7 +147,7 @@ void CCutoutDoc::OnGoToLayoutScreen()
         hideProcessingDialog();
         host.enableFrame(true);
         m_bBusy = 0;
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
         return;
     }
     if (!ui().startProgram(ui().startFolder(), kLayoutProgram))
@@ -175,7 +176,7 @@ bool CCutoutDoc::SavePointSet()
     }
     const OutlinePointSet points{m_outline, m_outlineRed, m_outlineGreen, m_outlineBlue};
     if (!writePointSetFile(*path, points)) {
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
         return false;
     }
     keepOutline();
@@ -261,7 +262,7 @@ void CCutoutDoc::OnSaveWorkPicture(bool cutout, bool png, bool upperCaseExtensio
         }
     }
     if (!saved)
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
     host.enableFrame(true);
     m_bBusy = 0;
 }
@@ -293,7 +294,7 @@ void CCutoutDoc::OnSaveCroppedPicture(bool png, bool testVariant)
         ResetCropImage();
         host.enableFrame(true);
         m_bBusy = 0;
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
         return;
     }
     const CutoutUi::FileAsk ask{true, png ? (testVariant ? ".PNG" : ".png") : ".jpg",
@@ -303,7 +304,7 @@ void CCutoutDoc::OnSaveCroppedPicture(bool png, bool testVariant)
     if (path) {
         m_bBusy = 1;
         if (!savePicture(*m_pCropImage, *path, png))
-            platform::messageSink().message(kSaveFailedText);
+            platform::messageSink().message(platform::loadString(kSaveFailedString));
     }
     // The crop image is the photo again, also after the test variant, so a
     // later crop starts from the whole photo.

@@ -7,6 +7,7 @@
 #include "CutoutOtherCommands.h"
 #include "CommandTable.h"
 #include "MessageSink.h"
+#include "StringTable.h"
 #include "Numeric.h"
 #include "PhotoMosaicCommands.h"
 #include "RowHost.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kCancelledText = "処理を中止しました。";
 constexpr const char* kDoneText = "完了";
-constexpr const char* kSaveFailedText = "ファイルを保存できませんでした。";
+constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
 constexpr const char* kBadSettingsText = "フォトモザイクの設定が正しくありません。";
 constexpr const char* kNoUsableFramesText = "使用できるコマ画像がありません。";
 constexpr const char* kNoFrameReadText = "コマ画像を読み込めませんでした。";
@@ -573,7 +574,7 @@ void PhotoMosaic::OnPhotoMosaicRun(CCutoutDoc& doc)
         hideProcessingDialog();
         doc.m_bBusy = 0;
         host.enableFrame(true);
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
         return;
     }
 
@@ -715,7 +716,7 @@ void PhotoMosaic::OnSaveTrackedCellImage(CCutoutDoc& doc)
     host.enableFrame(true);
     host.endWaitCursor();
     if (!saved)
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
 }
 
 // ---- Scalmark's panes and command table -------------------------------------------------

@@ -50,12 +50,6 @@ Rect normalised(Point a, Point b)
 
 // ---- XOR drawing on the screen surface, in target pixels -----------------------
 
-void xorPixel(QImage& img, const QRect& clip, int x, int y)
-{
-    if (clip.contains(x, y))
-        reinterpret_cast<QRgb*>(img.scanLine(y))[x] ^= 0x00FFFFFFu;
-}
-
 // The window system's line: from the start up to, not including, the end.
 void xorLine(QImage& img, const QRect& clip, QPoint a, QPoint b)
 {
@@ -66,19 +60,8 @@ void xorLine(QImage& img, const QRect& clip, QPoint a, QPoint b)
 // The outline of the box (right column and bottom row left out), each pixel once.
 void xorRectangle(QImage& img, const QRect& clip, const Rect& r)
 {
-    const int right = r.right - 1, bottom = r.bottom - 1;
-    if (right < r.left || bottom < r.top)
-        return;
-    for (int x = r.left; x <= right; ++x) {
-        xorPixel(img, clip, x, r.top);
-        if (bottom != r.top)
-            xorPixel(img, clip, x, bottom);
-    }
-    for (int y = r.top + 1; y < bottom; ++y) {
-        xorPixel(img, clip, r.left, y);
-        if (right != r.left)
-            xorPixel(img, clip, right, y);
-    }
+    platform::xorRectOutline(img.bits(), img.bytesPerLine(), {}, r,
+                             {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
 }
 
 void xorEllipse(QImage& img, const QRect& clip, const Rect& r)

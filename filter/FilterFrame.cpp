@@ -11,11 +11,6 @@
 
 #include <QListWidget>
 
-CFilterView* CFilterFrame::filterView() const
-{
-    return static_cast<CFilterView*>(m_pView);
-}
-
 bool CFilterFrame::OnCreateClient()
 {
     m_pView = new CFilterView(traits().view, this);

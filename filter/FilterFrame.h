@@ -5,13 +5,9 @@
 
 #include "CMainFrame.h"
 
-class CFilterView;
-
 class CFilterFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
-
-    CFilterView* filterView() const;
 
 protected:
     bool OnCreateClient() override;

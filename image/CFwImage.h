@@ -877,8 +877,6 @@ public:
     // The rows pass also covers the trunc(3 s) rows below and above the
     // rectangle, so the rectangle gets exactly the full blur's bytes.
     void WorkGaussianBlurPreview(double s, int x, int y, int width, int height);
-    void WorkGaussianBlurRowsPreview(double s, int x, int y, int width, int height);
-    void WorkGaussianBlurColumnsPreview(double s, int x, int y, int width, int height);
 
     // Swimming gyotaku: each work pixel the integer weighted mean (the blur's
     // weights for s = length) of the background along a line behind it, taps

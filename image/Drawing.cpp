@@ -1,6 +1,7 @@
 // Drawing of the image's planes onto a DrawContext.
 #include "CFwImage.h"
 
+#include "ClippedLine.h"
 #include "DrawContext.h"
 #include "Numeric.h"
 
@@ -11,15 +12,6 @@
 namespace {
 
 using platform::Rect;
-
-Rect intersect(const Rect& a, const Rect& b)
-{
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.isEmpty())
-        return {};
-    return r;
-}
 
 // trunc(size * zoom), computed in double and kept within int.
 int scaledSize(int size, float zoom)

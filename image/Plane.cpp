@@ -79,15 +79,6 @@ void PlaneBlockDeleter::operator()(std::uint8_t* p) const noexcept
         ::munmap(p, bytes);
 }
 
-void Plane::releaseCachedBlocks()
-{
-    std::lock_guard lock(g_cacheMutex);
-    for (const CachedBlock& b : g_cache)
-        ::munmap(b.p, b.bytes);
-    g_cache.clear();
-    g_cachedBytes = 0;
-}
-
 namespace {
 int g_allocationsUntilFailure = 0;
 } // namespace

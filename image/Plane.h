@@ -51,9 +51,6 @@ public:
     Plane clone() const;
     void reset() noexcept { *this = Plane(); }
 
-    // Hands the blocks kept for reuse back to the system.
-    static void releaseCachedBlocks();
-
     // Test hook: the nth plane allocation from now (1 = the next one) throws
     // std::bad_alloc, as on a machine out of memory; 0 fails none.
     static void failAllocationForTesting(int nth);

@@ -32,14 +32,6 @@ namespace {
 const char kNotOneFixedPoint[] = "固定ポイントの数が１ではありません。";
 const char kBadFixedPoints[] = "固定ポイントの数が不正です。";
 
-void xorPixel(QImage& img, const QRect& clip, int x, int y)
-{
-    if (!clip.contains(x, y))
-        return;
-    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    row[x] ^= 0x00FFFFFFu;
-}
-
 // The window system's line: every pixel from the start up to, not including,
 // the end point, each once.
 void xorLine(QImage& img, const QRect& clip, int x0, int y0, int x1, int y1)
@@ -51,19 +43,8 @@ void xorLine(QImage& img, const QRect& clip, int x0, int y0, int x1, int y1)
 // The outline of box (right column and bottom row left out), each pixel once.
 void xorRectOutline(QImage& img, const QRect& clip, const Rect& r)
 {
-    const int right = r.right - 1, bottom = r.bottom - 1;
-    if (right < r.left || bottom < r.top)
-        return;
-    for (int x = r.left; x <= right; ++x) {
-        xorPixel(img, clip, x, r.top);
-        if (bottom != r.top)
-            xorPixel(img, clip, x, bottom);
-    }
-    for (int y = r.top + 1; y < bottom; ++y) {
-        xorPixel(img, clip, r.left, y);
-        if (right != r.left)
-            xorPixel(img, clip, right, y);
-    }
+    platform::xorRectOutline(img.bits(), img.bytesPerLine(), {}, r,
+                             {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
 }
 
 } // namespace

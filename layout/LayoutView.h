@@ -42,7 +42,6 @@ public:
     void OnModeDelete();       // 33212
     void OnModeGradient();     // 33219
     void OnModeSelect();       // 33196
-    void SelectMode() { OnModeSelect(); }
 
     // 33191 / 33208; the second entries serve the document and the frame.
     void OnConfirmEdit();

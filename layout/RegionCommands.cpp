@@ -123,16 +123,6 @@ platform::PolygonRegion RegionCommands::BuildRegion(const std::vector<platform::
     return platform::PolygonRegion(std::span<const platform::Point>(rows), platform::Rect{INT_MIN, 0, INT_MAX, height});
 }
 
-int RegionCommands::CommandId(RegionEffect effect)
-{
-    return infoOf(effect).id;
-}
-
-const char* RegionCommands::MenuText(RegionEffect effect)
-{
-    return infoOf(effect).text;
-}
-
 // ---- The commands ----------------------------------------------------------------------
 
 bool RegionCommands::OnUpdateRegionCommand() const

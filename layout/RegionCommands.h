@@ -71,9 +71,6 @@ public:
     // high, and its box.
     static platform::PolygonRegion BuildRegion(const std::vector<platform::Point>& outline, int height,
                                                platform::Rect& box);
-    // The command id and the menu text (the list row) of an effect.
-    static int CommandId(RegionEffect effect);
-    static const char* MenuText(RegionEffect effect);
 
 protected:
     // The colour dialog (fully open); nothing when cancelled.

@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 #include "DocumentTitle.h"
 #include "MessageSink.h"
+#include "StringTable.h"
 #include "Profile.h"
 #include "RowHost.h"
 #include "ShapeHost.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kSaveFailedText = "ファイルを保存できませんでした。";
+constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
 
 int colorRef(const DocColor& c)
 {
@@ -104,7 +105,7 @@ void reorder(ShapeModel& model, Order order)
     if (!moved)
         target = p;
     if (!moved || !ok)
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
     rebuildRows(model);
     d.m_nCurShape = target;
     d.m_bBusy = 0;
@@ -325,7 +326,7 @@ void OnExportCanvas(ShapeModel& model, int format)
     rows.enableFrame(false);
     rows.beginWaitCursor();
     if (!d.m_pImage || !d.m_pImage->SaveFile(path->c_str(), format))
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
     shapeHost().setDisplayMode(4);
     shapeHost().Invalidate(true);
     rows.enableFrame(true);

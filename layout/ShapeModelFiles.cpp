@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const char* kInvalidFormatText = "ファイル形式が無効です。";
-constexpr const char* kSaveFailedText = "ファイルを保存できませんでした。";
+constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
 constexpr const char* kOverwriteText = "ファイルが既に存在します。\n上書きしますか？";
 constexpr const char* kPointSetFilter = "ポイントセットファイル(*.pts)|*.pts||";
 // No file of ours comes near this; a larger one is refused before it is read.
@@ -157,7 +157,7 @@ bool ShapeModel::WritePointSetFile(int i)
     }
     if (written)
         return true;
-    platform::messageSink().message(kSaveFailedText);
+    platform::messageSink().message(platform::loadString(kSaveFailedString));
     return false;
 }
 
@@ -426,7 +426,7 @@ void ShapeModel::SavePointSet()
         if (fileExists(*path) && !platform::messageSink().question(kOverwriteText))
             continue;
         if (!writeFileReplacing(*path, encodeOutlinePointSet(workingCopy())))
-            platform::messageSink().message(kSaveFailedText);
+            platform::messageSink().message(platform::loadString(kSaveFailedString));
         return;
     }
 }
@@ -469,7 +469,7 @@ void ShapeModel::saveWorkImage(const char* initialName)
     rows.beginWaitCursor();
     const bool ok = saveType >= 0 && doc_.m_pWorkImage && doc_.m_pWorkImage->SaveFile(path->c_str(), saveType);
     if (!ok) {
-        platform::messageSink().message(kSaveFailedText);
+        platform::messageSink().message(platform::loadString(kSaveFailedString));
         shapeHost().Invalidate(true);
     }
     rows.enableFrame(true);

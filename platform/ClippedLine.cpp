@@ -86,4 +86,27 @@ void xorLine(std::uint8_t* bits, std::ptrdiff_t bytesPerLine, Point origin, Poin
     });
 }
 
+void xorRectOutline(std::uint8_t* bits, std::ptrdiff_t bytesPerLine, Point origin, const Rect& r, const Rect& clip)
+{
+    const auto xorPixel = [&](int x, int y) {
+        if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+            return;
+        auto* row = reinterpret_cast<std::uint32_t*>(bits + static_cast<std::ptrdiff_t>(y - origin.y) * bytesPerLine);
+        row[x - origin.x] ^= 0x00FFFFFFu;
+    };
+    const int right = r.right - 1, bottom = r.bottom - 1;
+    if (right < r.left || bottom < r.top)
+        return;
+    for (int x = r.left; x <= right; ++x) {
+        xorPixel(x, r.top);
+        if (bottom != r.top)
+            xorPixel(x, bottom);
+    }
+    for (int y = r.top + 1; y < bottom; ++y) {
+        xorPixel(r.left, y);
+        if (right != r.left)
+            xorPixel(right, y);
+    }
+}
+
 } // namespace platform

@@ -45,6 +45,14 @@ struct LineRun {
     }
 };
 
+// The common part of two rectangles; an empty one when they do not overlap.
+inline Rect intersect(const Rect& a, const Rect& b)
+{
+    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    return r.isEmpty() ? Rect{} : r;
+}
+
 // The pixels of the line from a to b (b left out) that lie inside clip.
 LineRun clipLine(Point a, Point b, const Rect& clip);
 
@@ -52,5 +60,9 @@ LineRun clipLine(Point a, Point b, const Rect& clip);
 // Pixel (x, y) lies in row y - origin.y, column x - origin.x of bits, rows
 // bytesPerLine apart; clip must lie within those rows and columns.
 void xorLine(std::uint8_t* bits, std::ptrdiff_t bytesPerLine, Point origin, Point a, Point b, const Rect& clip);
+
+// XORs white onto the outline of box r, its right column and bottom row left
+// out, each pixel once, inside clip; pixels laid out as for xorLine.
+void xorRectOutline(std::uint8_t* bits, std::ptrdiff_t bytesPerLine, Point origin, const Rect& r, const Rect& clip);
 
 } // namespace platform

@@ -32,8 +32,6 @@ public:
     // Tries for about maxWaitMs while the first one is still starting.
     bool activateRunning(int maxWaitMs = 3000);
 
-    QString socketPath() const { return socketPath_; }
-
 signals:
     // Another start asked this instance to show itself.
     void activationRequested();

@@ -34,9 +34,6 @@ public:
 
     QLineEdit* width() const { return width_; }
     QLineEdit* height() const { return height_; }
-    QCheckBox* keepAspect() const { return keepAspect_; }
-    int typedWidth() const { return typedWidth_; }
-    int typedHeight() const { return typedHeight_; }
 
 private:
     void changed(bool widthBox);

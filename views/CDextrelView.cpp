@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 #include "CommandTable.h"
 #include "CProcessingDlg.h"
+#include "ClippedLine.h"
 #include "Numeric.h"
 #include "Profile.h"
 #include "ScreenGrabber.h"
@@ -29,13 +30,6 @@
 CDextrelView* g_pView = nullptr;
 
 namespace {
-
-platform::Rect intersect(const platform::Rect& a, const platform::Rect& b)
-{
-    platform::Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom)};
-    return r.isEmpty() ? platform::Rect{} : r;
-}
 
 // trunc(size * zoom) in double, saturated.
 int zoomed(int size, float zoom)

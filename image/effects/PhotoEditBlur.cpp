@@ -94,17 +94,3 @@ void CFwImage::WorkGaussianBlurPreview(double s, int x, int y, int w, int h)
     }
     blurColumns(*this, s, *r);
 }
-
-void CFwImage::WorkGaussianBlurRowsPreview(double s, int x, int y, int w, int h)
-{
-    const auto r = photo_edit::previewRect(*this, x, y, w, h);
-    if (r && rowsReady(*this, s))
-        blurRows(*this, s, *r);
-}
-
-void CFwImage::WorkGaussianBlurColumnsPreview(double s, int x, int y, int w, int h)
-{
-    const auto r = photo_edit::previewRect(*this, x, y, w, h);
-    if (r && columnsReady(*this, s))
-        blurColumns(*this, s, *r);
-}

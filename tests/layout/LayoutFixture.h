@@ -7,6 +7,7 @@
 #include "Profile.h"
 #include "ShapeHost.h"
 #include "ShapeModel.h"
+#include "StringTable.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,8 @@ protected:
     platform::MemoryProfile profile;
     InstalledFakes fakes;
     FakeShapeHost host;
+    // The programs' entry for failed saves, which the shape files show.
+    platform::StringTable strings{{61461, "ファイルを保存できませんでした。"}};
     std::unique_ptr<CDextrelDoc> doc;
     ShapeModel* model = nullptr;
 
@@ -100,6 +103,7 @@ protected:
     {
         ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
+        platform::setStringTable(&strings);
         setShapeHost(&host);
         makeDocument();
     }
@@ -107,6 +111,7 @@ protected:
     {
         destroyDocument();
         setShapeHost(nullptr);
+        platform::setStringTable(nullptr);
         platform::setProfile(nullptr);
         ::unsetenv("DEXTREL_WORK_DIR");
     }
