@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #ifdef GYO_VECTOR_PATHS
@@ -362,6 +363,8 @@ struct ColumnLines {
     }
 };
 
+struct SingleUnsharp;
+
 void rowsPlain(RowLines& l, const Taps& taps, Position* ring)
 {
     runStrip<false, false>(l, l.width, taps, ring, 0, 0);
@@ -391,6 +394,183 @@ GYO_WIDE void unsharpColumnsWide(ColumnLines& l, int n, const Taps& taps, Positi
 {
     runStrip<true, true>(l, n, taps, ring, k, A);
 }
+
+// The unsharp mask's column pass in single precision, with the doubles of the
+// line's arithmetic wherever they could give another byte.
+//
+// The pass carries the truncated integer, so a position's value depends only
+// on that integer and its window: where the float value v' lies farther than
+// a proven bound E from every non-zero integer, the double value v lies in
+// the same open interval, whose truncation is one integer (the interval
+// (-1, 1) truncates to 0). That integer is then exactly the carry and the
+// byte of the line's arithmetic. A vector of sixteen lanes with a lane closer
+// than E is recomputed in the line's doubles (on a photo about one vector in
+// a hundred).
+//
+// With u = 2^-24 the unit roundoff of floats: the taps summed as
+// W' = w0 x0 + sum w_t (x_-t + x_t) (pair sums exact, weights rounded once,
+// one rounding per fused step) lie within (R + 2.1) u W' of the exact sum; the
+// carry c is an exact integer; k / T, o (1 + k), c + W' and the final fused
+// step round once each. So
+//   |v' - v| <= u (|o A| + |v'|) + u |k| / T ((R + 4.2) W' + 2 |c|)
+// plus the error of the doubles themselves, some fifty roundings at 2^-53 of
+// the same terms; E is a quarter above the float terms (and at least 1e-9),
+// which covers both that and the roundings of E itself.
+//
+// The integers stay below 2^20 (exact in floats) when |k| <= 0.9 T on every
+// position: |v| <= 255 |A| + 255 |k| + |c| |k| / T bounds every carry by
+// (255 (|A| + |k|) + 1) / (1 - |k| / min T). Other strengths, k = 0 (every
+// value an integer) and windows over 24 taps a side go through the doubles.
+struct SingleUnsharp {
+    static constexpr int kMaxReach = 24;
+    static constexpr int kVectors16 = kLanes / 16;
+
+    struct alignas(64) Slot {
+        __m512 v[kVectors16];
+    };
+
+    bool fits = false;
+    float A = 0;
+    std::vector<float> weights; // w_0 .. w_R
+    // Per position: k / T, and the bound's factors of W' and |c|.
+    std::vector<float> kOverT, perSum, perCarry;
+    std::vector<Slot> ring; // 2 (2R + 1) slots
+
+    SingleUnsharp(const Taps& taps, double k, double a, int n)
+    {
+        const int R = taps.R;
+        if (!(k != 0) || !std::isfinite(k) || R > kMaxReach)
+            return;
+        const double minT = *std::min_element(taps.totals.begin(), taps.totals.end());
+        const double ratio = std::fabs(k) / minT;
+        if (!(ratio <= 0.9) || (255 * (std::fabs(a) + std::fabs(k)) + 1) / (1 - ratio) > 1 << 20)
+            return;
+        fits = true;
+        A = static_cast<float>(a);
+        for (int t = 0; t <= R; ++t)
+            weights.push_back(static_cast<float>(taps.weights[static_cast<std::size_t>(R + t)]));
+        for (int p = 0; p < n; ++p) {
+            const double kt = k / taps.totals[static_cast<std::size_t>(p)];
+            kOverT.push_back(static_cast<float>(kt));
+            perSum.push_back(static_cast<float>(kMargin * kUnit * (R + 4.2) * std::fabs(kt)));
+            perCarry.push_back(static_cast<float>(kMargin * kUnit * 2 * std::fabs(kt)));
+        }
+        ring.resize(static_cast<std::size_t>(2 * (2 * R + 1)));
+    }
+
+    static constexpr double kUnit = 1.0 / (1 << 24), kMargin = 1.25;
+};
+
+GYO_INTRINSICS_BEGIN
+
+GYO_WIDE inline __m512 bytesToFloats(const BYTE* bytes)
+{
+    return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
+}
+
+// Lanes 8 h .. 8 h + 7 of v as doubles.
+GYO_WIDE inline Lanes8 halfToDoubles(__m512 v, int h)
+{
+    return reinterpret_cast<Lanes8>(
+        _mm512_cvtps_pd(h == 0 ? _mm512_castps512_ps256(v) : _mm512_extractf32x8_ps(v, 1)));
+}
+
+// The carries of the sixteen lanes of vector i at position p as the line's
+// doubles compute them (as finishUnsharp()); win[R + t] holds position p + t.
+GYO_WIDE __m512 exactUnsharp(const SingleUnsharp::Slot* win, int i, __m512 carry, int p, int n, const Taps& taps,
+                             const BYTE* over, double k, double A)
+{
+    const int R = taps.R, lo = std::max(-R, -p), hi = std::min(R, n - 1 - p);
+    const double* w = taps.weights.data() + R;
+    const double T = taps.totals[static_cast<std::size_t>(p)];
+    __m256 halves[2];
+    for (int h = 0; h < 2; ++h) {
+        Lanes8 S = halfToDoubles(carry, h);
+        for (int t = lo; t <= hi; ++t)
+            S = S + w[t] * halfToDoubles(win[R + t].v[i], h);
+        const Lanes8 v = toDoubles<true>(over + 16 * i + 8 * h) * A - k * S / T;
+        Lanes8 c = v == v ? v : splat(0.0);
+        c = c < splat(-2147483648.0) ? splat(-2147483648.0) : c;
+        c = c > splat(2147483647.0) ? splat(2147483647.0) : c;
+        halves[h] = _mm256_cvtepi32_ps(reinterpret_cast<__m256i>(__builtin_convertvector(c, Ints8)));
+    }
+    return _mm512_insertf32x8(_mm512_castps256_ps512(halves[0]), halves[1], 1);
+}
+
+// Position q into slot `slot` and the one N = 2 R + 1 on, so that every
+// window lies whole in the ring; positions past the line are 0, as are those
+// before it from the start.
+GYO_WIDE inline void enterSingle(ColumnLines& l, int q, int n, SingleUnsharp::Slot* ring, int slot, int N)
+{
+    SingleUnsharp::Slot& a = ring[slot];
+    SingleUnsharp::Slot& b = ring[slot + N];
+    if (q < n) {
+        const BYTE* in = l.input(q);
+        for (int i = 0; i < SingleUnsharp::kVectors16; ++i)
+            a.v[i] = b.v[i] = bytesToFloats(in + 16 * i);
+    } else {
+        for (int i = 0; i < SingleUnsharp::kVectors16; ++i)
+            a.v[i] = b.v[i] = _mm512_setzero_ps();
+    }
+}
+
+GYO_WIDE void unsharpColumnsSingle(ColumnLines& l, int n, const Taps& taps, SingleUnsharp& s, double k, double A)
+{
+    constexpr int V = SingleUnsharp::kVectors16;
+    const int R = taps.R, N = 2 * R + 1;
+    SingleUnsharp::Slot* ring = s.ring.data();
+    std::memset(static_cast<void*>(ring), 0, s.ring.size() * sizeof(SingleUnsharp::Slot));
+    // Slot (q + R) mod N holds position q.
+    for (int q = 0; q < R; ++q)
+        enterSingle(l, q, n, ring, q + R, N);
+    const __m512 zero = _mm512_setzero_ps(), top = _mm512_set1_ps(255), A16 = _mm512_set1_ps(s.A),
+                 unit = _mm512_set1_ps(static_cast<float>(SingleUnsharp::kMargin * SingleUnsharp::kUnit)),
+                 floor = _mm512_set1_ps(1e-9f * SingleUnsharp::kMargin);
+    const float* wf = s.weights.data();
+    __m512 carry[V];
+    for (int i = 0; i < V; ++i)
+        carry[i] = zero;
+    for (int p = 0, first = 0, last = N - 1; p < n; ++p) {
+        enterSingle(l, p + R, n, ring, last, N);
+        const SingleUnsharp::Slot* win = ring + first; // win[j]: position p - R + j
+        first = first == N - 1 ? 0 : first + 1;
+        last = last == N - 1 ? 0 : last + 1;
+        __m512 W[V];
+        const __m512 w0 = _mm512_set1_ps(wf[0]);
+#pragma GCC unroll 6
+        for (int i = 0; i < V; ++i)
+            W[i] = _mm512_mul_ps(w0, win[R].v[i]);
+        for (int t = 1; t <= R; ++t) {
+            const __m512 wt = _mm512_set1_ps(wf[t]);
+#pragma GCC unroll 6
+            for (int i = 0; i < V; ++i)
+                W[i] = _mm512_fmadd_ps(wt, _mm512_add_ps(win[R - t].v[i], win[R + t].v[i]), W[i]);
+        }
+        const std::size_t at = static_cast<std::size_t>(p);
+        const __m512 kt = _mm512_set1_ps(s.kOverT[at]), perSum = _mm512_set1_ps(s.perSum[at]),
+                     perCarry = _mm512_set1_ps(s.perCarry[at]);
+        const BYTE* over = l.over(p);
+        BYTE* out = l.output(p);
+#pragma GCC unroll 6
+        for (int i = 0; i < V; ++i) {
+            const __m512 oA = _mm512_mul_ps(bytesToFloats(over + 16 * i), A16);
+            const __m512 v = _mm512_fnmadd_ps(_mm512_add_ps(carry[i], W[i]), kt, oA);
+            const __m512 nearest = _mm512_roundscale_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            const __m512 own = _mm512_fmadd_ps(_mm512_add_ps(_mm512_abs_ps(oA), _mm512_abs_ps(v)), unit, floor);
+            const __m512 E =
+                _mm512_fmadd_ps(W[i], perSum, _mm512_fmadd_ps(_mm512_abs_ps(carry[i]), perCarry, own));
+            const __mmask16 close = _mm512_cmp_ps_mask(_mm512_abs_ps(_mm512_sub_ps(v, nearest)), E, _CMP_LE_OQ) &
+                                    _mm512_cmp_ps_mask(nearest, zero, _CMP_NEQ_OQ);
+            carry[i] = close ? exactUnsharp(win, i, carry[i], p, n, taps, over, k, A)
+                             : _mm512_roundscale_ps(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+            const __m512 b = _mm512_min_ps(_mm512_max_ps(carry[i], zero), top);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm512_cvtepi32_epi8(_mm512_cvttps_epi32(b)));
+        }
+        l.stored(p);
+    }
+}
+
+GYO_INTRINSICS_END
 #undef GYO_WIDE
 
 bool wideAllowed = true;
@@ -411,11 +591,17 @@ void runRows(RowLines& l, const Taps& taps, Position* ring)
 }
 
 // over: the unsharp mask's pass.
-void runColumns(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
+void runColumns(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A,
+                [[maybe_unused]] SingleUnsharp* single)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (haveWide())
-        return l.overPlane ? unsharpColumnsWide(l, n, taps, ring, k, A) : columnsWide(l, n, taps, ring);
+    if (haveWide()) {
+        if (!l.overPlane)
+            return columnsWide(l, n, taps, ring);
+        if (single && single->fits)
+            return unsharpColumnsSingle(l, n, taps, *single, k, A);
+        return unsharpColumnsWide(l, n, taps, ring, k, A);
+    }
 #endif
     if (l.overPlane)
         unsharpColumnsPlain(l, n, taps, ring, k, A);
@@ -470,13 +656,21 @@ bool verticalPass(CFwImage& img, Frame frame, const Taps& taps, const Plane* ove
     const int w = img.width, h = img.height;
     std::vector<Position> ring = ringFor(taps, h);
     const float A = 1 + k;
+#ifdef GYO_VECTOR_PATHS
+    std::optional<SingleUnsharp> single;
+    if (over && haveWide())
+        single.emplace(taps, k, A, h);
+    SingleUnsharp* singlePass = single ? &*single : nullptr;
+#else
+    SingleUnsharp* singlePass = nullptr;
+#endif
     for (int x0 = 0; x0 < w; x0 += kLinesPerStrip) {
         const int columns = std::min(kLinesPerStrip, w - x0);
         const int ready = enterLines(frame, columns);
         if (ready > 0) {
             ColumnLines l{img.backPixels, img.dispPixels, over, 3 * static_cast<std::size_t>(x0), 3 * columns,
                           3 * ready};
-            runColumns(l, h, taps, ring.data(), k, A);
+            runColumns(l, h, taps, ring.data(), k, A, singlePass);
         }
         if (ready < columns)
             return false;

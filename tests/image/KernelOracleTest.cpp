@@ -563,10 +563,14 @@ TEST_P(GaussianStrips, UnsharpMaskMatchesTheLineByLineArithmetic)
 {
     InstalledFakes fakes;
     std::uint32_t seed = 700;
+    // Strengths up to 0.9 of the smallest weight total run in floats with the
+    // doubles where a value lies near a whole number: the larger pictures
+    // have such values at each of those strengths.
     for (const auto& [w, h] : kSizes)
         for (const auto& [sigma, k] : {std::pair{0.2, 1.0f}, std::pair{1.0, 0.4f}, std::pair{3.0, 2.5f},
                                        std::pair{1.0, -1.5f}, std::pair{0.4, 3e9f},
-                                       std::pair{0.4, std::numeric_limits<float>::quiet_NaN()}}) {
+                                       std::pair{0.4, std::numeric_limits<float>::quiet_NaN()},
+                                       std::pair{3.0, 1.0f}, std::pair{2.0, -0.5f}}) {
             const Plane src = randomPlane(w, h, seed++);
             CFwImage img;
             setBack(img, src.clone());
