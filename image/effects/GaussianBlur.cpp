@@ -236,13 +236,96 @@ __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const T
     }
 }
 
+#ifdef GYO_VECTOR_PATHS
+bool haveWide();
+
+// Rows and position slots swapped in tiles of 8 rows by 8 positions: a tile
+// holds 8 pieces of 24 bytes on either side (3 bytes of each of 8 positions
+// of a row; 3 bytes of each of 8 rows of a position). Pieces are read and
+// written as 32 bytes, pairs in the halves of a vector; the 8 bytes past a
+// piece are written over by the next piece in turn (or lie in a slot's spare
+// bytes) and, on the rows, lie within the row's pixels (the caller's
+// condition). Byte 3 r + c of half h of output pair m comes from byte
+// 3 (2 m + h) + c of piece r, piece r being in half r mod 2 of vector r / 2;
+// the first permutation takes pieces 0 .. 3, the second 4 .. 7.
+struct TileSwap {
+    __m512i index[4];
+    __mmask64 upper;
+    TileSwap()
+    {
+        alignas(64) std::uint8_t bytes[4][64] = {};
+        upper = 0;
+        for (int m = 0; m < 4; ++m)
+            for (int o = 0; o < 64; ++o) {
+                const int h = o / 32, b = o % 32;
+                if (b >= 24)
+                    continue;
+                const int r = b / 3 % 4, c = b % 3;
+                bytes[m][o] = static_cast<std::uint8_t>((r / 2) * 64 + (r % 2) * 32 + 3 * (2 * m + h) + c);
+                if (m == 0 && b / 3 >= 4)
+                    upper |= __mmask64{1} << o;
+            }
+        for (int m = 0; m < 4; ++m)
+            std::memcpy(&index[m], bytes[m], 64);
+    }
+};
+
+GYO_INTRINSICS_BEGIN
+
+#define GYO_TILES __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
+
+// Pieces: `from` + f * fromStep (f = 0 .. 7), into `to` + t * toStep.
+GYO_TILES inline void swapTile(const BYTE* from, std::size_t fromStep, BYTE* to, std::size_t toStep, const TileSwap& s)
+{
+    __m512i in[4];
+    for (int v = 0; v < 4; ++v) {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + (2 * v) * fromStep));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + (2 * v + 1) * fromStep));
+        in[v] = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+    }
+    for (int m = 0; m < 4; ++m) {
+        const __m512i first = _mm512_permutex2var_epi8(in[0], s.index[m], in[1]);
+        const __m512i second = _mm512_permutex2var_epi8(in[2], s.index[m], in[3]);
+        const __m512i pair = _mm512_mask_blend_epi8(s.upper, first, second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (2 * m) * toStep), _mm512_castsi512_si256(pair));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (2 * m + 1) * toStep), _mm512_extracti64x4_epi64(pair, 1));
+    }
+}
+
+// A whole block of 64 positions of 32 rows (rows[j] at the block's first
+// pixel): rows into slots, or slots back into rows. Tiles in order of
+// position, groups of rows upward, so that every overhang is written over
+// afterwards.
+GYO_TILES void rowsToSlots(const BYTE* const* rows, BYTE* slots, std::size_t slotStep)
+{
+    static const TileSwap s;
+    for (int g = 0; g < 4; ++g)
+        for (int k0 = 0; k0 < 64; k0 += 8)
+            swapTile(rows[8 * g] + 3 * k0, static_cast<std::size_t>(rows[8 * g + 1] - rows[8 * g]),
+                     slots + k0 * slotStep + 24 * g, slotStep, s);
+}
+
+GYO_TILES void slotsToRows(const BYTE* slots, std::size_t slotStep, BYTE* const* rows)
+{
+    static const TileSwap s;
+    for (int g = 0; g < 4; ++g)
+        for (int k0 = 0; k0 < 64; k0 += 8)
+            swapTile(slots + k0 * slotStep + 24 * g, slotStep, rows[8 * g] + 3 * k0,
+                     static_cast<std::size_t>(rows[8 * g + 1] - rows[8 * g]), s);
+}
+
+#undef GYO_TILES
+GYO_INTRINSICS_END
+#endif
+
 // A strip of rows: positions are the pixels x; lane 3j + c is channel c of
 // row y0 + j. The pixels of a block of positions are gathered from the rows
 // before they are needed and spread back once all are computed, so a lane's
 // bytes are never read back right after being written piecewise. Pixels move
 // as 4-byte words (the fourth byte belongs to the next lane or the next pixel
 // and is written over in turn), except the last pixel of a row, whose fourth
-// byte may lie beyond the plane.
+// byte may lie beyond the plane; with AVX-512 VBMI, whole blocks of a full
+// strip move as tiles of 8 x 8 pixels.
 struct RowLines {
     static constexpr int kBlock = 64;
     static constexpr int kStep = kLanes + 32; // bytes per position, 4 to spare
@@ -268,25 +351,55 @@ struct RowLines {
     }
     const BYTE* over(int) { return nullptr; }
 
+    // The row's bytes of the block after the one from x0 are fetched
+    // meanwhile; each row is a stream of its own, too many for the processor
+    // to follow.
+    void fetchNext(const BYTE* row, int x0, bool back) const
+    {
+        const std::size_t next = 3 * static_cast<std::size_t>(std::min(x0 + kBlock, width - 1));
+        const std::size_t last = 3 * static_cast<std::size_t>(width) - 1;
+        for (std::size_t b = 0; b < 3 * kBlock; b += 64) {
+            if (back)
+                __builtin_prefetch(row + std::min(next + b, last), 1);
+            else
+                __builtin_prefetch(row + std::min(next + b, last), 0);
+        }
+    }
+
     // The block of positions from x0: rows into `in`, or `out` into rows.
     void move(int x0, bool back)
     {
         const int count = std::min(kBlock, width - x0);
+#ifdef GYO_VECTOR_PATHS
+        // Whole blocks of all 32 rows whose pieces' overhang stays on the
+        // row's pixels go through tiles.
+        if ((back ? ready : lines) == kLinesPerStrip && 3 * (x0 + kBlock) + 8 <= 3 * width && haveWide() &&
+            haveVbmi()) {
+            const std::size_t at = 3 * static_cast<std::size_t>(x0);
+            if (back) {
+                BYTE* rows[kLinesPerStrip];
+                for (int j = 0; j < kLinesPerStrip; ++j) {
+                    fetchNext(to.row(y0 + j), x0, true);
+                    rows[j] = to.row(y0 + j) + at;
+                }
+                slotsToRows(out, kStep, rows);
+            } else {
+                const BYTE* rows[kLinesPerStrip];
+                for (int j = 0; j < kLinesPerStrip; ++j) {
+                    fetchNext(from.row(y0 + j), x0, false);
+                    rows[j] = from.row(y0 + j) + at;
+                }
+                rowsToSlots(rows, in, kStep);
+            }
+            return;
+        }
+#endif
         // Whole words up to the last pixel of the row.
         const int words = x0 + count == width ? count - 1 : count;
-        // The rows' bytes of the next block are fetched meanwhile; each row
-        // is a stream of its own, too many for the processor to follow.
-        const std::size_t next = 3 * static_cast<std::size_t>(std::min(x0 + kBlock, width - 1));
-        const std::size_t last = 3 * static_cast<std::size_t>(width) - 1;
         for (int j = 0; j < (back ? ready : lines); ++j) {
             BYTE* lane = (back ? out : in) + 3 * j;
             const std::size_t at = 3 * static_cast<std::size_t>(x0);
-            for (std::size_t b = 0; b < 3 * kBlock; b += 64) {
-                if (back)
-                    __builtin_prefetch(to.row(y0 + j) + std::min(next + b, last), 1);
-                else
-                    __builtin_prefetch(from.row(y0 + j) + std::min(next + b, last), 0);
-            }
+            fetchNext(back ? to.row(y0 + j) : from.row(y0 + j), x0, back);
             if (back) {
                 BYTE* row = to.row(y0 + j) + at;
                 for (int k = 0; k < words; ++k)
