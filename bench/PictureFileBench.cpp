@@ -2,13 +2,16 @@
 // display, uncompressed TIFF and BMP opens next to a read of the same bytes
 // into a kept buffer, and JPEG and PNG saves of the reference picture, next to a plain
 // libpng encode at the same settings. The files are left in the bench folder so that the
-// libraries' own tools can be timed on the same input.
+// libraries' own tools can be timed on the same input. BM_ScalmarkOpen24MP:
+// Scalmark's whole photo open of a camera JPEG, first and replacing, with the
+// minor page faults and processor time of each open.
 //
 // BM_OpenCostlyFile: small files that cost far more than they hold (thousands
 // of empty scans, pictures past the size ceiling), each opened once with the
 // process's peak memory as a counter. The files are made by a child process
 // (its memory does not count) on the first run: run the benchmark once to
 // make them, then time it (or run it under /usr/bin/time -v).
+#include "CCutoutDoc.h"
 #include "CFwImage.h"
 #include "Ik5.h"
 #include "PageFaults.h"
@@ -27,6 +30,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -386,3 +390,102 @@ static void BM_OpenCostlyFileAsCatchPhoto(benchmark::State& state)
     state.counters["peak_MB"] = static_cast<double>(peakMegabytes());
 }
 BENCHMARK(BM_OpenCostlyFileAsCatchPhoto)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The processor time (user and system) of this process so far, in seconds: on
+// a loaded machine the time an open spends on the processor, page clearing in
+// the kernel included, next to its wall time.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Scalmark's open of a 24-megapixel camera JPEG (6000 x 4000) as the program
+// makes it: decoded upright, kept as read, resampled to 5000 x 3333 and copied
+// into the work and crop images. Argument 0: the first photo of a fresh
+// process, each run in a child forked for it (the time, processor time and
+// minor faults are the child's open); 1: a photo replacing the previous photo
+// of the same size in the same document. Counters per open: minflt, cpu_ms.
+static void BM_ScalmarkOpen24MP(benchmark::State& state)
+{
+    constexpr int kW = 6000, kH = 4000;
+    const std::string path = photoPath(kW, kH);
+    if (!std::filesystem::exists(path)) {
+        // Made by a child, so that none of its memory stays in this process.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            makeFiles(kW, kH);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    imageTraits().resizeWithoutProgress = true;
+    double faults = 0, processor = 0;
+    const auto perOpen = [&] {
+        state.counters["minflt"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+        state.counters["cpu_ms"] = benchmark::Counter(1000 * processor, benchmark::Counter::kAvgIterations);
+    };
+    if (state.range(0) == 0) {
+        state.SetLabel("first open");
+        for (auto _ : state) {
+            int pipeFds[2];
+            if (::pipe(pipeFds) != 0) {
+                state.SkipWithError("pipe failed");
+                break;
+            }
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(pipeFds[0]);
+                double result[3] = {-1, 0, 0};
+                CCutoutDoc doc;
+                const long faultsBefore = minorFaults();
+                const double processorBefore = processorSeconds();
+                const auto start = std::chrono::steady_clock::now();
+                const bool ok = doc.LoadCatchPhoto(path);
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                if (ok) {
+                    result[0] = took.count();
+                    result[1] = static_cast<double>(minorFaults() - faultsBefore);
+                    result[2] = processorSeconds() - processorBefore;
+                }
+                [[maybe_unused]] const ssize_t sent = ::write(pipeFds[1], result, sizeof result);
+                ::_exit(0);
+            }
+            ::close(pipeFds[1]);
+            double result[3] = {-1, 0, 0};
+            const ssize_t got = ::read(pipeFds[0], result, sizeof result);
+            ::close(pipeFds[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            if (got != static_cast<ssize_t>(sizeof result) || result[0] < 0) {
+                state.SkipWithError("open failed");
+                break;
+            }
+            state.SetIterationTime(result[0]);
+            faults += result[1];
+            processor += result[2];
+        }
+        perOpen();
+        return;
+    }
+    state.SetLabel("replacing a photo of the same size");
+    CCutoutDoc doc;
+    // The first photo untimed; every timed open replaces the one before.
+    if (!doc.LoadCatchPhoto(path))
+        state.SkipWithError("open failed");
+    for (auto _ : state) {
+        const long faultsBefore = minorFaults();
+        const double processorBefore = processorSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (!doc.LoadCatchPhoto(path))
+            state.SkipWithError("open failed");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        faults += static_cast<double>(minorFaults() - faultsBefore);
+        processor += processorSeconds() - processorBefore;
+    }
+    perOpen();
+}
+BENCHMARK(BM_ScalmarkOpen24MP)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <new>
+#include <vector>
 
 // ---- Windows around the document ----------------------------------------------
 
@@ -57,13 +59,62 @@ int planeRow(int height, int y)
     return platform::truncToInt(static_cast<double>(static_cast<long long>(height) - 1 - y));
 }
 
-// A second image holding the photo as it was read (background) and resampled
-// (display): what reading the same file again and resampling it gives.
-std::unique_ptr<CFwImage> copyOfPhoto(const CFwImage& photo)
+// The copies a new photo's work and crop images take of it (the photo as it
+// was read and as resampled: what reading the same file again and resampling
+// it gives). A copy goes into a plane of the images the photo replaces where
+// one of its size is there, else into a fresh one: replacing a photo by one of
+// the same size then faults no fresh memory in. Every fresh plane is had
+// before any old one is taken, so that running out of memory (std::bad_alloc)
+// leaves the old images whole.
+class PhotoCopies {
+public:
+    explicit PhotoCopies(std::initializer_list<CFwImage*> replaced)
+    {
+        for (CFwImage* image : replaced)
+            if (image)
+                for (Plane* p : {&image->backPixels, &image->dispPixels, &image->overPixels, &image->maskPixels})
+                    if (*p)
+                        spares_.push_back(p);
+    }
+
+    // target will be a copy of source.
+    void add(Plane& target, const Plane& source)
+    {
+        Copy copy{&target, &source, nullptr, {}};
+        const auto fits = [&](const Plane* p) { return p && p->fits(source.width(), source.height()); };
+        if (const auto spare = std::find_if(spares_.begin(), spares_.end(), fits); spare != spares_.end())
+            std::swap(copy.spare, *spare);
+        else
+            copy.fresh = Plane::allocate(source.width(), source.height(), false);
+        copies_.push_back(std::move(copy));
+    }
+
+    // The copies made; nothing fails from here on.
+    void make() noexcept
+    {
+        for (Copy& c : copies_) {
+            *c.target = c.spare ? std::move(*c.spare) : std::move(c.fresh);
+            if (c.source->size() != 0)
+                std::memcpy(c.target->data(), c.source->data(), c.source->size());
+        }
+        copies_.clear();
+    }
+
+private:
+    struct Copy {
+        Plane* target;
+        const Plane* source;
+        Plane* spare = nullptr; // a plane of a replaced image, taken by make()
+        Plane fresh;
+    };
+    std::vector<Plane*> spares_;
+    std::vector<Copy> copies_;
+};
+
+// A second image of the photo's size and name; its planes come from copies.
+std::unique_ptr<CFwImage> imageLike(const CFwImage& photo)
 {
     auto image = std::make_unique<CFwImage>();
-    image->backPixels = photo.backPixels.clone();
-    image->dispPixels = photo.dispPixels.clone();
     image->width = photo.width;
     image->height = photo.height;
     image->bytesPerPixel = photo.bytesPerPixel;
@@ -386,14 +437,21 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
         // left at the size it was read.
         if (target.x < 1 || target.y < 1)
             return failLoad(false);
-        photo->CopyDispToBack();
+        // Kept as read: the display becomes the background, and the
+        // resampling gives a new display.
+        photo->backPixels = std::move(photo->dispPixels);
         photo->ResizeBilinear(target.x, target.y);
-        // The file is decoded once; the work and crop images take copies of
-        // the photo as read and as resampled, which is what reading the file
-        // again and resampling it would give.
-        work = copyOfPhoto(*photo);
-        work->CopyDispToOver();
-        crop = copyOfPhoto(*photo);
+        // The file is decoded once; the work image's display and over plane
+        // and the crop's display are the resampled photo.
+        work = imageLike(*photo);
+        crop = imageLike(*photo);
+        PhotoCopies copies{m_pImage, m_pWorkImage, m_pCropImage};
+        copies.add(work->backPixels, photo->backPixels);
+        copies.add(work->dispPixels, photo->dispPixels);
+        copies.add(work->overPixels, photo->dispPixels);
+        copies.add(crop->backPixels, photo->backPixels);
+        copies.add(crop->dispPixels, photo->dispPixels);
+        copies.make();
     } catch (const std::bad_alloc&) {
         return failLoad(false, platform::kOutOfMemoryText);
     }

@@ -42,9 +42,17 @@ void ensureDisplay(CFwImage& img)
 }
 
 // Sets the new size and gives the image a fresh zero-filled display of it.
-void resizeDisplay(CFwImage& img, int newWidth, int newHeight)
+// A caller that writes every pixel of every row says so (pixelsWritten): then
+// only the fill bytes at the rows' ends are zeroed, and a reused block is not
+// cleared just to be written over.
+void resizeDisplay(CFwImage& img, int newWidth, int newHeight, bool pixelsWritten = false)
 {
-    Plane disp = Plane::allocate(newWidth, newHeight, true);
+    Plane disp = Plane::allocate(newWidth, newHeight, !pixelsWritten);
+    if (pixelsWritten) {
+        const std::size_t used = 3 * static_cast<std::size_t>(newWidth);
+        for (int r = 0; r < newHeight && used != disp.stride(); ++r)
+            std::memset(disp.row(r) + used, 0, disp.stride() - used);
+    }
     img.width = newWidth;
     img.height = newHeight;
     img.dispPixels = std::move(disp);
@@ -623,7 +631,8 @@ void CFwImage::ResizeBilinear(int newWidth, int newHeight)
     // The vector path blends a row here, then copies it to the display.
     std::vector<BYTE> rowOut(vector ? padded : 0);
 
-    resizeDisplay(*this, newWidth, newHeight);
+    // Every display row gets its 3 x newWidth bytes below.
+    resizeDisplay(*this, newWidth, newHeight, true);
 #ifdef GYO_VECTOR_PATHS
     const bool streamOut = dispPixels.size() >= kStreamedDisplayBytes;
 #endif

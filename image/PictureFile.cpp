@@ -356,23 +356,41 @@ bool CFwImage::OpenImageFile(const char* path)
 
 bool CFwImage::OpenImageFile24(const char* path, Orientation orientation)
 {
+    // The display read, whichever way: the open's result.
+    const auto show = [&](Plane&& display) {
+        openFailure = {};
+        width = display.width();
+        height = display.height();
+        bytesPerPixel = 3;
+        name = path;
+        dispPixels = std::move(display);
+        return true;
+    };
     try {
         ReleaseDib();
         dispPixels.reset();
         Plane direct;
         switch (readPlainBmp(path, direct)) {
         case DirectRead::Cancelled: return false;
-        case DirectRead::Done:
-            openFailure = {};
-            width = direct.width();
-            height = direct.height();
-            bytesPerPixel = 3;
-            name = path;
-            dispPixels = std::move(direct);
-            return true;
+        case DirectRead::Done: return show(std::move(direct));
         case DirectRead::NotTaken: break;
         }
-        dibHandle = loadPicture(path, openFailure);
+        // A JPEG shown as stored goes straight into the display: no picture
+        // block of the photo's size and no copy of it.
+        Plane decoded;
+        const platform::Ik5RowsLoad load =
+            platform::ik5FileLoadInto(path, [&](int w, int h, int tag) -> std::uint8_t* {
+                if (orientation == Orientation::Upright && tag != 1)
+                    return nullptr;
+                decoded = Plane::allocate(w, h, false);
+                return decoded.data();
+            });
+        dibHandle = load.picture;
+        openFailure = dibHandle || load.inRows ? platform::Ik5LoadFailure{} : platform::ik5LastLoadFailure();
+        if (load.inRows) {
+            // The cancel poll the copy of the decoded rows would have made.
+            return platform::pollContinue() && show(std::move(decoded));
+        }
         if (!dibHandle)
             return false;
         if (!pictureUsable(dibHandle, 24)) {
@@ -403,12 +421,7 @@ bool CFwImage::OpenImageFile24(const char* path, Orientation orientation)
                 return false;
         }
         ReleaseDib();
-        width = w;
-        height = h;
-        bytesPerPixel = 3;
-        name = path;
-        dispPixels = std::move(disp);
-        return true;
+        return show(std::move(disp));
     } catch (const std::bad_alloc&) {
         noteOpenFailure(*this, Reason::OutOfMemory);
         return false;

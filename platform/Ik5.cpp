@@ -359,7 +359,9 @@ Format sniff(std::FILE* f)
     return Format::Unknown;
 }
 
-HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, const char*)
+// The load of both entries; a JPEG goes into the provider's rows when it
+// gives them.
+HIK5PICTURE loadFile(const char* path, const Ik5RowsProvider* rowsFor, bool* inRows)
 {
     g_loadFailure = {Ik5LoadFailure::Reason::Unreadable};
     // Only regular files: a pipe or a device would hold the program for ever.
@@ -375,7 +377,7 @@ HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, 
     HIK5PICTURE picture = nullptr;
     try {
         switch (sniff(f)) {
-        case Format::Jpeg: picture = loadJpeg(f); break;
+        case Format::Jpeg: picture = loadJpeg(f, rowsFor, inRows); break;
         case Format::Png: picture = loadPng(f); break;
         case Format::Bmp: picture = loadBmp(f); break;
         case Format::Tiff: picture = loadTiff(f, path); break;
@@ -386,9 +388,14 @@ HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, 
         noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory, g_loadFailure.width, g_loadFailure.height);
     }
     std::fclose(f);
-    if (!picture && g_loadFailure.reason == Ik5LoadFailure::Reason::None)
+    if (!picture && !(inRows && *inRows) && g_loadFailure.reason == Ik5LoadFailure::Reason::None)
         g_loadFailure.reason = Ik5LoadFailure::Reason::Unreadable;
     return picture;
+}
+
+HIK5PICTURE entryFileLoad(const char* path, int, int, const char*, const char*, const char*)
+{
+    return loadFile(path, nullptr, nullptr);
 }
 
 HIK5PICTURE entryCreateImage(int width, int height, int bitCount, int red, int green, int blue, int, const char*,
@@ -532,6 +539,16 @@ void setIk5LoaderHook(Ik5LoaderHook hook)
 HIK5PICTURE ik5FileLoad(const char* path)
 {
     return g_table.IK5FileLoad ? g_table.IK5FileLoad(path, 0, 0, "", "", "") : nullptr;
+}
+
+Ik5RowsLoad ik5FileLoadInto(const char* path, const Ik5RowsProvider& rows)
+{
+    // Only where the library's own load is there to be called.
+    if (!g_table.IK5FileLoad)
+        return {};
+    Ik5RowsLoad load;
+    load.picture = loadFile(path, &rows, &load.inRows);
+    return load;
 }
 
 Ik5LoadFailure ik5LastLoadFailure()

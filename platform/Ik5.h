@@ -125,6 +125,21 @@ struct Ik5LoadFailure {
     std::uint32_t width = 0, height = 0;
 };
 Ik5LoadFailure ik5LastLoadFailure();
+// Rows a load may decode a 24-bit picture into instead of a block of its own:
+// asked once the file's size and orientation tag are read and the picture is
+// admitted, before any pixel is decoded; gives room for height rows of
+// ik5RowBytes(width, 24) bytes (bottom row first, fill bytes zeroed by the
+// load), or nullptr to leave the picture to the library. std::bad_alloc from
+// it fails the load as out of memory.
+using Ik5RowsProvider = std::function<std::uint8_t*(int width, int height, int orientation)>;
+struct Ik5RowsLoad {
+    HIK5PICTURE picture = nullptr; // the load as ik5FileLoad gives it
+    bool inRows = false;           // or: decoded into the provider's rows
+};
+// ik5FileLoad, except that a JPEG whose rows the provider gives is decoded
+// straight into them (inRows, no picture): an open needs no picture block of
+// the photo's size and no copy of it. Neither on failure.
+Ik5RowsLoad ik5FileLoadInto(const char* path, const Ik5RowsProvider& rows);
 HIK5PICTURE ik5CreateImage(int width, int height);
 bool ik5BmpFileSave(const char* path, HIK5PICTURE picture);
 bool ik5JpegFileSave(const char* path, HIK5PICTURE picture, int progressive, int quality);

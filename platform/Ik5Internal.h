@@ -76,7 +76,9 @@ std::uint32_t le32(const std::uint8_t* p);
 int exifOrientation(const std::uint8_t* data, std::size_t size);
 
 // Codecs. Loaders return nullptr on any failure; they never throw.
-HIK5PICTURE loadJpeg(std::FILE* file);
+// A JPEG goes into the provider's rows when it gives them (*inRows set, no
+// picture returned).
+HIK5PICTURE loadJpeg(std::FILE* file, const Ik5RowsProvider* rowsFor = nullptr, bool* inRows = nullptr);
 HIK5PICTURE loadPng(std::FILE* file);
 HIK5PICTURE loadBmp(std::FILE* file);
 HIK5PICTURE loadTiff(std::FILE* file, const char* name);

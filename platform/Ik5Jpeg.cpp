@@ -9,6 +9,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -257,29 +258,46 @@ int orientationOf(const jpeg_decompress_struct& cinfo)
 
 } // namespace
 
-HIK5PICTURE loadJpeg(std::FILE* f)
+HIK5PICTURE loadJpeg(std::FILE* f, const Ik5RowsProvider* rowsFor, bool* inRows)
 {
     JpegDecoder d;
     std::memset(&d, 0, sizeof d);
     HIK5PICTURE picture = nullptr;
+    std::uint8_t* rows = nullptr;
     if (decodeHeader(&d, f)) {
         const JDIMENSION w = d.cinfo.image_width, h = d.cinfo.image_height;
-        if (w >= 1 && h >= 1 && lengthCanHold(d.cinfo, f) && admitPicture(w, h, coefficientBytes(d.cinfo)))
-            picture = newPicture(static_cast<int>(w), static_cast<int>(h), 24);
+        if (w >= 1 && h >= 1 && lengthCanHold(d.cinfo, f) && admitPicture(w, h, coefficientBytes(d.cinfo))) {
+            // Read before the decode: finishing it releases the saved segments.
+            const int orientation = orientationOf(d.cinfo);
+            bool refused = false;
+            if (rowsFor && *rowsFor) {
+                try {
+                    rows = (*rowsFor)(static_cast<int>(w), static_cast<int>(h), orientation);
+                } catch (const std::bad_alloc&) {
+                    noteLoadFailure(Ik5LoadFailure::Reason::OutOfMemory, w, h);
+                    refused = true;
+                }
+            }
+            if (!rows && !refused) {
+                picture = newPicture(static_cast<int>(w), static_cast<int>(h), 24);
+                if (picture) {
+                    picture->orientation = orientation;
+                    rows = rowsOf(picture);
+                }
+            }
+        }
         std::optional<ReadProgress> bar;
-        if (picture) {
+        if (rows) {
             bar.emplace(h);
             d.progress.bar = &*bar;
             d.progress.range = h;
-            // Read before the decode: finishing it releases the saved segments.
-            picture->orientation = orientationOf(d.cinfo);
             const std::size_t rowBytes = ik5RowBytes(static_cast<int>(w), 24);
             bool ok = false;
             if (d.cinfo.out_color_space == JCS_CMYK) {
                 std::vector<std::uint8_t> cmykRow(4 * static_cast<std::size_t>(w));
-                ok = decodeCmykRows(&d, rowsOf(picture), rowBytes, cmykRow.data());
+                ok = decodeCmykRows(&d, rows, rowBytes, cmykRow.data());
             } else {
-                ok = decodeBgrRows(&d, rowsOf(picture), rowBytes);
+                ok = decodeBgrRows(&d, rows, rowBytes);
             }
             if (ok) {
                 // The library's last call comes before its last band of rows.
@@ -288,7 +306,9 @@ HIK5PICTURE loadJpeg(std::FILE* f)
                 const std::size_t used = 3 * static_cast<std::size_t>(w);
                 if (used != rowBytes)
                     for (JDIMENSION r = 0; r < h; ++r)
-                        std::memset(rowsOf(picture) + r * rowBytes + used, 0, rowBytes - used);
+                        std::memset(rows + r * rowBytes + used, 0, rowBytes - used);
+                if (!picture && inRows)
+                    *inRows = true;
             } else {
                 delete picture;
                 picture = nullptr;

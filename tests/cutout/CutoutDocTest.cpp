@@ -15,10 +15,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,6 +213,7 @@ TEST_F(CutoutDocTest, LoadFillsThreeImagesOfTheTargetSize)
 TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
 {
     const std::string good = jpeg("good.jpg", 1001, 3);
+    const std::string otherSize = jpeg("other.jpg", 999, 3);
     const std::string flat = jpeg("flat.jpg", 5001, 1);
     const std::string junk = dir.file("junk.jpg");
     writeBytes(junk, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
@@ -230,11 +233,12 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
         {flat, [] {}, unsupported},
         {huge, [] {}, tooLarge},
         // A valid photo: refused for the memory left, or running out while
-        // its display, its background copy or its resampling is made.
+        // its display or its resampling is made, or (where the old photo's
+        // planes are of another size) a copy for the work image.
         {good, [] { platform::setAvailableMemoryForTesting(1000); }, platform::kOutOfMemoryText},
         {good, [] { Plane::failAllocationForTesting(1); }, platform::kOutOfMemoryText},
         {good, [] { Plane::failAllocationForTesting(2); }, platform::kOutOfMemoryText},
-        {good, [] { Plane::failAllocationForTesting(3); }, platform::kOutOfMemoryText},
+        {otherSize, [] { Plane::failAllocationForTesting(3); }, platform::kOutOfMemoryText},
     };
     for (const auto& c : cases) {
         const std::string& path = c.path;
@@ -271,6 +275,86 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
     EXPECT_EQ(doc.m_pImage, before);
     EXPECT_EQ(doc.m_bBusy, 1);
     EXPECT_TRUE(sink.messages.empty());
+}
+
+// A photo replacing one of the same size is copied into the planes the old
+// images leave (no fresh memory of a photo's size), and every plane of the
+// three images is what the same photo gives a document that held none, also
+// where the old images had freed some of their planes.
+TEST_F(CutoutDocTest, ReplacingAPhotoOfTheSameSizeGivesWhatAFirstOpenGives)
+{
+    const std::string first = jpeg("first.jpg", 640, 480);
+    CFwImage other;
+    setDisplay(other, 640, 480, [](int x, int r, int c) { return (x * r + c * 90) & 0xFF; });
+    const std::string second = dir.file("second.jpg");
+    ASSERT_TRUE(other.SaveFile(second.c_str(), 0));
+    CCutoutDoc fresh;
+    ASSERT_TRUE(fresh.LoadCatchPhoto(second));
+    const auto planesOf = [](const CCutoutDoc& doc) {
+        std::vector<const Plane*> planes;
+        for (const CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage})
+            for (const Plane* p : {&img->backPixels, &img->dispPixels, &img->overPixels, &img->maskPixels})
+                planes.push_back(p);
+        return planes;
+    };
+    const std::function<void(CCutoutDoc&)> freeSome[] = {
+        [](CCutoutDoc&) {},
+        [](CCutoutDoc& doc) { doc.ResetCropImage(); },
+        [](CCutoutDoc& doc) {
+            doc.m_pWorkImage->FreeBack();
+            doc.m_pWorkImage->FreeOver();
+            doc.m_pCropImage->FreeBack();
+        },
+    };
+    for (std::size_t i = 0; i < std::size(freeSome); ++i) {
+        SCOPED_TRACE(i);
+        CCutoutDoc doc;
+        ASSERT_TRUE(doc.LoadCatchPhoto(first));
+        freeSome[i](doc);
+        std::vector<const std::uint8_t*> old;
+        for (const Plane* p : planesOf(doc))
+            old.push_back(p->data());
+        ASSERT_TRUE(doc.LoadCatchPhoto(second));
+        const std::vector<const Plane*> got = planesOf(doc), want = planesOf(fresh);
+        for (std::size_t k = 0; k < got.size(); ++k)
+            EXPECT_TRUE(samePlane(*got[k], *want[k])) << k;
+        if (i == 0) {
+            // The work and crop images hold nothing but planes of the old images.
+            for (std::size_t k = 4; k < got.size(); ++k) {
+                if (*got[k]) {
+                    EXPECT_NE(std::find(old.begin(), old.end(), got[k]->data()), old.end()) << k;
+                }
+            }
+        }
+    }
+}
+
+// Where the old images cannot give every copy a plane, the fresh planes are
+// had first: running out of memory for one leaves every old plane in place.
+TEST_F(CutoutDocTest, RunningOutWhileCopyingLeavesTheOldPlanesInPlace)
+{
+    const std::string path = jpeg("photo.jpg", 640, 480);
+    CCutoutDoc doc;
+    doc.SetUi(&ui);
+    ASSERT_TRUE(doc.LoadCatchPhoto(path));
+    doc.m_pWorkImage->FreeBack();
+    doc.m_pCropImage->FreeBack();
+    doc.m_pCropImage->FreeOver();
+    std::vector<std::pair<const Plane*, const std::uint8_t*>> held;
+    for (const CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage})
+        for (const Plane* p : {&img->backPixels, &img->dispPixels, &img->overPixels})
+            held.push_back({p, p->data()});
+    sink.messages.clear();
+    // The display, the resampling, then the first copy that finds no plane
+    // of its size among the old ones.
+    Plane::failAllocationForTesting(3);
+    EXPECT_FALSE(doc.LoadCatchPhoto(path));
+    Plane::failAllocationForTesting(0);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{platform::kOutOfMemoryText});
+    for (const auto& [plane, data] : held)
+        EXPECT_EQ(plane->data(), data);
+    EXPECT_TRUE(doc.m_pImage->hasPlane(doc.m_pImage->dispPixels));
+    EXPECT_TRUE(doc.m_pWorkImage->hasPlane(doc.m_pWorkImage->overPixels));
 }
 
 TEST_F(CutoutDocTest, CancelledReadShowsTheMessageOnceAndLeavesNoImages)

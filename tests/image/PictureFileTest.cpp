@@ -244,6 +244,37 @@ TEST_F(PictureFileTest, CancellableOpenPollsPerBandOfRowsAndStopsAtTheFirstCance
     }
 }
 
+// A JPEG shown as stored is decoded straight into the display: the same bytes
+// as the library's own decode, fill bytes zero, no picture left held.
+TEST_F(PictureFileTest, JpegOpensIntoTheDisplayWithTheLibrarysBytes)
+{
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {5, 3}, {33, 17}, {2, 40}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+        CFwImage photo;
+        setDisplay(photo, size.w, size.h, [](int x, int r, int c) { return (x * 37 + r * 11 + c * 90) & 0xFF; });
+        const std::string path = dir.file("photo.jpg");
+        ASSERT_TRUE(photo.SaveFile(path.c_str(), 0));
+        platform::HIK5PICTURE decoded = platform::ik5FileLoad(path.c_str());
+        ASSERT_TRUE(decoded);
+        for (const auto orientation : {CFwImage::Orientation::AsStored, CFwImage::Orientation::Upright}) {
+            CFwImage img;
+            ASSERT_TRUE(img.OpenImageFile24(path.c_str(), orientation));
+            EXPECT_EQ(img.dibHandle, nullptr);
+            ASSERT_TRUE(img.dispPixels.fits(size.w, size.h));
+            EXPECT_EQ(std::memcmp(img.dispPixels.data(), platform::ik5Lock(decoded) + platform::kIk5HeaderSize,
+                                  img.dispPixels.size()),
+                      0);
+            for (int r = 0; r < size.h; ++r)
+                for (std::size_t i = 3 * static_cast<std::size_t>(size.w); i < img.dispPixels.stride(); ++i)
+                    ASSERT_EQ(img.dispPixels.row(r)[i], 0) << "fill byte";
+        }
+        platform::ik5FreeMemory(decoded);
+    }
+}
+
 // ---- Direct BMP readers ---------------------------------------------------------------
 
 TEST_F(PictureFileTest, MaskFromTwentyFourAndEightBitFiles)
