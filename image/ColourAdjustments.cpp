@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -801,17 +802,39 @@ void CFwImage::Histogram(int* red, int* green, int* blue)
     // Counted in tables of our own: a count stored through the caller's
     // pointers could alias the image's members, which the loop would then
     // read again after every pixel. One table per channel counts fastest
-    // here; copies per pixel position, to part repeated values, measured slower.
+    // here; copies per pixel position, to part repeated values, measured
+    // slower. The loop is bound by loads (each count is one more): of four
+    // pixels, the first four bytes come from one load, shifted apart.
     std::array<std::array<std::uint32_t, 256>, 3> counts{};
     auto& [b, g, r] = counts;
     const std::size_t n = 3 * static_cast<std::size_t>(width);
     const int h = height;
-    for (int y = 0; y < h; ++y)
-        for (const BYTE *d = dispPixels.row(y), *end = d + n; d != end; d += 3) {
+    for (int y = 0; y < h; ++y) {
+        const BYTE* d = dispPixels.row(y);
+        const BYTE* const end = d + n;
+        if constexpr (std::endian::native == std::endian::little)
+            for (; end - d >= 12; d += 12) {
+                std::uint32_t first;
+                std::memcpy(&first, d, 4);
+                ++b[first & 0xFF];
+                ++g[first >> 8 & 0xFF];
+                ++r[first >> 16 & 0xFF];
+                ++b[first >> 24];
+                ++g[d[4]];
+                ++r[d[5]];
+                ++b[d[6]];
+                ++g[d[7]];
+                ++r[d[8]];
+                ++b[d[9]];
+                ++g[d[10]];
+                ++r[d[11]];
+            }
+        for (; d != end; d += 3) {
             ++b[d[0]];
             ++g[d[1]];
             ++r[d[2]];
         }
+    }
     for (int v = 0; v < 256; ++v) {
         blue[v] = static_cast<int>(b[v]);
         green[v] = static_cast<int>(g[v]);
