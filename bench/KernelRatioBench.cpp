@@ -24,6 +24,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -334,32 +335,16 @@ BenchKernel embossKernel()
     return {3, 1, std::vector<short>(k.weights.begin(), k.weights.begin() + 9)};
 }
 
-BenchKernel sharpenKernel()
+// The commands' kernels: sharpen at strength 1, the outline, the 9 x 9 disc.
+template <std::size_t N>
+BenchKernel benchKernel(int n, int divisor, const std::array<short, N>& w)
 {
-    BenchKernel k{3, 5, std::vector<short>(9, -1)};
-    k.w[4] = 13;
-    return k;
+    return {n, divisor, std::vector<short>(w.begin(), w.end())};
 }
 
-BenchKernel outlineKernel()
-{
-    BenchKernel k{7, 1, std::vector<short>(49, 0)};
-    for (int r = 0; r < 7; ++r)
-        for (int c = 0; c < 7; ++c)
-            if (r == 0 || r == 6 || c == 0 || c == 6)
-                k.w[static_cast<std::size_t>(r * 7 + c)] = -1;
-    k.w[24] = 24;
-    return k;
-}
-
-BenchKernel discKernel()
-{
-    BenchKernel k{9, 57, std::vector<short>(81, 0)};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c)
-            k.w[static_cast<std::size_t>(r * 9 + c)] = (r - 4) * (r - 4) + (c - 4) * (c - 4) <= 17 ? 1 : 0;
-    return k;
-}
+BenchKernel sharpenKernel() { return benchKernel(3, 5, kernels::sharpenKernel(1)); }
+BenchKernel outlineKernel() { return benchKernel(7, 1, kernels::outlineKernel()); }
+BenchKernel discKernel() { return benchKernel(9, 57, kernels::discKernel()); }
 
 BenchKernel coneKernel11()
 {

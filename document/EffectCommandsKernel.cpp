@@ -39,7 +39,6 @@ namespace {
 
 using Kernel11 = std::array<short, 121>;
 using Kernel7 = std::array<short, 49>;
-using Kernel9 = std::array<short, 81>;
 
 constexpr std::size_t cell(int row, int column, int n)
 {
@@ -52,28 +51,6 @@ int clampedAt(const DialogValues& v, std::size_t i, int start, int low, int high
 }
 
 // ---- Kernels ----------------------------------------------------------------------
-
-// 9 x 9 disc: 1 where dx^2 + dy^2 <= 17, 57 cells.
-const Kernel9& discKernel()
-{
-    static const Kernel9 k = [] {
-        Kernel9 d{};
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                d[cell(r, c, 9)] = (r - 4) * (r - 4) + (c - 4) * (c - 4) <= 17 ? 1 : 0;
-        return d;
-    }();
-    return k;
-}
-
-// 3 x 3 of -1 with the centre 14 - s.
-std::array<short, 9> sharpenKernel(int strength)
-{
-    std::array<short, 9> k;
-    k.fill(-1);
-    k[4] = static_cast<short>(14 - strength);
-    return k;
-}
 
 // The eleven flow weights 3 4 5 6 7 8 7 6 5 4 3 on a line through the centre;
 // 角度 9 is the same line as 角度 1.
@@ -125,21 +102,6 @@ DirectionKernel directionKernel(int direction)
     for (int i = 0; i < cells; ++i)
         k.weights[cell(kCells[d][i].r, kCells[d][i].c, 11)] = 1;
     k.divisor = cells;
-    return k;
-}
-
-// 7 x 7: -1 on the outer ring, 24 in the centre.
-const Kernel7& outlineKernel()
-{
-    static const Kernel7 k = [] {
-        Kernel7 o{};
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 7; ++c)
-                if (r == 0 || r == 6 || c == 0 || c == 6)
-                    o[cell(r, c, 7)] = -1;
-        o[cell(3, 3, 7)] = 24;
-        return o;
-    }();
     return k;
 }
 
@@ -256,7 +218,7 @@ void blur(CFwImage& image, const DialogValues& v)
 void sharpen(CFwImage& image, const DialogValues& v)
 {
     const int s = blurStrength(v);
-    image.Convolve(sharpenKernel(s).data(), 3, 6 - s);
+    image.Convolve(kernels::sharpenKernel(s).data(), 3, 6 - s);
 }
 
 void customFilter(CFwImage& image, const DialogValues& v)
@@ -369,7 +331,7 @@ void drawOutline(CFwImage& image, const DialogValues& v)
 void sharpenByPressure(CFwImage& image, int pressure)
 {
     const int p = std::clamp(pressure, 1, 5);
-    image.Convolve(sharpenKernel(p).data(), 3, 6 - p);
+    image.Convolve(kernels::sharpenKernel(p).data(), 3, 6 - p);
 }
 
 enum class Metallize { Colour, Grey };
@@ -533,7 +495,7 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
 
     rows.push_back(stagedRow(32824, "ぶれ", {"CShakeDirectionDlg", 0}, shake));
     rows.push_back(stagedRow(32838, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
-        i.Convolve(outlineKernel().data(), 7, 1);
+        i.Convolve(kernels::outlineKernel().data(), 7, 1);
     }));
     rows.push_back(stagedRow(32876, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
         i.Convolve(kSecondOutlineKernel.data(), 7, 1);
@@ -601,9 +563,9 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
 
     // The disc blurs change planes and redraw; no step.
     rows.push_back(planesRow(
-        32774, [](CFwImage& i, const DialogValues&) { i.Convolve(discKernel().data(), 9, 57); }, 4, hasBack,
+        32774, [](CFwImage& i, const DialogValues&) { i.Convolve(kernels::discKernel().data(), 9, 57); }, 4, hasBack,
         RedrawKind::ImageRect));
     rows.push_back(planesRow(
-        32815, [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(discKernel().data(), 9, 57); }, 2,
+        32815, [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(kernels::discKernel().data(), 9, 57); }, 2,
         hasOver, RedrawKind::ImageRect));
 }

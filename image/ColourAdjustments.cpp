@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,68 +51,19 @@ Table shiftTable(long long shift)
 using PixelTables = std::array<Table, 3>;
 
 // ---- Grey values in integers ------------------------------------------------------
-#ifdef GYO_VECTOR_PATHS
 // The grey value of a pixel is s / 100 with the exact s = 11 B + 59 G + 30 R,
 // and the double sums of every order lie within 1e-12 of it. Where s is no
 // multiple of 100, s / 100 lies at least 0.01 from every whole number, so the
 // double sum has its floor, and its side of any whole threshold. Where s is
-// one, the double sum may come out just below or just above s / 100; green
-// and red then fix blue modulo 100, so a pair has at most three such blues.
-// pairs[g + 256 r] holds bit h where the double sum falls below s / 100 for
-// the blue in hundred h (0 .. 2), bit 4 + h where it falls above.
-struct GreySides {
-    std::array<BYTE, 65536> pairs{};
-};
-
-GreySides makeGreySides(platform::GreyOrder order)
-{
-    GreySides sides;
-    for (int r = 0; r < 256; ++r)
-        for (int g = 0; g < 256; ++g) {
-            // 11 * 91 = 1 (mod 100).
-            const int first = (100 - (59 * g + 30 * r) * 91 % 100) % 100;
-            for (int b = first; b < 256; b += 100) {
-                const int s = 11 * b + 59 * g + 30 * r;
-                const double sum = platform::greySum(r, g, b, order);
-                const double whole = s / 100;
-                BYTE& at = sides.pairs[static_cast<std::size_t>(g + 256 * r)];
-                if (sum < whole)
-                    at = static_cast<BYTE>(at | 1 << (b / 100));
-                else if (sum > whole)
-                    at = static_cast<BYTE>(at | 1 << (4 + b / 100));
-            }
-        }
-    return sides;
-}
-
-template <platform::GreyOrder Order>
-const GreySides& greySidesOf()
-{
-    static const GreySides sides = makeGreySides(Order);
-    return sides;
-}
-
-// Made on first use, for each order.
-const GreySides& greySides(platform::GreyOrder order)
-{
-    using platform::GreyOrder;
-    switch (order) {
-    case GreyOrder::RGB: return greySidesOf<GreyOrder::RGB>();
-    case GreyOrder::RBG: return greySidesOf<GreyOrder::RBG>();
-    case GreyOrder::GRB: return greySidesOf<GreyOrder::GRB>();
-    case GreyOrder::GBR: return greySidesOf<GreyOrder::GBR>();
-    case GreyOrder::BRG: return greySidesOf<GreyOrder::BRG>();
-    case GreyOrder::BGR: break;
-    }
-    return greySidesOf<GreyOrder::BGR>();
-}
-#endif
+// one (a boundary pixel), the double sum may come out just below or just
+// above s / 100, and the prescribed sum itself decides.
 
 // ---- Vector paths ---------------------------------------------------------------
 // Where the processor has 64-byte byte permutes, table maps run 64 bytes and
 // grey values 64 pixels at a time. The maps perform the same lookups as the
-// plain loops and the grey values take the exact integer form above, so the
-// bytes are identical; the plain loops remain for other processors.
+// plain loops and the grey values take the exact integer form above (the
+// prescribed double sum at the boundary), so the bytes are identical; the
+// plain loops remain for other processors.
 
 #ifdef GYO_VECTOR_PATHS
 
@@ -120,23 +72,8 @@ inline std::uint64_t tailMask(std::size_t bytes)
     return bytes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bytes) - 1;
 }
 
-// Everything up to the matching pop is compiled for those processors only and
-// called only after haveVbmi().
-// Both compilers: GCC takes the target for the functions that follow,
-// clang needs it attached to each of them.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vbmi")
-#endif
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-// GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#pragma GCC diagnostic ignored "-Wuninitialized"
+// Everything up to the matching end is called only after haveVbmi().
+GYO_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi")
 
 // The four 64-byte quarters of a 256-entry table.
 struct VectorTable {
@@ -217,6 +154,30 @@ void mapChannelRowVbmi(const BYTE* src, BYTE* dst, std::size_t n, const Table& t
     }
 }
 
+// Adds the blue, green and red bytes of a row of n bytes to sum.
+void sumRowVbmi(const BYTE* src, std::size_t n, std::uint64_t sum[3])
+{
+    static constexpr std::uint64_t kMasks[3][3] = {{channelMask(0, 0), channelMask(1, 0), channelMask(2, 0)},
+                                                   {channelMask(0, 1), channelMask(1, 1), channelMask(2, 1)},
+                                                   {channelMask(0, 2), channelMask(1, 2), channelMask(2, 2)}};
+    __m512i acc[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+    const __m512i zero = _mm512_setzero_si512();
+    int phase = 0;
+    for (std::size_t i = 0; i < n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
+        const __m512i v = _mm512_maskz_loadu_epi8(tailMask(n - i), src + i);
+        for (int c = 0; c < 3; ++c)
+            acc[c] = _mm512_add_epi64(acc[c], _mm512_sad_epu8(_mm512_maskz_mov_epi8(kMasks[c][phase], v), zero));
+    }
+    for (int c = 0; c < 3; ++c)
+        sum[c] += static_cast<std::uint64_t>(_mm512_reduce_add_epi64(acc[c]));
+}
+
+GYO_TARGET_END
+
+// The grey values 64 pixels at a time also compress and expand bytes: they
+// are called only after haveVbmi2().
+GYO_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi,avx512vbmi2")
+
 // Byte j of output block k repeats grey byte (64 k + j) / 3.
 struct GreySpread {
     alignas(64) BYTE index[3][64];
@@ -245,18 +206,57 @@ struct GreyGather {
     }
 };
 
+// The prescribed double sum (platform::greySum) of eight pixels.
+inline __m512d greySum8(__m512d r, __m512d g, __m512d b, platform::GreyOrder order)
+{
+    using platform::GreyOrder;
+    const __m512d tr = _mm512_mul_pd(_mm512_set1_pd(0.30), r);
+    const __m512d tg = _mm512_mul_pd(_mm512_set1_pd(0.59), g);
+    const __m512d tb = _mm512_mul_pd(_mm512_set1_pd(0.11), b);
+    switch (order) {
+    case GreyOrder::RGB: return _mm512_add_pd(_mm512_add_pd(tr, tg), tb);
+    case GreyOrder::RBG: return _mm512_add_pd(_mm512_add_pd(tr, tb), tg);
+    case GreyOrder::GRB: return _mm512_add_pd(_mm512_add_pd(tg, tr), tb);
+    case GreyOrder::GBR: return _mm512_add_pd(_mm512_add_pd(tg, tb), tr);
+    case GreyOrder::BRG: return _mm512_add_pd(_mm512_add_pd(tb, tr), tg);
+    case GreyOrder::BGR: break;
+    }
+    return _mm512_add_pd(_mm512_add_pd(tb, tg), tr);
+}
+
+// The low eight 16-bit lanes of v as doubles.
+inline __m512d lowEightAsDoubles(__m128i v)
+{
+    return _mm512_cvtepi32_pd(_mm256_cvtepu16_epi32(v));
+}
+
+// Pixel numbers 0 .. 63.
+struct GreyLanes {
+    alignas(64) BYTE iota[64];
+    constexpr GreyLanes() : iota{}
+    {
+        for (int j = 0; j < 64; ++j)
+            iota[j] = static_cast<BYTE>(j);
+    }
+};
+
 // The grey bytes of 64 pixels (count of them there, 192 bytes from src) in
-// all three bytes of each pixel: toByte of the grey value in the order of
-// sides when threshold is null, else TwoTone's 255 above the threshold and 0
-// elsewhere. They come from the exact s = 11 B + 59 G + 30 R in 16-bit lanes
-// (see GreySides), and from sides where s is a multiple of 100. Full blocks
-// are loaded and stored plainly (a masked store costs several times a plain
-// one on some processors).
+// all three bytes of each pixel: toByte of the grey value summed in order
+// when threshold is null, else TwoTone's 255 above the threshold and 0
+// elsewhere. They come from the exact s = 11 B + 59 G + 30 R in 16-bit lanes;
+// the boundary pixels, where s is a multiple of 100, are decided by the
+// prescribed double sum: up to eight of them (a photo has one in a hundred)
+// compressed into the low lanes, the answers expanded back to their places;
+// more (a grey picture has nothing else), all pixels eight by eight, which
+// keeps a block free of a branch per pixel. Full blocks are loaded
+// and stored plainly (a masked store costs several times a plain one on some
+// processors).
 template <bool Full>
-inline void greyBlock(const BYTE* src, BYTE* dst, int count, const int* threshold, const GreySides& sides)
+inline void greyBlock(const BYTE* src, BYTE* dst, int count, const int* threshold, platform::GreyOrder order)
 {
     static constexpr GreySpread kSpread;
     static constexpr GreyGather kGather;
+    static constexpr GreyLanes kLanes;
     __m512i v[3];
     for (int k = 0; k < 3; ++k)
         v[k] = Full ? _mm512_loadu_si512(src + 64 * k)
@@ -264,26 +264,27 @@ inline void greyBlock(const BYTE* src, BYTE* dst, int count, const int* threshol
                                               src + 64 * k);
     const __m512i pairIndex = _mm512_load_si512(kGather.pairs), redIndex = _mm512_load_si512(kGather.reds);
     constexpr __mmask64 kEven = 0x5555555555555555ull;
-    // Pixels 32 .. 63 start 96 bytes on, 32 into the second vector.
+    // Pixels 32 .. 63 start 96 bytes on, 32 into the second vector. In
+    // 16-bit lanes, pixel by pixel: blue | green << 8, and red.
     const __m512i shift = _mm512_set1_epi8(32);
-    const __m512i sums[2] = {
-        _mm512_add_epi16(
-            _mm512_maddubs_epi16(_mm512_permutex2var_epi8(v[0], pairIndex, v[1]), _mm512_set1_epi16(0x3B0B)),
-            _mm512_maddubs_epi16(_mm512_maskz_permutex2var_epi8(kEven, v[0], redIndex, v[1]), _mm512_set1_epi16(30))),
-        _mm512_add_epi16(
-            _mm512_maddubs_epi16(_mm512_permutex2var_epi8(v[1], _mm512_add_epi8(pairIndex, shift), v[2]),
-                                 _mm512_set1_epi16(0x3B0B)),
-            _mm512_maddubs_epi16(_mm512_maskz_permutex2var_epi8(kEven, v[1], _mm512_add_epi8(redIndex, shift), v[2]),
-                                 _mm512_set1_epi16(30)))};
+    const __m512i pairs[2] = {_mm512_permutex2var_epi8(v[0], pairIndex, v[1]),
+                              _mm512_permutex2var_epi8(v[1], _mm512_add_epi8(pairIndex, shift), v[2])};
+    const __m512i reds[2] = {_mm512_maskz_permutex2var_epi8(kEven, v[0], redIndex, v[1]),
+                             _mm512_maskz_permutex2var_epi8(kEven, v[1], _mm512_add_epi8(redIndex, shift), v[2])};
+    __m512i sums[2];
+    for (int h = 0; h < 2; ++h)
+        sums[h] = _mm512_add_epi16(_mm512_maddubs_epi16(pairs[h], _mm512_set1_epi16(0x3B0B)),
+                                   _mm512_maddubs_epi16(reds[h], _mm512_set1_epi16(30)));
+    // Beyond 0 .. 255 every grey value lies on one side of the threshold.
+    const int limit = threshold ? std::clamp(*threshold, -1, 256) : 0;
     __m512i words[2];
     std::uint64_t boundary = 0;
     for (int h = 0; h < 2; ++h) {
         __mmask32 at;
         if (threshold) {
-            // Beyond 0 .. 255 every grey value lies on one side.
-            const __m512i limit = _mm512_set1_epi16(static_cast<short>(100 * std::clamp(*threshold, -1, 256)));
-            words[h] = _mm512_maskz_mov_epi16(_mm512_cmpgt_epi16_mask(sums[h], limit), _mm512_set1_epi16(255));
-            at = _mm512_cmpeq_epi16_mask(sums[h], limit);
+            const __m512i hundredfold = _mm512_set1_epi16(static_cast<short>(100 * limit));
+            words[h] = _mm512_maskz_mov_epi16(_mm512_cmpgt_epi16_mask(sums[h], hundredfold), _mm512_set1_epi16(255));
+            at = _mm512_cmpeq_epi16_mask(sums[h], hundredfold);
         } else {
             // s / 100 for s <= 25500.
             words[h] = _mm512_srli_epi16(_mm512_mulhi_epu16(sums[h], _mm512_set1_epi16(-23592)), 6);
@@ -294,19 +295,34 @@ inline void greyBlock(const BYTE* src, BYTE* dst, int count, const int* threshol
     __m512i grey = _mm512_permutex2var_epi8(words[0], _mm512_load_si512(kGather.low), words[1]);
     if (!Full)
         boundary &= tailMask(static_cast<std::size_t>(count));
-    if (boundary != 0) {
-        // Few: the pixels one by one.
-        const int above = threshold ? 4 : 0;
-        __mmask64 off = 0;
-        for (std::uint64_t m = boundary; m != 0; m &= m - 1) {
-            const int p = __builtin_ctzll(m);
-            const BYTE* px = src + 3 * p;
-            if (sides.pairs[px[1] + 256 * px[2]] >> (above + px[0] / 100) & 1)
-                off |= std::uint64_t{1} << p;
-        }
-        grey = threshold ? _mm512_mask_mov_epi8(grey, off, _mm512_set1_epi8(-1))
-                         : _mm512_mask_sub_epi8(grey, off, grey, _mm512_set1_epi8(1));
+    // Bit j: the double sum of the pixel numbered in 16-bit lane j of at
+    // (j < 8) lies below s / 100 (above the threshold).
+    auto sides = [&](__m512i at) {
+        const __m128i bg = _mm512_castsi512_si128(_mm512_permutex2var_epi16(pairs[0], at, pairs[1]));
+        const __m128i r = _mm512_castsi512_si128(_mm512_permutex2var_epi16(reds[0], at, reds[1]));
+        const __m512d sum = greySum8(lowEightAsDoubles(r), lowEightAsDoubles(_mm_srli_epi16(bg, 8)),
+                                     lowEightAsDoubles(_mm_and_si128(bg, _mm_set1_epi16(0xFF))), order);
+        if (threshold)
+            return _mm512_cmp_pd_mask(sum, _mm512_set1_pd(limit), _CMP_GT_OQ);
+        const __m128i whole = _mm512_castsi512_si128(_mm512_permutex2var_epi16(words[0], at, words[1]));
+        return _mm512_cmp_pd_mask(sum, lowEightAsDoubles(whole), _CMP_LT_OQ);
+    };
+    std::uint64_t off;
+    if (__builtin_popcountll(boundary) <= 8) {
+        const __m512i at = _mm512_maskz_compress_epi8(boundary, _mm512_load_si512(kLanes.iota));
+        off = _mm512_movepi8_mask(
+            _mm512_maskz_expand_epi8(boundary, _mm512_movm_epi8(sides(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(at))))));
+    } else {
+        // Many (all, in a grey picture): every pixel, eight by eight.
+        off = 0;
+        const __m512i first = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_load_si512(kLanes.iota)));
+        for (int j = 0; j < 8; ++j)
+            off |= static_cast<std::uint64_t>(sides(_mm512_add_epi16(first, _mm512_set1_epi16(static_cast<short>(8 * j)))))
+                   << (8 * j);
+        off &= boundary;
     }
+    grey = threshold ? _mm512_mask_mov_epi8(grey, off, _mm512_set1_epi8(-1))
+                     : _mm512_mask_sub_epi8(grey, off, grey, _mm512_set1_epi8(1));
     for (int k = 0; k < 3; ++k) {
         const __m512i out = _mm512_permutexvar_epi8(_mm512_load_si512(kSpread.index[k]), grey);
         if (Full)
@@ -318,41 +334,18 @@ inline void greyBlock(const BYTE* src, BYTE* dst, int count, const int* threshol
 }
 
 // src and dst may be the same row.
-void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const int* threshold, const GreySides& sides)
+void greyRowVbmi(const BYTE* src, BYTE* dst, int width, const int* threshold, platform::GreyOrder order)
 {
     int x = 0;
     for (; x + 64 <= width; x += 64)
         greyBlock<true>(src + 3 * static_cast<std::size_t>(x), dst + 3 * static_cast<std::size_t>(x), 64, threshold,
-                        sides);
+                        order);
     if (x < width)
         greyBlock<false>(src + 3 * static_cast<std::size_t>(x), dst + 3 * static_cast<std::size_t>(x), width - x,
-                         threshold, sides);
+                         threshold, order);
 }
 
-// Adds the blue, green and red bytes of a row of n bytes to sum.
-void sumRowVbmi(const BYTE* src, std::size_t n, std::uint64_t sum[3])
-{
-    static constexpr std::uint64_t kMasks[3][3] = {{channelMask(0, 0), channelMask(1, 0), channelMask(2, 0)},
-                                                   {channelMask(0, 1), channelMask(1, 1), channelMask(2, 1)},
-                                                   {channelMask(0, 2), channelMask(1, 2), channelMask(2, 2)}};
-    __m512i acc[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
-    const __m512i zero = _mm512_setzero_si512();
-    int phase = 0;
-    for (std::size_t i = 0; i < n; i += 64, phase = phase == 2 ? 0 : phase + 1) {
-        const __m512i v = _mm512_maskz_loadu_epi8(tailMask(n - i), src + i);
-        for (int c = 0; c < 3; ++c)
-            acc[c] = _mm512_add_epi64(acc[c], _mm512_sad_epu8(_mm512_maskz_mov_epi8(kMasks[c][phase], v), zero));
-    }
-    for (int c = 0; c < 3; ++c)
-        sum[c] += static_cast<std::uint64_t>(_mm512_reduce_add_epi64(acc[c]));
-}
-
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+GYO_TARGET_END
 
 #endif
 
@@ -363,6 +356,16 @@ bool useVbmi()
 {
 #ifdef GYO_VECTOR_PATHS
     return vectorPathsAllowed && haveVbmi();
+#else
+    return false;
+#endif
+}
+
+// The vector paths of the grey values, unless a test turned them off.
+bool useVbmi2()
+{
+#ifdef GYO_VECTOR_PATHS
+    return vectorPathsAllowed && haveVbmi2();
 #else
     return false;
 #endif
@@ -512,13 +515,27 @@ bool meanColour(const Plane& p, int width, int height, int mean[3])
 void colour_rows::greyRow(const BYTE* src, BYTE* dst, int width, platform::GreyOrder order)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (useVbmi()) {
-        greyRowVbmi(src, dst, width, nullptr, greySides(order));
+    if (useVbmi2()) {
+        greyRowVbmi(src, dst, width, nullptr, order);
         return;
     }
 #endif
     for (int x = 0; x < width; ++x, src += 3, dst += 3)
         std::memset(dst, platform::greyByte(src[2], src[1], src[0], order), 3);
+}
+
+void colour_rows::greyRows(const Plane& from, Plane& to, int x0, int width, int y0, int y1, platform::GreyOrder order)
+{
+    const std::size_t first = 3 * static_cast<std::size_t>(x0);
+#ifdef GYO_VECTOR_PATHS
+    if (useVbmi2()) {
+        for (int y = y0; y < y1; ++y)
+            greyRowVbmi(from.row(y) + first, to.row(y) + first, width, nullptr, order);
+        return;
+    }
+#endif
+    for (int y = y0; y < y1; ++y)
+        greyRow(from.row(y) + first, to.row(y) + first, width, order);
 }
 
 void colour_rows::allowVectorPaths(bool allow)
@@ -653,8 +670,8 @@ void CFwImage::TwoTone(int threshold)
     const int w = width;
     backToDisp(*this, [&](const BYTE* b, BYTE* d) {
 #ifdef GYO_VECTOR_PATHS
-        if (useVbmi()) {
-            greyRowVbmi(b, d, w, &threshold, greySides(platform::GreyOrder::BGR));
+        if (useVbmi2()) {
+            greyRowVbmi(b, d, w, &threshold, platform::GreyOrder::BGR);
             return;
         }
 #endif
@@ -776,17 +793,51 @@ void CFwImage::Histogram(int* red, int* green, int* blue)
         return;
     if (!hasPlane(dispPixels))
         Compose();
-    std::fill_n(red, 256, 0);
-    std::fill_n(green, 256, 0);
-    std::fill_n(blue, 256, 0);
-    if (!hasPlane(dispPixels))
+    if (!hasPlane(dispPixels)) {
+        std::fill_n(red, 256, 0);
+        std::fill_n(green, 256, 0);
+        std::fill_n(blue, 256, 0);
         return;
-    for (int r = 0; r < height; ++r) {
-        const BYTE* d = dispPixels.row(r);
-        for (int x = 0; x < width; ++x) {
-            ++blue[d[3 * x]];
-            ++green[d[3 * x + 1]];
-            ++red[d[3 * x + 2]];
+    }
+    // Counted in tables of our own: a count stored through the caller's
+    // pointers could alias the image's members, which the loop would then
+    // read again after every pixel. One table per channel counts fastest
+    // here; copies per pixel position, to part repeated values, measured
+    // slower. The loop is bound by loads (each count is one more): of four
+    // pixels, the first four bytes come from one load, shifted apart.
+    std::array<std::array<std::uint32_t, 256>, 3> counts{};
+    auto& [b, g, r] = counts;
+    const std::size_t n = 3 * static_cast<std::size_t>(width);
+    const int h = height;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* d = dispPixels.row(y);
+        const BYTE* const end = d + n;
+        if constexpr (std::endian::native == std::endian::little)
+            for (; end - d >= 12; d += 12) {
+                std::uint32_t first;
+                std::memcpy(&first, d, 4);
+                ++b[first & 0xFF];
+                ++g[first >> 8 & 0xFF];
+                ++r[first >> 16 & 0xFF];
+                ++b[first >> 24];
+                ++g[d[4]];
+                ++r[d[5]];
+                ++b[d[6]];
+                ++g[d[7]];
+                ++r[d[8]];
+                ++b[d[9]];
+                ++g[d[10]];
+                ++r[d[11]];
+            }
+        for (; d != end; d += 3) {
+            ++b[d[0]];
+            ++g[d[1]];
+            ++r[d[2]];
         }
+    }
+    for (int v = 0; v < 256; ++v) {
+        blue[v] = static_cast<int>(b[v]);
+        green[v] = static_cast<int>(g[v]);
+        red[v] = static_cast<int>(r[v]);
     }
 }

@@ -11,6 +11,11 @@ namespace colour_rows {
 // added in the order given; src and dst may be the same row.
 void greyRow(const BYTE* src, BYTE* dst, int width, platform::GreyOrder order);
 
+// greyRow on rows y0 .. y1 - 1 of columns x0 .. x0 + width - 1, from one
+// plane into another or the same, with the path and the order's table chosen
+// once for all the rows.
+void greyRows(const Plane& from, Plane& to, int x0, int width, int y0, int y1, platform::GreyOrder order);
+
 // Tests turn the vector paths of the colour adjustments off to run the plain
 // loops on any processor; both give the same bytes.
 void allowVectorPaths(bool allow);

@@ -92,21 +92,7 @@ struct SampleChunk {
 
 constexpr std::uint64_t kMask48 = 0xFFFFFFFFFFFFull;  // 16 pixels
 
-// Both compilers: GCC takes the target for the functions that follow,
-// clang needs it attached to each of them.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vbmi")
-#endif
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-// GCC 12 reports the intrinsics' deliberately undefined lanes as uninitialised.
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#pragma GCC diagnostic ignored "-Wuninitialized"
+GYO_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi")
 
 __m512i byteIndex(const std::array<BYTE, 64>& idx)
 {
@@ -282,12 +268,7 @@ void streamRow(BYTE* dst, const BYTE* src, std::size_t n)
     _mm_sfence();
 }
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+GYO_TARGET_END
 
 #endif
 

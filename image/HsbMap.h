@@ -87,10 +87,7 @@ private:
 
     static bool haveWide()
     {
-        static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                                 __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-                                 __builtin_cpu_supports("avx512vbmi");
-        return have && wideAllowed();
+        return haveAvx512() && haveVbmi() && wideAllowed();
     }
 
     GYO_INTRINSICS_BEGIN

@@ -3,6 +3,8 @@
 // loops, so the bytes are identical; the plain loops stay for other processors.
 #pragma once
 
+#include "CpuFeatures.h"
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define GYO_VECTOR_PATHS 1
 #endif
@@ -36,20 +38,18 @@
 #define GYO_INTRINSICS_END
 #endif
 
-#ifdef GYO_VECTOR_PATHS
-// True on processors with AVX-512 F, BW and VBMI.
-inline bool haveVbmi()
-{
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vbmi");
-    return have;
-}
-
-// True on processors with AVX-512 F, BW, DQ and VL.
-inline bool haveAvx512()
-{
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    return have;
-}
+// The functions between GYO_TARGET_BEGIN("sets") and GYO_TARGET_END are
+// compiled for those instruction sets (GCC takes the target for what follows,
+// clang needs it attached to each function), the intrinsics' warnings off;
+// they run only after the matching check of CpuFeatures.h.
+#define GYO_PRAGMA(text) _Pragma(#text)
+#if defined(__clang__)
+#define GYO_TARGET_BEGIN(sets)                                                                                         \
+    GYO_PRAGMA(clang attribute push(__attribute__((target(sets))), apply_to = function))                              \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wpsabi\"")                                  \
+            _Pragma("GCC diagnostic ignored \"-Wuninitialized\"")
+#define GYO_TARGET_END _Pragma("GCC diagnostic pop") _Pragma("clang attribute pop")
+#else
+#define GYO_TARGET_BEGIN(sets) _Pragma("GCC push_options") GYO_PRAGMA(GCC target(sets)) GYO_INTRINSICS_BEGIN
+#define GYO_TARGET_END GYO_INTRINSICS_END _Pragma("GCC pop_options")
 #endif

@@ -120,14 +120,6 @@ bool gaussian(const PreviewPixels& src, PreviewPixels& dst, double sigma, Gaussi
     return true;
 }
 
-std::array<short, 9> sharpenKernel(int s)
-{
-    std::array<short, 9> k;
-    k.fill(-1);
-    k[4] = static_cast<short>(14 - s);
-    return k;
-}
-
 } // namespace
 
 CBlurDlg::CBlurDlg(QWidget* parent) : CPreviewFilterDlg(parent)
@@ -179,7 +171,7 @@ bool CBlurDlg::PreviewBlur(int mode, int s, const PreviewPixels& src, PreviewPix
         return PreviewConvolve(src, dst, k.data(), k.n, k.divisor, progress);
     }
     case 2:
-        return PreviewConvolve(src, dst, sharpenKernel(s).data(), 3, 6 - s, progress);
+        return PreviewConvolve(src, dst, kernels::sharpenKernel(s).data(), 3, 6 - s, progress);
     case 3: {
         const kernels::ConeKernel k = kernels::coneKernel(kernels::kMaxConeStrength);
         return PreviewConvolveRepeated(src, dst, k.data(), k.n, k.divisor, s + 1, progress);

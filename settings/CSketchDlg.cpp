@@ -129,14 +129,6 @@ PreviewPixels contrast(const PreviewPixels& work, int v)
     });
 }
 
-std::array<short, 9> pressureKernel(int pressure)
-{
-    std::array<short, 9> k;
-    k.fill(-1);
-    k[4] = static_cast<short>(14 - pressure);
-    return k;
-}
-
 // The modes' captions and the opening positions of the third and fourth
 // sliders with their ranges.
 struct ModeRow {
@@ -192,7 +184,7 @@ bool CSketchDlg::PreviewSketch(int mode, const Settings& st, const PreviewPixels
     }
     if (mode <= 6) {
         if (st.blur >= 1 && st.blur <= 5) {
-            const std::array<short, 9> k = pressureKernel(st.blur);
+            const std::array<short, 9> k = kernels::sharpenKernel(st.blur);
             CBlurDlg::PreviewConvolve(work, work, k.data(), 3, 6 - st.blur);
         }
     } else {

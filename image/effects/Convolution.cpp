@@ -388,8 +388,7 @@ GYO_INTRINSICS_END
 
 bool haveQuads()
 {
-    static const bool have = haveVbmi() && __builtin_cpu_supports("avx512vnni");
-    return have && haveWide();
+    return haveVbmiVnni() && haveWide();
 }
 #endif
 

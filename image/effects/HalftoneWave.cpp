@@ -519,7 +519,7 @@ bool twoLevelChannelWave(CFwImage& img)
 {
 #ifdef GYO_VECTOR_PATHS
     const int w = img.width, h = img.height;
-    if (!waveAllowed || !haveVbmi() || !__builtin_cpu_supports("gfni") || w < 5 || h < 5)
+    if (!waveAllowed || !haveVbmiGfni() || w < 5 || h < 5)
         return false;
     Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}, {}};
     const int lastStep = w + kLag * (kLanes - 1);

@@ -55,4 +55,35 @@ constexpr ConeKernel coneKernel(int strength)
     return k;
 }
 
+// The sharpening of strength s: 3 x 3 of -1 around 14 - s, divided by 6 - s.
+constexpr std::array<short, 9> sharpenKernel(int strength)
+{
+    std::array<short, 9> k{};
+    k.fill(-1);
+    k[4] = static_cast<short>(14 - strength);
+    return k;
+}
+
+// 7 x 7: -1 on the outer ring, 24 in the centre; divisor 1.
+constexpr std::array<short, 49> outlineKernel()
+{
+    std::array<short, 49> k{};
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c)
+            if (r == 0 || r == 6 || c == 0 || c == 6)
+                k[static_cast<std::size_t>(r * 7 + c)] = -1;
+    k[3 * 7 + 3] = 24;
+    return k;
+}
+
+// 9 x 9 disc: 1 where dx^2 + dy^2 <= 17, 57 cells (the divisor).
+constexpr std::array<short, 81> discKernel()
+{
+    std::array<short, 81> k{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            k[static_cast<std::size_t>(r * 9 + c)] = (r - 4) * (r - 4) + (c - 4) * (c - 4) <= 17 ? 1 : 0;
+    return k;
+}
+
 } // namespace kernels

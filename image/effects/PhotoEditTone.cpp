@@ -76,9 +76,7 @@ void greyInto(CFwImage& img, const Plane& from, Plane& to, const std::optional<P
 {
     if (!r || !photo_edit::planesFit(img, {&from, &to}))
         return;
-    const std::size_t first = 3 * static_cast<std::size_t>(r->x0);
-    for (int y = r->y0; y < r->y1; ++y)
-        colour_rows::greyRow(from.row(y) + first, to.row(y) + first, r->x1 - r->x0, order);
+    colour_rows::greyRows(from, to, r->x0, r->x1 - r->x0, r->y0, r->y1, order);
 }
 
 auto fill(CFwImage& img, BYTE red, BYTE green, BYTE blue)

@@ -245,9 +245,8 @@ constexpr std::array<FixedRow, sizeof...(R)> fixedRows(std::index_sequence<R...>
 
 FixedRow fixedRowFor(int rank)
 {
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     static constexpr std::array<FixedRow, 25> rows = fixedRows(std::make_index_sequence<25>());
-    return have ? rows[static_cast<std::size_t>(rank)] : nullptr;
+    return haveAvx512Bw() ? rows[static_cast<std::size_t>(rank)] : nullptr;
 }
 #else
 using FixedRow = void (*)(const BYTE*, std::size_t, BYTE*);

@@ -367,6 +367,17 @@ TEST(ColourAdjustments, HistogramOfTheDisplay)
         total += red[v] + green[v] + blue[v];
     EXPECT_EQ(total, 6);
 
+    // Rows of five pixels (a stride with fill bytes after each row), every
+    // value at a place of its own in each channel: each counted once.
+    setDisplay(img, 5, 51, [](int x, int y, int c) { return (5 * y + x + 85 * c) % 256; });
+    img.Histogram(red.data(), green.data(), blue.data());
+    for (int v = 0; v < 256; ++v) {
+        const int want = v == 255 ? 0 : 1;  // 255 places hold 0 .. 254, shifted per channel
+        ASSERT_EQ(blue[v], want) << v;
+        ASSERT_EQ(green[(v + 85) % 256], want) << v;
+        ASSERT_EQ(red[(v + 170) % 256], want) << v;
+    }
+
     // Without a display it is composed first: mask 255 shows the over plane.
     CFwImage composed;
     setGreyBack(composed, {10, 20, 30});

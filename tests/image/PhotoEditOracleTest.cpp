@@ -692,6 +692,78 @@ TEST(GreyEveryColour, MatchesTheDoubleSums)
     }
 }
 
+// Pixels whose exact grey value is whole, many to a block of 64 pixels (a
+// grey picture has nothing else), or exactly eight or nine among others: the
+// grey values in every order, and TwoTone at a threshold equal to their
+// grey, equal the double sums.
+TEST(GreyEveryColour, BlocksFullOfWholeGreysMatchTheDoubleSums)
+{
+    InstalledFakes fakes;
+    using platform::GreyOrder;
+    using Colour = std::array<BYTE, 3>;  // blue, green, red
+    // Every colour of exact grey value v (the 11 B + 59 G + 30 R of 100 v).
+    auto wholeGreys = [](int v) {
+        std::vector<Colour> out;
+        for (int r = 0; r < 256; ++r)
+            for (int g = 0; g < 256; ++g) {
+                const int rest = 100 * v - 59 * g - 30 * r;
+                if (rest >= 0 && rest % 11 == 0 && rest / 11 < 256)
+                    out.push_back({static_cast<BYTE>(rest / 11), static_cast<BYTE>(g), static_cast<BYTE>(r)});
+            }
+        return out;
+    };
+    auto check = [](const std::vector<Colour>& pixels, int width, int threshold, const char* what) {
+        CFwImage img;
+        img.width = width;
+        img.height = static_cast<int>((pixels.size() + width - 1) / width);
+        img.bytesPerPixel = 3;
+        img.backPixels = Plane::allocate(img.width, img.height, true);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            std::memcpy(img.backPixels.row(static_cast<int>(i / width)) + 3 * (i % width), pixels[i].data(), 3);
+        Plane grey = Plane::allocate(img.width, img.height, true);
+        int wrong = 0;
+        auto expect = [&](const Plane& got, int y, int x, BYTE want, const std::string& how) {
+            const BYTE* g = got.row(y) + 3 * x;
+            if (wrong < 5 && (g[0] != want || g[1] != want || g[2] != want)) {
+                const BYTE* p = img.backPixels.row(y) + 3 * x;
+                ADD_FAILURE() << what << " " << how << " colour " << int(p[2]) << "," << int(p[1]) << ","
+                              << int(p[0]) << ": " << int(g[0]) << " for " << int(want);
+                ++wrong;
+            }
+        };
+        for (const GreyOrder order :
+             {GreyOrder::RGB, GreyOrder::RBG, GreyOrder::GRB, GreyOrder::GBR, GreyOrder::BRG, GreyOrder::BGR}) {
+            colour_rows::greyRows(img.backPixels, grey, 0, img.width, 0, img.height, order);
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x) {
+                    const BYTE* p = img.backPixels.row(y) + 3 * x;
+                    expect(grey, y, x, platform::greyByte(p[2], p[1], p[0], order),
+                           "order " + std::to_string(static_cast<int>(order)));
+                }
+        }
+        img.TwoTone(threshold);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const BYTE* p = img.backPixels.row(y) + 3 * x;
+                expect(img.dispPixels, y, x,
+                       platform::greySum(p[2], p[1], p[0], GreyOrder::BGR) > threshold ? 255 : 0,
+                       "TwoTone(" + std::to_string(threshold) + ")");
+            }
+    };
+    for (const int v : {0, 1, 77, 128, 200, 255}) {
+        const std::vector<Colour> whole = wholeGreys(v);
+        for (const int width : {64, 61, 130})
+            check(whole, width, v, "all whole");
+        // Eight and nine whole greys to a block, among colours of grey 0.11.
+        for (const int many : {8, 9}) {
+            std::vector<Colour> mixed;
+            for (std::size_t i = 0, next = 0; next < whole.size(); ++i)
+                mixed.push_back(i % 64 * many / 64 != (i % 64 + 1) * many / 64 ? whole[next++] : Colour{1, 0, 0});
+            check(mixed, 64 * 5, v, many == 8 ? "eight" : "nine");
+        }
+    }
+}
+
 // ---- The Gaussian blur's first pass in place --------------------------------------------
 
 // GaussianBlur writes its first pass into the background itself; the
