@@ -31,11 +31,6 @@ int trunc(float v)
     return platform::truncToInt(static_cast<double>(v));
 }
 
-bool overlaps(const platform::Rect& a, const platform::Rect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 CCutoutDoc* doc()
 {
     return cutoutDoc();
@@ -466,7 +461,7 @@ void CPaneView::DrawPointHandle(ViewDC& dc, int index)
     const float px = static_cast<float>(d->m_outline[i].x) * m_fZoom;
     const float py = static_cast<float>(d->m_outline[i].y) * m_fZoom;
     const platform::Rect box{trunc(px - 5), trunc(py - 5), trunc(px + 5), trunc(py + 5)};
-    if (!overlaps(box, dc.clipBox()))
+    if (platform::intersect(box, dc.clipBox()).isEmpty())
         return;
     QPainter painter(&dc.target());
     dc.preparePainter(painter);
