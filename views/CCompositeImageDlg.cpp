@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
+#include "DialogUnits.h"
 #include "MessageSink.h"
 #include "QtDrawContext.h"
 #include "StringTable.h"
@@ -16,15 +17,6 @@
 #include <string>
 
 namespace {
-
-int dluX(int units)
-{
-    return units * 3 / 2;
-}
-int dluY(int units)
-{
-    return units * 13 / 8;
-}
 
 CFwImage* currentImage()
 {
