@@ -138,7 +138,6 @@ void CFillDlg::OnColorButton()
 
 void CFillDlg::paintSwatch(int colorRef)
 {
-    swatchColor_ = colorRef;
     QPixmap pixels(m_wndSwatch->size());
     pixels.fill(fromColorRef(colorRef));
     m_wndSwatch->setPixmap(pixels);
