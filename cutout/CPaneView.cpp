@@ -256,14 +256,14 @@ CFwImage* CPaneView::zoomImage() const
 {
     if (!g_pDoc)
         return nullptr;
-    return desc_.kind == PaneSpec::Kind::Photo ? g_pDoc->m_pImage : g_pDoc->m_pWorkImage;
+    return desc_.kind == PaneSpec::Kind::Photo ? g_pDoc->m_pImage.get() : g_pDoc->m_pWorkImage.get();
 }
 
 CFwImage* CPaneView::scrollImage() const
 {
     if (!g_pDoc)
         return nullptr;
-    return desc_.kind == PaneSpec::Kind::Remainder ? g_pDoc->m_pWorkImage : g_pDoc->m_pImage;
+    return desc_.kind == PaneSpec::Kind::Remainder ? g_pDoc->m_pWorkImage.get() : g_pDoc->m_pImage.get();
 }
 
 bool CPaneView::hasPicture() const
@@ -329,7 +329,7 @@ bool CPaneView::HitSelectedPoint(int x, int y, int selected) const
 
 platform::Rect CPaneView::GetVisibleImageRect() const
 {
-    const CFwImage* photo = g_pDoc ? g_pDoc->m_pImage : nullptr;
+    const CFwImage* photo = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
     if (!photo)
         return {};
     return intersect({0, 0, platform::truncToInt(photo->width * static_cast<double>(m_fZoom)),

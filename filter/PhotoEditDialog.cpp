@@ -705,7 +705,7 @@ void CPhotoEditDialog::mouseReleaseEvent(QMouseEvent* event)
 void registerPhotoEditDialog()
 {
     registerSettingsDialog("CPhotoEditDialog", [](DialogValues& values) {
-        CFwImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
+        CFwImage* image = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
         if (!image)
             return false;
         CPhotoEditDialog dialog(image, values.mode, nullptr);

@@ -99,7 +99,7 @@ QString CPreviewFilterDlg::sliderEchoText(const QSlider*, int position) const
 
 CFwImage* CPreviewFilterDlg::currentImage()
 {
-    return g_pDoc ? g_pDoc->m_pImage : nullptr;
+    return g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
 }
 
 std::function<long(long)>& CPreviewFilterDlg::colourChooser()

@@ -20,7 +20,7 @@ namespace {
 
 CFwImage* currentImage()
 {
-    return g_pDoc ? g_pDoc->m_pImage : nullptr;
+    return g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
 }
 
 // The picture frame 1064: the background plane scaled to fit, from the

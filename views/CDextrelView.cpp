@@ -87,7 +87,7 @@ CDextrelView::~CDextrelView()
 
 CFwImage* CDextrelView::currentImage()
 {
-    return g_pDoc ? g_pDoc->m_pImage : nullptr;
+    return g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
 }
 
 // ---- Initial update ---------------------------------------------------------
@@ -582,8 +582,7 @@ void CDextrelView::CaptureScreen()
     image->SetDisp(w, h, rows.data());
     image->bytesPerPixel = 3;
     image->bitCount = 24;
-    delete g_pDoc->m_pImage;
-    g_pDoc->m_pImage = image.release();
+    g_pDoc->m_pImage = std::move(image);
 }
 
 void CDextrelView::CaptureRangePreview()
