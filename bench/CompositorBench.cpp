@@ -141,12 +141,14 @@ Scene& scene()
 void BM_BuildLayers(benchmark::State& state)
 {
     Scene& s = scene();
-    s.doc->m_pBackgroundImage = state.range(0) ? s.picture.get() : nullptr;
+    if (state.range(0))
+        s.doc->m_pBackgroundImage = std::move(s.picture);
     for (auto _ : state) {
         s.model->CompositeShapes(5);
         s.model->CompositeShapesAbove(5);
     }
-    s.doc->m_pBackgroundImage = nullptr;
+    if (state.range(0))
+        s.picture = s.doc->m_pBackgroundImage.release();
 }
 BENCHMARK(BM_BuildLayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

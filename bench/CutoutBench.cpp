@@ -73,9 +73,9 @@ void wobblyOutline(CCutoutDoc& doc, int n)
 
 void givePhoto(CCutoutDoc& doc)
 {
-    doc.m_pImage = new CFwImage;
+    doc.m_pImage = std::make_unique<CFwImage>();
     bench_support::makeReference(*doc.m_pImage);
-    doc.m_pWorkImage = new CFwImage;
+    doc.m_pWorkImage = std::make_unique<CFwImage>();
     bench_support::makeReference(*doc.m_pWorkImage);
     doc.m_pWorkImage->CopyDispToBack();
     doc.m_pWorkImage->CopyDispToOver();

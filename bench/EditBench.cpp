@@ -58,9 +58,9 @@ struct Scene {
     {
         platform::setProfile(&profile);
         doc = std::make_unique<CCutoutDoc>();
-        doc->m_pImage = new CFwImage;
+        doc->m_pImage = std::make_unique<CFwImage>();
         makeReference(*doc->m_pImage);
-        doc->m_pWorkImage = new CFwImage;
+        doc->m_pWorkImage = std::make_unique<CFwImage>();
         makeReference(*doc->m_pWorkImage);
         doc->m_pWorkImage->CopyDispToOver();
         for (const Point& p : fishOutline(2000, 2500, 1875, 2200, 1600))

@@ -38,8 +38,8 @@ void BM_HandOver3000x2000(benchmark::State& state)
     CCutoutDoc doc;
     NoStart ui;
     doc.SetUi(&ui);
-    for (CFwImage** img : {&doc.m_pImage, &doc.m_pWorkImage, &doc.m_pCropImage}) {
-        *img = new CFwImage;
+    for (OwnedImage* img : {&doc.m_pImage, &doc.m_pWorkImage, &doc.m_pCropImage}) {
+        *img = std::make_unique<CFwImage>();
         bench_support::makeReference(**img);
     }
     // 400 points round an ellipse whose box is 3000 x 2000.

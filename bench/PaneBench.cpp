@@ -37,7 +37,7 @@ struct PaneSetup {
     explicit PaneSetup(int points) : PaneSetup(ellipseOutline(points)) {}
     explicit PaneSetup(const std::vector<platform::Point>& outline)
     {
-        doc.m_pWorkImage = new CFwImage();
+        doc.m_pWorkImage = std::make_unique<CFwImage>();
         makeReference(*doc.m_pWorkImage);
         for (platform::Point p : outline)
             doc.AppendOutlinePoint(p.x, p.y, 255, 0, 0);

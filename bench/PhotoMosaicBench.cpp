@@ -83,8 +83,7 @@ void BM_PhotoMosaicRun40x30(benchmark::State& state)
     PhotoMosaic mosaic;
     for (auto _ : state) {
         state.PauseTiming();
-        delete doc.m_pWorkImage;
-        doc.m_pWorkImage = new CFwImage;
+        doc.m_pWorkImage = std::make_unique<CFwImage>();
         bench_support::makeReference(*doc.m_pWorkImage);
         state.ResumeTiming();
         mosaic.OnPhotoMosaicRun(doc);

@@ -54,9 +54,9 @@ void runRegionCommand(benchmark::State& state, RegionEffect effect, std::vector<
     {
         CDextrelDoc doc;
         ShapeModel& model = ShapeModel::attach(doc);
-        doc.m_pImage = new CFwImage();
+        doc.m_pImage = std::make_unique<CFwImage>();
         makeReference(*doc.m_pImage);
-        doc.m_pWorkImage = new CFwImage();
+        doc.m_pWorkImage = std::make_unique<CFwImage>();
         makeReference(*doc.m_pWorkImage);
         for (const platform::Point& p : halfPictureOutline())
             model.AppendOutlinePoint(p.x, p.y, 255, 255, 255, 0);

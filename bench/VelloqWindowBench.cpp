@@ -63,7 +63,7 @@ static void BM_VelloqStartToFirstPaint(benchmark::State& state)
 {
     Environment& env = environment();
     CDextrelDoc doc;
-    doc.m_pImage = new CFwImage();
+    doc.m_pImage = std::make_unique<CFwImage>();
     makeReference(*doc.m_pImage, 1920, 1080);
     for (auto _ : state) {
         auto frame = env.program.createFrame();
@@ -83,7 +83,7 @@ static void BM_VelloqRedrawActualSize(benchmark::State& state)
 {
     environment();
     CDextrelDoc doc;
-    doc.m_pImage = new CFwImage();
+    doc.m_pImage = std::make_unique<CFwImage>();
     makeReference(*doc.m_pImage, 1920, 1080);
     CFilterView view(environment().program.frameTraits().view);
     view.resize(1400, 900);

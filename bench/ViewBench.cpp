@@ -32,7 +32,7 @@ struct ViewSetup {
     std::unique_ptr<CountingView> view;
     ViewSetup()
     {
-        doc.m_pImage = new CFwImage();
+        doc.m_pImage = std::make_unique<CFwImage>();
         makeReference(*doc.m_pImage);
         CDextrelView::sleeper() = [](int) {};
         view = std::make_unique<CountingView>();

@@ -456,8 +456,7 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
         return failLoad(false, platform::kOutOfMemoryText);
     }
 
-    delete m_pImage;
-    m_pImage = photo.release();
+    m_pImage = std::move(photo);
     ui().photoViewChanged();
     // Step files 0 and 1 holding photo-mosaic pictures of the old photo go.
     int* mosaicSteps[] = {&m_bStepFile0, &m_bStepFile1};
@@ -466,11 +465,9 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
             CFwImage::RemoveFile(MakeUndoFileName(n).c_str());
             *mosaicSteps[n] = 0;
         }
-    delete m_pWorkImage;
-    m_pWorkImage = work.release();
+    m_pWorkImage = std::move(work);
     ui().workViewsChanged();
-    delete m_pCropImage;
-    m_pCropImage = crop.release();
+    m_pCropImage = std::move(crop);
 
     platform::rowHost().enableFrame(true);
     m_bBusy = 0;

@@ -141,7 +141,7 @@ void CCutoutFrame::OnInitialUpdate()
         // A file opened while a photo is shown (dropped on the window) may
         // not replace it: the panes keep fitting and scrolling over the
         // pictures they show.
-        const CFwImage* shown = !doc ? nullptr : k == 0 ? doc->m_pImage : doc->m_pWorkImage;
+        const CFwImage* shown = !doc ? nullptr : k == 0 ? doc->m_pImage.get() : doc->m_pWorkImage.get();
         if (shown)
             refitPane(panes[k]);
     }

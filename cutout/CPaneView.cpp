@@ -31,11 +31,6 @@ int trunc(float v)
     return platform::truncToInt(static_cast<double>(v));
 }
 
-bool overlaps(const platform::Rect& a, const platform::Rect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 CCutoutDoc* doc()
 {
     return cutoutDoc();
@@ -261,14 +256,14 @@ CFwImage* CPaneView::zoomImage() const
 {
     if (!g_pDoc)
         return nullptr;
-    return desc_.kind == PaneSpec::Kind::Photo ? g_pDoc->m_pImage : g_pDoc->m_pWorkImage;
+    return desc_.kind == PaneSpec::Kind::Photo ? g_pDoc->m_pImage.get() : g_pDoc->m_pWorkImage.get();
 }
 
 CFwImage* CPaneView::scrollImage() const
 {
     if (!g_pDoc)
         return nullptr;
-    return desc_.kind == PaneSpec::Kind::Remainder ? g_pDoc->m_pWorkImage : g_pDoc->m_pImage;
+    return desc_.kind == PaneSpec::Kind::Remainder ? g_pDoc->m_pWorkImage.get() : g_pDoc->m_pImage.get();
 }
 
 bool CPaneView::hasPicture() const
@@ -334,7 +329,7 @@ bool CPaneView::HitSelectedPoint(int x, int y, int selected) const
 
 platform::Rect CPaneView::GetVisibleImageRect() const
 {
-    const CFwImage* photo = g_pDoc ? g_pDoc->m_pImage : nullptr;
+    const CFwImage* photo = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
     if (!photo)
         return {};
     return intersect({0, 0, platform::truncToInt(photo->width * static_cast<double>(m_fZoom)),
@@ -466,7 +461,7 @@ void CPaneView::DrawPointHandle(ViewDC& dc, int index)
     const float px = static_cast<float>(d->m_outline[i].x) * m_fZoom;
     const float py = static_cast<float>(d->m_outline[i].y) * m_fZoom;
     const platform::Rect box{trunc(px - 5), trunc(py - 5), trunc(px + 5), trunc(py + 5)};
-    if (!overlaps(box, dc.clipBox()))
+    if (platform::intersect(box, dc.clipBox()).isEmpty())
         return;
     QPainter painter(&dc.target());
     dc.preparePainter(painter);

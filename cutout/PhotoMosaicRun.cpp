@@ -231,14 +231,13 @@ double PhotoMosaic::MinFrameBlue() const { return usedFrameFold(m_frameMeanBlue,
 
 bool PhotoMosaic::LoadMosaicTile(CDextrelDoc& doc, int frame)
 {
-    delete doc.m_pCropImage;
-    doc.m_pCropImage = nullptr;
+    doc.m_pCropImage.reset();
     if (frame < 0 || static_cast<std::size_t>(frame) >= doc.m_aFrameTempFiles.size())
         return false;
     auto tile = std::make_unique<CFwImage>();
     if (!tile->OpenImageFile24(doc.m_aFrameTempFiles[static_cast<std::size_t>(frame)].c_str()))
         return false;
-    doc.m_pCropImage = tile.release();
+    doc.m_pCropImage = std::move(tile);
     return true;
 }
 
@@ -389,8 +388,7 @@ bool PhotoMosaic::framePass(CCutoutDoc& doc)
         if (cancelled(doc))
             return false;
         ui().selectFrameRow(static_cast<int>(i));
-        delete doc.m_pImage;
-        doc.m_pImage = new CFwImage();
+        doc.m_pImage = std::make_unique<CFwImage>();
         CFwImage& frame = *doc.m_pImage;
         mosaic_image::Mean mean;
         bool usable = frame.OpenImageFile24(s.m_aFramePaths[i].c_str());
@@ -417,13 +415,10 @@ bool PhotoMosaic::framePass(CCutoutDoc& doc)
     // frame would leave no current image (and no settings command), so the
     // last frame that could be read serves.
     if (!s.m_aFramePaths.empty()) {
-        delete doc.m_pImage;
-        doc.m_pImage = new CFwImage();
+        doc.m_pImage = std::make_unique<CFwImage>();
         const bool read = doc.m_pImage->OpenImageFile24(s.m_aFramePaths[lastRead].c_str());
-        if (!read) {
-            delete doc.m_pImage;
-            doc.m_pImage = nullptr;
-        }
+        if (!read)
+            doc.m_pImage.reset();
         ui().mainViewChanged();
         if (readCancelled(doc, read))
             return false;
@@ -663,8 +658,7 @@ bool PhotoMosaic::showStep(CCutoutDoc& doc, int step, int width, int height)
     if (!image->ReadRawImageFile(path.c_str()))
         return false;
     image->bytesPerPixel = 3;
-    delete doc.m_pWorkImage;
-    doc.m_pWorkImage = image.release();
+    doc.m_pWorkImage = std::move(image);
     ui().remainderChanged(false);
     return true;
 }

@@ -173,9 +173,7 @@ std::string CDextrelDoc::WorkFilePath(const std::string& name) const
 
 void CDextrelDoc::DeleteImages()
 {
-    for (CFwImage** image : {&m_pImage, &m_pWorkImage, &m_pScratchImage, &m_pBackgroundImage,
-                             &m_pCropImage, &m_pMaskImage}) {
-        delete *image;
-        *image = nullptr;
-    }
+    for (OwnedImage* image : {&m_pImage, &m_pWorkImage, &m_pScratchImage, &m_pBackgroundImage, &m_pCropImage,
+                              &m_pMaskImage})
+        image->reset();
 }

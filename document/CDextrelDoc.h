@@ -11,6 +11,7 @@
 #include "DocumentUi.h"
 #include "PhotoMosaicState.h"
 #include "Geometry.h"
+#include "OwnedImage.h"
 #include "PolygonRegion.h"
 
 #include <cstdint>
@@ -110,7 +111,7 @@ public:
     std::string MakeUndoFileName(int n) const;
     // folder + "/" + name.
     std::string WorkFilePath(const std::string& name) const;
-    // Deletes the images held (each pointer set to null).
+    // Deletes the images held; each handle is left empty.
     void DeleteImages();
 
     // ---- Edit history, cancellation and the document's image commands --------
@@ -221,12 +222,12 @@ public:
     int m_bShowingBefore = 1;
     int m_bBusy = 0;                 // busy flag of cancellable operations
     int m_bModified = 0;
-    CFwImage* m_pImage = nullptr;            // current picture
-    CFwImage* m_pWorkImage = nullptr;        // work image
-    CFwImage* m_pScratchImage = nullptr;     // scratch space of effect commands
-    CFwImage* m_pBackgroundImage = nullptr;  // layout canvas
-    CFwImage* m_pCropImage = nullptr;        // cut-out program: photo copy cropped by the hand-over
-    CFwImage* m_pMaskImage = nullptr;        // filter program: the cut-out's mask
+    OwnedImage m_pImage;            // current picture
+    OwnedImage m_pWorkImage;        // work image
+    OwnedImage m_pScratchImage;     // scratch space of effect commands
+    OwnedImage m_pBackgroundImage;  // layout canvas
+    OwnedImage m_pCropImage;        // cut-out program: photo copy cropped by the hand-over
+    OwnedImage m_pMaskImage;        // filter program: the cut-out's mask
     std::uint8_t m_bComposite = 0;
     platform::Point m_copiedPoint{-1, -1};
     CCompositePanelDlg* m_pCompositePanel = nullptr;

@@ -113,8 +113,7 @@ void OnAddImage(CDextrelDoc& doc)
     }
     if (!ok)
         return;
-    delete doc.m_pImage;
-    doc.m_pImage = image.release();
+    doc.m_pImage = std::move(image);
     documentUi().pictureReplaced();
 }
 
@@ -162,8 +161,7 @@ void OnNewSolidImage(CDextrelDoc& doc)
         return;
     const DocColor colour = DocColor::fromColorRef(values.m_color);
     auto image = std::make_unique<CFwImage>(values.m_nWidth, values.m_nHeight, colour.red, colour.green, colour.blue);
-    delete doc.m_pImage;
-    doc.m_pImage = image.release();
+    doc.m_pImage = std::move(image);
     effectUi().refit(1);
 }
 

@@ -126,7 +126,7 @@ void EditRollback::restore() noexcept
 {
     platform::rowHost().endProgress();
     CFwImage::RemoveFile(scratchStepFile(doc_).c_str());
-    CFwImage* image = doc_.m_pImage;
+    CFwImage* image = doc_.m_pImage.get();
     if (!image)
         return;
     bool restored = false;

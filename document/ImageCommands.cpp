@@ -145,10 +145,7 @@ void CDextrelDoc::OnOpenWorkImage()
     if (path.empty())
         return;
     CommandScope scope;
-    if (m_pWorkImage) {
-        delete m_pWorkImage;
-        m_pWorkImage = nullptr;
-    }
+    m_pWorkImage.reset();
     if (m_bStepFile0) {
         CFwImage::RemoveFile(MakeUndoFileName(0).c_str());
         m_bStepFile0 = 0;
@@ -168,7 +165,7 @@ void CDextrelDoc::OnOpenWorkImage()
         platform::messageSink().message(image->OpenFailureText(platform::loadString(61458)));
         return;
     }
-    m_pWorkImage = image.release();
+    m_pWorkImage = std::move(image);
 }
 
 // ---- Save as ------------------------------------------------------------------------

@@ -53,12 +53,10 @@ void CFilterDoc::OnJumpToStep(int step)
     // read succeeds.
     const bool made = !m_pImage;
     if (made)
-        m_pImage = new CFwImage();
+        m_pImage = std::make_unique<CFwImage>();
     if (!ReadStepFile(step, *m_pImage)) {
-        if (made) {
-            delete m_pImage;
-            m_pImage = nullptr;
-        }
+        if (made)
+            m_pImage.reset();
         ui.selectListRow(m_nCurStep);
         platform::messageSink().message(platform::loadString(61458));
         return;

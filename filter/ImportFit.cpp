@@ -133,22 +133,24 @@ void CFilterDoc::LoadHandOverImages()
     const auto record = PlacementRecord::read(GetPlacementTempPath());
     // The fit works on the document's pictures: the new ones take their place
     // for it, and the old ones come back when it runs out of memory.
-    std::unique_ptr<CFwImage> oldImage(m_pImage), oldMask(m_pMaskImage), oldBackground(m_pBackgroundImage);
-    m_pImage = image.release();
-    m_pMaskImage = mask.release();
-    m_pBackgroundImage = background.release();
+    std::unique_ptr<CFwImage> oldImage = m_pImage.release(), oldMask = m_pMaskImage.release(),
+                              oldBackground = m_pBackgroundImage.release();
+    m_pImage = std::move(image);
+    m_pMaskImage = std::move(mask);
+    m_pBackgroundImage = std::move(background);
     const PlacementRecord before = currentPlacement();
     try {
         if (record)
             ApplyPlacement(*record);
         FitToLayout();
     } catch (...) {
-        delete m_pImage;
-        delete m_pMaskImage;
-        delete m_pBackgroundImage;
-        m_pImage = oldImage.release();
-        m_pMaskImage = oldMask.release();
-        m_pBackgroundImage = oldBackground.release();
+        // The new pictures go before the old ones come back.
+        m_pImage.reset();
+        m_pMaskImage.reset();
+        m_pBackgroundImage.reset();
+        m_pImage = std::move(oldImage);
+        m_pMaskImage = std::move(oldMask);
+        m_pBackgroundImage = std::move(oldBackground);
         ApplyPlacement(before);
         documentUi().pictureReplaced();
         throw;

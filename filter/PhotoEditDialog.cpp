@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CPreviewFilterDlg.h"
 #include "CFwImage.h"
+#include "DialogUnits.h"
 #include "EffectCommandsFrame.h"
 #include "Numeric.h"
 #include "PhotoEditCommands.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-// Dialog units of the template's 9-point font to pixels.
-QRect dlu(int x, int y, int w, int h)
-{
-    return QRect(x * 3 / 2, y * 3 / 2, w * 3 / 2, h * 3 / 2);
-}
+const auto dlu = evenDluRect;
 
 // A slider row's range and start as a mode sets it. Rows that are not
 // ranged keep the slider's own range and the position the data exchange gave.
@@ -708,7 +705,7 @@ void CPhotoEditDialog::mouseReleaseEvent(QMouseEvent* event)
 void registerPhotoEditDialog()
 {
     registerSettingsDialog("CPhotoEditDialog", [](DialogValues& values) {
-        CFwImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
+        CFwImage* image = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
         if (!image)
             return false;
         CPhotoEditDialog dialog(image, values.mode, nullptr);

@@ -14,6 +14,7 @@
 #include "VelloqSteps.h"
 
 #include <cstring>
+#include <memory>
 
 int velloqSaveType(const std::string& path)
 {
@@ -161,29 +162,26 @@ void velloqOnFileOpenImage(CDextrelDoc& doc)
     if (path.empty())
         return;
     CommandScope scope;
-    auto* loaded = new CFwImage();
+    auto loaded = std::make_unique<CFwImage>();
     if (!velloqOpenImageFile(*loaded, path.c_str())) {
         const std::string text = loaded->OpenFailureText(platform::loadString(61458));
-        delete loaded;
+        loaded.reset();
         platform::rowHost().endProgress();
         scope.enableFrame();
         platform::messageSink().message(text);
         return;
     }
     doc.DiscardRedoSteps();
-    CFwImage* previous = doc.m_pImage;
-    doc.m_pImage = loaded;
+    const CFwImage* const opened = loaded.get();
+    std::unique_ptr<CFwImage> previous = doc.m_pImage.release();
+    doc.m_pImage = std::move(loaded);
     if (!velloqRecordStep(doc, "ファイルを開く（" + fileNameOf(path) + "）", false)) {
         // The step could not be written: the picture read back from the
         // current step by the writer stays; without one the old picture does.
-        if (doc.m_pImage == loaded && previous) {
-            delete loaded;
-            doc.m_pImage = previous;
-        } else {
-            delete previous;
-        }
+        if (doc.m_pImage == opened && previous)
+            doc.m_pImage = std::move(previous);
         return;
     }
-    delete previous;
+    previous.reset();
     ui.pictureReplaced();
 }

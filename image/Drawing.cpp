@@ -1,7 +1,7 @@
 // Drawing of the image's planes onto a DrawContext.
 #include "CFwImage.h"
 
-#include "ClippedLine.h"
+#include "Geometry.h"
 #include "DrawContext.h"
 #include "Numeric.h"
 

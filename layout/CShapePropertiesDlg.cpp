@@ -6,6 +6,7 @@
 #include "CFwImage.h"
 #include "CMainFrame.h"
 #include "Cp932.h"
+#include "DialogUnits.h"
 #include "LayoutView.h"
 #include "MessageSink.h"
 #include "PolygonRegion.h"
@@ -33,12 +34,6 @@
 #include <vector>
 
 namespace {
-
-// Dialog units of the 9-point font in pixels.
-QRect dluRect(int x, int y, int w, int h)
-{
-    return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
-}
 
 template <class W>
 W* place(W* w, int id, int x, int y, int width, int height, bool visible)

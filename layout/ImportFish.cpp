@@ -160,7 +160,7 @@ void ShapeModel::OnImportFish()
     if (!doc_.m_pBackgroundImage) {
         const int w = doc_.m_pImage ? doc_.m_pImage->width : shapeHost().canvasWidth();
         const int h = doc_.m_pImage ? doc_.m_pImage->height : shapeHost().canvasHeight();
-        doc_.m_pBackgroundImage = new CFwImage(w, h, 255, 255, 255);
+        doc_.m_pBackgroundImage = std::make_unique<CFwImage>(w, h, 255, 255, 255);
         doc_.m_pBackgroundImage->WriteRawImageFile(GetBackgroundTempPath().c_str());
     }
     doc_.m_bAutoRender = 1;

@@ -39,7 +39,7 @@ void OnOpenBackground(ShapeModel& model)
     platform::RowHost& rows = platform::rowHost();
     const std::optional<std::string> path =
         shapeHost().askOpenFileName(std::string(), "Jpegファイル(*.jpg)|*.jpg|PNGファイル(*.png)|*.png||");
-    CFwImage* canvas = d.m_pImage;
+    CFwImage* canvas = d.m_pImage.get();
     if (!path || !canvas || canvas->width < 1 || canvas->height < 1) {
         d.m_bBusy = 0;
         rows.endProgress();
@@ -47,8 +47,7 @@ void OnOpenBackground(ShapeModel& model)
     }
     rows.beginWaitCursor();
     rows.enableFrame(false);
-    delete d.m_pBackgroundImage;
-    d.m_pBackgroundImage = nullptr;
+    d.m_pBackgroundImage.reset();
     auto picture = std::make_unique<CFwImage>();
     const int W = canvas->width, H = canvas->height;
     rows.beginProgress();
@@ -85,7 +84,7 @@ void OnOpenBackground(ShapeModel& model)
     auto background = std::make_unique<CFwImage>();
     background->SetDisp(W, H, canvas->dispPixels.data());
     background->WriteRawImageFile(model.GetBackgroundTempPath().c_str());
-    d.m_pBackgroundImage = background.release();
+    d.m_pBackgroundImage = std::move(background);
     finish();
 }
 

@@ -407,7 +407,7 @@ Point CLayoutView::clampToCanvas(Point client) const
 {
     const QPoint s = GetScrollPosition();
     int w = m_nCanvasWidth, h = m_nCanvasHeight;
-    if (const CFwImage* img = g_pDoc ? g_pDoc->m_pImage : nullptr; (w <= 0 || h <= 0) && img)
+    if (const CFwImage* img = g_pDoc ? g_pDoc->m_pImage.get() : nullptr; (w <= 0 || h <= 0) && img)
         w = img->width, h = img->height;
     const int x = std::clamp(client.x + s.x(), 0, std::max(w - 1, 0)) - s.x();
     const int y = std::clamp(client.y + s.y(), 0, std::max(h - 1, 0)) - s.y();

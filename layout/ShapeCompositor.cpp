@@ -105,13 +105,13 @@ void ShapeModel::CompositeShapes(int current)
 {
     CDextrelDoc& d = doc_;
     d.m_rgnBelow = PolygonRegion();
-    CFwImage* canvas = d.m_pImage;
+    CFwImage* canvas = d.m_pImage.get();
     if (!canvas)
         return;
     Plane* back = planeOfCanvas(*canvas, canvas->backPixels);
     int k = 0;
     std::vector<PolygonRegion> regions;
-    if (const CFwImage* bg = d.m_pBackgroundImage) {
+    if (const CFwImage* bg = d.m_pBackgroundImage.get()) {
         CentredPicture picture{bg, (canvas->width - bg->width) / 2, (canvas->height - bg->height) / 2};
         // A background image without a display of its size shows no picture:
         // the base shape takes its own colour.
@@ -130,7 +130,7 @@ void ShapeModel::CompositeShapesAbove(int current)
 {
     CDextrelDoc& d = doc_;
     d.m_rgnAbove = PolygonRegion();
-    CFwImage* canvas = d.m_pImage;
+    CFwImage* canvas = d.m_pImage.get();
     if (!canvas)
         return;
     Plane* over = planeOfCanvas(*canvas, canvas->overPixels);
@@ -143,7 +143,7 @@ void ShapeModel::CompositeShapesAbove(int current)
 
 void ShapeModel::AddShapeToBackLayer(int index)
 {
-    CFwImage* canvas = doc_.m_pImage;
+    CFwImage* canvas = doc_.m_pImage.get();
     if (!canvas || index < 0 || index >= shapeCount())
         return;
     std::vector<PolygonRegion> notKept;

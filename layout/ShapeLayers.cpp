@@ -36,7 +36,7 @@ platform::PolygonRegion canvasRegion(const std::vector<platform::Point>& planePo
 
 platform::Point canvasSizeOf(const ShapeModel& model)
 {
-    const CFwImage* canvas = model.doc().m_pImage;
+    const CFwImage* canvas = model.doc().m_pImage.get();
     if (canvas && canvas->height > 0)
         return {canvas->width, canvas->height};
     const ShapeHost& host = shapeHost();

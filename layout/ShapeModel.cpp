@@ -289,9 +289,9 @@ std::unique_ptr<CFwImage> ShapeModel::MakeCanvasImage(int width, int height)
 
 void ShapeModel::CreateCanvasImage(int width, int height)
 {
-    delete doc_.m_pImage;
-    doc_.m_pImage = nullptr;
-    doc_.m_pImage = MakeCanvasImage(width, height).release();
+    // The old canvas goes before the new one is made: the two are never held at once.
+    doc_.m_pImage.reset();
+    doc_.m_pImage = MakeCanvasImage(width, height);
 }
 
 void ShapeModel::CreateBaseShape(int w, int h)
@@ -486,8 +486,8 @@ void ShapeModel::OnDeleteAllPoints()
     doc_.m_nSelPoint = -1;
     // The canvas as it shows now becomes the work image's over and display
     // planes; only a work image of the canvas's size takes it.
-    CFwImage* canvas = doc_.m_pImage;
-    CFwImage* work = doc_.m_pWorkImage;
+    CFwImage* canvas = doc_.m_pImage.get();
+    CFwImage* work = doc_.m_pWorkImage.get();
     if (canvas && work && !canvas->IsDispEmpty() && work->width == canvas->width && work->height == canvas->height) {
         work->overPixels = canvas->dispPixels.clone();
         work->dispPixels = canvas->dispPixels.clone();

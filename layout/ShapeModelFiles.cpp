@@ -343,8 +343,7 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     doc_.m_nPointFileCount = data.pointFileCount;
     // Written once: the counter stays the same while the shapes load.
     platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
-    delete doc_.m_pImage;
-    doc_.m_pImage = canvas.release();
+    doc_.m_pImage = std::move(canvas);
     host.canvasSizeChanged();
 
     const std::size_t count = data.shapes.size();

@@ -90,7 +90,7 @@ Rect ShapeModel::ImageBoxToClientRect(const Rect& box, double zoom, int scrollX,
 void ShapeModel::RenderCurrentShape()
 {
     CDextrelDoc& d = doc_;
-    CFwImage* canvas = d.m_pImage;
+    CFwImage* canvas = d.m_pImage.get();
     if (d.m_bBusy || !canvas || !isShape(d.m_nCurShape))
         return;
     const CurrentShape shape = currentShape(*this, *canvas);
@@ -122,7 +122,7 @@ void ShapeModel::RenderBaseShape(bool withPicture, const std::uint8_t* pictureRo
                                  int pictureHeight)
 {
     CDextrelDoc& d = doc_;
-    CFwImage* canvas = d.m_pImage;
+    CFwImage* canvas = d.m_pImage.get();
     if (!canvas)
         return;
     d.m_bBusy = 1;
@@ -146,7 +146,7 @@ void ShapeModel::RenderBaseShape(bool withPicture, const std::uint8_t* pictureRo
 void ShapeModel::RenderAfterTransform(const PolygonRegion* oldRegion, const Rect* oldBox)
 {
     CDextrelDoc& d = doc_;
-    CFwImage* canvas = d.m_pImage;
+    CFwImage* canvas = d.m_pImage.get();
     if (!canvas)
         return;
     const Fill f = fillOf(*this, d.m_nCurShape);
@@ -168,7 +168,7 @@ namespace {
 Rect renderPointBox(ShapeModel& model, const std::vector<platform::Point>& planePoints)
 {
     CDextrelDoc& d = model.doc();
-    CFwImage* canvas = d.m_pImage;
+    CFwImage* canvas = d.m_pImage.get();
     d.m_bBusy = 1;
     const Rect box = *shape_layers::boundsOf(planePoints);
     const PolygonRegion region =

@@ -63,7 +63,7 @@ bool copyCurrentToWork(CDextrelDoc& doc, Plane CFwImage::*target)
         return false;
     doc.m_pWorkImage->width = doc.m_pImage->width;
     doc.m_pWorkImage->height = doc.m_pImage->height;
-    copyPlane(doc.m_pWorkImage->*target, doc.m_pImage->dispPixels);
+    copyPlane((*doc.m_pWorkImage).*target, doc.m_pImage->dispPixels);
     return true;
 }
 
@@ -72,7 +72,7 @@ bool copyWorkToCurrent(CDextrelDoc& doc, Plane CFwImage::*source)
 {
     if (!doc.m_pImage || !doc.m_pWorkImage)
         return false;
-    const Plane& plane = doc.m_pWorkImage->*source;
+    const Plane& plane = (*doc.m_pWorkImage).*source;
     if (!plane.fits(doc.m_pImage->width, doc.m_pImage->height))
         return false;
     copyPlane(doc.m_pImage->dispPixels, plane);
@@ -237,7 +237,7 @@ void WorkImageEffects::SaveImage(bool right)
 {
     if (doc_.m_bBusy || CommandScope::running())
         return;
-    CFwImage* image = right ? doc_.m_pWorkImage : doc_.m_pImage;
+    CFwImage* image = right ? doc_.m_pWorkImage.get() : doc_.m_pImage.get();
     if (!image)
         return;
     DocumentUi& ui = documentUi();

@@ -45,14 +45,6 @@ struct LineRun {
     }
 };
 
-// The common part of two rectangles; an empty one when they do not overlap.
-inline Rect intersect(const Rect& a, const Rect& b)
-{
-    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
-    return r.isEmpty() ? Rect{} : r;
-}
-
 // The pixels of the line from a to b (b left out) that lie inside clip.
 LineRun clipLine(Point a, Point b, const Rect& clip);
 

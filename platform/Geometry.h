@@ -45,4 +45,12 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The common part of two rectangles; an empty one when they do not overlap.
+inline Rect intersect(const Rect& a, const Rect& b)
+{
+    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    return r.isEmpty() ? Rect{} : r;
+}
+
 } // namespace platform

@@ -21,8 +21,7 @@ constexpr Rect kRegionLimits{-kIk5MaxSide, -kIk5MaxSide, 2 * kIk5MaxSide, 2 * kI
 
 Rect withinLimits(const Rect& r)
 {
-    return {std::max(r.left, kRegionLimits.left), std::max(r.top, kRegionLimits.top),
-            std::min(r.right, kRegionLimits.right), std::min(r.bottom, kRegionLimits.bottom)};
+    return intersect(r, kRegionLimits);
 }
 
 struct Edge {

@@ -1,6 +1,7 @@
 #include "CColorFilterDlg.h"
 
 #include "CFwImage.h"
+#include "DialogUnits.h"
 #include "EffectCommandsFrame.h"
 #include "Numeric.h"
 #include "Profile.h"
@@ -110,11 +111,7 @@ void splitColour(COLORREF c, BYTE& red, BYTE& green, BYTE& blue)
     blue = static_cast<BYTE>((c >> 16) & 0xFF);
 }
 
-// Dialog units of the resource to pixels.
-QRect du(int x, int y, int w, int h)
-{
-    return QRect(x * 3 / 2, y * 3 / 2, w * 3 / 2, h * 3 / 2);
-}
+const auto du = evenDluRect;
 
 // A black-framed static filled with a colour; it shows the COLORREF member.
 class ColourSwatch final : public QWidget {

@@ -99,7 +99,7 @@ QString CPreviewFilterDlg::sliderEchoText(const QSlider*, int position) const
 
 CFwImage* CPreviewFilterDlg::currentImage()
 {
-    return g_pDoc ? g_pDoc->m_pImage : nullptr;
+    return g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
 }
 
 std::function<long(long)>& CPreviewFilterDlg::colourChooser()
@@ -409,8 +409,7 @@ CPreviewFilterDlg::Shown CPreviewFilterDlg::previewShown(QSize size, bool inPain
     if (!image)
         return shown;
     const platform::Rect wanted{m_nPreviewX, m_nPreviewY, m_nPreviewX + size.width(), m_nPreviewY + size.height()};
-    const platform::Rect area{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, image->width),
-                              std::min(wanted.bottom, image->height)};
+    const platform::Rect area = platform::intersect(wanted, {0, 0, image->width, image->height});
     if (area.isEmpty())
         return shown;
     QImage part(area.width(), area.height(), QImage::Format_RGB32);

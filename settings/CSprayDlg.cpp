@@ -1,5 +1,6 @@
 #include "CSprayDlg.h"
 
+#include "DialogUnits.h"
 #include "Profile.h"
 
 #include <QGroupBox>
@@ -142,16 +143,9 @@ void showAll(std::initializer_list<QWidget*> widgets, bool shown)
 
 } // namespace
 
-QRect CSprayDlg::dialogUnits(int x, int y, int w, int h)
-{
-    auto dluX = [](int units) { return units * 3 / 2; };
-    auto dluY = [](int units) { return units * 13 / 8; };
-    return QRect(dluX(x), dluY(y), dluX(w), dluY(h));
-}
-
 CSprayDlg::CSprayDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 {
-    const auto dlu = dialogUnits;
+    const auto dlu = dluRect;
     setWindowTitle(QStringLiteral("スプレー"));
     setFixedSize(dlu(0, 0, 315, 211).size());
 

@@ -38,10 +38,6 @@ public:
     // Picks the drawing colour of modes 19 to 21 (button "1225").
     void OnColorButton();
 
-    // A rectangle in dialog units of the spray dialogs' 9-point font, in
-    // pixels (96 dpi).
-    static QRect dialogUnits(int x, int y, int w, int h);
-
     // ---- Preview routines, one per mode --------------------------------------
     static void PreviewSprayUniform(const PreviewPixels& src, PreviewPixels& dst, int radius);
     static void PreviewCutGlass(const PreviewPixels& src, PreviewPixels& dst, int radius);

@@ -2,6 +2,7 @@
 
 #include "CFwImage.h"
 #include "CSprayDlg.h"
+#include "DialogUnits.h"
 #include "Numeric.h"
 #include "SprayPreviews.h"
 
@@ -33,7 +34,7 @@ QRect desktop()
 
 CSprayMoveDlg::CSprayMoveDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 {
-    const auto dlu = CSprayDlg::dialogUnits;
+    const auto dlu = dluRect;
     setWindowTitle(QStringLiteral("スプレー（移動）"));
     resize(dlu(0, 0, 363, 225).size());
 
@@ -124,7 +125,7 @@ void CSprayMoveDlg::layOutOverDesktop()
     // The overview keeps its place and takes the rest of the dialog, then
     // the picture's proportions; the thumbnail is never enlarged.
     QWidget* overview = overviewStatic();
-    const QRect start = CSprayDlg::dialogUnits(7, 7, 0, 0);
+    const QRect start = dluRect(7, 7, 0, 0);
     moveOverview(QRect(start.topLeft(), QSize(width() - 36, height() - 100)));
     const CFwImage* image = currentImage();
     if (!image || image->width < 1 || image->height < 1)

@@ -245,7 +245,6 @@ CTileMosaicDlg::CTileMosaicDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     // The feed group of the resource, hidden in this build.
     auto* group = new QGroupBox(QStringLiteral("送り"), this);
     group->setGeometry(10, row(4), 415, 100);
-    feedGroup_ = group;
     m_editFeed = addEdit("1062", QRect(325, row(4) + 20, 60, 24));
     m_sliderFeed = addSlider("1070", QRect(115, row(4) + 20, 200, 24), m_editFeed);
     m_pRadioHorizontalFeed = new QRadioButton(QStringLiteral("横送り"), this);

@@ -71,7 +71,6 @@ private:
     QLineEdit* m_editTileWidth = nullptr;  // 1055
     QRadioButton* m_pRadioHorizontalFeed = nullptr;  // 1059
     QRadioButton* m_pRadioVerticalFeed = nullptr;    // 1060
-    QWidget* feedGroup_ = nullptr;
 };
 
 // The stagger slider's echo: the position followed by "分の１".

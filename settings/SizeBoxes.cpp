@@ -21,7 +21,7 @@ constexpr int kHighest = 30000;
 // The picture's size, or 0 x 0 without a picture.
 void pictureSize(int& w, int& h)
 {
-    const CFwImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
+    const CFwImage* image = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
     w = image ? image->width : 0;
     h = image ? image->height : 0;
 }

@@ -18,7 +18,7 @@ namespace {
 bool runRandomPolygonDlg(DialogValues& values)
 {
     CRandomPolygonDlg dialog;
-    const CFwImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
+    const CFwImage* image = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
     const int w = values.at(0, image ? image->width : 0), h = values.at(1, image ? image->height : 0);
     if (w < 1 || h < 1)
         return false;

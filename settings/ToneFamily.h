@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "DialogUnits.h"
 
 #include <QRect>
 
@@ -10,19 +11,10 @@
 
 namespace tone {
 
-// Dialog units at the system font (96 dpi) in pixels.
-inline int dluX(int units)
-{
-    return units * 3 / 2;
-}
-inline int dluY(int units)
-{
-    return units * 13 / 8;
-}
-inline QRect dluRect(int x, int y, int w, int h)
-{
-    return QRect(dluX(x), dluY(y), dluX(w), dluY(h));
-}
+// The tone dialogs name the layout unit through this namespace.
+using ::dluRect;
+using ::dluX;
+using ::dluY;
 
 // One table per byte of a pixel: [0] blue, [1] green, [2] red.
 using ChannelTable = std::array<BYTE, 256>;

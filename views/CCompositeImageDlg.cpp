@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CMainFrame.h"
+#include "DialogUnits.h"
 #include "MessageSink.h"
 #include "QtDrawContext.h"
 #include "StringTable.h"
@@ -17,18 +18,9 @@
 
 namespace {
 
-int dluX(int units)
-{
-    return units * 3 / 2;
-}
-int dluY(int units)
-{
-    return units * 13 / 8;
-}
-
 CFwImage* currentImage()
 {
-    return g_pDoc ? g_pDoc->m_pImage : nullptr;
+    return g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
 }
 
 // The picture frame 1064: the background plane scaled to fit, from the

@@ -5,7 +5,7 @@
 #include "CFwImage.h"
 #include "CommandTable.h"
 #include "CProcessingDlg.h"
-#include "ClippedLine.h"
+#include "Geometry.h"
 #include "Numeric.h"
 #include "Profile.h"
 #include "ScreenGrabber.h"
@@ -41,12 +41,11 @@ int zoomed(int size, float zoom)
 // round far points (from a damaged file) may be wider than an int can say.
 QRect intersectedQRect(const platform::Rect& r, const QRect& within)
 {
-    const int left = std::max(r.left, within.left()), top = std::max(r.top, within.top());
-    const int right = std::min(r.right, within.left() + within.width());
-    const int bottom = std::min(r.bottom, within.top() + within.height());
-    if (right <= left || bottom <= top)
+    const platform::Rect in = platform::intersect(
+        r, {within.left(), within.top(), within.left() + within.width(), within.top() + within.height()});
+    if (in.isEmpty())
         return {};
-    return QRect(left, top, right - left, bottom - top);
+    return QRect(in.left, in.top, in.width(), in.height());
 }
 
 } // namespace
@@ -88,7 +87,7 @@ CDextrelView::~CDextrelView()
 
 CFwImage* CDextrelView::currentImage()
 {
-    return g_pDoc ? g_pDoc->m_pImage : nullptr;
+    return g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
 }
 
 // ---- Initial update ---------------------------------------------------------
@@ -583,8 +582,7 @@ void CDextrelView::CaptureScreen()
     image->SetDisp(w, h, rows.data());
     image->bytesPerPixel = 3;
     image->bitCount = 24;
-    delete g_pDoc->m_pImage;
-    g_pDoc->m_pImage = image.release();
+    g_pDoc->m_pImage = std::move(image);
 }
 
 void CDextrelView::CaptureRangePreview()

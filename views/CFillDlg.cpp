@@ -1,5 +1,6 @@
 #include "CFillDlg.h"
 
+#include "DialogUnits.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "TextFit.h"
@@ -23,16 +24,6 @@ QColor fromColorRef(int colorRef)
 int toColorRef(const QColor& c)
 {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-// Dialog units at the system font (96 dpi).
-int dluX(int units)
-{
-    return units * 3 / 2;
-}
-int dluY(int units)
-{
-    return units * 13 / 8;
 }
 
 bool parseSide(const QString& text, int& value)
@@ -147,7 +138,6 @@ void CFillDlg::OnColorButton()
 
 void CFillDlg::paintSwatch(int colorRef)
 {
-    swatchColor_ = colorRef;
     QPixmap pixels(m_wndSwatch->size());
     pixels.fill(fromColorRef(colorRef));
     m_wndSwatch->setPixmap(pixels);

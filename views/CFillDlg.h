@@ -31,8 +31,6 @@ public:
     QLineEdit* widthEdit() const { return m_wndWidth; }
     QLineEdit* heightEdit() const { return m_wndHeight; }
     QLabel* swatch() const { return m_wndSwatch; }
-    // The colour the swatch shows now (COLORREF).
-    int swatchColor() const { return swatchColor_; }
 
 private:
     void OnInitDialog();
@@ -45,7 +43,6 @@ private:
     QLineEdit* m_wndHeight = nullptr;  // 1056
     QLabel* m_wndSwatch = nullptr;     // 1058
     QPushButton* m_wndColorButton = nullptr;  // 1057
-    int swatchColor_ = 0;
 };
 
 // Runs the dialog modally (no parent) on the values; true after OK.

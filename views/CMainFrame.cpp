@@ -7,6 +7,7 @@
 #include "CDextrelView.h"
 #include "CaptureCommands.h"
 #include "CommandScope.h"
+#include "DialogUnits.h"
 #include "EffectCommandsFrame.h"
 #include "FrameDocumentUi.h"
 #include "ManualWindow.h"
@@ -38,16 +39,6 @@
 CMainFrame* g_pMainFrame = nullptr;
 
 namespace {
-
-// Dialog units of the bar templates in pixels (the system font at 96 dpi).
-int dluX(int units)
-{
-    return units * 3 / 2;
-}
-int dluY(int units)
-{
-    return units * 13 / 8;
-}
 
 bool busy()
 {

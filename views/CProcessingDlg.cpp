@@ -1,6 +1,7 @@
 #include "CProcessingDlg.h"
 
 #include "CDextrelView.h"
+#include "DialogUnits.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,16 +9,6 @@
 #include <QWindow>
 
 namespace {
-
-// Dialog units at the system font (96 dpi).
-int dluX(int units)
-{
-    return units * 3 / 2;
-}
-int dluY(int units)
-{
-    return units * 13 / 8;
-}
 
 QPushButton* makeButton(const QString& text, const char* id, QWidget* parent)
 {

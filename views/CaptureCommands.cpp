@@ -101,8 +101,7 @@ void OnLoopCaptureFrame()
         return;
     // The panel replaces any earlier one.
     documentUi().openCompositePanel();
-    delete g_pDoc->m_pImage;
-    g_pDoc->m_pImage = new CFwImage();
+    g_pDoc->m_pImage = std::make_unique<CFwImage>();
     g_pView->CaptureScreen();
 }
 

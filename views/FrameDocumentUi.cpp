@@ -96,7 +96,7 @@ namespace {
 std::string runFileDialog(bool open, const std::string& defaultExtension, const std::string& fileName,
                           const std::string& filter)
 {
-    const CFwImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
+    const CFwImage* image = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
     QString extension = QString::fromStdString(defaultExtension);
     if (extension.startsWith(QLatin1Char('.')))
         extension.remove(0, 1);

@@ -49,8 +49,7 @@ void showStepPicture(CDextrelDoc& doc, int step, int showingBefore)
     if (!doc.ReadStepFile(step, *image))
         return;
     image->bytesPerPixel = 3;
-    delete doc.m_pWorkImage;
-    doc.m_pWorkImage = image.release();
+    doc.m_pWorkImage = std::move(image);
     doc.m_bShowingBefore = showingBefore;
 }
 
@@ -172,10 +171,8 @@ void OnPhotoMosaicClear(CDextrelDoc& doc)
     // A program whose document file stores its picture (the layout's canvas,
     // whose size every save writes) keeps it: the frame lists are the
     // mosaic's, the canvas is the user's work.
-    if (!documentVariant().hasDocumentFormat()) {
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
-    }
+    if (!documentVariant().hasDocumentFormat())
+        doc.m_pImage.reset();
     if (g_pView)
         g_pView->Invalidate(true);
 }

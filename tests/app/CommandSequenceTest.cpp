@@ -149,7 +149,7 @@ protected:
     // The picture's size agrees with its display plane.
     ::testing::AssertionResult pictureWhole() const
     {
-        const CFwImage* image = doc->m_pImage;
+        const CFwImage* image = doc->m_pImage.get();
         if (!image)
             return ::testing::AssertionFailure() << "no picture";
         if (!image->dispPixels.fits(image->width, image->height))

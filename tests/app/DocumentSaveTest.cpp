@@ -108,7 +108,7 @@ TEST_F(DocumentSave, SaveKeepsAFileTheProgramHasNoFormatFor)
         writeRecord();
         CDextrelApp app(*c.program);
         ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)})) << name;
-        CFwImage* image = app.document()->m_pImage;
+        CFwImage* image = app.document()->m_pImage.get();
         if (c.photoWidth > 0) {
             ASSERT_NE(image, nullptr) << name;
             EXPECT_EQ(image->width, c.photoWidth);

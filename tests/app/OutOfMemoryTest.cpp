@@ -108,7 +108,7 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
             Plane::failAllocationForTesting(0);
             platform::setAvailableMemoryForTesting(std::nullopt);
 
-            expectPictureKept(fakes, doc.m_pImage, width, height, picture);
+            expectPictureKept(fakes, doc.m_pImage.get(), width, height, picture);
             ASSERT_NE(doc.m_pImage, nullptr);
             EXPECT_TRUE(std::equal(mask.begin(), mask.end(), doc.m_pImage->maskPixels.data(),
                                    doc.m_pImage->maskPixels.data() + doc.m_pImage->maskPixels.size()))
@@ -168,7 +168,7 @@ TEST(OutOfMemory, VelloqNewWhoseFitRunsOutKeepsThePicture)
         EXPECT_TRUE(frame.commands().execute(57600));
         Plane::failAllocationForTesting(0);
 
-        expectPictureKept(fakes, doc.m_pImage, width, height, picture);
+        expectPictureKept(fakes, doc.m_pImage.get(), width, height, picture);
         EXPECT_EQ(doc.m_nCurStep, 1);
         EXPECT_EQ(doc.m_nLastStep, 2) << "the step to redo stays";
         EXPECT_EQ(frame.GetListItemCount(), 3);

@@ -130,9 +130,9 @@ bool samePlane(const Plane& a, const Plane& b)
 // made from it as a load makes it.
 void givePhoto(CCutoutDoc& doc, int w, int h)
 {
-    doc.m_pImage = new CFwImage;
+    doc.m_pImage = std::make_unique<CFwImage>();
     setDisplay(*doc.m_pImage, w, h, [](int x, int r, int c) { return (x * 5 + r * 3 + c * 80) & 0xFF; });
-    doc.m_pWorkImage = new CFwImage;
+    doc.m_pWorkImage = std::make_unique<CFwImage>();
     setDisplay(*doc.m_pWorkImage, w, h, [](int x, int r, int c) { return (x * 5 + r * 3 + c * 80) & 0xFF; });
     doc.m_pWorkImage->CopyDispToBack();
     doc.m_pWorkImage->CopyDispToOver();
@@ -189,7 +189,7 @@ TEST_F(CutoutDocTest, LoadFillsThreeImagesOfTheTargetSize)
     EXPECT_EQ(host.beginProgressCalls, 1);
     EXPECT_EQ(host.endProgressCalls, 1);
     EXPECT_EQ(host.pos, 3);
-    for (CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage}) {
+    for (CFwImage* img : {doc.m_pImage.get(), doc.m_pWorkImage.get(), doc.m_pCropImage.get()}) {
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->width, 5000);
         EXPECT_EQ(img->height, 14);
@@ -245,7 +245,7 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
         CCutoutDoc doc;
         doc.SetUi(&ui);
         ASSERT_TRUE(doc.LoadCatchPhoto(good));
-        const CFwImage* before[] = {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage};
+        const CFwImage* before[] = {doc.m_pImage.get(), doc.m_pWorkImage.get(), doc.m_pCropImage.get()};
         doc.m_bStepFile0 = 1;
         ui.photoRefits = ui.workRefits = 0;
         sink.messages.clear();
@@ -269,7 +269,7 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
     sink.messages.clear();
     CCutoutDoc doc;
     ASSERT_TRUE(doc.LoadCatchPhoto(good));
-    CFwImage* before = doc.m_pImage;
+    CFwImage* before = doc.m_pImage.get();
     doc.m_bBusy = 1;
     EXPECT_FALSE(doc.LoadCatchPhoto(good));
     EXPECT_EQ(doc.m_pImage, before);
@@ -406,7 +406,7 @@ TEST_F(CutoutDocTest, OpenCommandsClearTheOutlineAndNameTheFile)
     // fine-tune mode laid on it stay.
     setOutline(doc, {{1, 1}, {5, 1}, {3, 4}});
     doc.m_bAutoRender = 1;
-    const CFwImage* photo = doc.m_pImage;
+    const CFwImage* photo = doc.m_pImage.get();
     ui.folder = dir.path().string();
     doc.OnCommand(33183);
     EXPECT_EQ(doc.m_pImage, photo);
@@ -695,7 +695,7 @@ TEST_F(CutoutDocTest, APipeChosenAsThePhotoChangesNothing)
     CCutoutDoc doc;
     doc.SetUi(&ui);
     givePhoto(doc, 6, 4);
-    CFwImage* photo = doc.m_pImage;
+    CFwImage* photo = doc.m_pImage.get();
     setOutline(doc, {{1, 1}, {5, 1}, {3, 3}});
     ui.path = dir.file("pipe.jpg");
     ASSERT_EQ(::mkfifo(ui.path->c_str(), 0600), 0);
@@ -766,7 +766,7 @@ TEST_F(CutoutDocTest, SidewaysPhoneSnapOpensUpright)
     for (int r = 0; r < 30; ++r)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(std::memcmp(read.row(r) + 3 * x, stored.row(x) + 3 * (29 - r), 3), 0) << x << "," << r;
-    for (CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage}) {
+    for (CFwImage* img : {doc.m_pImage.get(), doc.m_pWorkImage.get(), doc.m_pCropImage.get()}) {
         EXPECT_EQ(img->width, 3333);
         EXPECT_EQ(img->height, 5000);
     }

@@ -94,7 +94,6 @@ TEST_F(OtherCommands, ResizeCommandStepsTheNearestFormAndKeepsTheBilinearOne)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nearest ? "nearest" : "bilinear");
-        delete doc->m_pImage;
         doc->m_pImage = effect_testing::patternPicture(17, 11);
         effects.dialog = [&c](const EffectDialogSpec&, DialogValues& v) {
             v.values = c.values;
@@ -122,7 +121,6 @@ TEST_F(OtherCommands, ResizeCommandStepsTheNearestFormAndKeepsTheBilinearOne)
 
 TEST_F(OtherCommands, SaveAsShowsTheOperationNameAndTheRangeThenWritesTheDisplay)
 {
-    delete doc->m_pImage;
     doc->m_pImage = effect_testing::patternPicture(12, 7);
     docUi.savePath = path("saved.png");
     ASSERT_TRUE(table().execute(32900));
@@ -144,7 +142,6 @@ TEST_F(OtherCommands, SaveAsShowsTheOperationNameAndTheRangeThenWritesTheDisplay
 
 TEST_F(OtherCommands, SaveAsFailuresSayTheFileCouldNotBeSavedAndCancelDoesNothing)
 {
-    delete doc->m_pImage;
     doc->m_pImage = effect_testing::patternPicture(12, 7);
     const struct {
         std::string path;

@@ -161,8 +161,7 @@ TEST_F(ScalmarkRegionCommands, UpdateHandlersOfTheSharedCommands)
     doc->m_bShowingBefore = 0;
     EXPECT_TRUE(table().update(33112).enabled);
 
-    delete doc->m_pWorkImage;
-    doc->m_pWorkImage = nullptr;
+    doc->m_pWorkImage.reset();
     EXPECT_FALSE(table().update(33118).enabled);
     EXPECT_FALSE(table().update(33103).enabled);
 }

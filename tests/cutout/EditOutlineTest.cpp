@@ -156,9 +156,9 @@ protected:
     // A photo and a work image of w x h, as after a cut-out.
     void givePictures(int w, int h)
     {
-        doc->m_pImage = new CFwImage;
+        doc->m_pImage = std::make_unique<CFwImage>();
         setDisplay(*doc->m_pImage, w, h, [](int x, int r, int ch) { return (x * 5 + r * 3 + ch * 80) & 0xFF; });
-        doc->m_pWorkImage = new CFwImage;
+        doc->m_pWorkImage = std::make_unique<CFwImage>();
         setDisplay(*doc->m_pWorkImage, w, h, [](int, int, int) { return 9; });
         doc->m_pWorkImage->CopyDispToOver();
     }
@@ -493,15 +493,13 @@ TEST_F(EditOutlineTest, ClearPointsCopiesPhotoOnlyBetweenPlanesOfItsSize)
 
     // A work image of another size keeps its planes.
     givePictures(6, 4);
-    delete doc->m_pWorkImage;
-    doc->m_pWorkImage = new CFwImage;
+    doc->m_pWorkImage = std::make_unique<CFwImage>();
     setDisplay(*doc->m_pWorkImage, 5, 4, [](int, int, int) { return 9; });
     doc->OnClearPoints();
     EXPECT_EQ(doc->m_pWorkImage->dispPixels.data()[0], 9);
 
     // Same size: both planes show the photo.
-    delete doc->m_pWorkImage;
-    doc->m_pWorkImage = new CFwImage;
+    doc->m_pWorkImage = std::make_unique<CFwImage>();
     setDisplay(*doc->m_pWorkImage, 6, 4, [](int, int, int) { return 9; });
     doc->m_pWorkImage->CopyDispToOver();
     doc->OnClearPoints();

@@ -125,8 +125,8 @@ protected:
     // leaves them, and the outline.
     static void givePhoto(CCutoutDoc& doc, int w, int h, const std::vector<platform::Point>& outline)
     {
-        for (CFwImage** img : {&doc.m_pImage, &doc.m_pWorkImage, &doc.m_pCropImage}) {
-            *img = new CFwImage;
+        for (OwnedImage* img : {&doc.m_pImage, &doc.m_pWorkImage, &doc.m_pCropImage}) {
+            *img = std::make_unique<CFwImage>();
             testing_support::setDisplay(**img, w, h, photoValue);
         }
         doc.m_pWorkImage->CopyDispToBack();

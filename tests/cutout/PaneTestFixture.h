@@ -132,10 +132,10 @@ protected:
         work->CopyDispToOver();
         work->SetDisp(w, h, patternRows(w, h, kRemainderBlue).data());
         work->bytesPerPixel = 3;
-        delete doc->m_pImage;
-        delete doc->m_pWorkImage;
-        doc->m_pImage = photo.release();
-        doc->m_pWorkImage = work.release();
+        doc->m_pImage.reset();
+        doc->m_pWorkImage.reset();
+        doc->m_pImage = std::move(photo);
+        doc->m_pWorkImage = std::move(work);
         CutoutQtUi ui;
         ui.photoViewChanged();
         ui.workViewsChanged();

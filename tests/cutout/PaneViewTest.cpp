@@ -218,8 +218,7 @@ TEST_F(PaneView, FitCommandsPerPaneAndOnlyTheMainViewWritesTheProfile)
         EXPECT_FALSE(c.update(id).enabled) << id;
     // The main view needs the photo; the other panes the work image.
     givePictures(300, 200);
-    delete doc->m_pWorkImage;
-    doc->m_pWorkImage = nullptr;
+    doc->m_pWorkImage.reset();
     EXPECT_TRUE(c.update(32880).enabled);
     EXPECT_FALSE(c.update(33146).enabled);
     givePictures(300, 200);

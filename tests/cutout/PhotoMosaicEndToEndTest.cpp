@@ -113,8 +113,8 @@ protected:
 
         ASSERT_TRUE(makeFrame());
         // The current image gives the frame size, the second image is the background.
-        doc->m_pImage = blocks(24, 18, 24, 18, [](int, int) { return Rgb{0, 0, 0}; }).release();
-        doc->m_pWorkImage = blocks(100, 60, 25, 20, [](int c, int r) { return kColours[kCellColour[r][c]]; }).release();
+        doc->m_pImage = blocks(24, 18, 24, 18, [](int, int) { return Rgb{0, 0, 0}; });
+        doc->m_pWorkImage = blocks(100, 60, 25, 20, [](int c, int r) { return kColours[kCellColour[r][c]]; });
         CutoutQtUi ui;
         ui.photoViewChanged();
         ui.workViewsChanged();

@@ -228,7 +228,7 @@ protected:
             ASSERT_TRUE(solid(30, 30, r, g, b)->SaveJpeg(path.c_str()));
             doc->AddPhotoMosaicFrame(path);
         }
-        doc->m_pWorkImage = solid(50, 40, 90, 90, 90).release();
+        doc->m_pWorkImage = solid(50, 40, 90, 90, 90);
         doc->m_bMosaicSettingsDone = 1;
         doc->m_nMosaicWidth = 1000;
         doc->m_nMosaicHeight = 800;
@@ -303,8 +303,7 @@ TEST_F(MosaicRun, ClosestColourRunsAgainToTheSameMosaicAndSkipsUnreadableFrames)
             p[0] = 200;
             p[2] = 30;
         }
-    delete doc->m_pWorkImage;
-    doc->m_pWorkImage = work.release();
+    doc->m_pWorkImage = std::move(work);
     mosaic.OnPhotoMosaicRun(*doc);
     const std::vector<int> first = mosaic.m_cellFrame;
     EXPECT_EQ(doc->m_aFrameUsable[3], 0);
@@ -345,10 +344,8 @@ TEST_F(MosaicRun, CancelBringsBackThePictureBeforeTheRunWithOneMessage)
         EXPECT_EQ(doc->m_aFrameUsable, (std::vector<int>{1, 1, 1}));
         for (const std::string& temp : doc->m_aFrameTempFiles)
             EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
-        delete doc->m_pImage;
-        doc->m_pImage = nullptr;
-        delete doc->m_pCropImage;
-        doc->m_pCropImage = nullptr;
+        doc->m_pImage.reset();
+        doc->m_pCropImage.reset();
     }
 }
 
@@ -425,7 +422,7 @@ TEST_F(MosaicRun, TrackedCellPictureIsNamedAfterTheCellAndTintedTowardsIt)
         mosaic.m_cellMeanGreen.push_back(k == 10 ? 60.2 : 0);
         mosaic.m_cellMeanBlue.push_back(k == 10 ? 100.9 : 0);
     }
-    doc->m_pImage = solid(30, 30, 100, 100, 100).release();
+    doc->m_pImage = solid(30, 30, 100, 100, 100);
     ui.cell = {2, 0};  // the top row: cell row 2 from the bottom, entry 10
     ui.answer = (dir.path() / "cell.jpg").string();
     mosaic.OnSaveTrackedCellImage(*doc);

@@ -125,8 +125,8 @@ TEST_F(DocFixture, LayoutDestructionDeletesItsOwnFilesAndLeavesOthers)
     {
         CDextrelDoc doc;
         doc.m_shapeNames = {"背景", "図形 - 1"};
-        doc.m_pImage = new CFwImage(4, 3, 1, 2, 3);
-        doc.m_pBackgroundImage = new CFwImage(2, 2, 0, 0, 0);
+        doc.m_pImage = std::make_unique<CFwImage>(4, 3, 1, 2, 3);
+        doc.m_pBackgroundImage = std::make_unique<CFwImage>(2, 2, 0, 0, 0);
         for (const char* name : {"point_0.pts", "point_1.pts", "point_2.pts", "tusar_temp_0.tmp",
                                  "tusar_temp_1.tmp", "tusar_temp_2.tmp", "wbx_size.tmp", "mmp_a.tmp",
                                  "wux_pts.tmp"})
@@ -151,7 +151,7 @@ TEST_F(DocFixture, CutoutUsesItsBackColourAndRemovesTheHandOverFiles)
         EXPECT_EQ(doc.m_backColor, (DocColor{0x30, 0x20, 0x10}));
         EXPECT_EQ(doc.m_bAutoRender, 0);
         EXPECT_TRUE(fs::is_directory(work));
-        doc.m_pCropImage = new CFwImage(2, 2, 0, 0, 0);
+        doc.m_pCropImage = std::make_unique<CFwImage>(2, 2, 0, 0, 0);
         for (const char* name : {"tusar_temp_0.tmp", "tusar_temp_1.tmp", "wux_image.tmp", "wux_mask.tmp",
                                  "wux_pts.tmp", "wux_background.tmp"})
             touch(name);
@@ -220,7 +220,7 @@ TEST_F(DocFixture, FilterClearsItsOldStepsAndNeverCreatesTheFolder)
                                  "wbx_size.tmp"})
             touch(name);
         doc.m_nLastStep = 5;
-        doc.m_pMaskImage = new CFwImage(2, 2, 0, 0, 0);
+        doc.m_pMaskImage = std::make_unique<CFwImage>(2, 2, 0, 0, 0);
     }
     EXPECT_EQ(left(), (Names{"kox_temp_6.tmp", "tusar_temp_0.tmp", "wbx_size.tmp"}));
 }

@@ -78,7 +78,6 @@ protected:
 
     void freshPicture()
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(kW, kH);
     }
 
@@ -207,8 +206,7 @@ TEST_F(ArtCommands, CancelOrNoPictureChangesNothing)
     EXPECT_TRUE(ui.rows.empty());
     EXPECT_EQ(fakes.host.waitBegun, 0);
 
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
     for (int id : ids)
         run(id);

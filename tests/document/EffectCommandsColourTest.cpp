@@ -29,7 +29,6 @@ class ColourCommands : public EffectFixture {
 protected:
     void newPicture(int w = kW, int h = kH)
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(w, h);
     }
     void answer(std::vector<int> values)

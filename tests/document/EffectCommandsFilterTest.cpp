@@ -56,7 +56,6 @@ protected:
         Rows rows;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.id);
-            delete doc->m_pImage;
             doc->m_pImage = patternPicture(kW, kH);
             const Bytes want = expectedDisplay(c.expected);
             const int dialogsBefore = effects.dialogs;
@@ -217,7 +216,6 @@ TEST_F(FilterCommands, PrintedMatterCommandsScreenAndSwitchToActualSize)
     EXPECT_EQ(profile.getInt("color", "sanchi_color", -1), kRed);
 
     // At actual size already: no message, no switch.
-    delete doc->m_pImage;
     doc->m_pImage = patternPicture(kW, kH);
     effects.fit = true;
     effects.zoomValue = 1.0f;

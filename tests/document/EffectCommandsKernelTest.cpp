@@ -52,7 +52,6 @@ protected:
 
     void freshPicture()
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(kW, kH);
     }
 
@@ -301,9 +300,9 @@ TEST_F(KernelCommands, ReducedImagesTakeTheFactorFromTheSensitivityDialog)
 
 // w x h, the upper half on screen (the stored rows from h / 2 up) white, the
 // lower half black.
-CFwImage* halfWhitePicture(int w, int h)
+std::unique_ptr<CFwImage> halfWhitePicture(int w, int h)
 {
-    CFwImage* image = patternPicture(w, h);
+    std::unique_ptr<CFwImage> image = patternPicture(w, h);
     for (int y = 0; y < h; ++y)
         std::fill(image->dispPixels.row(y), image->dispPixels.row(y) + 3 * w, y >= h / 2 ? 255 : 0);
     return image;
@@ -321,7 +320,6 @@ std::vector<int> rowsOf(const CFwImage& image, const Plane& p, int value)
 
 TEST_F(KernelCommands, DrawOutlineLightsEdgesBrighterOnTheChosenSide)
 {
-    delete doc->m_pImage;
     doc->m_pImage = halfWhitePicture(kW, kH);
     effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
         v.values = {1, 1, 1};  // 上, s = 1, t = 1
@@ -334,7 +332,6 @@ TEST_F(KernelCommands, DrawOutlineLightsEdgesBrighterOnTheChosenSide)
     EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 0).size(), static_cast<std::size_t>(kH - 2));
 
     // 下 lights nothing here: the lower side is the darker one.
-    delete doc->m_pImage;
     doc->m_pImage = halfWhitePicture(kW, kH);
     effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
         v.values = {7, 1, 1};
@@ -457,7 +454,6 @@ TEST_F(KernelCommands, InkAndSketchCommandsRecordTheirLookAndRange)
     EXPECT_EQ(ui.rows.back(), "パステル画");
 
     // トレース of one flat colour is white.
-    delete doc->m_pImage;
     doc->m_pImage = patternPicture(kW, kH);
     doc->m_pImage->FillDisp(40, 120, 200);
     effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
@@ -480,8 +476,7 @@ TEST_F(KernelCommands, CancelOrNoPictureChangesNothing)
     EXPECT_TRUE(ui.rows.empty());
     EXPECT_EQ(fakes.host.waitBegun, 0);
 
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
     for (int id : {32809, 32822, 32838, 32877, 32774, 32815, 33006})
         run(id);

@@ -37,7 +37,6 @@ protected:
                      const Method& method)
     {
         SCOPED_TRACE(testing::Message() << id << " " << testing::PrintToString(values));
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(kW, kH);
         effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
             v.values = values;

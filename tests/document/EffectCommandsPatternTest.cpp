@@ -45,7 +45,6 @@ protected:
 
     void freshPicture(int w = kW, int h = kH)
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(w, h);
     }
 
@@ -86,8 +85,7 @@ protected:
         EXPECT_TRUE(ui.rows.empty());
         EXPECT_EQ(fakes.host.waitBegun, 0);
 
-        delete doc->m_pImage;
-        doc->m_pImage = nullptr;
+        doc->m_pImage.reset();
         effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
         for (int id : ids)
             run(id);

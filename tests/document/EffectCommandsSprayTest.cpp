@@ -34,7 +34,6 @@ protected:
 
     void freshPicture()
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(kW, kH);
     }
 
@@ -156,8 +155,7 @@ TEST_F(SprayCommands, CancelOrNoPictureChangesNothing)
     EXPECT_TRUE(ui.rows.empty());
     EXPECT_EQ(fakes.host.waitBegun, 0);
 
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
     for (int id : {33019, 33020, 33062, 33065})
         run(id);

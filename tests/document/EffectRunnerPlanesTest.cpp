@@ -34,7 +34,6 @@ protected:
     // A picture with a background (and display) of the given size.
     void pictureWithBackground(int w, int h)
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(w, h);
         doc->m_pImage->CopyDispToBack();
     }
@@ -45,7 +44,7 @@ protected:
 TEST_F(PlaneCommands, NewSolidImageReplacesThePictureOnlyOnOk)
 {
     doc->m_pImage = patternPicture(4, 3);
-    CFwImage* kept = doc->m_pImage;
+    CFwImage* kept = doc->m_pImage.get();
     run(32797);
     EXPECT_EQ(ui.fillDialogs, 1);
     EXPECT_EQ(doc->m_pImage, kept);
@@ -71,7 +70,7 @@ TEST_F(PlaneCommands, NewSolidImageReplacesThePictureOnlyOnOk)
 TEST_F(PlaneCommands, AddImageSwapsOnlyAfterASuccessfulRead)
 {
     doc->m_pImage = patternPicture(4, 3);
-    CFwImage* kept = doc->m_pImage;
+    CFwImage* kept = doc->m_pImage.get();
 
     // A file that is no picture: the picture stays.
     ui.openPath = dir.file("broken.bmp");
@@ -170,7 +169,6 @@ TEST_F(PlaneCommands, MaskRampsResetAndOverPlaneCommands)
     EXPECT_EQ(effects.shownModes, (std::vector<int>{2, 2}));
 
     // The reset without a background still fills the mask and redraws.
-    delete doc->m_pImage;
     doc->m_pImage = patternPicture(2, 2);
     effects.shownModes.clear();
     run(1);

@@ -103,8 +103,7 @@ TEST_F(EffectFixture, CancelAndNoPictureChangeNothing)
     EXPECT_TRUE(ui.rows.empty());
 
     // No picture: guarded commands return at once.
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     for (int id : {32832, 32833, 32967, 32840, 32806, 1, 32799})
         run(id);
     EXPECT_EQ(effects.dialogs, 1);
@@ -159,7 +158,6 @@ TEST_F(EffectFixture, QuarterTurnsSwapTheSizeAndRefitTheView)
 
     // Two quarter turns are one half turn; the half turn keeps the size and
     // only redraws the image rectangle.
-    delete doc->m_pImage;
     doc->m_pImage = patternPicture(5, 3);
     run(32969);
     EXPECT_EQ(display(), twice);
@@ -178,7 +176,6 @@ TEST_F(EffectFixture, FlipsComposeAsTheBothWaysFlip)
     run(32874);
     run(32873);
     const Bytes twoFlips = display();
-    delete doc->m_pImage;
     doc->m_pImage = patternPicture(5, 4);
     run(32875);
     EXPECT_EQ(display(), twoFlips);

@@ -70,9 +70,9 @@ public:
 };
 
 // w x h, every byte of a pixel row a different value.
-inline CFwImage* patternPicture(int w, int h)
+inline std::unique_ptr<CFwImage> patternPicture(int w, int h)
 {
-    auto* image = new CFwImage();
+    auto image = std::make_unique<CFwImage>();
     const std::size_t stride = strideFor(w);
     std::vector<BYTE> rows(stride * static_cast<std::size_t>(h), 0);
     for (int y = 0; y < h; ++y)

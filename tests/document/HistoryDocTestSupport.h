@@ -97,9 +97,9 @@ inline const platform::StringTable& strings()
 }
 
 // A w x h picture of one grey level in the display.
-inline CFwImage* solidPicture(int w, int h, BYTE level)
+inline std::unique_ptr<CFwImage> solidPicture(int w, int h, BYTE level)
 {
-    auto* image = new CFwImage();
+    auto image = std::make_unique<CFwImage>();
     std::vector<BYTE> rows(strideFor(w) * static_cast<std::size_t>(h), level);
     image->SetDisp(w, h, rows.data());
     image->bytesPerPixel = 3;
@@ -143,7 +143,6 @@ protected:
     bool record(const std::string& name, BYTE level, int w = 4, int h = 3)
     {
         doc->DiscardRedoSteps();
-        delete doc->m_pImage;
         doc->m_pImage = solidPicture(w, h, level);
         return doc->RecordStep(name);
     }

@@ -157,7 +157,6 @@ TEST_F(ImageCommands, CompositeModeBlendsAStepAndLeavesWithoutAResult)
 {
     for (BYTE level : {10, 20, 30}) {
         doc->DiscardRedoSteps();
-        delete doc->m_pImage;
         doc->m_pImage = solidPicture(4, 3, level);
         ASSERT_TRUE(doc->RecordStep("s"));
     }

@@ -133,8 +133,7 @@ TEST_F(HistoryFixture, UpdateHandlersFollowTheStepsTheImageAndCompositeMode)
     doc->m_bComposite = 1;
     EXPECT_FALSE(doc->CanEditRedo());
     doc->m_bComposite = 0;
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     EXPECT_FALSE(doc->CanEditRedo());
 }
 

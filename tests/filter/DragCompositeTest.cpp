@@ -33,9 +33,9 @@ namespace {
 constexpr int kW = 160, kH = 100;
 constexpr BYTE kFirst = 40, kCurrent = 200;
 
-CFwImage* solid(int w, int h, BYTE level)
+std::unique_ptr<CFwImage> solid(int w, int h, BYTE level)
 {
-    auto* image = new CFwImage();
+    auto image = std::make_unique<CFwImage>();
     std::vector<BYTE> rows(strideFor(w) * static_cast<std::size_t>(h), level);
     image->SetDisp(w, h, rows.data());
     image->bytesPerPixel = 3;
@@ -327,7 +327,6 @@ TEST_F(DragComposite, RubberBandsAreDrawnInXorAndErasedByTheNextMove)
 
 TEST_F(DragComposite, ImagePointsFollowZoomAndScroll)
 {
-    delete doc->m_pImage;
     doc->m_pImage = solid(800, 600, 10);
     view->m_fZoom = 2.0f;
     view->UpdateScrollSizes();

@@ -334,8 +334,7 @@ TEST_F(FilterDocFixture, AStepRunsTheTemplateInOrder)
               (std::vector<unsigned char>{5, 0, 0, 0, 2, 0, 0, 0, 77}));
 
     // Without a picture nothing happens at all.
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     EXPECT_FALSE(runVelloqStep(*doc, step));
     EXPECT_EQ(doc->m_nLastStep, 0);
 }
@@ -394,8 +393,7 @@ TEST_F(FilterDocFixture, AJumpWithoutAPictureMakesOne)
 {
     makeDoc();
     makeSteps(2);
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     doc->OnJumpToStep(0);
     ASSERT_NE(doc->m_pImage, nullptr);
     EXPECT_EQ(firstByte(*doc->m_pImage), 10);
@@ -403,8 +401,7 @@ TEST_F(FilterDocFixture, AJumpWithoutAPictureMakesOne)
     EXPECT_EQ(doc->m_nCurStep, 0);
 
     // When the file cannot be read the document stays without a picture.
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     fs::remove(doc->MakeUndoFileName(1));
     doc->OnJumpToStep(1);
     EXPECT_EQ(doc->m_pImage, nullptr);

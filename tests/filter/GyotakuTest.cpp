@@ -333,7 +333,6 @@ TEST_F(GyotakuCommand, TheFrameRunsThemByIdAndGreysThemWithoutAPicture)
     doc->m_bComposite = 1;
     EXPECT_FALSE(commands.update(33080).enabled);
     doc->m_bComposite = 0;
-    delete doc->m_pImage;
-    doc->m_pImage = nullptr;
+    doc->m_pImage.reset();
     EXPECT_FALSE(commands.update(33081).enabled);
 }

@@ -235,12 +235,12 @@ TEST_F(ImportFixture, ScaleTurnsAndFlipsInTheirOrder)
         doc->m_dTotalRotation = k.totalRotation;
         doc->m_bFlipHorizontal = k.flipH;
         doc->m_bFlipVertical = k.flipV;
-        delete doc->m_pImage;
-        delete doc->m_pMaskImage;
-        delete doc->m_pBackgroundImage;
-        doc->m_pImage = picture(7, 4, fishValue).release();
-        doc->m_pMaskImage = picture(7, 4, [](int x, int, int) { return x == 0 ? 255 : 0; }).release();
-        doc->m_pBackgroundImage = picture(40, 30, [](int, int, int) { return 255; }).release();
+        doc->m_pImage.reset();
+        doc->m_pMaskImage.reset();
+        doc->m_pBackgroundImage.reset();
+        doc->m_pImage = picture(7, 4, fishValue);
+        doc->m_pMaskImage = picture(7, 4, [](int x, int, int) { return x == 0 ? 255 : 0; });
+        doc->m_pBackgroundImage = picture(40, 30, [](int, int, int) { return 255; });
         doc->FitToLayout();
         expectFrameRestored();
         if (k.rest >= 0)
@@ -332,7 +332,7 @@ TEST_F(ImportFixture, ARefusedHandOverKeepsPictureAndHistory)
         writeHandOver(9, 5);
         doc->LoadHandOverImages();
         ASSERT_EQ(ui.rows.size(), 1u);
-        CFwImage* before = doc->m_pImage;
+        CFwImage* before = doc->m_pImage.get();
         const std::vector<BYTE> bytes(before->dispPixels.data(), before->dispPixels.data() + before->dispPixels.size());
         k.spoil(*this);
         doc->LoadHandOverImages();

@@ -34,7 +34,6 @@ protected:
     }
     void use(int w = kW, int h = kH)
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(w, h);
     }
     // The dialog answers OK with these members (CPhotoEditDialog::results).
@@ -167,7 +166,6 @@ TEST_F(PhotoEditCommands, OkRecordsTheCommandsKernelsAndBlendAsOneStep)
         expected->ClearWork();
         c.kernels(*expected);
 
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(kW, kH);
         const Bytes before = display();
         answer(c.members);

@@ -121,7 +121,6 @@ TEST_F(VelloqSave, InterlaceTickedWritesAnInterlacedPng)
 
 TEST_F(VelloqSave, JpegKeepsThePictureWithinAPsnrBound)
 {
-    delete doc->m_pImage;
     doc->m_pImage = makePicture(64, 48);
     library.options.jpeg = platform::JpegSaveChoice{90, 1};
     ui.savePath = path("foo.jpg");
@@ -189,7 +188,6 @@ TEST_F(VelloqSave, OpenAddsAStepNamedAfterTheFile)
 {
     ui.savePath = path("picture.png");
     velloqOnFileSaveImage(*doc);
-    delete doc->m_pImage;
     doc->m_pImage = makePicture(5, 4);
     ui.openPath = ui.savePath;
     velloqOnFileOpenImage(*doc);
@@ -210,7 +208,7 @@ TEST_F(VelloqSave, AFailedOpenKeepsThePictureAndTheRedoSteps)
     velloqOnFileOpenImage(*doc);
     ASSERT_EQ(doc->m_nLastStep, 1);
     doc->m_nCurStep = 0;  // one step undone
-    CFwImage* picture = doc->m_pImage;
+    CFwImage* picture = doc->m_pImage.get();
     testing_support::writeBytes(path("broken.png"), {1, 2, 3, 4});
     ui.openPath = path("broken.png");
     velloqOnFileOpenImage(*doc);

@@ -176,7 +176,6 @@ TEST_F(VelloqColourFilter, EveryMenuCommandOpensItsModeAndRecordsAStep)
     }
     // Once more on a fresh picture: the two-colour three-level print in
     // Velloq's colours, dark ink (the second colour, red) first.
-    delete doc->m_pImage;
     doc->m_pImage = views_testing::makePicture(12, 9);
     ASSERT_EQ(run(33061), "２色の印刷物（３値化）");
     EXPECT_EQ(shown(), expected([](CFwImage& i) { i.HalftoneTwoColorThreeLevel(0x0000FF, 0xFF0000); }));

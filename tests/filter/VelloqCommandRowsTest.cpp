@@ -116,10 +116,9 @@ protected:
         platform::setProfile(nullptr);
         ::unsetenv("DEXTREL_WORK_DIR");
     }
-    void use(CFwImage* picture)
+    void use(std::unique_ptr<CFwImage> picture)
     {
-        delete doc->m_pImage;
-        doc->m_pImage = picture;
+        doc->m_pImage = std::move(picture);
     }
     std::vector<std::string> rows() const
     {
@@ -234,10 +233,10 @@ TEST_F(VelloqCommandRows, TheColourCorrectionMenuCarriesTheOverPlaneReset)
 
     // A picture whose over plane and mask differ from its background: the
     // reset shows the background again.
-    CFwImage* picture = views_testing::makePicture(40, 30);
-    picture->CopyDispToOver();
-    picture->FillMask(0);
-    use(picture);
+    use(views_testing::makePicture(40, 30));
+    const CFwImage* picture = doc->m_pImage.get();
+    doc->m_pImage->CopyDispToOver();
+    doc->m_pImage->FillMask(0);
     colour->popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(colour));
     const QRect where = colour->actionGeometry(reset);

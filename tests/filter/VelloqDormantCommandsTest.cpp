@@ -39,7 +39,6 @@ protected:
     }
     void use()
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(kW, kH);
     }
     void answer(std::vector<int> values)

@@ -84,7 +84,7 @@ protected:
         setEffectUi(&frameUi);
         doc = std::make_unique<CDextrelDoc>();
         // Larger than the preview static, as in use.
-        doc->m_pImage = noisy(280, 310).release();
+        doc->m_pImage = noisy(280, 310);
     }
     void TearDown() override
     {
@@ -113,8 +113,7 @@ protected:
     // by act; the display as the screen shows it afterwards.
     PreviewPixels runCommand(int id, const CFwImage& picture, const std::function<void(QDialog&)>& act)
     {
-        delete doc->m_pImage;
-        doc->m_pImage = new CFwImage(picture.width, picture.height, 0, 0, 0);
+        doc->m_pImage = std::make_unique<CFwImage>(picture.width, picture.height, 0, 0, 0);
         doc->m_pImage->dispPixels = picture.dispPixels.clone();
         EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] { EXPECT_TRUE(runEffectCommand(*doc, id)) << id; })) << id;
         return onScreen(*doc->m_pImage);

@@ -71,7 +71,6 @@ protected:
     }
     void use(int w, int h)
     {
-        delete doc->m_pImage;
         doc->m_pImage = patternPicture(w, h);
     }
     static QImage shown(CPreviewFilterDlg& d) { return d.previewStatic()->grab().toImage(); }

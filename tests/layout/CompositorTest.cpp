@@ -203,7 +203,7 @@ TEST_F(CompositorTest, TheBaseShapeShowsTheBackgroundPictureCentred)
                 std::uint8_t* q = bg->dispPixels.row(r) + 3 * x;
                 q[0] = static_cast<std::uint8_t>(x), q[1] = static_cast<std::uint8_t>(r), q[2] = 200;
             }
-        doc->m_pBackgroundImage = bg.get();
+        doc->m_pBackgroundImage = std::move(bg);
         fillPlane(canvas().backPixels, grey(9));
 
         model->CompositeShapes(0);
@@ -220,6 +220,6 @@ TEST_F(CompositorTest, TheBaseShapeShowsTheBackgroundPictureCentred)
             }
         EXPECT_TRUE(samePlanes(canvas().maskPixels, canvas().backPixels));
         EXPECT_EQ(doc->m_rgnBelow, baseRegion());
-        doc->m_pBackgroundImage = nullptr;
+        doc->m_pBackgroundImage.reset();
     }
 }

@@ -193,7 +193,7 @@ TEST_F(LayoutHostileInput, CanvasTooLargeForTheMemoryLeftChangesNothing)
     model->AddNewShape();
     const std::vector<std::string> names = doc->m_shapeNames;
     const std::vector<unsigned char> file1 = pointBytes(1);
-    const CFwImage* canvas = doc->m_pImage;
+    const CFwImage* canvas = doc->m_pImage.get();
     DocumentFileData data;
     data.width = 5000, data.height = 5000;
     data.shapes.push_back(shape({{0, 0}, {0, 5000}, {5000, 5000}, {5000, 0}}, 255));
@@ -213,7 +213,7 @@ TEST_F(LayoutHostileInput, CanvasTooLargeForTheMemoryLeftChangesNothing)
 TEST_F(LayoutHostileInput, CanvasLargerThanAnyScreenIsRefusedBeforeItIsMade)
 {
     model->OnResetShapeSet();
-    const CFwImage* canvas = doc->m_pImage;
+    const CFwImage* canvas = doc->m_pImage.get();
     DocumentFileData data;
     data.width = 30000, data.height = 30000;
     data.shapes.push_back(shape({{0, 0}, {0, 30000}, {30000, 30000}, {30000, 0}}, 255));

@@ -78,10 +78,10 @@ protected:
     {
         if (!doc().m_pWorkImage) {
             const CFwImage& canvas = *doc().m_pImage;
-            auto* work = new CFwImage();
+            auto work = std::make_unique<CFwImage>();
             work->SetDisp(canvas.width, canvas.height, canvas.dispPixels.data());
             work->bytesPerPixel = 3;
-            doc().m_pWorkImage = work;
+            doc().m_pWorkImage = std::move(work);
         }
         ASSERT_TRUE(run(33130));
     }

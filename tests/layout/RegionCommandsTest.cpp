@@ -254,25 +254,31 @@ TEST_F(RegionCommandsTest, UpdateHandlersAskForThreePointsAndTheImages)
         {3, true, true, 0, true, true},    {2, true, true, 0, false, false}, {3, false, true, 0, false, true},
         {3, true, false, 0, true, false},  {3, true, true, 1, true, true},
     };
-    CFwImage* work = doc->m_pWorkImage;
-    CFwImage* canvas = doc->m_pImage;
+    std::unique_ptr<CFwImage> work = doc->m_pWorkImage.release();
+    std::unique_ptr<CFwImage> canvas = doc->m_pImage.release();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + (c.work ? " work" : "") + (c.current ? " canvas" : "") +
                      (c.busy ? " busy" : ""));
         model->ClearCurrentOutline();
         for (int i = 0; i < c.points; ++i)
             model->AppendOutlinePoint(kTriangle[i].x, kTriangle[i].y, 0, 0, 0, 0);
-        doc->m_pWorkImage = c.work ? work : nullptr;
-        doc->m_pImage = c.current ? canvas : nullptr;
+        if (c.work)
+            doc->m_pWorkImage = std::move(work);
+        if (c.current)
+            doc->m_pImage = std::move(canvas);
         doc->m_bBusy = c.busy;
         for (int id : {33127, 33129, 33130, 33131, 33134, 33135, 33136, 33137, 33138, 33139, 33140, 33143})
             EXPECT_EQ(table.update(id).enabled, c.region) << id;
         EXPECT_EQ(table.update(33145).enabled, c.cutOut);
         EXPECT_TRUE(table.update(33132).enabled);
         EXPECT_TRUE(table.update(33133).enabled);
+        if (c.work)
+            work = doc->m_pWorkImage.release();
+        if (c.current)
+            canvas = doc->m_pImage.release();
     }
-    doc->m_pWorkImage = work;
-    doc->m_pImage = canvas;
+    doc->m_pWorkImage = std::move(work);
+    doc->m_pImage = std::move(canvas);
     doc->m_bBusy = 0;
 
     // Two points arriving anyway: nothing runs.
@@ -398,7 +404,6 @@ TEST_F(RegionCommandsTest, WorkImageOfAnotherSizeTakesTheCanvasSize)
 {
     for (int id : {33130, 33145}) {
         SCOPED_TRACE(id);
-        delete doc->m_pWorkImage;
         doc->m_pWorkImage = history_testing::solidPicture(30, 4, 9);
         doc->m_pWorkImage->CopyDispToOver();
         ASSERT_TRUE(table.execute(id));

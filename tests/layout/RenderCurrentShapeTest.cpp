@@ -132,13 +132,12 @@ TEST_F(RenderTest, BusyFlagAndMissingCanvas)
     EXPECT_EQ(disp(15, 15), kFill);
     EXPECT_EQ(doc->m_bBusy, 0);
 
-    CFwImage* canvasImage = doc->m_pImage;
-    doc->m_pImage = nullptr;
+    std::unique_ptr<CFwImage> canvasImage = doc->m_pImage.release();
     model->RenderCurrentShape();
     model->RenderBaseShape();
     model->RenderAfterTransform(nullptr, &oldBox);
     EXPECT_EQ(model->RenderAfterPointDrag(3, 0, 1, 10, 33), (Rect{0, 0, 0, 0}));
-    doc->m_pImage = canvasImage;
+    doc->m_pImage = std::move(canvasImage);
 }
 
 TEST_F(RenderTest, AfterATransformTheOldBoxShowsOnlyTheLayers)

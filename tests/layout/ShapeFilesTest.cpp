@@ -53,7 +53,7 @@ protected:
     Snapshot snapshot() const
     {
         Snapshot s{doc->m_shapeNames, host.rows, model->m_shapeVisible, model->m_shapeGradientType,
-                   model->m_outline, doc->m_nCurShape, {}, doc->m_pImage};
+                   model->m_outline, doc->m_nCurShape, {}, doc->m_pImage.get()};
         for (int i = 0; i < 3; ++i)
             s.files.push_back(pointBytes(i));
         return s;
@@ -327,7 +327,7 @@ TEST_F(ShapeFilesTest, PointSetCommandsUseTheFourArrayForm)
 TEST_F(ShapeFilesTest, WorkImageSavesTakeJpegOrBmpOnly)
 {
     model->OnResetShapeSet();
-    doc->m_pWorkImage = new CFwImage(8, 6, 10, 20, 30);
+    doc->m_pWorkImage = std::make_unique<CFwImage>(8, 6, 10, 20, 30);
     platform::LoadIK5Libraries();
     host.fileAnswers = {dir.file("cut.png"), dir.file("cut.bmp")};
     model->OnSaveCutImage();

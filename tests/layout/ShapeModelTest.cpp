@@ -281,7 +281,7 @@ TEST_F(ShapeModelTest, DeleteAllPointsCopiesTheCanvasIntoAWorkImageOfItsSize)
 {
     model->OnResetShapeSet();
     doc->m_pImage->dispPixels[0] = 7;
-    doc->m_pWorkImage = new CFwImage(800, 600, 0, 0, 0);
+    doc->m_pWorkImage = std::make_unique<CFwImage>(800, 600, 0, 0, 0);
     model->OnDeleteAllPoints();
     EXPECT_TRUE(model->m_outline.empty() && model->m_gradientPoints.empty());
     EXPECT_EQ(doc->m_pWorkImage->overPixels[0], 7);
@@ -289,8 +289,7 @@ TEST_F(ShapeModelTest, DeleteAllPointsCopiesTheCanvasIntoAWorkImageOfItsSize)
     EXPECT_EQ(host.outlineClosed, 0);
 
     // A work image of another size is left alone.
-    delete doc->m_pWorkImage;
-    doc->m_pWorkImage = new CFwImage(10, 10, 0, 0, 0);
+    doc->m_pWorkImage = std::make_unique<CFwImage>(10, 10, 0, 0, 0);
     model->OnDeleteAllPoints();
     EXPECT_FALSE(doc->m_pWorkImage->overPixels);
     EXPECT_EQ(doc->m_pWorkImage->dispPixels[0], 0);

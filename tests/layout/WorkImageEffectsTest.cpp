@@ -232,7 +232,6 @@ TEST_F(WorkImageTest, BlurAfterConfirmKeepsItRevocableButRevokeThenChangesNothin
 
 TEST_F(WorkImageTest, WorkImageOfAnotherSizeIsNeverCopiedIntoTheCurrentImage)
 {
-    delete doc->m_pWorkImage;
     doc->m_pWorkImage = history_testing::solidPicture(30, 4, 9);
     doc->m_nEditPending = 1;
     const Bytes before = current();
@@ -266,19 +265,22 @@ TEST_F(WorkImageTest, UpdateHandlersFollowBusyWorkImageAndPendingState)
         {0, true, -1, true, false, true, true, true},    {1, true, 1, false, false, false, false, false},
         {0, false, 1, false, false, false, false, true},
     };
-    CFwImage* work = doc->m_pWorkImage;
+    std::unique_ptr<CFwImage> work = doc->m_pWorkImage.release();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.busy) + (c.work ? " work " : " none ") + std::to_string(c.pending));
         doc->m_bBusy = c.busy;
-        doc->m_pWorkImage = c.work ? work : nullptr;
+        if (c.work)
+            doc->m_pWorkImage = std::move(work);
         doc->m_nEditPending = c.pending;
         EXPECT_EQ(commands->OnUpdatePreviewEffect(), c.effect);
         EXPECT_EQ(commands->OnUpdateConfirmPreview(), c.confirm);
         EXPECT_EQ(commands->OnUpdateRevokeConfirm(), c.revoke);
         EXPECT_EQ(commands->OnUpdateSaveRightImage(), c.saveRight);
         EXPECT_EQ(commands->OnUpdateSaveLeftImage(), c.saveLeft);
+        if (c.work)
+            work = doc->m_pWorkImage.release();
     }
-    doc->m_pWorkImage = work;
+    doc->m_pWorkImage = std::move(work);
     doc->m_bBusy = 0;
 }
 

@@ -282,8 +282,7 @@ TEST_F(ColourFilterDialog, EachModeRunsItsRoutineWithItsCentreOnTheThumbnail)
 {
     // A picture as wide as the overview: the thumbnail is the picture at 1:1.
     const int W = TestDlg().overviewStatic()->width(), H = 31;
-    delete doc.m_pImage;
-    doc.m_pImage = oneChannelPicture(W, H).release();
+    doc.m_pImage = oneChannelPicture(W, H);
     const PreviewPixels src = dialog_testing::onScreen(*doc.m_pImage);
     profile.writeInt("color", "ColorFilter1", 0x4080C0);
     profile.writeInt("color", "ColorFilter2", 0x10E020);

@@ -740,8 +740,7 @@ TEST_F(KernelDialog, ShakeSlidersFollowThePicturesSizeAndHandBackSignedShifts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);
-        delete doc.m_pImage;
-        doc.m_pImage = new CFwImage(c.w, c.h, 1, 2, 3);
+        doc.m_pImage = std::make_unique<CFwImage>(c.w, c.h, 1, 2, 3);
         DialogValues values;
         ASSERT_TRUE(runDialog("CShakeDlg", values, [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("ぶれ"));

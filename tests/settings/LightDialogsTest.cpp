@@ -343,8 +343,7 @@ TEST(LightSourcePreview, MatchesTheFullSizeMethodsAndBlendsAsPrescribed)
 
 TEST_F(LightDialog, LightSourceModesFromTheTableAndTheProfile)
 {
-    delete doc.m_pImage;
-    doc.m_pImage = noisy(400, 300).release();
+    doc.m_pImage = noisy(400, 300);
     profile.writeInt("color", "Light1_cross", 0x0000FF);
     const struct {
         int mode;
@@ -391,8 +390,7 @@ TEST_F(LightDialog, LightSourceModesFromTheTableAndTheProfile)
 
 TEST_F(LightDialog, LightSourcePlacedByTheReleaseShownOnTheThumbnailAndHandedBack)
 {
-    delete doc.m_pImage;
-    doc.m_pImage = noisy(400, 300).release();
+    doc.m_pImage = noisy(400, 300);
     int chooserCalls = 0;
     CPreviewFilterDlg::colourChooser() = [&](long initial) {
         ++chooserCalls;

@@ -369,8 +369,7 @@ TEST_F(PatternDialog, ButtonOverviewTakesThePicturesShapeAndShowsTheScaledEdge)
 {
     for (const auto& [w, h] : {std::pair{300, 260}, std::pair{120, 200}, std::pair{150, 150}}) {
         SCOPED_TRACE(w);
-        delete doc.m_pImage;
-        doc.m_pImage = noisy(w, h).release();
+        doc.m_pImage = noisy(w, h);
         DialogValues values;
         ASSERT_TRUE(runDialog("CButtonReliefDlg", values, [&, w = w, h = h](QDialog& d) {
             auto& dlg = static_cast<CButtonReliefDlg&>(d);

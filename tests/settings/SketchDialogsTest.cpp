@@ -112,10 +112,10 @@ protected:
     effect_testing::Bytes displayAfter(int id, const CFwImage& picture,
                                        std::function<bool(const EffectDialogSpec&, DialogValues&)> dialog)
     {
-        delete doc->m_pImage;
-        auto* image = new CFwImage(picture.width, picture.height, 0, 0, 0);
+        doc->m_pImage.reset();
+        auto image = std::make_unique<CFwImage>(picture.width, picture.height, 0, 0, 0);
         image->dispPixels = picture.dispPixels.clone();
-        doc->m_pImage = image;
+        doc->m_pImage = std::move(image);
         effects.dialog = std::move(dialog);
         run(id);
         return display();
@@ -209,8 +209,7 @@ TEST_F(SketchFamilyDialog, SketchCaptionsRangesAndVisibleSlidersFollowTheMode)
 
 TEST_F(SketchFamilyDialog, SketchEchoesSensitivityReleaseAndPreviewOfTheControls)
 {
-    delete doc.m_pImage;
-    doc.m_pImage = bands(300, 260).release();
+    doc.m_pImage = bands(300, 260);
     DialogValues values{0, {}};
     ASSERT_TRUE(runDialog("CSketchDlg", values, [&](QDialog& d) {
         auto& dlg = static_cast<CSketchDlg&>(d);
@@ -371,8 +370,7 @@ TEST_F(SketchFamilyCommands, ColourInkPreviewMatchesItsCommandAwayFromTheBand)
 
 TEST_F(SketchFamilyDialog, ResizeKeepsTheAspectAndRefusesSizesOutsideTheRange)
 {
-    delete doc.m_pImage;
-    doc.m_pImage = new CFwImage(640, 480, 0, 0, 0);
+    doc.m_pImage = std::make_unique<CFwImage>(640, 480, 0, 0, 0);
     DialogValues values{0, {640, 480}};
     ASSERT_TRUE(runDialog("CResizeDlg", values, [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("拡大・縮小"));
@@ -416,8 +414,7 @@ TEST_F(SketchFamilyDialog, ResizeKeepsTheAspectAndRefusesSizesOutsideTheRange)
 
 TEST_F(SketchFamilyDialog, ShrinkOnlyOkNeedsBothSidesBelowThePicture)
 {
-    delete doc.m_pImage;
-    doc.m_pImage = new CFwImage(64, 48, 0, 0, 0);
+    doc.m_pImage = std::make_unique<CFwImage>(64, 48, 0, 0, 0);
     const struct {
         const char *width, *height;
         bool enabled;
@@ -443,8 +440,7 @@ TEST_F(SketchFamilyDialog, ShrinkOnlyOkNeedsBothSidesBelowThePicture)
 
 TEST_F(SketchFamilyDialog, SmoothShrinkPicksAColourOnlyWhenTickedAndOnThePicture)
 {
-    delete doc.m_pImage;
-    doc.m_pImage = noisy(60, 50).release();  // smaller than the preview static
+    doc.m_pImage = noisy(60, 50);  // smaller than the preview static
     DialogValues values{0, {60, 50}};
     ASSERT_TRUE(runDialog("CSmoothShrinkDlg", values, [&](QDialog& d) {
         auto& dlg = static_cast<CSmoothShrinkDlg&>(d);
@@ -487,8 +483,7 @@ TEST_F(SketchFamilyDialog, SmoothShrinkPicksAColourOnlyWhenTickedAndOnThePicture
 TEST_F(SketchFamilyDialog, VelloqSmoothShrinkHidesTheIgnoreColour)
 {
     registerVelloqSettingsDialogs();
-    delete doc.m_pImage;
-    doc.m_pImage = noisy(60, 50).release();
+    doc.m_pImage = noisy(60, 50);
     DialogValues values{0, {60, 50}};
     ASSERT_TRUE(runDialog("CSmoothShrinkDlg", values, [&](QDialog& d) {
         for (const char* id : {"1221", "1222", "1057"})
@@ -541,8 +536,7 @@ TEST(GlassPreview, CellsSortTheirWindowRisingOverOneRegionAndFallingOverTheOther
 TEST_F(SketchFamilyDialog, GlassOpensOnTrianglesAndShowsTheChosenShape)
 {
     // Larger than the preview static, so the static shows only the area.
-    delete doc.m_pImage;
-    doc.m_pImage = noisy(400, 400).release();
+    doc.m_pImage = noisy(400, 400);
     DialogValues values;
     ASSERT_TRUE(runDialog("CGlassDlg", values, [&](QDialog& d) {
         auto& dlg = static_cast<CGlassDlg&>(d);
@@ -598,8 +592,7 @@ TEST(CrystalPreview, TheLastCellOverAPixelAndItsMeanFollowTheType)
 TEST_F(SketchFamilyDialog, CrystalOpensUpwardWithItsSlidersAndHandsBackTheType)
 {
     // Larger than the preview static, so the static shows only the area.
-    delete doc.m_pImage;
-    doc.m_pImage = noisy(400, 400).release();
+    doc.m_pImage = noisy(400, 400);
     DialogValues values;
     ASSERT_TRUE(runDialog("CCrystalDlg", values, [&](QDialog& d) {
         auto& dlg = static_cast<CCrystalDlg&>(d);

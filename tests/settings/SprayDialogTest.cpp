@@ -576,7 +576,6 @@ TEST_F(SprayCommandsThroughTheDialog, TheVelloqMenuCommandsRunWithTheDialogsValu
     std::vector<std::string> rows;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        delete doc->m_pImage;
         doc->m_pImage = effect_testing::patternPicture(48, 36);
         act = [&](QDialog& d) {
             if (c.radius)
@@ -627,7 +626,6 @@ TEST_F(SprayDialog, SprayMoveSpreadsOverTheDesktopWithItsControlsWithinReach)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int Wd = screen.width(), Hd = screen.height();
     for (const auto& [w, h, shownW, shownH] : {std::tuple{200, 160, 200, 160}, std::tuple{1600, 1200, 0, 0}}) {
-        delete doc.m_pImage;
         doc.m_pImage = effect_testing::patternPicture(w, h);
         DialogValues values;
         runDialog("CSprayMoveDlg", values, [&](QDialog& d) {
@@ -736,7 +734,6 @@ TEST_F(SprayDialog, SprayMovePreviewsEachDirectionOnTheThumbnail)
 
 TEST_F(SprayCommandsThroughTheDialog, SprayMoveRunsTheChosenDirectionsMethod)
 {
-    delete doc->m_pImage;
     doc->m_pImage = effect_testing::patternPicture(48, 36);
     std::unique_ptr<CFwImage> want(effect_testing::patternPicture(48, 36));
     want->CopyDispToBack();

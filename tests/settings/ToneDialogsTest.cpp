@@ -31,9 +31,9 @@
 namespace {
 
 // A picture whose pixel (x, y from the bottom) is (red x, green y, blue 7 x + y).
-CFwImage* ramp(int w, int h)
+std::unique_ptr<CFwImage> ramp(int w, int h)
 {
-    auto* image = new CFwImage(w, h, 0, 0, 0);
+    auto image = std::make_unique<CFwImage>(w, h, 0, 0, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             BYTE* p = image->dispPixels.row(y) + 3 * x;
@@ -82,11 +82,11 @@ void clickButton(QDialog& d, const char* id)
 }
 
 // The display the command's row makes of the picture with values.
-std::vector<BYTE> byRow(int id, const DialogValues& values, CFwImage* (*picture)())
+std::vector<BYTE> byRow(int id, const DialogValues& values, std::unique_ptr<CFwImage> (*picture)())
 {
     const EffectCommand* row = effectProgram().find(id);
     EXPECT_NE(row, nullptr) << id;
-    std::unique_ptr<CFwImage> image(picture());
+    std::unique_ptr<CFwImage> image = picture();
     image->CopyDispToBack();
     if (row)
         row->run(*image, values);
@@ -94,9 +94,9 @@ std::vector<BYTE> byRow(int id, const DialogValues& values, CFwImage* (*picture)
     return {first, first + 3 * image->width};
 }
 
-std::vector<BYTE> byMethod(const std::function<void(CFwImage&)>& method, CFwImage* (*picture)())
+std::vector<BYTE> byMethod(const std::function<void(CFwImage&)>& method, std::unique_ptr<CFwImage> (*picture)())
 {
-    std::unique_ptr<CFwImage> image(picture());
+    std::unique_ptr<CFwImage> image = picture();
     image->CopyDispToBack();
     method(*image);
     const BYTE* first = image->dispPixels.row(0);
@@ -258,9 +258,9 @@ std::vector<std::array<int, 3>> rgbOf(const PreviewPixels& p)
 }
 
 // A picture of one colour.
-CFwImage* flat(int red, int green, int blue)
+std::unique_ptr<CFwImage> flat(int red, int green, int blue)
 {
-    return new CFwImage(40, 30, red, green, blue);
+    return std::make_unique<CFwImage>(40, 30, red, green, blue);
 }
 
 } // namespace
@@ -291,7 +291,6 @@ TEST_F(ToneDialogs, ColourAdjustmentPreviewArithmeticPerMode)
         EXPECT_EQ(rgbOf(dst), c.out);
     }
     // Average colour: the sliders give the target mean of the whole picture.
-    delete doc.m_pImage;
     doc.m_pImage = flat(100, 128, 200);
     const PreviewPixels src = colours({{100, 128, 200}, {0, 0, 0}});
     PreviewPixels dst = src;
@@ -449,7 +448,6 @@ TEST(HistogramDialog, PreviewStretchesTheChosenChannels)
 TEST_F(ToneDialogs, HistogramDrawingScalesTheBarsByTheLargestSum)
 {
     // 1200 pixels: half (10, 20, 30), half (100, 100, 100).
-    delete doc.m_pImage;
     doc.m_pImage = flat(100, 100, 100);
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -543,8 +541,7 @@ TEST_F(ToneDialogs, HueFilterOverviewTakesThePictureProportionsAndShowsTheEffect
 {
     for (const auto& [w, h] : {std::pair{300, 150}, std::pair{100, 300}, std::pair{200, 200}}) {
         SCOPED_TRACE(w);
-        delete doc.m_pImage;
-        doc.m_pImage = new CFwImage(w, h, 255, 0, 0);
+        doc.m_pImage = std::make_unique<CFwImage>(w, h, 255, 0, 0);
         Opened<CHueFilterDlg> d;
         const QSize resource = d.overviewStatic()->size();
         d.OnInitDialog();

@@ -25,13 +25,11 @@ class DocumentPictureTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        delete doc.m_pImage;
-        doc.m_pImage = nullptr;
+        doc.m_pImage.reset();
     }
     void usePicture(std::unique_ptr<CFwImage> picture)
     {
-        delete doc.m_pImage;
-        doc.m_pImage = picture.release();
+        doc.m_pImage = std::move(picture);
     }
 
     CDextrelDoc doc;
@@ -84,8 +82,7 @@ protected:
                        const std::function<void(CFwImage&)>& method)
     {
         SCOPED_TRACE(id);
-        delete doc->m_pImage;
-        doc->m_pImage = noisy(40, 30, seed_).release();
+        doc->m_pImage = noisy(40, 30, seed_);
         // The expected display first: its row steps reach the fake frame too,
         // which the command then enables again.
         const PreviewPixels want = fullSize(*doc->m_pImage, method);

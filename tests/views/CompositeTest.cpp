@@ -20,9 +20,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-CFwImage* solid(int w, int h, BYTE level)
+std::unique_ptr<CFwImage> solid(int w, int h, BYTE level)
 {
-    auto* image = new CFwImage();
+    auto image = std::make_unique<CFwImage>();
     std::vector<BYTE> rows(strideFor(w) * static_cast<std::size_t>(h), level);
     image->SetDisp(w, h, rows.data());
     image->bytesPerPixel = 3;
@@ -66,7 +66,6 @@ protected:
         const char* names[] = {"画像を開く", "明るさ", "ぼかし"};
         for (int i = 0; i < 3; ++i) {
             doc->DiscardRedoSteps();
-            delete doc->m_pImage;
             doc->m_pImage = solid(8, 6, static_cast<BYTE>(10 * (i + 1)));
             ASSERT_TRUE(doc->RecordStep(names[i]));
         }

@@ -20,9 +20,9 @@
 namespace views_testing {
 
 // Pixel (x, y), y from the top: red x, green y, blue 7 (display) or 9 (background).
-inline CFwImage* makePicture(int w, int h)
+inline std::unique_ptr<CFwImage> makePicture(int w, int h)
 {
-    auto* image = new CFwImage();
+    auto image = std::make_unique<CFwImage>();
     const std::size_t stride = strideFor(w);
     std::vector<BYTE> rows(stride * static_cast<std::size_t>(h));
     for (int b : {9, 7}) {
@@ -72,10 +72,9 @@ protected:
         doc.reset();
         platform::setProfile(nullptr);
     }
-    void setPicture(CFwImage* image)
+    void setPicture(std::unique_ptr<CFwImage> image)
     {
-        delete doc->m_pImage;
-        doc->m_pImage = image;
+        doc->m_pImage = std::move(image);
     }
 };
 

@@ -285,7 +285,7 @@ TEST_F(View, CaptureRangeMessagesAndPreview)
     EXPECT_EQ(bottom[3 * 1 + 1], 2);  // green = y of the top-down shot
     EXPECT_EQ(bottom[3 * 1 + 2], 1);  // red = x
     // An empty rectangle keeps the picture.
-    CFwImage* kept = doc->m_pImage;
+    CFwImage* kept = doc->m_pImage.get();
     v.m_rcCapture = {5, 5, 5, 8};
     v.CaptureRangePreview();
     EXPECT_EQ(doc->m_pImage, kept);
