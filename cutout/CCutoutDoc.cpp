@@ -445,7 +445,7 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
         // and the crop's display are the resampled photo.
         work = imageLike(*photo);
         crop = imageLike(*photo);
-        PhotoCopies copies{m_pImage, m_pWorkImage, m_pCropImage};
+        PhotoCopies copies{m_pImage.get(), m_pWorkImage.get(), m_pCropImage.get()};
         copies.add(work->backPixels, photo->backPixels);
         copies.add(work->dispPixels, photo->dispPixels);
         copies.add(work->overPixels, photo->dispPixels);

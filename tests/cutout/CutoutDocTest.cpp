@@ -292,7 +292,7 @@ TEST_F(CutoutDocTest, ReplacingAPhotoOfTheSameSizeGivesWhatAFirstOpenGives)
     ASSERT_TRUE(fresh.LoadCatchPhoto(second));
     const auto planesOf = [](const CCutoutDoc& doc) {
         std::vector<const Plane*> planes;
-        for (const CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage})
+        for (const CFwImage* img : {doc.m_pImage.get(), doc.m_pWorkImage.get(), doc.m_pCropImage.get()})
             for (const Plane* p : {&img->backPixels, &img->dispPixels, &img->overPixels, &img->maskPixels})
                 planes.push_back(p);
         return planes;
@@ -341,7 +341,7 @@ TEST_F(CutoutDocTest, RunningOutWhileCopyingLeavesTheOldPlanesInPlace)
     doc.m_pCropImage->FreeBack();
     doc.m_pCropImage->FreeOver();
     std::vector<std::pair<const Plane*, const std::uint8_t*>> held;
-    for (const CFwImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pCropImage})
+    for (const CFwImage* img : {doc.m_pImage.get(), doc.m_pWorkImage.get(), doc.m_pCropImage.get()})
         for (const Plane* p : {&img->backPixels, &img->dispPixels, &img->overPixels})
             held.push_back({p, p->data()});
     sink.messages.clear();
