@@ -8,7 +8,6 @@
 //   CPatternDlg:       0 red, 1 green, 2 blue (bytes of the colour),
 //                      3 spacing, 4 radius, 5 brightness, 6 shading,
 //                      7 light position, 8 colour (COLORREF, unread)
-//   CBlindsDlg:        0 stripe width, 1 light and dark 1, 2 light and dark 2
 //   CButtonReliefDlg:  0 edge height, 1 left and right, 2 top and bottom
 //   CRandomPolygonDlg: 0 picture width, 1 picture height, 2 least fineness,
 //                      3 greatest fineness (the command sets these four and
@@ -23,6 +22,9 @@
 // which the pattern dialog opens with.
 #include "EffectCommandGroups.h"
 
+#include "DialogRecord.h"
+#include "PatternValues.h"
+
 #include "CFwImage.h"
 #include "Profile.h"
 
@@ -36,9 +38,6 @@ using V = const DialogValues&;
 namespace pattern {
 constexpr std::size_t kRed = 0, kGreen = 1, kBlue = 2, kSpacing = 3, kRadius = 4, kBrightness = 5, kShading = 6,
                       kLight = 7;
-}
-namespace blinds {
-constexpr std::size_t kWidth = 0, kShade1 = 1, kShade2 = 2;
 }
 namespace button {
 constexpr std::size_t kHeight = 0, kLeftRight = 1, kTopBottom = 2;
@@ -125,23 +124,7 @@ void patternedHoneycomb(CFwImage& image, V v)
     image.PatternedSpheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.red, p.green, p.blue, 0);
 }
 
-// ---- Blinds and button -------------------------------------------------------------------
-
-int blindsWidth(V v)
-{
-    return v.at(blinds::kWidth, 30);
-}
-
-// The light-and-dark sliders give tenths.
-double shade1(V v)
-{
-    return static_cast<double>(v.at(blinds::kShade1, 30)) * 0.1;
-}
-
-double shade2(V v)
-{
-    return static_cast<double>(v.at(blinds::kShade2, 30)) * 0.1;
-}
+// ---- Button ---------------------------------------------------------------------------------
 
 // The button dialog opens with an edge of a twentieth of the shorter side.
 void buttonRelief(CFwImage& image, V v)
@@ -251,19 +234,15 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
     rows.push_back(dialogRow(32966, "柄入りの蜂の巣", {"CPatternDlg", 6}, false, patternedHoneycomb));
 
     // Blinds: the vertical ones run the dialog's mode 1, the horizontal ones
-    // mode 0. The single diagonals close with a half-width bracket.
-    rows.push_back(dialogRow(32930, "ブラインド（縦方向）", {"CBlindsDlg", 1}, true,
-                             [](CFwImage& i, V v) { i.BlindsVertical(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32931, "ブラインド（横方向）", {"CBlindsDlg", 0}, true,
-                             [](CFwImage& i, V v) { i.BlindsHorizontal(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32932, "ブラインド（左斜め)", {"CBlindsDlg", 2}, true,
-                             [](CFwImage& i, V v) { i.BlindsLeftDiagonal(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32933, "ブラインド（右斜め)", {"CBlindsDlg", 3}, true,
-                             [](CFwImage& i, V v) { i.BlindsRightDiagonal(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32937, "ブラインド（縦横）", {"CBlindsDlg", 4}, true,
-                             [](CFwImage& i, V v) { i.BlindsGrid(blindsWidth(v), shade1(v), shade2(v)); }));
-    rows.push_back(dialogRow(32938, "ブラインド（両斜め）", {"CBlindsDlg", 5}, true,
-                             [](CFwImage& i, V v) { i.BlindsBothDiagonals(blindsWidth(v), shade1(v), shade2(v)); }));
+    // mode 0; the mode picks the method. The single diagonals close with a
+    // half-width bracket.
+    const EffectMethod blinds = [](CFwImage& i, V v) { applyBlinds(i, v.mode, readRecord<BlindsValues>(v)); };
+    rows.push_back(dialogRow(32930, "ブラインド（縦方向）", {"CBlindsDlg", 1}, true, blinds));
+    rows.push_back(dialogRow(32931, "ブラインド（横方向）", {"CBlindsDlg", 0}, true, blinds));
+    rows.push_back(dialogRow(32932, "ブラインド（左斜め)", {"CBlindsDlg", 2}, true, blinds));
+    rows.push_back(dialogRow(32933, "ブラインド（右斜め)", {"CBlindsDlg", 3}, true, blinds));
+    rows.push_back(dialogRow(32937, "ブラインド（縦横）", {"CBlindsDlg", 4}, true, blinds));
+    rows.push_back(dialogRow(32938, "ブラインド（両斜め）", {"CBlindsDlg", 5}, true, blinds));
 
     rows.push_back(dialogRow(32934, "ボタン", {"CButtonReliefDlg", 0}, true, buttonRelief));
 

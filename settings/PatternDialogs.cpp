@@ -6,6 +6,8 @@
 #include "CPatternDlg.h"
 #include "CPyramidDlg.h"
 
+#include "DialogRecord.h"
+
 // Each dialog hands back its members in the order the pattern, blinds,
 // button, circle-mosaic and pyramid commands read them.
 void registerPatternDialogs()
@@ -15,9 +17,7 @@ void registerPatternDialogs()
                                 d.m_nRadius,  d.m_nBrightness, d.m_nShading, d.m_nLightPos,
                                 static_cast<int>(d.m_clrBack)};
     });
-    registerPreviewDialog<CBlindsDlg>("CBlindsDlg", [](const CBlindsDlg& d) {
-        return std::vector<int>{d.m_nStripeWidth, d.m_nLightDark1, d.m_nLightDark2};
-    });
+    registerPreviewDialog<CBlindsDlg>("CBlindsDlg", [](const CBlindsDlg& d) { return recordValues(d.values()); });
     registerPreviewDialog<CButtonReliefDlg>("CButtonReliefDlg", [](const CButtonReliefDlg& d) {
         return std::vector<int>{d.m_nHeight, d.m_nLeftRight, d.m_nTopBottom};
     });

@@ -5,6 +5,9 @@
 // and a missing picture change nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "DialogRecord.h"
+#include "PatternValues.h"
+
 #include <functional>
 
 using namespace effect_testing;
@@ -124,18 +127,17 @@ TEST_F(PatternCommands, PatternBlindsAndButtonRowsPassTheirDialogValuesInTheRigh
         {32960, "CPatternDlg", 0, {}, "円板", kTwiceH, [](I& i) { i.Discs(20, 0.8, 0x60, 0x50, 0x40); }},
         {32961, "CPatternDlg", 1, {}, "球", kTwiceH, [](I& i) { i.Spheres(20, 5, 50, 0.8, 0x60, 0x50, 0x40, 0); }},
 
-        // width, light and dark 1, light and dark 2 (tenths)
-        {32930, "CBlindsDlg", 1, {12, -255, 70}, "ブラインド（縦方向）", kTwiceH,
+        {32930, "CBlindsDlg", 1, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦方向）", kTwiceH,
          [](I& i) { i.BlindsVertical(12, -25.5); }},
-        {32931, "CBlindsDlg", 0, {12, -255, 70}, "ブラインド（横方向）", kTwiceH,
+        {32931, "CBlindsDlg", 0, recordValues(BlindsValues{12, -255, 70}), "ブラインド（横方向）", kTwiceH,
          [](I& i) { i.BlindsHorizontal(12, -25.5); }},
-        {32932, "CBlindsDlg", 2, {12, -255, 70}, "ブラインド（左斜め)", kTwiceH,
+        {32932, "CBlindsDlg", 2, recordValues(BlindsValues{12, -255, 70}), "ブラインド（左斜め)", kTwiceH,
          [](I& i) { i.BlindsLeftDiagonal(12, -25.5); }},
-        {32933, "CBlindsDlg", 3, {12, -255, 70}, "ブラインド（右斜め)", kTwiceH,
+        {32933, "CBlindsDlg", 3, recordValues(BlindsValues{12, -255, 70}), "ブラインド（右斜め)", kTwiceH,
          [](I& i) { i.BlindsRightDiagonal(12, -25.5); }},
-        {32937, "CBlindsDlg", 4, {12, -255, 70}, "ブラインド（縦横）", kTwiceH,
+        {32937, "CBlindsDlg", 4, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦横）", kTwiceH,
          [](I& i) { i.BlindsGrid(12, -25.5, 7.0); }},
-        {32938, "CBlindsDlg", 5, {12, 0, 70}, "ブラインド（両斜め）", kTwiceH,
+        {32938, "CBlindsDlg", 5, recordValues(BlindsValues{12, 0, 70}), "ブラインド（両斜め）", kTwiceH,
          [](I& i) { i.BlindsBothDiagonals(12, 0.0, 7.0); }},
         {32937, "CBlindsDlg", 4, {}, "ブラインド（縦横）", kTwiceH, [](I& i) { i.BlindsGrid(30, 3.0, 3.0); }},
 

@@ -1,0 +1,18 @@
+#include "PatternValues.h"
+
+#include "CFwImage.h"
+
+bool applyBlinds(CFwImage& image, int mode, const BlindsValues& values)
+{
+    const int P = values.stripeWidth;
+    const double s1 = values.shade1();
+    switch (mode) {
+    case 0: image.BlindsHorizontal(P, s1); return true;
+    case 1: image.BlindsVertical(P, s1); return true;
+    case 2: image.BlindsLeftDiagonal(P, s1); return true;
+    case 3: image.BlindsRightDiagonal(P, s1); return true;
+    case 4: image.BlindsGrid(P, s1, values.shade2()); return true;
+    case 5: image.BlindsBothDiagonals(P, s1, values.shade2()); return true;
+    default: return false;
+    }
+}
