@@ -13,10 +13,11 @@
 
 #include <vector>
 
+// start: the record the dialog opens with, where that depends on the picture.
 template <class Record>
-Record readRecord(const DialogValues& values)
+Record readRecord(const DialogValues& values, Record start = Record())
 {
-    Record record;
+    Record record = start;
     std::size_t i = 0;
     for (int Record::*field : Record::kFields) {
         if (i < values.values.size())

@@ -8,11 +8,9 @@
 //   CPatternDlg:       0 red, 1 green, 2 blue (bytes of the colour),
 //                      3 spacing, 4 radius, 5 brightness, 6 shading,
 //                      7 light position, 8 colour (COLORREF, unread)
-//   CButtonReliefDlg:  0 edge height, 1 left and right, 2 top and bottom
 //   CRandomPolygonDlg: 0 picture width, 1 picture height, 2 least fineness,
 //                      3 greatest fineness (the command sets these four and
 //                      hands them to the dialog in values), 4 fineness
-//   CPolygonMosaicDlg: 0 side length
 //   CLineLightDlg:     0 radius, 1 angle, 2 threshold
 //   CCrossLightDlg:    0 radius, 1 angle 1, 2 angle 2, 3 threshold
 //   CSnowLightDlg:     0 radius, 1 angle 1, 2 angle 2, 3 angle 3, 4 threshold
@@ -38,9 +36,6 @@ using V = const DialogValues&;
 namespace pattern {
 constexpr std::size_t kRed = 0, kGreen = 1, kBlue = 2, kSpacing = 3, kRadius = 4, kBrightness = 5, kShading = 6,
                       kLight = 7;
-}
-namespace button {
-constexpr std::size_t kHeight = 0, kLeftRight = 1, kTopBottom = 2;
 }
 // After the four values the command sets.
 namespace random_polygon {
@@ -126,11 +121,10 @@ void patternedHoneycomb(CFwImage& image, V v)
 
 // ---- Button ---------------------------------------------------------------------------------
 
-// The button dialog opens with an edge of a twentieth of the shorter side.
 void buttonRelief(CFwImage& image, V v)
 {
-    image.Button(v.at(button::kHeight, std::min(image.width, image.height) / 20), v.at(button::kLeftRight, 128),
-                 v.at(button::kTopBottom, 128));
+    const auto b = readRecord(v, ButtonReliefValues::openingFor(image.width, image.height));
+    image.Button(b.edge, b.leftRight, b.topBottom);
 }
 
 // ---- Random polygons ---------------------------------------------------------------------
@@ -175,13 +169,6 @@ template <void (CFwImage::*Tiles)(int, int)>
 void randomPolygons(CFwImage& image, V v)
 {
     (image.*Tiles)(cellsAcross(image, v), cellsDown(image, v));
-}
-
-// ---- Polygon mosaics ------------------------------------------------------------------
-
-int polygonSide(V v)
-{
-    return v.at(0, 20);
 }
 
 // ---- Light diffusion ---------------------------------------------------------------------
@@ -259,12 +246,12 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
     }
 
     // Regular polygons: unguarded.
-    rows.push_back(dialogRow(32957, "正三角形", {"CPolygonMosaicDlg", 0}, false,
-                             [](CFwImage& i, V v) { i.TriangleMosaic(polygonSide(v)); }));
-    rows.push_back(dialogRow(32958, "ひし形", {"CPolygonMosaicDlg", 1}, false,
-                             [](CFwImage& i, V v) { i.DiamondMosaic(polygonSide(v)); }));
-    rows.push_back(dialogRow(32959, "正六角形", {"CPolygonMosaicDlg", 2}, false,
-                             [](CFwImage& i, V v) { i.HexagonMosaic(polygonSide(v)); }));
+    const EffectMethod polygons = [](CFwImage& i, V v) {
+        applyPolygonMosaic(i, v.mode, readRecord<PolygonMosaicValues>(v));
+    };
+    rows.push_back(dialogRow(32957, "正三角形", {"CPolygonMosaicDlg", 0}, false, polygons));
+    rows.push_back(dialogRow(32958, "ひし形", {"CPolygonMosaicDlg", 1}, false, polygons));
+    rows.push_back(dialogRow(32959, "正六角形", {"CPolygonMosaicDlg", 2}, false, polygons));
 
     // Light diffusion: unguarded; the names differ from the menu texts.
     rows.push_back(dialogRow(32868, "光の拡散（ライン）", {"CLineLightDlg", 0}, false, [](CFwImage& i, V v) {

@@ -1,5 +1,6 @@
-// The values of the pattern family's settings dialogs (blinds, ...), read by
-// their commands and their previews alike (see DialogRecord.h).
+// The values of the pattern family's settings dialogs (blinds, button,
+// polygon mosaics), read by their commands and their previews alike (see
+// DialogRecord.h).
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@ struct BlindsValues {
 
     double shade1() const { return lightDark1 * 0.1; }
     double shade2() const { return lightDark2 * 0.1; }
+
     bool operator==(const BlindsValues&) const = default;
 
     static constexpr std::array kFields{&BlindsValues::stripeWidth, &BlindsValues::lightDark1,
@@ -25,3 +27,32 @@ struct BlindsValues {
 // 3 right diagonal, 4 both straight ones crossed, 5 both diagonals crossed.
 // False, and nothing done, for another mode.
 bool applyBlinds(CFwImage& image, int mode, const BlindsValues& values);
+
+// CButtonReliefDlg: the edge in picture pixels and the two light-and-dark
+// amounts.
+struct ButtonReliefValues {
+    int edge = 0;
+    int leftRight = 128;
+    int topBottom = 128;
+
+    // The dialog opens with an edge of a twentieth of the shorter side.
+    static ButtonReliefValues openingFor(int width, int height);
+
+    bool operator==(const ButtonReliefValues&) const = default;
+
+    static constexpr std::array kFields{&ButtonReliefValues::edge, &ButtonReliefValues::leftRight,
+                                        &ButtonReliefValues::topBottom};
+};
+
+// CPolygonMosaicDlg: the side of the cells.
+struct PolygonMosaicValues {
+    int side = 20;
+
+    bool operator==(const PolygonMosaicValues&) const = default;
+
+    static constexpr std::array kFields{&PolygonMosaicValues::side};
+};
+
+// The mosaic of the dialog's mode: 0 equilateral triangles, 1 diamonds,
+// 2 regular hexagons. False, and nothing done, for another mode.
+bool applyPolygonMosaic(CFwImage& image, int mode, const PolygonMosaicValues& values);

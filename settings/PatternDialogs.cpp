@@ -18,9 +18,8 @@ void registerPatternDialogs()
                                 static_cast<int>(d.m_clrBack)};
     });
     registerPreviewDialog<CBlindsDlg>("CBlindsDlg", [](const CBlindsDlg& d) { return recordValues(d.values()); });
-    registerPreviewDialog<CButtonReliefDlg>("CButtonReliefDlg", [](const CButtonReliefDlg& d) {
-        return std::vector<int>{d.m_nHeight, d.m_nLeftRight, d.m_nTopBottom};
-    });
+    registerPreviewDialog<CButtonReliefDlg>("CButtonReliefDlg",
+                                            [](const CButtonReliefDlg& d) { return recordValues(d.values()); });
     registerPreviewDialog<CPyramidDlg>("CPyramidDlg", [](const CPyramidDlg& d) {
         return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nCenterX, d.m_nCenterY};
     });

@@ -8,6 +8,7 @@
 #include "CWeaveDlg.h"
 
 #include "CDextrelDoc.h"
+#include "DialogRecord.h"
 #include "CFwImage.h"
 
 namespace {
@@ -46,7 +47,7 @@ void registerTextureDialogs()
     });
     registerSettingsDialog("CRandomPolygonDlg", runRandomPolygonDlg);
     registerPreviewDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg",
-                                             [](const CPolygonMosaicDlg& d) { return std::vector<int>{d.m_nSide}; });
+                                             [](const CPolygonMosaicDlg& d) { return recordValues(d.values()); });
     // The sliders' positions; the amount and the number-box texts are not
     // integers the commands' values carry.
     registerPreviewDialog<CPhotoFilterDlg>("CPhotoFilterDlg", [](const CPhotoFilterDlg& d) {

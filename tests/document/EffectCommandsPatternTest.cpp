@@ -141,8 +141,7 @@ TEST_F(PatternCommands, PatternBlindsAndButtonRowsPassTheirDialogValuesInTheRigh
          [](I& i) { i.BlindsBothDiagonals(12, 0.0, 7.0); }},
         {32937, "CBlindsDlg", 4, {}, "ブラインド（縦横）", kTwiceH, [](I& i) { i.BlindsGrid(30, 3.0, 3.0); }},
 
-        // edge height, left and right, top and bottom
-        {32934, "CButtonReliefDlg", 0, {5, -40, 90}, "ボタン", kTwiceH, [](I& i) { i.Button(5, -40, 90); }},
+        {32934, "CButtonReliefDlg", 0, recordValues(ButtonReliefValues{5, -40, 90}), "ボタン", kTwiceH, [](I& i) { i.Button(5, -40, 90); }},
         // The height opens at a twentieth of the shorter side.
         {32934, "CButtonReliefDlg", 0, {}, "ボタン", kTwiceH, [](I& i) { i.Button(kH / 20, 128, 128); }},
     };
@@ -175,9 +174,9 @@ TEST_F(PatternCommands, PolygonRowsPassTheFinenessAndSideAndCountTheRandomCells)
         {32941, "CRandomPolygonDlg", 1, answer(1), "ランダムな四角形", kH, [](I& i) { i.RandomRectangles(1, 0); }},
         {32940, "CRandomPolygonDlg", 0, answer(0), "ランダムな三角形", kH, [](I& i) { i.RandomTriangles(0, 0); }},
 
-        {32957, "CPolygonMosaicDlg", 0, {7}, "正三角形", kTwiceH, [](I& i) { i.TriangleMosaic(7); }},
-        {32958, "CPolygonMosaicDlg", 1, {7}, "ひし形", kTwiceH, [](I& i) { i.DiamondMosaic(7); }},
-        {32959, "CPolygonMosaicDlg", 2, {7}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(7); }},
+        {32957, "CPolygonMosaicDlg", 0, recordValues(PolygonMosaicValues{7}), "正三角形", kTwiceH, [](I& i) { i.TriangleMosaic(7); }},
+        {32958, "CPolygonMosaicDlg", 1, recordValues(PolygonMosaicValues{7}), "ひし形", kTwiceH, [](I& i) { i.DiamondMosaic(7); }},
+        {32959, "CPolygonMosaicDlg", 2, recordValues(PolygonMosaicValues{7}), "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(7); }},
         {32959, "CPolygonMosaicDlg", 2, {}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(20); }},
     };
     for (const Case& c : table) {

@@ -348,16 +348,17 @@ TEST(ButtonPreview, IsTheEffectOnTheThumbnail)
 {
     const auto picture = noisy(37, 29);
     const PreviewPixels area = onScreen(*picture);
-    for (const auto& [e, lr, tb] : {std::tuple{0, 128, 128}, std::tuple{1, 60, -70}, std::tuple{5, 128, 128},
-                                    std::tuple{9, -255, 255}, std::tuple{14, 0, 0}}) {
-        SCOPED_TRACE(e);
+    for (const ButtonReliefValues& b : {ButtonReliefValues{0, 128, 128}, ButtonReliefValues{1, 60, -70},
+                                        ButtonReliefValues{5, 128, 128}, ButtonReliefValues{9, -255, 255},
+                                        ButtonReliefValues{14, 0, 0}}) {
+        SCOPED_TRACE(b.edge);
         PreviewPixels got;
-        CButtonReliefDlg::PreviewButton(area, got, e, lr, tb);
-        EXPECT_EQ(got.bgr, fullSize(*picture, [&](CFwImage& i) { i.Button(e, lr, tb); }).bgr);
+        CButtonReliefDlg::PreviewButton(area, got, b);
+        EXPECT_EQ(got.bgr, fullSize(*picture, [&](CFwImage& i) { i.Button(b.edge, b.leftRight, b.topBottom); }).bgr);
     }
     // Edge 1: the left column and the bottom row only, the corner lit.
     PreviewPixels got;
-    CButtonReliefDlg::PreviewButton(flat(5, 4, 100), got, 1, 20, 30);
+    CButtonReliefDlg::PreviewButton(flat(5, 4, 100), got, {1, 20, 30});
     EXPECT_EQ(at(got, 0, 3), 120);
     EXPECT_EQ(at(got, 2, 3), 70);
     EXPECT_EQ(at(got, 0, 1), 120);
@@ -390,11 +391,11 @@ TEST_F(PatternDialog, ButtonOverviewTakesThePicturesShapeAndShowsTheScaledEdge)
             const int tw = static_cast<int>(w * static_cast<double>(dlg.overviewScale()));
             const int th = static_cast<int>(h * static_cast<double>(dlg.overviewScale()));
             PreviewPixels want;
-            CButtonReliefDlg::PreviewButton(previewPixelsFrom(plain.copy(0, 0, tw, th)), want, e, 90, -50);
+            CButtonReliefDlg::PreviewButton(previewPixelsFrom(plain.copy(0, 0, tw, th)), want, {e, 90, -50});
             EXPECT_EQ(previewPixelsFrom(dlg.overviewStatic()->grab().toImage().copy(0, 0, tw, th)).bgr, want.bgr);
             clickOk(d);
         }));
-        EXPECT_EQ(values.values, (std::vector<int>{std::min(w, h) / 4, 90, -50}));
+        EXPECT_EQ(readRecord<ButtonReliefValues>(values), (ButtonReliefValues{std::min(w, h) / 4, 90, -50}));
     }
 }
 
