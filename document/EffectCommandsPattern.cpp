@@ -2,25 +2,23 @@
 // commands; light-diffusion commands. Each opens its settings dialog, runs one
 // method and records one step.
 //
-// The settings dialogs hand back their public members through
-// DialogValues::values in the order the dialogs declare them (the mode and
-// the preview origin left out):
+// The blinds, button, polygon-mosaic and light-diffusion dialogs hand back
+// typed records (PatternValues.h, LightValues.h). The two below hand back
+// their public members through DialogValues::values in the order the dialogs
+// declare them (the mode and the preview origin left out):
 //   CPatternDlg:       0 red, 1 green, 2 blue (bytes of the colour),
 //                      3 spacing, 4 radius, 5 brightness, 6 shading,
 //                      7 light position, 8 colour (COLORREF, unread)
 //   CRandomPolygonDlg: 0 picture width, 1 picture height, 2 least fineness,
 //                      3 greatest fineness (the command sets these four and
 //                      hands them to the dialog in values), 4 fineness
-//   CLineLightDlg:     0 radius, 1 angle, 2 threshold
-//   CCrossLightDlg:    0 radius, 1 angle 1, 2 angle 2, 3 threshold
-//   CSnowLightDlg:     0 radius, 1 angle 1, 2 angle 2, 3 angle 3, 4 threshold
-//   CCloudDlg:         0 radius, 1 threshold
 // A value the dialog leaves out counts as the one the dialog opens with; the
 // pattern colour then is the profile's "color"/"CircleNew" (black by default),
 // which the pattern dialog opens with.
 #include "EffectCommandGroups.h"
 
 #include "DialogRecord.h"
+#include "LightValues.h"
 #include "PatternValues.h"
 
 #include "CFwImage.h"
@@ -40,11 +38,6 @@ constexpr std::size_t kRed = 0, kGreen = 1, kBlue = 2, kSpacing = 3, kRadius = 4
 // After the four values the command sets.
 namespace random_polygon {
 constexpr std::size_t kFineness = 4;
-}
-// The four light dialogs: the radius first, the threshold last, the angles
-// between.
-namespace light {
-constexpr std::size_t kRadius = 0, kFirstAngle = 1;
 }
 
 // ---- Pattern ---------------------------------------------------------------------------
@@ -181,20 +174,10 @@ double radians(int degrees)
     return static_cast<double>(degrees) * 3.14159265358979 * (1.0 / 180.0);
 }
 
-int lightRadius(V v)
+// Its low byte is passed.
+unsigned char threshold(int value)
 {
-    return v.at(light::kRadius, 20);
-}
-
-double angle(V v, std::size_t n, int start)
-{
-    return radians(v.at(light::kFirstAngle + n, start));
-}
-
-// The threshold slider is the last; its low byte is passed.
-unsigned char threshold(V v, std::size_t index)
-{
-    return static_cast<unsigned char>(v.at(index, 255) & 0xFF);
+    return static_cast<unsigned char>(value & 0xFF);
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -255,14 +238,19 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
 
     // Light diffusion: unguarded; the names differ from the menu texts.
     rows.push_back(dialogRow(32868, "光の拡散（ライン）", {"CLineLightDlg", 0}, false, [](CFwImage& i, V v) {
-        i.LightLine(lightRadius(v), angle(v, 0, 0), threshold(v, 2));
+        const auto l = readRecord<LineLightValues>(v);
+        i.LightLine(l.radius, radians(l.angle), threshold(l.threshold));
     }));
     rows.push_back(dialogRow(32869, "光の拡散（クロス）", {"CCrossLightDlg", 0}, false, [](CFwImage& i, V v) {
-        i.LightCross(lightRadius(v), angle(v, 0, 45), angle(v, 1, -45), threshold(v, 3));
+        const auto l = readRecord<CrossLightValues>(v);
+        i.LightCross(l.radius, radians(l.angle1), radians(l.angle2), threshold(l.threshold));
     }));
     rows.push_back(dialogRow(32870, "光の拡散（スノー）", {"CSnowLightDlg", 0}, false, [](CFwImage& i, V v) {
-        i.LightSnow(lightRadius(v), angle(v, 0, -30), angle(v, 1, 30), angle(v, 2, 90), threshold(v, 4));
+        const auto l = readRecord<SnowLightValues>(v);
+        i.LightSnow(l.radius, radians(l.angle1), radians(l.angle2), radians(l.angle3), threshold(l.threshold));
     }));
-    rows.push_back(dialogRow(32871, "光の拡散（クラウド）", {"CCloudDlg", 0}, false,
-                             [](CFwImage& i, V v) { i.LightCloud(lightRadius(v), threshold(v, 1)); }));
+    rows.push_back(dialogRow(32871, "光の拡散（クラウド）", {"CCloudDlg", 0}, false, [](CFwImage& i, V v) {
+        const auto l = readRecord<CloudLightValues>(v);
+        i.LightCloud(l.radius, threshold(l.threshold));
+    }));
 }

@@ -9,17 +9,10 @@
 // Each dialog hands back its members in the order its commands read them.
 void registerLightDialogs()
 {
-    registerPreviewDialog<CCloudDlg>("CCloudDlg",
-                                     [](const CCloudDlg& d) { return std::vector<int>{d.m_nRadius, d.m_nThreshold}; });
-    registerPreviewDialog<CLineLightDlg>("CLineLightDlg", [](const CLineLightDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nAngle, d.m_nThreshold};
-    });
-    registerPreviewDialog<CCrossLightDlg>("CCrossLightDlg", [](const CCrossLightDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nAngle1, d.m_nAngle2, d.m_nThreshold};
-    });
-    registerPreviewDialog<CSnowLightDlg>("CSnowLightDlg", [](const CSnowLightDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nAngle1, d.m_nAngle2, d.m_nAngle3, d.m_nThreshold};
-    });
+    registerRecordDialog<CCloudDlg>("CCloudDlg");
+    registerRecordDialog<CLineLightDlg>("CLineLightDlg");
+    registerRecordDialog<CCrossLightDlg>("CCrossLightDlg");
+    registerRecordDialog<CSnowLightDlg>("CSnowLightDlg");
     // The light source: size, spread, the light's place, the colour as a
     // COLORREF (red in the low byte).
     registerPreviewDialog<CLightSourceDlg>("CLightSourceDlg", [](const CLightSourceDlg& d) {

@@ -6,8 +6,6 @@
 #include "CPatternDlg.h"
 #include "CPyramidDlg.h"
 
-#include "DialogRecord.h"
-
 // Each dialog hands back its members in the order the pattern, blinds,
 // button, circle-mosaic and pyramid commands read them.
 void registerPatternDialogs()
@@ -17,9 +15,8 @@ void registerPatternDialogs()
                                 d.m_nRadius,  d.m_nBrightness, d.m_nShading, d.m_nLightPos,
                                 static_cast<int>(d.m_clrBack)};
     });
-    registerPreviewDialog<CBlindsDlg>("CBlindsDlg", [](const CBlindsDlg& d) { return recordValues(d.values()); });
-    registerPreviewDialog<CButtonReliefDlg>("CButtonReliefDlg",
-                                            [](const CButtonReliefDlg& d) { return recordValues(d.values()); });
+    registerRecordDialog<CBlindsDlg>("CBlindsDlg");
+    registerRecordDialog<CButtonReliefDlg>("CButtonReliefDlg");
     registerPreviewDialog<CPyramidDlg>("CPyramidDlg", [](const CPyramidDlg& d) {
         return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nCenterX, d.m_nCenterY};
     });

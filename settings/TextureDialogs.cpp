@@ -8,7 +8,6 @@
 #include "CWeaveDlg.h"
 
 #include "CDextrelDoc.h"
-#include "DialogRecord.h"
 #include "CFwImage.h"
 
 namespace {
@@ -46,8 +45,7 @@ void registerTextureDialogs()
         return std::vector<int>{d.m_nRadius, d.m_nRank, d.m_nRoughness};
     });
     registerSettingsDialog("CRandomPolygonDlg", runRandomPolygonDlg);
-    registerPreviewDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg",
-                                             [](const CPolygonMosaicDlg& d) { return recordValues(d.values()); });
+    registerRecordDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg");
     // The sliders' positions; the amount and the number-box texts are not
     // integers the commands' values carry.
     registerPreviewDialog<CPhotoFilterDlg>("CPhotoFilterDlg", [](const CPhotoFilterDlg& d) {

@@ -6,6 +6,7 @@
 #include "EffectRunnerTestSupport.h"
 
 #include "DialogRecord.h"
+#include "LightValues.h"
 #include "PatternValues.h"
 
 #include <functional>
@@ -230,15 +231,15 @@ TEST_F(PatternCommands, LightRowsPassRadiusAnglesInRadiansAndTheThresholdByte)
 {
     const Case table[] = {
         // radius, angle(s) in degrees, threshold
-        {32868, "CLineLightDlg", 0, {3, -90, 200}, "光の拡散（ライン）", kTwiceH,
+        {32868, "CLineLightDlg", 0, recordValues(LineLightValues{3, -90, 200}), "光の拡散（ライン）", kTwiceH,
          [](I& i) { i.LightLine(3, radians(-90), 200); }},
-        {32869, "CCrossLightDlg", 0, {3, 30, -60, 200}, "光の拡散（クロス）", kTwiceH,
+        {32869, "CCrossLightDlg", 0, recordValues(CrossLightValues{3, 30, -60, 200}), "光の拡散（クロス）", kTwiceH,
          [](I& i) { i.LightCross(3, radians(30), radians(-60), 200); }},
-        {32870, "CSnowLightDlg", 0, {3, -20, 40, 80, 200}, "光の拡散（スノー）", kTwiceH,
+        {32870, "CSnowLightDlg", 0, recordValues(SnowLightValues{3, -20, 40, 80, 200}), "光の拡散（スノー）", kTwiceH,
          [](I& i) { i.LightSnow(3, radians(-20), radians(40), radians(80), 200); }},
-        {32871, "CCloudDlg", 0, {3, 200}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 200); }},
+        {32871, "CCloudDlg", 0, recordValues(CloudLightValues{3, 200}), "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 200); }},
         // Only the threshold's low byte is passed.
-        {32871, "CCloudDlg", 0, {3, 256 + 180}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 180); }},
+        {32871, "CCloudDlg", 0, recordValues(CloudLightValues{3, 256 + 180}), "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 180); }},
         // Nothing handed back: the opening positions.
         {32868, "CLineLightDlg", 0, {}, "光の拡散（ライン）", kTwiceH, [](I& i) { i.LightLine(20, 0.0, 255); }},
         {32869, "CCrossLightDlg", 0, {}, "光の拡散（クロス）", kTwiceH,
