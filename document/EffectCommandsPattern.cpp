@@ -2,19 +2,14 @@
 // commands; light-diffusion commands. Each opens its settings dialog, runs one
 // method and records one step.
 //
-// The blinds, button, polygon-mosaic and light-diffusion dialogs hand back
-// typed records (PatternValues.h, LightValues.h). The two below hand back
-// their public members through DialogValues::values in the order the dialogs
-// declare them (the mode and the preview origin left out):
-//   CPatternDlg:       0 red, 1 green, 2 blue (bytes of the colour),
-//                      3 spacing, 4 radius, 5 brightness, 6 shading,
-//                      7 light position, 8 colour (COLORREF, unread)
+// The dialogs hand back typed records (PatternValues.h, LightValues.h) but
+// for the one below, which hands back its public members through
+// DialogValues::values in the order the dialog declares them (the mode and
+// the preview origin left out):
 //   CRandomPolygonDlg: 0 picture width, 1 picture height, 2 least fineness,
 //                      3 greatest fineness (the command sets these four and
 //                      hands them to the dialog in values), 4 fineness
-// A value the dialog leaves out counts as the one the dialog opens with; the
-// pattern colour then is the profile's "color"/"CircleNew" (black by default),
-// which the pattern dialog opens with.
+// A value the dialog leaves out counts as the one the dialog opens with.
 #include "EffectCommandGroups.h"
 
 #include "DialogRecord.h"
@@ -31,10 +26,6 @@ namespace {
 
 using V = const DialogValues&;
 
-namespace pattern {
-constexpr std::size_t kRed = 0, kGreen = 1, kBlue = 2, kSpacing = 3, kRadius = 4, kBrightness = 5, kShading = 6,
-                      kLight = 7;
-}
 // After the four values the command sets.
 namespace random_polygon {
 constexpr std::size_t kFineness = 4;
@@ -45,71 +36,56 @@ constexpr std::size_t kFineness = 4;
 // The honeycombs' fixed ratio.
 constexpr double kHoneycombRatio = 1.1;
 
-struct Pattern {
-    int spacing, radius, brightness, shading, light;
-    BYTE red, green, blue;
-    // The disc radius as a share of the spacing.
-    double ratio() const { return static_cast<double>(radius) / spacing; }
+// The colour's bytes as the methods take them.
+struct Pattern : PatternCellValues {
+    explicit Pattern(V v) : PatternCellValues(readRecord(v, PatternCellValues::opening())) {}
+    BYTE r() const { return static_cast<BYTE>(red); }
+    BYTE g() const { return static_cast<BYTE>(green); }
+    BYTE b() const { return static_cast<BYTE>(blue); }
 };
-
-Pattern patternValues(V v)
-{
-    const auto colour = static_cast<std::uint32_t>(platform::profile().getInt("color", "CircleNew", 0));
-    const auto byte = [&v](std::size_t i, std::uint32_t start) {
-        return static_cast<BYTE>(v.at(i, static_cast<int>(start & 0xFF)));
-    };
-    return {v.at(pattern::kSpacing, 20),
-            v.at(pattern::kRadius, 16),
-            v.at(pattern::kBrightness, 50),
-            v.at(pattern::kShading, 5),
-            v.at(pattern::kLight, 0),
-            byte(pattern::kRed, colour),
-            byte(pattern::kGreen, colour >> 8),
-            byte(pattern::kBlue, colour >> 16)};
-}
 
 void discs(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.Discs(p.spacing, p.ratio(), p.red, p.green, p.blue);
+    const Pattern p(v);
+    image.Discs(p.spacing, p.ratio(), p.r(), p.g(), p.b());
 }
 
 void spheres(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.Spheres(p.spacing, p.shading, p.brightness, p.ratio(), p.red, p.green, p.blue, p.light);
+    const Pattern p(v);
+    image.Spheres(p.spacing, p.shading, p.brightness, p.ratio(), p.r(), p.g(), p.b(), p.light);
 }
 
 void patternedSpheres(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.PatternedSpheres(p.spacing, p.shading, p.brightness, p.ratio(), p.red, p.green, p.blue, p.light);
+    const Pattern p(v);
+    image.PatternedSpheres(p.spacing, p.shading, p.brightness, p.ratio(), p.r(), p.g(), p.b(), p.light);
 }
 
 void raisedDiscs(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
+    const Pattern p(v);
     image.RaisedDiscs(p.spacing, p.shading, p.brightness, p.ratio());
 }
 
 void patternedDiscs(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.PatternedDiscs(p.spacing, p.ratio(), p.red, p.green, p.blue);
+    const Pattern p(v);
+    image.PatternedDiscs(p.spacing, p.ratio(), p.r(), p.g(), p.b());
 }
 
 // The honeycombs take the radius as the cell size and the light at the
 // centre; the colour still comes from the dialog, which hides its controls.
 void honeycomb(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.Spheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.red, p.green, p.blue, 0);
+    const Pattern p(v);
+    image.Spheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.r(), p.g(), p.b(), 0);
 }
 
 void patternedHoneycomb(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.PatternedSpheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.red, p.green, p.blue, 0);
+    const Pattern p(v);
+    image.PatternedSpheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.r(), p.g(), p.b(), 0);
 }
 
 // ---- Button ---------------------------------------------------------------------------------

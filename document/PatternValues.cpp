@@ -1,8 +1,21 @@
 #include "PatternValues.h"
 
 #include "CFwImage.h"
+#include "Profile.h"
 
 #include <algorithm>
+#include <cstdint>
+
+PatternCellValues PatternCellValues::opening()
+{
+    PatternCellValues start;
+    start.colour = platform::profile().getInt("color", "CircleNew", 0);
+    const auto colour = static_cast<std::uint32_t>(start.colour);
+    start.red = static_cast<int>(colour & 0xFF);
+    start.green = static_cast<int>((colour >> 8) & 0xFF);
+    start.blue = static_cast<int>((colour >> 16) & 0xFF);
+    return start;
+}
 
 bool applyBlinds(CFwImage& image, int mode, const BlindsValues& values)
 {

@@ -1,11 +1,38 @@
-// The values of the pattern family's settings dialogs (blinds, button,
-// polygon mosaics), read by their commands and their previews alike (see
+// The values of the pattern family's settings dialogs (patterns, blinds,
+// button, polygon mosaics), read by their commands and their previews alike (see
 // DialogRecord.h).
 #pragma once
 
 #include <array>
 
 class CFwImage;
+
+// CPatternDlg: the colour's bytes, the five sliders and the colour as a
+// COLORREF (red in the low byte; no command reads it).
+struct PatternCellValues {
+    int red = 0, green = 0, blue = 0;
+    int spacing = 20;
+    int radius = 16;  // the disc radius; the cell size of the honeycombs
+    int brightness = 50;
+    int shading = 5;
+    int light = 0;
+    int colour = 0;
+
+    // The disc radius as a share of the spacing.
+    double ratio() const { return static_cast<double>(radius) / spacing; }
+
+    // The dialog opens on the colour the profile keeps ("color"/"CircleNew",
+    // black when none is stored).
+    static PatternCellValues opening();
+
+    bool operator==(const PatternCellValues&) const = default;
+
+    static constexpr std::array kFields{&PatternCellValues::red,        &PatternCellValues::green,
+                                        &PatternCellValues::blue,       &PatternCellValues::spacing,
+                                        &PatternCellValues::radius,     &PatternCellValues::brightness,
+                                        &PatternCellValues::shading,    &PatternCellValues::light,
+                                        &PatternCellValues::colour};
+};
 
 // CBlindsDlg: the stripe width and the two strengths as the sliders give
 // them, in tenths; modes 4 and 5 use the second strength.

@@ -6,15 +6,12 @@
 #include "CPatternDlg.h"
 #include "CPyramidDlg.h"
 
-// Each dialog hands back its members in the order the pattern, blinds,
-// button, circle-mosaic and pyramid commands read them.
+// The pattern, blinds and button dialogs hand back their records; the pyramid
+// and circle-mosaic dialogs their members in the order their commands read
+// them.
 void registerPatternDialogs()
 {
-    registerPreviewDialog<CPatternDlg>("CPatternDlg", [](const CPatternDlg& d) {
-        return std::vector<int>{d.m_byRed,    d.m_byGreen,     d.m_byBlue,   d.m_nSpacing,
-                                d.m_nRadius,  d.m_nBrightness, d.m_nShading, d.m_nLightPos,
-                                static_cast<int>(d.m_clrBack)};
-    });
+    registerRecordDialog<CPatternDlg>("CPatternDlg");
     registerRecordDialog<CBlindsDlg>("CBlindsDlg");
     registerRecordDialog<CButtonReliefDlg>("CButtonReliefDlg");
     registerPreviewDialog<CPyramidDlg>("CPyramidDlg", [](const CPyramidDlg& d) {

@@ -106,23 +106,31 @@ TEST_F(PatternCommands, PatternBlindsAndButtonRowsPassTheirDialogValuesInTheRigh
 {
     // The pattern colour the dialog opens with when it hands back none.
     profile.writeInt("color", "CircleNew", 0x405060);
+    const std::vector<int> patterns = recordValues(PatternCellValues{.red = 0x11,
+                                                                     .green = 0x22,
+                                                                     .blue = 0x33,
+                                                                     .spacing = 9,
+                                                                     .radius = 7,
+                                                                     .brightness = 40,
+                                                                     .shading = 3,
+                                                                     .light = 4,
+                                                                     .colour = 0x332211});
     const Case table[] = {
-        // red, green, blue, spacing, radius, brightness, shading, light, colour
-        {32960, "CPatternDlg", 0, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "円板", kTwiceH,
+        {32960, "CPatternDlg", 0, patterns, "円板", kTwiceH,
          [](I& i) { i.Discs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
-        {32961, "CPatternDlg", 1, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "球", kTwiceH,
+        {32961, "CPatternDlg", 1, patterns, "球", kTwiceH,
          [](I& i) { i.Spheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
-        {32963, "CPatternDlg", 2, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの球", kTwiceH,
+        {32963, "CPatternDlg", 2, patterns, "柄入りの球", kTwiceH,
          [](I& i) { i.PatternedSpheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
-        {32962, "CPatternDlg", 3, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "丸く盛上げる", kTwiceH,
+        {32962, "CPatternDlg", 3, patterns, "丸く盛上げる", kTwiceH,
          [](I& i) { i.RaisedDiscs(9, 3, 40, 7.0 / 9); }},
-        {32964, "CPatternDlg", 4, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの円板", kTwiceH,
+        {32964, "CPatternDlg", 4, patterns, "柄入りの円板", kTwiceH,
          [](I& i) { i.PatternedDiscs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
         // The honeycombs: the radius as the cell size, ratio 1.1, light 0,
         // whatever the hidden spacing and light sliders hold.
-        {32965, "CPatternDlg", 5, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "蜂の巣", kTwiceH,
+        {32965, "CPatternDlg", 5, patterns, "蜂の巣", kTwiceH,
          [](I& i) { i.Spheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
-        {32966, "CPatternDlg", 6, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの蜂の巣", kTwiceH,
+        {32966, "CPatternDlg", 6, patterns, "柄入りの蜂の巣", kTwiceH,
          [](I& i) { i.PatternedSpheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
         // Nothing handed back: the opening positions and the profile colour.
         {32960, "CPatternDlg", 0, {}, "円板", kTwiceH, [](I& i) { i.Discs(20, 0.8, 0x60, 0x50, 0x40); }},

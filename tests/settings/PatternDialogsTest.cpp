@@ -211,7 +211,8 @@ TEST_F(PatternDialog, SpacingBoundsTheRadiusAndTheLightShowsItsDirection)
         EXPECT_EQ(shownArea(dlg, *doc.m_pImage).bgr, want.bgr);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{0, 0, 0, 50, 30, 20, 2, 4, 0}));
+    EXPECT_EQ(readRecord<PatternCellValues>(values),
+              (PatternCellValues{.spacing = 50, .radius = 30, .brightness = 20, .shading = 2, .light = 4}));
 }
 
 TEST_F(PatternDialog, ColourComesFromTheProfileAndIsStoredWhenPicked)
@@ -237,8 +238,9 @@ TEST_F(PatternDialog, ColourComesFromTheProfileAndIsStoredWhenPicked)
         clickOk(d);
     }));
     EXPECT_EQ(profile.getInt("color", "CircleNew", -1), 0x123456);
-    EXPECT_EQ(std::vector<int>(values.values.begin(), values.values.begin() + 3), (std::vector<int>{0x56, 0x34, 0x12}));
-    EXPECT_EQ(values.values.back(), 0x123456);
+    const PatternCellValues picked = readRecord<PatternCellValues>(values);
+    EXPECT_EQ((std::vector<int>{picked.red, picked.green, picked.blue}), (std::vector<int>{0x56, 0x34, 0x12}));
+    EXPECT_EQ(picked.colour, 0x123456);
 
     // A colour dialog cancelled changes nothing; one picked stays in the
     // profile although the settings dialog is cancelled.

@@ -476,7 +476,8 @@ TEST(PolygonMosaicPreview, LatticeFromTheAreasTopLeftCorner)
             PreviewPixels got;
             ASSERT_TRUE(CPolygonMosaicDlg::PreviewPolygonMosaic(mode, src, got, {side}));
             const auto turned = pictureOf(upsideDown(src));
-            EXPECT_EQ(got.bgr, upsideDown(fullSize(*turned, [&](CFwImage& i) { (i.*methods[mode])(side); })).bgr);
+            const auto method = methods[mode];
+            EXPECT_EQ(got.bgr, upsideDown(fullSize(*turned, [&](CFwImage& i) { (i.*method)(side); })).bgr);
             const PreviewPixels grey = greyPixels(41, 33, [](int, int) { return 77; });
             CPolygonMosaicDlg::PreviewPolygonMosaic(mode, grey, got, {side});
             EXPECT_EQ(got.bgr, grey.bgr);
