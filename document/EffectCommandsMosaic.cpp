@@ -4,22 +4,24 @@
 // dialog picks; a radio value outside the group runs no method but the step
 // is still recorded.
 //
-// The settings dialogs hand back their public members through
-// DialogValues::values in the order the dialogs declare them:
+// The circle and pyramid dialogs hand back typed records (MosaicValues.h);
+// the others hand back their public members through DialogValues::values in
+// the order the dialogs declare them:
 //   CTileMosaicDlg:   0 tile width, 1 tile length, 2 bevel depth,
 //                     3 light and shade, 4 stagger divisor,
 //                     5 feed (0 横送り, 1 縦送り)
 //   CBeadsDlg:        0 radius, 1 light, 2 shade, 3 squareness,
 //                     4 overlap (0 シングル, 1 ダブル)
-//   CCircleMosaicDlg: 0 radius, 1 squareness
 //   CCylinderDlg:     0 width, 1 length, 2 light, 3 shade, 4 stagger divisor,
 //                     5 feed (0 横送り, 1 縦送り), 6 roundness (0 縦, 1 横)
 //   CCrystalDlg:      0 radius, 1 light, 2 shade, 3 type (0 上向き, 1 下向き)
 //   CWeaveDlg:        0 radius, 1 light, 2 shade, 3 type (the radio index)
 //   CGlassDlg:        0 width, 1 length, 2 shape (三角形, ひし形, 六角形)
-//   CPyramidDlg:      0 width, 1 length, 2 centre x, 3 centre y
 // A value the dialog leaves out counts as the position the dialog opens with.
 #include "EffectCommandGroups.h"
+
+#include "DialogRecord.h"
+#include "MosaicValues.h"
 
 #include "CFwImage.h"
 
@@ -36,9 +38,6 @@ constexpr std::size_t kWidth = 0, kLength = 1, kDepth = 2, kShading = 3, kFeedCo
 namespace beads {
 constexpr std::size_t kRadius = 0, kLight = 1, kShade = 2, kSquareness = 3, kOverlap = 4;
 }
-namespace circle {
-constexpr std::size_t kRadius = 0, kSquareness = 1;
-}
 namespace cylinder {
 constexpr std::size_t kWidth = 0, kLength = 1, kLight = 2, kShade = 3, kFeedCount = 4, kFeed = 5, kRoundness = 6;
 }
@@ -48,9 +47,6 @@ constexpr std::size_t kRadius = 0, kLight = 1, kShade = 2, kType = 3;
 }
 namespace glass {
 constexpr std::size_t kWidth = 0, kLength = 1, kShape = 2;
-}
-namespace pyramid {
-constexpr std::size_t kWidth = 0, kLength = 1, kCentreX = 2, kCentreY = 3;
 }
 
 // The dialogs' shade sliders give tenths.
@@ -177,11 +173,10 @@ void glassCells(CFwImage& image, V v)
     }
 }
 
-// The dialog's block size counts in quarters of the method's.
 void squarePyramids(CFwImage& image, V v)
 {
-    image.SquarePyramid(4 * v.at(pyramid::kWidth, 10), 4 * v.at(pyramid::kLength, 10), v.at(pyramid::kCentreX, 20),
-                        v.at(pyramid::kCentreY, 20));
+    const auto p = readRecord<PyramidValues>(v);
+    image.SquarePyramid(p.blockWidth(), p.blockLength(), p.centreX, p.centreY);
 }
 
 // The circle mosaic makes two passes over the rows.
@@ -206,7 +201,8 @@ void appendMosaicCommands(std::vector<EffectCommand>& rows)
     rows.push_back(cellRow(32858, "板チョコ", "CTileMosaicDlg", 0, chocolateBar));
     rows.push_back(cellRow(32859, "ビーズ", "CBeadsDlg", 0, beadsMosaic));
     EffectCommand circles = cellRow(32860, "円形", "CCircleMosaicDlg", 0, [](CFwImage& i, V v) {
-        i.CircleMosaic(v.at(circle::kRadius, 10), v.at(circle::kSquareness, 0));
+        const auto c = readRecord<CircleMosaicValues>(v);
+        i.CircleMosaic(c.radius, c.squareness);
     });
     circles.progressRange = thriceHeight;
     rows.push_back(circles);

@@ -4,6 +4,9 @@
 // Cancel changes nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "DialogRecord.h"
+#include "MosaicValues.h"
+
 #include <functional>
 
 using namespace effect_testing;
@@ -76,7 +79,7 @@ TEST_F(MosaicCommands, EachRowPassesItsDialogValuesToTheMethodItsRadioGroupPicks
         // radius, light, shade (tenths), squareness, overlap
         {32859, "CBeadsDlg", {4, 90, 255, 3, 0}, "ビーズ", kTwiceH, [](I& i) { i.Beads(4, 90.0, 25.5, 3); }},
         {32859, "CBeadsDlg", {4, 90, 255, 3, 1}, "ビーズ", kTwiceH, [](I& i) { i.BeadsDouble(4, 90.0, 25.5, 3); }},
-        {32860, "CCircleMosaicDlg", {5, 20}, "円形", 3 * kH, [](I& i) { i.CircleMosaic(5, 20); }},
+        {32860, "CCircleMosaicDlg", recordValues(CircleMosaicValues{5, 20}), "円形", 3 * kH, [](I& i) { i.CircleMosaic(5, 20); }},
         // width, length, light, shade (tenths), stagger, feed, roundness
         {32861, "CCylinderDlg", {6, 5, 80, 45, 2, 0, 1}, "円筒", kTwiceH,
          [](I& i) { i.CylinderHorizontalFeed(6, 5, 80.0, 4.5, true, 2); }},
@@ -94,8 +97,8 @@ TEST_F(MosaicCommands, EachRowPassesItsDialogValuesToTheMethodItsRadioGroupPicks
         {32867, "CGlassDlg", {5, 4, 1}, "ガラス効果", kTwiceH, [](I& i) { i.GlassDiamonds(5, 4); }},
         {32867, "CGlassDlg", {5, 4, 2}, "ガラス効果", kTwiceH, [](I& i) { i.GlassHexagons(5, 4); }},
         // width, length (quarters of the block), centre x, centre y
-        {32872, "CPyramidDlg", {10, 12, 20, 20}, "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(40, 48, 20, 20); }},
-        {32872, "CPyramidDlg", {2, 3, 5, 8}, "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(8, 12, 5, 8); }},
+        {32872, "CPyramidDlg", recordValues(PyramidValues{10, 12, 20, 20}), "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(40, 48, 20, 20); }},
+        {32872, "CPyramidDlg", recordValues(PyramidValues{2, 3, 5, 8}), "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(8, 12, 5, 8); }},
     };
     for (const auto& c : table)
         runAndCheck(c.id, c.dialog, c.values, c.name, c.high, c.method);

@@ -453,7 +453,7 @@ TEST_F(PatternDialog, PyramidApexFollowsTheBlockSizeAndOkHandsBackTheSliders)
         EXPECT_TRUE(slider(d, "1066")->isEnabled());
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{5, 12, 15, 35}));
+    EXPECT_EQ(readRecord<PyramidValues>(values), (PyramidValues{5, 12, 15, 35}));
 }
 
 // ---- Circle mosaic dialog ------------------------------------------------------------------------
@@ -509,7 +509,7 @@ TEST_F(PatternDialog, CircleMosaicStartsAtRadiusTenAndHandsBackBothSliders)
         EXPECT_EQ(shownArea(dlg, *doc.m_pImage).bgr, want.bgr);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{7, 12}));
+    EXPECT_EQ(readRecord<CircleMosaicValues>(values), (CircleMosaicValues{7, 12}));
 }
 
 // ---- Commands ------------------------------------------------------------------------------------
