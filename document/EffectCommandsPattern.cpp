@@ -17,10 +17,8 @@
 #include "PatternValues.h"
 
 #include "CFwImage.h"
-#include "Profile.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
