@@ -19,9 +19,7 @@ void registerLightDialogs()
         return std::vector<int>{d.m_nSize, d.m_nSpread, d.m_nLightX, d.m_nLightY,
                                 d.m_byRed | (d.m_byGreen << 8) | (d.m_byBlue << 16)};
     });
-    registerPreviewDialog<CBeadsDlg>("CBeadsDlg", [](const CBeadsDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nLight, d.m_nShade, d.m_nSquareness, d.m_nOverlap};
-    });
+    registerRecordDialog<CBeadsDlg>("CBeadsDlg");
     registerPreviewDialog<CPileDlg>("CPileDlg", [](const CPileDlg& d) {
         return std::vector<int>{d.m_nLength, d.m_nLightDark, d.m_nThickness, d.m_nGloss};
     });

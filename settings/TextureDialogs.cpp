@@ -35,12 +35,8 @@ bool runRandomPolygonDlg(DialogValues& values)
 // Each dialog hands back its members in the order its command reads them.
 void registerTextureDialogs()
 {
-    registerPreviewDialog<CWeaveDlg>("CWeaveDlg", [](const CWeaveDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nLight, d.m_nShade, d.m_nType};
-    });
-    registerPreviewDialog<CCylinderDlg>("CCylinderDlg", [](const CCylinderDlg& d) {
-        return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nLight, d.m_nShade, d.m_nStep, d.m_nFeed, d.m_nRoundness};
-    });
+    registerRecordDialog<CWeaveDlg>("CWeaveDlg");
+    registerRecordDialog<CCylinderDlg>("CCylinderDlg");
     registerPreviewDialog<CWashiDlg>("CWashiDlg", [](const CWashiDlg& d) {
         return std::vector<int>{d.m_nRadius, d.m_nRank, d.m_nRoughness};
     });
