@@ -3,6 +3,7 @@
 #include "CFwImage.h"
 #include "DialogRecord.h"
 #include "EffectCommandGroups.h"
+#include "KernelValues.h"
 #include "MosaicValues.h"
 #include "PhotoEditCommands.h"
 #include "RowHost.h"
@@ -29,7 +30,7 @@ void unsharpMask(CFwImage& image, const DialogValues& v)
 // to 30: the effect takes the sigma its preview showed.
 void gaussianBlur(CFwImage& image, const DialogValues& v)
 {
-    image.GaussianBlur(static_cast<double>(std::clamp(v.at(0, 3), 3, 100)));
+    image.GaussianBlur(static_cast<double>(std::clamp(readRecord<BlurValues>(v, {3}).position, 3, 100)));
 }
 
 // The weave dialog in mode 1 hands back the shared 縦横組織 command's record;

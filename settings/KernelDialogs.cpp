@@ -31,7 +31,7 @@ QButtonGroup* addRadioGroup(QWidget* dialog, std::span<const RadioSpec> radios)
 // them.
 void registerKernelDialogs()
 {
-    registerPreviewDialog<CBlurDlg>("CBlurDlg", [](const CBlurDlg& d) { return std::vector<int>{d.m_nStrength}; });
+    registerRecordDialog<CBlurDlg>("CBlurDlg");
     registerPreviewDialog<COutlineDlg>("COutlineDlg", [](const COutlineDlg& d) {
         return std::vector<int>{d.m_nDirection, d.m_nSensitivity, d.m_nStrength};
     });
