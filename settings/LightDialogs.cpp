@@ -20,8 +20,6 @@ void registerLightDialogs()
                                 d.m_byRed | (d.m_byGreen << 8) | (d.m_byBlue << 16)};
     });
     registerRecordDialog<CBeadsDlg>("CBeadsDlg");
-    registerPreviewDialog<CPileDlg>("CPileDlg", [](const CPileDlg& d) {
-        return std::vector<int>{d.m_nLength, d.m_nLightDark, d.m_nThickness, d.m_nGloss};
-    });
-    registerPreviewDialog<CRollDlg>("CRollDlg", [](const CRollDlg& d) { return std::vector<int>{d.m_nShade, d.m_nAngle}; });
+    registerRecordDialog<CPileDlg>("CPileDlg");
+    registerRecordDialog<CRollDlg>("CRollDlg");
 }
