@@ -37,9 +37,7 @@ void registerTextureDialogs()
 {
     registerRecordDialog<CWeaveDlg>("CWeaveDlg");
     registerRecordDialog<CCylinderDlg>("CCylinderDlg");
-    registerPreviewDialog<CWashiDlg>("CWashiDlg", [](const CWashiDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nRank, d.m_nRoughness};
-    });
+    registerRecordDialog<CWashiDlg>("CWashiDlg");
     registerSettingsDialog("CRandomPolygonDlg", runRandomPolygonDlg);
     registerRecordDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg");
     // The sliders' positions; the amount and the number-box texts are not
