@@ -1,5 +1,5 @@
-// The values of the histogram, hue and noise settings dialogs, read by their
-// commands and their previews alike (see DialogRecord.h).
+// The values of the histogram, hue, noise and shake settings dialogs, read
+// by their commands and their previews alike (see DialogRecord.h).
 #pragma once
 
 #include <array>
@@ -59,4 +59,18 @@ struct NoiseValues {
 
     static constexpr std::array kFields{&NoiseValues::red,  &NoiseValues::green,     &NoiseValues::blue,
                                         &NoiseValues::size, &NoiseValues::roughness, &NoiseValues::type};
+};
+
+// CShakeDlg: the shift across (negative to the left) and down (negative up).
+// The command reads a value the dialog leaves out as no shift.
+struct ShakeValues {
+    int shiftX = 0;
+    int shiftY = 0;
+
+    // Where the dialog opens: a tenth of the picture each way.
+    static constexpr ShakeValues start(int width, int height) { return {width / 10, height / 10}; }
+
+    bool operator==(const ShakeValues&) const = default;
+
+    static constexpr std::array kFields{&ShakeValues::shiftX, &ShakeValues::shiftY};
 };

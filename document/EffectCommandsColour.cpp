@@ -265,9 +265,10 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
                                                   [](CFwImage& i, const DialogValues&) { i.RemoveNoise(); });
     removeNoise.guard = false;
     rows.push_back(removeNoise);
-    // CShakeDlg: values[0..1] = m_nShiftX, m_nShiftY.
-    rows.push_back(dialogRow(32853, "ぶれ", "CShakeDlg", 0,
-                             [](CFwImage& i, const DialogValues& v) { i.Shake(v.at(0), v.at(1)); }, false));
+    rows.push_back(dialogRow(32853, "ぶれ", "CShakeDlg", 0, [](CFwImage& i, const DialogValues& v) {
+        const auto s = readRecord<ShakeValues>(v);
+        i.Shake(s.shiftX, s.shiftY);
+    }, false));
     // CBrightnessMaxMinDlg: values[0..1] = m_nRadius, m_nShape.
     rows.push_back(dialogRow(32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
                              [](CFwImage& i, const DialogValues& v) { i.MaxBrightness(v.at(0, 10), v.at(1)); },

@@ -46,6 +46,5 @@ void registerKernelDialogs()
     registerPreviewDialog<CBrightnessMaxMinDlg>("CBrightnessMaxMinDlg", [](const CBrightnessMaxMinDlg& d) {
         return std::vector<int>{d.m_nRadius, d.m_nShape};
     });
-    registerPreviewDialog<CShakeDlg>("CShakeDlg",
-                                     [](const CShakeDlg& d) { return std::vector<int>{d.m_nShiftX, d.m_nShiftY}; });
+    registerRecordDialog<CShakeDlg>("CShakeDlg");
 }
