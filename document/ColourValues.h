@@ -1,5 +1,5 @@
-// The values of the histogram, hue, noise and shake settings dialogs, read
-// by their commands and their previews alike (see DialogRecord.h).
+// The values of the tone, histogram, hue, noise and shake settings dialogs,
+// read by their commands and their previews alike (see DialogRecord.h).
 #pragma once
 
 #include <array>
@@ -73,4 +73,16 @@ struct ShakeValues {
     bool operator==(const ShakeValues&) const = default;
 
     static constexpr std::array kFields{&ShakeValues::shiftX, &ShakeValues::shiftY};
+};
+
+// CToneDlg: the one slider, in mode 1 the contrast, 2 the brightness, 3 the
+// posterization's levels, 4 the two-tone threshold.
+struct ToneValues {
+    int value = 0;
+
+    static constexpr ToneValues start(int mode) { return {mode == 3 ? 4 : mode == 4 ? 128 : 0}; }
+
+    bool operator==(const ToneValues&) const = default;
+
+    static constexpr std::array kFields{&ToneValues::value};
 };

@@ -23,6 +23,11 @@ namespace {
 
 using ColourMethod = void (CFwImage::*)(std::uint32_t colour);
 
+int toneValue(const DialogValues& v)
+{
+    return readRecord(v, ToneValues::start(v.mode)).value;
+}
+
 HueGradientValues hueGradient(const DialogValues& v)
 {
     return readRecord(v, HueGradientValues::start(v.mode));
@@ -181,18 +186,17 @@ int storedDialogColour(const char* key)
 void appendColourCommands(std::vector<EffectCommand>& rows)
 {
     // ---- Colour and tone -------------------------------------------------------------
-    // CToneDlg: values[0] = m_nValue.
     rows.push_back(dialogRow(32835, "明るさ", "CToneDlg", 2,
-                             [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(v.at(0)); }, false));
+                             [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(toneValue(v)); }, false));
     // Contrast: the input range [v, 255 - v] stretched over 0 to 255.
     rows.push_back(dialogRow(32834, "コントラスト", "CToneDlg", 1, [](CFwImage& i, const DialogValues& v) {
-        const int value = v.at(0);
+        const int value = toneValue(v);
         i.Levels(0.0f, 255.0f, static_cast<float>(value), static_cast<float>(255 - value), 0);
     }, false));
     rows.push_back(dialogRow(32836, "ポスタリゼーション", "CToneDlg", 3,
-                             [](CFwImage& i, const DialogValues& v) { i.Posterize(v.at(0, 4)); }, false));
+                             [](CFwImage& i, const DialogValues& v) { i.Posterize(toneValue(v)); }, false));
     rows.push_back(dialogRow(32837, "二階調", "CToneDlg", 4,
-                             [](CFwImage& i, const DialogValues& v) { i.TwoTone(v.at(0, 128)); }, false));
+                             [](CFwImage& i, const DialogValues& v) { i.TwoTone(toneValue(v)); }, false));
     // CColorAdjustDlg: values[0..2] = m_nValue1, m_nValue2, m_nValue3.
     rows.push_back(dialogRow(32803, "色相・彩度", "CColorAdjustDlg", 3, [](CFwImage& i, const DialogValues& v) {
         i.ChangeHSB(static_cast<short>(v.at(0)), static_cast<short>(v.at(1)), static_cast<short>(v.at(2)));

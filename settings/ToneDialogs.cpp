@@ -9,7 +9,7 @@
 
 void registerToneDialogs()
 {
-    registerPreviewDialog<CToneDlg>("CToneDlg", [](const CToneDlg& d) { return std::vector<int>{d.m_nValue}; });
+    registerRecordDialog<CToneDlg>("CToneDlg");
     registerPreviewDialog<CColorAdjustDlg>("CColorAdjustDlg", [](const CColorAdjustDlg& d) {
         return std::vector<int>{d.m_nValue1, d.m_nValue2, d.m_nValue3};
     });

@@ -57,11 +57,13 @@ TEST_F(ColourCommands, EachCommandRunsItsMethodWithTheDialogMembers)
         int factor;  // progress range in image heights
         Direct method;
     } table[] = {
-        {32835, "明るさ", "CToneDlg", 2, {30}, 2, [](CFwImage& i) { i.ChangeBrightness(30); }},
-        {32834, "コントラスト", "CToneDlg", 1, {100}, 2, [](CFwImage& i) { i.Levels(0, 255, 100, 155, 0); }},
-        {32834, "コントラスト", "CToneDlg", 1, {-100}, 2, [](CFwImage& i) { i.Levels(0, 255, -100, 355, 0); }},
-        {32836, "ポスタリゼーション", "CToneDlg", 3, {3}, 2, [](CFwImage& i) { i.Posterize(3); }},
-        {32837, "二階調", "CToneDlg", 4, {100}, 2, [](CFwImage& i) { i.TwoTone(100); }},
+        {32835, "明るさ", "CToneDlg", 2, recordValues(ToneValues{30}), 2, [](CFwImage& i) { i.ChangeBrightness(30); }},
+        {32834, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{100}), 2,
+         [](CFwImage& i) { i.Levels(0, 255, 100, 155, 0); }},
+        {32834, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{-100}), 2,
+         [](CFwImage& i) { i.Levels(0, 255, -100, 355, 0); }},
+        {32836, "ポスタリゼーション", "CToneDlg", 3, recordValues(ToneValues{3}), 2, [](CFwImage& i) { i.Posterize(3); }},
+        {32837, "二階調", "CToneDlg", 4, recordValues(ToneValues{100}), 2, [](CFwImage& i) { i.TwoTone(100); }},
         {32803, "色相・彩度", "CColorAdjustDlg", 3, {30, -40, 20}, 2, [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
         {32805, "カラーバランス", "CColorAdjustDlg", 1, {10, -20, 30}, 2,
          [](CFwImage& i) { i.ChangeRGB(10, -20, 30); }},
