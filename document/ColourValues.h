@@ -1,5 +1,6 @@
-// The values of the tone, histogram, hue, noise and shake settings dialogs,
-// read by their commands and their previews alike (see DialogRecord.h).
+// The values of the tone, histogram, hue, noise, shake and brightness
+// maximum/minimum settings dialogs, read by their commands and their previews
+// alike (see DialogRecord.h).
 #pragma once
 
 #include <array>
@@ -85,4 +86,15 @@ struct ToneValues {
     bool operator==(const ToneValues&) const = default;
 
     static constexpr std::array kFields{&ToneValues::value};
+};
+
+// CBrightnessMaxMinDlg: the neighbourhood's radius and shape (the radio index);
+// mode 0 takes the maximum, mode 1 the minimum.
+struct BrightnessMaxMinValues {
+    int radius = 10;
+    int shape = 0;
+
+    bool operator==(const BrightnessMaxMinValues&) const = default;
+
+    static constexpr std::array kFields{&BrightnessMaxMinValues::radius, &BrightnessMaxMinValues::shape};
 };

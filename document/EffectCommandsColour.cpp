@@ -273,12 +273,17 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
         const auto s = readRecord<ShakeValues>(v);
         i.Shake(s.shiftX, s.shiftY);
     }, false));
-    // CBrightnessMaxMinDlg: values[0..1] = m_nRadius, m_nShape.
     rows.push_back(dialogRow(32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
-                             [](CFwImage& i, const DialogValues& v) { i.MaxBrightness(v.at(0, 10), v.at(1)); },
+                             [](CFwImage& i, const DialogValues& v) {
+                                 const auto b = readRecord<BrightnessMaxMinValues>(v);
+                                 i.MaxBrightness(b.radius, b.shape);
+                             },
                              false));
     rows.push_back(dialogRow(32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1,
-                             [](CFwImage& i, const DialogValues& v) { i.MinBrightness(v.at(0, 10), v.at(1)); },
+                             [](CFwImage& i, const DialogValues& v) {
+                                 const auto b = readRecord<BrightnessMaxMinValues>(v);
+                                 i.MinBrightness(b.radius, b.shape);
+                             },
                              false));
     rows.push_back(specialRow(32843, "", OnFixedRandomNoise));
 }

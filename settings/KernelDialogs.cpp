@@ -43,8 +43,6 @@ void registerKernelDialogs()
         values.push_back(d.m_nDivisor);
         return values;
     });
-    registerPreviewDialog<CBrightnessMaxMinDlg>("CBrightnessMaxMinDlg", [](const CBrightnessMaxMinDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nShape};
-    });
+    registerRecordDialog<CBrightnessMaxMinDlg>("CBrightnessMaxMinDlg");
     registerRecordDialog<CShakeDlg>("CShakeDlg");
 }

@@ -88,8 +88,10 @@ TEST_F(ColourCommands, EachCommandRunsItsMethodWithTheDialogMembers)
          [](CFwImage& i) { i.AddNoiseRandom(0, 255, 0, 2, 2, 10); }},
         {32844, "ノイズを除去", "", 0, {}, 2, [](CFwImage& i) { i.RemoveNoise(); }},
         {32853, "ぶれ", "CShakeDlg", 0, recordValues(ShakeValues{3, -2}), 2, [](CFwImage& i) { i.Shake(3, -2); }},
-        {32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0, {2, 1}, 2, [](CFwImage& i) { i.MaxBrightness(2, 1); }},
-        {32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1, {20, 8}, 2, [](CFwImage& i) { i.MinBrightness(20, 8); }},
+        {32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0, recordValues(BrightnessMaxMinValues{2, 1}), 2,
+         [](CFwImage& i) { i.MaxBrightness(2, 1); }},
+        {32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1, recordValues(BrightnessMaxMinValues{20, 8}), 2,
+         [](CFwImage& i) { i.MinBrightness(20, 8); }},
     };
     Rows expected;
     for (const auto& c : table) {
