@@ -4,11 +4,10 @@
 // convolution takes its rows (the planes are stored bottom row first).
 //
 // Dialog values after OK, values[0] first:
-//   "CBlurDlg": its record, BlurValues (KernelValues.h);
+//   "CBlurDlg", "CShakeDirectionDlg": their records (KernelValues.h);
 //   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
 //     first (121 values), then the divisor;
 //   "CPhotoFilterDlg" mode 5: 角度 (1 to 9), then 強度 (1 to 5);
-//   "CShakeDirectionDlg": the checked radio button (0 to 5);
 //   "CResizeDlg": the new width, the new height (both opening at the
 //     picture's), then the interpolation (0 nearest neighbour, 1 bilinear);
 //   "CSmoothShrinkDlg": the new width, the new height, then the colour to
@@ -294,7 +293,7 @@ void gaussianBlur(CFwImage& image, const DialogValues& v)
 
 void shake(CFwImage& image, const DialogValues& v)
 {
-    const DirectionKernel k = directionKernel(v.at(0, 0));
+    const DirectionKernel k = directionKernel(readRecord<ShakeDirectionValues>(v).direction);
     image.Convolve(k.weights.data(), 11, k.divisor);
 }
 

@@ -1,6 +1,6 @@
 // The values of the kernel family's settings dialogs that hand back typed
-// records, read by their commands and their previews alike (see
-// DialogRecord.h).
+// records (blur, shake by direction), read by their commands and their
+// previews alike (see DialogRecord.h).
 #pragma once
 
 #include "effects/Kernels.h"
@@ -25,4 +25,15 @@ struct BlurValues {
     bool operator==(const BlurValues&) const = default;
 
     static constexpr std::array kFields{&BlurValues::position};
+};
+
+// CShakeDirectionDlg: the checked direction button (0 水平, 1 垂直, 2 右斜め,
+// 3 左斜め, 4 縦横四方: the four diagonal pixels, 5 斜め四方: the four
+// straight ones).
+struct ShakeDirectionValues {
+    int direction = 0;
+
+    bool operator==(const ShakeDirectionValues&) const = default;
+
+    static constexpr std::array kFields{&ShakeDirectionValues::direction};
 };

@@ -35,8 +35,7 @@ void registerKernelDialogs()
     registerPreviewDialog<COutlineDlg>("COutlineDlg", [](const COutlineDlg& d) {
         return std::vector<int>{d.m_nDirection, d.m_nSensitivity, d.m_nStrength};
     });
-    registerPreviewDialog<CShakeDirectionDlg>(
-        "CShakeDirectionDlg", [](const CShakeDirectionDlg& d) { return std::vector<int>{d.m_nDirection}; });
+    registerRecordDialog<CShakeDirectionDlg>("CShakeDirectionDlg");
     // The grid top row first, then the divisor.
     registerPreviewDialog<CCustomFilterDlg>("CCustomFilterDlg", [](const CCustomFilterDlg& d) {
         std::vector<int> values(d.m_nWeight.begin(), d.m_nWeight.end());

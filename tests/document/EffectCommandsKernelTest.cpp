@@ -121,11 +121,13 @@ TEST_F(KernelCommands, DialogRowsBuildTheirKernelsFromTheSlider)
         {33071, "CBlurDlg", 4, recordValues(BlurValues{7}), "ガウスぼかし", kW + 2 * kH,
          [](CFwImage& i) { i.GaussianBlur(7.0); }},
         // 縦横四方 takes the corners, 斜め四方 the edge midpoints.
-        {32824, "CShakeDirectionDlg", 0, {0}, "ぶれ", kStagedH, convolve(cells11({{5, 0}, {5, 10}}), 11, 2)},
-        {32824, "CShakeDirectionDlg", 0, {3}, "ぶれ", kStagedH, convolve(cells11({{0, 10}, {10, 0}}), 11, 2)},
-        {32824, "CShakeDirectionDlg", 0, {4}, "ぶれ", kStagedH,
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{0}), "ぶれ", kStagedH,
+         convolve(cells11({{5, 0}, {5, 10}}), 11, 2)},
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{3}), "ぶれ", kStagedH,
+         convolve(cells11({{0, 10}, {10, 0}}), 11, 2)},
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{4}), "ぶれ", kStagedH,
          convolve(cells11({{0, 0}, {0, 10}, {10, 0}, {10, 10}}), 11, 4)},
-        {32824, "CShakeDirectionDlg", 0, {5}, "ぶれ", kStagedH,
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{5}), "ぶれ", kStagedH,
          convolve(cells11({{0, 5}, {5, 0}, {5, 10}, {10, 5}}), 11, 4)},
     };
     for (const auto& c : table)
