@@ -15,6 +15,7 @@
 #include "QtRowHost.h"
 #include "CMainFrame.h"
 #include "CDextrelView.h"
+#include "EffectCommandsFrame.h"
 #include "CommandTable.h"
 #include "ShellRegistration.h"
 #include "SingleInstance.h"
@@ -158,6 +159,8 @@ bool CDextrelApp::createDocumentAndFrame()
     frame_ = traits_.createFrame();
     if (!frame_)
         return false;
+    // Every settings dialog is registered once the frame is.
+    requireRegisteredSettingsDialogs();
     // The long image methods step the frame's progress bar.
     if (auto* host = dynamic_cast<platform::QtRowHost*>(&platform::rowHost()))
         host->attach(frame_.get(), frame_->progressBar(), frame_->operationNameStatic(), frame_->idleTextStatic());

@@ -1,11 +1,15 @@
 // Colour and tone, colour-dialog, hue, noise and neighbourhood commands.
 //
-// Settings dialogs hand their public members over in DialogValues::values in
-// the order the dialog declares them; each row says which member is which.
+// The histogram, hue and noise dialogs hand back typed records
+// (ColourValues.h); the other settings dialogs hand their public members over
+// in DialogValues::values in the order the dialog declares them, and each row
+// says which member is which.
 #include "EffectCommandGroups.h"
 
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "ColourValues.h"
+#include "DialogRecord.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
 #include "Profile.h"
@@ -18,6 +22,26 @@
 namespace {
 
 using ColourMethod = void (CFwImage::*)(std::uint32_t colour);
+
+int toneValue(const DialogValues& v)
+{
+    return readRecord(v, ToneValues::start(v.mode)).value;
+}
+
+HueGradientValues hueGradient(const DialogValues& v)
+{
+    return readRecord(v, HueGradientValues::start(v.mode));
+}
+
+int hueStep(const DialogValues& v)
+{
+    return hueGradient(v).step(v.mode);
+}
+
+int baseHue(const DialogValues& v)
+{
+    return hueGradient(v).baseHue;
+}
 
 int threeTimesHeight(const CFwImage& image, const DialogValues&)
 {
@@ -162,18 +186,17 @@ int storedDialogColour(const char* key)
 void appendColourCommands(std::vector<EffectCommand>& rows)
 {
     // ---- Colour and tone -------------------------------------------------------------
-    // CToneDlg: values[0] = m_nValue.
     rows.push_back(dialogRow(32835, "明るさ", "CToneDlg", 2,
-                             [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(v.at(0)); }, false));
+                             [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(toneValue(v)); }, false));
     // Contrast: the input range [v, 255 - v] stretched over 0 to 255.
     rows.push_back(dialogRow(32834, "コントラスト", "CToneDlg", 1, [](CFwImage& i, const DialogValues& v) {
-        const int value = v.at(0);
+        const int value = toneValue(v);
         i.Levels(0.0f, 255.0f, static_cast<float>(value), static_cast<float>(255 - value), 0);
     }, false));
     rows.push_back(dialogRow(32836, "ポスタリゼーション", "CToneDlg", 3,
-                             [](CFwImage& i, const DialogValues& v) { i.Posterize(v.at(0, 4)); }, false));
+                             [](CFwImage& i, const DialogValues& v) { i.Posterize(toneValue(v)); }, false));
     rows.push_back(dialogRow(32837, "二階調", "CToneDlg", 4,
-                             [](CFwImage& i, const DialogValues& v) { i.TwoTone(v.at(0, 128)); }, false));
+                             [](CFwImage& i, const DialogValues& v) { i.TwoTone(toneValue(v)); }, false));
     // CColorAdjustDlg: values[0..2] = m_nValue1, m_nValue2, m_nValue3.
     rows.push_back(dialogRow(32803, "色相・彩度", "CColorAdjustDlg", 3, [](CFwImage& i, const DialogValues& v) {
         i.ChangeHSB(static_cast<short>(v.at(0)), static_cast<short>(v.at(1)), static_cast<short>(v.at(2)));
@@ -185,9 +208,9 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
     rows.push_back(dialogRow(32831, "ガンマ補正", "CColorAdjustDlg", 5, [](CFwImage& i, const DialogValues& v) {
         i.Gamma(0.1 * v.at(0, 10), 0.1 * v.at(1, 10), 0.1 * v.at(2, 10));
     }, true));
-    // CHistogramDlg: values[0..2] = m_nMin, m_nMax, m_nChannel.
     rows.push_back(dialogRow(32830, "ヒストグラム補正", "CHistogramDlg", 0, [](CFwImage& i, const DialogValues& v) {
-        i.Levels(0.0f, 255.0f, static_cast<float>(v.at(0)), static_cast<float>(v.at(1, 255)), v.at(2));
+        const auto h = readRecord<HistogramValues>(v);
+        i.Levels(0.0f, 255.0f, static_cast<float>(h.min), static_cast<float>(h.max), h.channel);
     }, false));
     rows.push_back(specialRow(32807, "塗りつぶし", OnColorFill));
 
@@ -199,36 +222,33 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
     rows.push_back(specialRow(33042, "カラーフィルタ（低濃度）", OnColourDialogCommand<4>));
 
     // ---- Hue commands ------------------------------------------------------------------
-    // CHueFilterDlg: values[0] = m_nHue.
     EffectCommand singleHue = dialogRow(32981, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0,
                                         [](CFwImage& i, const DialogValues& v) {
-                                            i.SingleHueFilter(static_cast<short>(v.at(0)));
+                                            i.SingleHueFilter(static_cast<short>(readRecord<HueFilterValues>(v).hue));
                                         }, false);
     singleHue.velloqName = "単一色相";
     rows.push_back(singleHue);
-    // CHueGradientDlg (m_nMode := the row's mode): values[0..2] = m_nBaseHue,
-    // m_nInterval, m_nSide. The turning kinds take 5 x the interval, so one
-    // turn round the centre turns the hue m_nInterval full circles.
+    // CHueGradientDlg opens in the row's mode.
     const struct {
         int id;
         const char* name;
         EffectMethod run;
     } gradients[] = {
         {32982, "色相グラデーション（水平）",
-         [](CFwImage& i, const DialogValues& v) { i.HueGradientHorizontal(v.at(1, 10), v.at(0)); }},
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientHorizontal(hueStep(v), baseHue(v)); }},
         {32983, "色相グラデーション（垂直）",
-         [](CFwImage& i, const DialogValues& v) { i.HueGradientVertical(v.at(1, 10), v.at(0)); }},
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientVertical(hueStep(v), baseHue(v)); }},
         {32984, "色相グラデーション（左斜め）",
-         [](CFwImage& i, const DialogValues& v) { i.HueGradientLeftDiagonal(v.at(1, 10), v.at(0)); }},
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientLeftDiagonal(hueStep(v), baseHue(v)); }},
         {32985, "色相グラデーション（同心円）",
-         [](CFwImage& i, const DialogValues& v) { i.HueGradientConcentric(v.at(1, 10), v.at(0)); }},
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientConcentric(hueStep(v), baseHue(v)); }},
         {32986, "色相グラデーション（回転）",
-         [](CFwImage& i, const DialogValues& v) { i.HueGradientRotation(5 * v.at(1, 1), v.at(0)); }},
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientRotation(hueStep(v), baseHue(v)); }},
         {32987, "色相グラデーション（右斜め）",
-         [](CFwImage& i, const DialogValues& v) { i.HueGradientRightDiagonal(v.at(1, 10), v.at(0)); }},
+         [](CFwImage& i, const DialogValues& v) { i.HueGradientRightDiagonal(hueStep(v), baseHue(v)); }},
         {32988, "色相グラデーション（正六角形回転）",
          [](CFwImage& i, const DialogValues& v) {
-             i.HueGradientHexagonRotation(v.at(2, 20), 5 * v.at(1, 1), v.at(0));
+             i.HueGradientHexagonRotation(hueGradient(v).side, hueStep(v), baseHue(v));
          }},
     };
     int mode = 0;
@@ -236,16 +256,12 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
         rows.push_back(dialogRow(g.id, g.name, "CHueGradientDlg", mode++, g.run, true));
 
     // ---- Noise and neighbourhood -------------------------------------------------------
-    // CAddNoiseDlg: values[0..5] = m_byRed, m_byGreen, m_byBlue, m_nSize,
-    // m_nRoughness, m_nNoiseType (0 uniform, 1 random). The roughness is the
-    // grid step of the uniform noise and the divisor of the random one.
     EffectCommand noise = dialogRow(32842, "ノイズを加える", "CAddNoiseDlg", 0, [](CFwImage& i, const DialogValues& v) {
-        const int size = v.at(3, 1);
-        const int roughness = v.at(4, 100);
-        if (v.at(5) == 1)
-            i.AddNoiseRandom(v.at(0, 255), v.at(1, 255), v.at(2, 255), size, size, roughness);
+        const auto n = readRecord<NoiseValues>(v);
+        if (n.type == 1)
+            i.AddNoiseRandom(n.red, n.green, n.blue, n.size, n.size, n.roughness);
         else
-            i.AddNoiseUniform(v.at(0, 255), v.at(1, 255), v.at(2, 255), roughness, roughness, size, size);
+            i.AddNoiseUniform(n.red, n.green, n.blue, n.roughness, n.roughness, n.size, n.size);
     }, false);
     noise.progressRange = threeTimesHeight;
     rows.push_back(noise);
@@ -253,15 +269,21 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
                                                   [](CFwImage& i, const DialogValues&) { i.RemoveNoise(); });
     removeNoise.guard = false;
     rows.push_back(removeNoise);
-    // CShakeDlg: values[0..1] = m_nShiftX, m_nShiftY.
-    rows.push_back(dialogRow(32853, "ぶれ", "CShakeDlg", 0,
-                             [](CFwImage& i, const DialogValues& v) { i.Shake(v.at(0), v.at(1)); }, false));
-    // CBrightnessMaxMinDlg: values[0..1] = m_nRadius, m_nShape.
+    rows.push_back(dialogRow(32853, "ぶれ", "CShakeDlg", 0, [](CFwImage& i, const DialogValues& v) {
+        const auto s = readRecord<ShakeValues>(v);
+        i.Shake(s.shiftX, s.shiftY);
+    }, false));
     rows.push_back(dialogRow(32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
-                             [](CFwImage& i, const DialogValues& v) { i.MaxBrightness(v.at(0, 10), v.at(1)); },
+                             [](CFwImage& i, const DialogValues& v) {
+                                 const auto b = readRecord<BrightnessMaxMinValues>(v);
+                                 i.MaxBrightness(b.radius, b.shape);
+                             },
                              false));
     rows.push_back(dialogRow(32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1,
-                             [](CFwImage& i, const DialogValues& v) { i.MinBrightness(v.at(0, 10), v.at(1)); },
+                             [](CFwImage& i, const DialogValues& v) {
+                                 const auto b = readRecord<BrightnessMaxMinValues>(v);
+                                 i.MinBrightness(b.radius, b.shape);
+                             },
                              false));
     rows.push_back(specialRow(32843, "", OnFixedRandomNoise));
 }

@@ -1,10 +1,8 @@
 // Pile and roll, colour-filter-dialog and printed-matter commands.
 //
-// The settings dialogs hand back their public members through
-// DialogValues::values in the order the dialogs declare them:
-//   CPileDlg:        0 m_nLength, 1 m_nLightDark, 2 m_nThickness, 3 m_nGloss
-//                    (0 = gloss on, 1 = gloss off)
-//   CRollDlg:        0 m_nShade, 1 m_nAngle
+// The pile and roll dialogs hand back typed records (FilterValues.h); the
+// others their public members through DialogValues::values in the order the
+// dialogs declare them:
 //   CColorFilterDlg: 0 the bias slider's position (m_dBias = position x 0.01),
 //                    1 m_clrFirst, 2 m_clrSecond (COLORREF 0x00BBGGRR),
 //                    3 m_nBase (0 white base, 1 black base)
@@ -12,6 +10,8 @@
 #include "EffectCommandGroups.h"
 
 #include "CFwImage.h"
+#include "DialogRecord.h"
+#include "FilterValues.h"
 #include "Numeric.h"
 #include "Profile.h"
 
@@ -22,12 +22,6 @@ namespace {
 
 // ---- Dialog members -------------------------------------------------------------
 
-namespace pile {
-constexpr std::size_t kLength = 0, kLightDark = 1, kThickness = 2, kGloss = 3;
-}
-namespace roll {
-constexpr std::size_t kShade = 0, kAngle = 1;
-}
 namespace colourFilter {
 constexpr std::size_t kBias = 0, kFirst = 1, kSecond = 2, kBase = 3;
 }
@@ -80,19 +74,15 @@ int twiceRolledHeight(const CFwImage& image, const DialogValues&)
 using PileMethod = void (CFwImage::*)(int, double, int, int);
 
 // Gloss off runs the command's own direction with flag 0; gloss on (the
-// dialog's opening state) the opposite direction with flag 1. Random tiles
-// read the light-dark step from the third slider and the band thickness from
-// the second.
+// dialog's opening state) the opposite direction with flag 1.
 template <PileMethod Own, PileMethod Opposite, bool Tile>
 void runPile(CFwImage& image, const DialogValues& v)
 {
-    const int length = v.at(pile::kLength);
-    const double step = (Tile ? v.at(pile::kThickness) : v.at(pile::kLightDark)) * 0.1;
-    const int thickness = Tile ? v.at(pile::kLightDark) : 1;
-    if (v.at(pile::kGloss) != 0)
-        (image.*Own)(length, step, thickness, 0);
+    const auto p = readRecord(v, PileValues::absent());
+    if (!p.glossOn())
+        (image.*Own)(p.length, p.step(Tile), p.band(Tile), 0);
     else
-        (image.*Opposite)(length, step, thickness, 1);
+        (image.*Opposite)(p.length, p.step(Tile), p.band(Tile), 1);
 }
 
 void appendPileRows(std::vector<EffectCommand>& rows)
@@ -142,8 +132,9 @@ template <void (CFwImage::*Roll)(double, int), bool Vertical>
 void runRoll(CFwImage& image, const DialogValues& v)
 {
     const int size = Vertical ? image.height : image.width;
-    const double shading = static_cast<double>(-v.at(roll::kShade)) / size * 30.0;
-    const int offset = v.at(roll::kAngle) * size / 360;
+    const auto r = readRecord<RollValues>(v);
+    const double shading = static_cast<double>(-r.shade) / size * 30.0;
+    const int offset = r.angle * size / 360;
     (image.*Roll)(shading, offset);
 }
 

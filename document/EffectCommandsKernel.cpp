@@ -4,12 +4,10 @@
 // convolution takes its rows (the planes are stored bottom row first).
 //
 // Dialog values after OK, values[0] first:
-//   "CBlurDlg": the slider (strength 1 to 5 in modes 1 to 3, sigma 3 to 30 in
-//     mode 4);
+//   "CBlurDlg", "CShakeDirectionDlg": their records (KernelValues.h);
 //   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
 //     first (121 values), then the divisor;
 //   "CPhotoFilterDlg" mode 5: 角度 (1 to 9), then 強度 (1 to 5);
-//   "CShakeDirectionDlg": the checked radio button (0 to 5);
 //   "CResizeDlg": the new width, the new height (both opening at the
 //     picture's), then the interpolation (0 nearest neighbour, 1 bilinear);
 //   "CSmoothShrinkDlg": the new width, the new height, then the colour to
@@ -25,6 +23,8 @@
 
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "DialogRecord.h"
+#include "KernelValues.h"
 #include "effects/DirectionalKernel.h"
 #include "effects/Kernels.h"
 
@@ -132,7 +132,7 @@ constexpr Kernel7 kCornerKernel = {
 
 int blurStrength(const DialogValues& v)
 {
-    return clampedAt(v, 0, 1, 1, 5);
+    return readRecord<BlurValues>(v).strength();
 }
 
 constexpr std::size_t kGridCells = 121;
@@ -250,12 +250,12 @@ void flow(CFwImage& image, const DialogValues& v)
 
 void gaussianBlur(CFwImage& image, const DialogValues& v)
 {
-    image.GaussianBlur(static_cast<double>(clampedAt(v, 0, 5, 3, 30)));
+    image.GaussianBlur(static_cast<double>(readRecord(v, BlurValues::sigmaStart()).sigma()));
 }
 
 void shake(CFwImage& image, const DialogValues& v)
 {
-    const DirectionKernel k = directionKernel(v.at(0, 0));
+    const DirectionKernel k = directionKernel(readRecord<ShakeDirectionValues>(v).direction);
     image.Convolve(k.weights.data(), 11, k.divisor);
 }
 

@@ -4,27 +4,21 @@
 // dialog picks; a radio value outside the group runs no method but the step
 // is still recorded.
 //
-// The settings dialogs hand back their public members through
-// DialogValues::values in the order the dialogs declare them:
+// The tile dialog hands back its public members through DialogValues::values
+// in the order the dialog declares them:
 //   CTileMosaicDlg:   0 tile width, 1 tile length, 2 bevel depth,
 //                     3 light and shade, 4 stagger divisor,
 //                     5 feed (0 横送り, 1 縦送り)
-//   CBeadsDlg:        0 radius, 1 light, 2 shade, 3 squareness,
-//                     4 overlap (0 シングル, 1 ダブル)
-//   CCircleMosaicDlg: 0 radius, 1 squareness
-//   CCylinderDlg:     0 width, 1 length, 2 light, 3 shade, 4 stagger divisor,
-//                     5 feed (0 横送り, 1 縦送り), 6 roundness (0 縦, 1 横)
-//   CCrystalDlg:      0 radius, 1 light, 2 shade, 3 type (0 上向き, 1 下向き)
-//   CWeaveDlg:        0 radius, 1 light, 2 shade, 3 type (the radio index)
-//   CGlassDlg:        0 width, 1 length, 2 shape (三角形, ひし形, 六角形)
-//   CPyramidDlg:      0 width, 1 length, 2 centre x, 3 centre y
+// the others hand back typed records (MosaicValues.h).
 // A value the dialog leaves out counts as the position the dialog opens with.
 #include "EffectCommandGroups.h"
+
+#include "DialogRecord.h"
+#include "MosaicValues.h"
 
 #include "CFwImage.h"
 
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
@@ -33,32 +27,6 @@ using V = const DialogValues&;
 namespace tile {
 constexpr std::size_t kWidth = 0, kLength = 1, kDepth = 2, kShading = 3, kFeedCount = 4, kFeed = 5;
 }
-namespace beads {
-constexpr std::size_t kRadius = 0, kLight = 1, kShade = 2, kSquareness = 3, kOverlap = 4;
-}
-namespace circle {
-constexpr std::size_t kRadius = 0, kSquareness = 1;
-}
-namespace cylinder {
-constexpr std::size_t kWidth = 0, kLength = 1, kLight = 2, kShade = 3, kFeedCount = 4, kFeed = 5, kRoundness = 6;
-}
-// The crystal and weave dialogs share this order.
-namespace cell {
-constexpr std::size_t kRadius = 0, kLight = 1, kShade = 2, kType = 3;
-}
-namespace glass {
-constexpr std::size_t kWidth = 0, kLength = 1, kShape = 2;
-}
-namespace pyramid {
-constexpr std::size_t kWidth = 0, kLength = 1, kCentreX = 2, kCentreY = 3;
-}
-
-// The dialogs' shade sliders give tenths.
-double tenths(int value)
-{
-    return static_cast<double>(value) * 0.1;
-}
-
 // The one shading slider is both the light and the shade argument, each as
 // its low 16 bits.
 void chocolateBar(CFwImage& image, V v)
@@ -82,16 +50,13 @@ void chocolateBar(CFwImage& image, V v)
 
 void beadsMosaic(CFwImage& image, V v)
 {
-    const int radius = v.at(beads::kRadius, 10);
-    const double light = v.at(beads::kLight, 100);
-    const double shade = tenths(v.at(beads::kShade, 100));
-    const int squareness = v.at(beads::kSquareness, 0);
-    switch (v.at(beads::kOverlap, 0)) {
+    const auto b = readRecord<BeadsValues>(v);
+    switch (b.overlap) {
     case 0:
-        image.Beads(radius, light, shade, squareness);
+        image.Beads(b.radius, b.light, b.shadeAmount(), b.squareness);
         break;
     case 1:
-        image.BeadsDouble(radius, light, shade, squareness);
+        image.BeadsDouble(b.radius, b.light, b.shadeAmount(), b.squareness);
         break;
     default:
         break;
@@ -100,18 +65,14 @@ void beadsMosaic(CFwImage& image, V v)
 
 void cylinders(CFwImage& image, V v)
 {
-    const int width = v.at(cylinder::kWidth, 100);
-    const int length = v.at(cylinder::kLength, 50);
-    const double light = v.at(cylinder::kLight, 100);
-    const double shade = tenths(v.at(cylinder::kShade, 50));
-    const bool across = v.at(cylinder::kRoundness, 0) != 0;
-    const int feedCount = v.at(cylinder::kFeedCount, 1);
-    switch (v.at(cylinder::kFeed, 0)) {
+    const auto c = readRecord<CylinderValues>(v);
+    const bool across = c.roundness != 0;
+    switch (c.feed) {
     case 0:
-        image.CylinderHorizontalFeed(width, length, light, shade, across, feedCount);
+        image.CylinderHorizontalFeed(c.width, c.length, c.light, c.shadeAmount(), across, c.step);
         break;
     case 1:
-        image.CylinderVerticalFeed(width, length, light, shade, across, feedCount);
+        image.CylinderVerticalFeed(c.width, c.length, c.light, c.shadeAmount(), across, c.step);
         break;
     default:
         break;
@@ -120,68 +81,48 @@ void cylinders(CFwImage& image, V v)
 
 void crystals(CFwImage& image, V v)
 {
-    const int radius = v.at(cell::kRadius, 10);
-    const double light = v.at(cell::kLight, 100);
-    const double shade = tenths(v.at(cell::kShade, 100));
-    switch (v.at(cell::kType, 0)) {
+    const auto c = readRecord<CrystalValues>(v);
+    switch (c.type) {
     case 0:
-        image.CrystalUp(radius, light, shade);
+        image.CrystalUp(c.radius, c.light, c.shadeAmount());
         break;
     case 1:
-        image.CrystalDown(radius, light, shade);
+        image.CrystalDown(c.radius, c.light, c.shadeAmount());
         break;
     default:
         break;
     }
 }
 
-// The weave dialog's radio buttons in their order ("右から" first): the
-// height profile each picks and the factor its shade slider is scaled by.
-// The two knit patterns take the slider as a fraction of 255.
-struct WeaveChoice {
-    int type;
-    double shadeFactor;
-};
-constexpr double kOf255 = 1.0 / 255.0;
-constexpr WeaveChoice kWeaveChoices[] = {
-    {5, 0.1}, {4, 0.1}, {10, 0.1}, {9, 0.1}, {2, 0.1}, {3, 0.1},
-    {7, 0.1}, {8, 0.1}, {1, kOf255}, {6, kOf255}, {11, 0.1}, {12, 0.1},
-};
-
 void weave(CFwImage& image, V v)
 {
-    const int index = v.at(cell::kType, 0);
-    if (index < 0 || index >= static_cast<int>(std::size(kWeaveChoices)))
-        return;
-    const WeaveChoice& choice = kWeaveChoices[index];
-    const double shade = static_cast<double>(v.at(cell::kShade, 100)) * choice.shadeFactor;
-    image.Weave(v.at(cell::kRadius, 10), v.at(cell::kLight, 100), shade, choice.type);
+    const auto w = readRecord<WeaveValues>(v);
+    if (const auto method = w.method())
+        image.Weave(w.radius, w.light, method->shade, method->profile);
 }
 
 void glassCells(CFwImage& image, V v)
 {
-    const int width = v.at(glass::kWidth, 10);
-    const int length = v.at(glass::kLength, 10);
-    switch (v.at(glass::kShape, 0)) {
+    const auto g = readRecord<GlassValues>(v);
+    switch (g.shape) {
     case 0:
-        image.GlassTriangles(width, length);
+        image.GlassTriangles(g.width, g.length);
         break;
     case 1:
-        image.GlassDiamonds(width, length);
+        image.GlassDiamonds(g.width, g.length);
         break;
     case 2:
-        image.GlassHexagons(width, length);
+        image.GlassHexagons(g.width, g.length);
         break;
     default:
         break;
     }
 }
 
-// The dialog's block size counts in quarters of the method's.
 void squarePyramids(CFwImage& image, V v)
 {
-    image.SquarePyramid(4 * v.at(pyramid::kWidth, 10), 4 * v.at(pyramid::kLength, 10), v.at(pyramid::kCentreX, 20),
-                        v.at(pyramid::kCentreY, 20));
+    const auto p = readRecord<PyramidValues>(v);
+    image.SquarePyramid(p.blockWidth(), p.blockLength(), p.centreX, p.centreY);
 }
 
 // The circle mosaic makes two passes over the rows.
@@ -206,7 +147,8 @@ void appendMosaicCommands(std::vector<EffectCommand>& rows)
     rows.push_back(cellRow(32858, "板チョコ", "CTileMosaicDlg", 0, chocolateBar));
     rows.push_back(cellRow(32859, "ビーズ", "CBeadsDlg", 0, beadsMosaic));
     EffectCommand circles = cellRow(32860, "円形", "CCircleMosaicDlg", 0, [](CFwImage& i, V v) {
-        i.CircleMosaic(v.at(circle::kRadius, 10), v.at(circle::kSquareness, 0));
+        const auto c = readRecord<CircleMosaicValues>(v);
+        i.CircleMosaic(c.radius, c.squareness);
     });
     circles.progressRange = thriceHeight;
     rows.push_back(circles);

@@ -2,55 +2,31 @@
 // commands; light-diffusion commands. Each opens its settings dialog, runs one
 // method and records one step.
 //
-// The settings dialogs hand back their public members through
-// DialogValues::values in the order the dialogs declare them (the mode and
+// The dialogs hand back typed records (PatternValues.h, LightValues.h) but
+// for the one below, which hands back its public members through
+// DialogValues::values in the order the dialog declares them (the mode and
 // the preview origin left out):
-//   CPatternDlg:       0 red, 1 green, 2 blue (bytes of the colour),
-//                      3 spacing, 4 radius, 5 brightness, 6 shading,
-//                      7 light position, 8 colour (COLORREF, unread)
-//   CBlindsDlg:        0 stripe width, 1 light and dark 1, 2 light and dark 2
-//   CButtonReliefDlg:  0 edge height, 1 left and right, 2 top and bottom
 //   CRandomPolygonDlg: 0 picture width, 1 picture height, 2 least fineness,
 //                      3 greatest fineness (the command sets these four and
 //                      hands them to the dialog in values), 4 fineness
-//   CPolygonMosaicDlg: 0 side length
-//   CLineLightDlg:     0 radius, 1 angle, 2 threshold
-//   CCrossLightDlg:    0 radius, 1 angle 1, 2 angle 2, 3 threshold
-//   CSnowLightDlg:     0 radius, 1 angle 1, 2 angle 2, 3 angle 3, 4 threshold
-//   CCloudDlg:         0 radius, 1 threshold
-// A value the dialog leaves out counts as the one the dialog opens with; the
-// pattern colour then is the profile's "color"/"CircleNew" (black by default),
-// which the pattern dialog opens with.
+// A value the dialog leaves out counts as the one the dialog opens with.
 #include "EffectCommandGroups.h"
 
+#include "DialogRecord.h"
+#include "LightValues.h"
+#include "PatternValues.h"
+
 #include "CFwImage.h"
-#include "Profile.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
 using V = const DialogValues&;
 
-namespace pattern {
-constexpr std::size_t kRed = 0, kGreen = 1, kBlue = 2, kSpacing = 3, kRadius = 4, kBrightness = 5, kShading = 6,
-                      kLight = 7;
-}
-namespace blinds {
-constexpr std::size_t kWidth = 0, kShade1 = 1, kShade2 = 2;
-}
-namespace button {
-constexpr std::size_t kHeight = 0, kLeftRight = 1, kTopBottom = 2;
-}
 // After the four values the command sets.
 namespace random_polygon {
 constexpr std::size_t kFineness = 4;
-}
-// The four light dialogs: the radius first, the threshold last, the angles
-// between.
-namespace light {
-constexpr std::size_t kRadius = 0, kFirstAngle = 1;
 }
 
 // ---- Pattern ---------------------------------------------------------------------------
@@ -58,96 +34,64 @@ constexpr std::size_t kRadius = 0, kFirstAngle = 1;
 // The honeycombs' fixed ratio.
 constexpr double kHoneycombRatio = 1.1;
 
-struct Pattern {
-    int spacing, radius, brightness, shading, light;
-    BYTE red, green, blue;
-    // The disc radius as a share of the spacing.
-    double ratio() const { return static_cast<double>(radius) / spacing; }
+// The colour's bytes as the methods take them.
+struct Pattern : PatternCellValues {
+    explicit Pattern(V v) : PatternCellValues(readRecord(v, PatternCellValues::opening())) {}
+    BYTE r() const { return static_cast<BYTE>(red); }
+    BYTE g() const { return static_cast<BYTE>(green); }
+    BYTE b() const { return static_cast<BYTE>(blue); }
 };
-
-Pattern patternValues(V v)
-{
-    const auto colour = static_cast<std::uint32_t>(platform::profile().getInt("color", "CircleNew", 0));
-    const auto byte = [&v](std::size_t i, std::uint32_t start) {
-        return static_cast<BYTE>(v.at(i, static_cast<int>(start & 0xFF)));
-    };
-    return {v.at(pattern::kSpacing, 20),
-            v.at(pattern::kRadius, 16),
-            v.at(pattern::kBrightness, 50),
-            v.at(pattern::kShading, 5),
-            v.at(pattern::kLight, 0),
-            byte(pattern::kRed, colour),
-            byte(pattern::kGreen, colour >> 8),
-            byte(pattern::kBlue, colour >> 16)};
-}
 
 void discs(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.Discs(p.spacing, p.ratio(), p.red, p.green, p.blue);
+    const Pattern p(v);
+    image.Discs(p.spacing, p.ratio(), p.r(), p.g(), p.b());
 }
 
 void spheres(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.Spheres(p.spacing, p.shading, p.brightness, p.ratio(), p.red, p.green, p.blue, p.light);
+    const Pattern p(v);
+    image.Spheres(p.spacing, p.shading, p.brightness, p.ratio(), p.r(), p.g(), p.b(), p.light);
 }
 
 void patternedSpheres(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.PatternedSpheres(p.spacing, p.shading, p.brightness, p.ratio(), p.red, p.green, p.blue, p.light);
+    const Pattern p(v);
+    image.PatternedSpheres(p.spacing, p.shading, p.brightness, p.ratio(), p.r(), p.g(), p.b(), p.light);
 }
 
 void raisedDiscs(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
+    const Pattern p(v);
     image.RaisedDiscs(p.spacing, p.shading, p.brightness, p.ratio());
 }
 
 void patternedDiscs(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.PatternedDiscs(p.spacing, p.ratio(), p.red, p.green, p.blue);
+    const Pattern p(v);
+    image.PatternedDiscs(p.spacing, p.ratio(), p.r(), p.g(), p.b());
 }
 
 // The honeycombs take the radius as the cell size and the light at the
 // centre; the colour still comes from the dialog, which hides its controls.
 void honeycomb(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.Spheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.red, p.green, p.blue, 0);
+    const Pattern p(v);
+    image.Spheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.r(), p.g(), p.b(), 0);
 }
 
 void patternedHoneycomb(CFwImage& image, V v)
 {
-    const Pattern p = patternValues(v);
-    image.PatternedSpheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.red, p.green, p.blue, 0);
+    const Pattern p(v);
+    image.PatternedSpheres(p.radius, p.shading, p.brightness, kHoneycombRatio, p.r(), p.g(), p.b(), 0);
 }
 
-// ---- Blinds and button -------------------------------------------------------------------
+// ---- Button ---------------------------------------------------------------------------------
 
-int blindsWidth(V v)
-{
-    return v.at(blinds::kWidth, 30);
-}
-
-// The light-and-dark sliders give tenths.
-double shade1(V v)
-{
-    return static_cast<double>(v.at(blinds::kShade1, 30)) * 0.1;
-}
-
-double shade2(V v)
-{
-    return static_cast<double>(v.at(blinds::kShade2, 30)) * 0.1;
-}
-
-// The button dialog opens with an edge of a twentieth of the shorter side.
 void buttonRelief(CFwImage& image, V v)
 {
-    image.Button(v.at(button::kHeight, std::min(image.width, image.height) / 20), v.at(button::kLeftRight, 128),
-                 v.at(button::kTopBottom, 128));
+    const auto b = readRecord(v, ButtonReliefValues::openingFor(image.width, image.height));
+    image.Button(b.edge, b.leftRight, b.topBottom);
 }
 
 // ---- Random polygons ---------------------------------------------------------------------
@@ -194,13 +138,6 @@ void randomPolygons(CFwImage& image, V v)
     (image.*Tiles)(cellsAcross(image, v), cellsDown(image, v));
 }
 
-// ---- Polygon mosaics ------------------------------------------------------------------
-
-int polygonSide(V v)
-{
-    return v.at(0, 20);
-}
-
 // ---- Light diffusion ---------------------------------------------------------------------
 
 // Whole degrees to radians: by the constant 3.14159265358979 first, then by
@@ -211,20 +148,10 @@ double radians(int degrees)
     return static_cast<double>(degrees) * 3.14159265358979 * (1.0 / 180.0);
 }
 
-int lightRadius(V v)
+// Its low byte is passed.
+unsigned char threshold(int value)
 {
-    return v.at(light::kRadius, 20);
-}
-
-double angle(V v, std::size_t n, int start)
-{
-    return radians(v.at(light::kFirstAngle + n, start));
-}
-
-// The threshold slider is the last; its low byte is passed.
-unsigned char threshold(V v, std::size_t index)
-{
-    return static_cast<unsigned char>(v.at(index, 255) & 0xFF);
+    return static_cast<unsigned char>(value & 0xFF);
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -251,19 +178,15 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
     rows.push_back(dialogRow(32966, "柄入りの蜂の巣", {"CPatternDlg", 6}, false, patternedHoneycomb));
 
     // Blinds: the vertical ones run the dialog's mode 1, the horizontal ones
-    // mode 0. The single diagonals close with a half-width bracket.
-    rows.push_back(dialogRow(32930, "ブラインド（縦方向）", {"CBlindsDlg", 1}, true,
-                             [](CFwImage& i, V v) { i.BlindsVertical(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32931, "ブラインド（横方向）", {"CBlindsDlg", 0}, true,
-                             [](CFwImage& i, V v) { i.BlindsHorizontal(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32932, "ブラインド（左斜め)", {"CBlindsDlg", 2}, true,
-                             [](CFwImage& i, V v) { i.BlindsLeftDiagonal(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32933, "ブラインド（右斜め)", {"CBlindsDlg", 3}, true,
-                             [](CFwImage& i, V v) { i.BlindsRightDiagonal(blindsWidth(v), shade1(v)); }));
-    rows.push_back(dialogRow(32937, "ブラインド（縦横）", {"CBlindsDlg", 4}, true,
-                             [](CFwImage& i, V v) { i.BlindsGrid(blindsWidth(v), shade1(v), shade2(v)); }));
-    rows.push_back(dialogRow(32938, "ブラインド（両斜め）", {"CBlindsDlg", 5}, true,
-                             [](CFwImage& i, V v) { i.BlindsBothDiagonals(blindsWidth(v), shade1(v), shade2(v)); }));
+    // mode 0; the mode picks the method. The single diagonals close with a
+    // half-width bracket.
+    const EffectMethod blinds = [](CFwImage& i, V v) { applyBlinds(i, v.mode, readRecord<BlindsValues>(v)); };
+    rows.push_back(dialogRow(32930, "ブラインド（縦方向）", {"CBlindsDlg", 1}, true, blinds));
+    rows.push_back(dialogRow(32931, "ブラインド（横方向）", {"CBlindsDlg", 0}, true, blinds));
+    rows.push_back(dialogRow(32932, "ブラインド（左斜め)", {"CBlindsDlg", 2}, true, blinds));
+    rows.push_back(dialogRow(32933, "ブラインド（右斜め)", {"CBlindsDlg", 3}, true, blinds));
+    rows.push_back(dialogRow(32937, "ブラインド（縦横）", {"CBlindsDlg", 4}, true, blinds));
+    rows.push_back(dialogRow(32938, "ブラインド（両斜め）", {"CBlindsDlg", 5}, true, blinds));
 
     rows.push_back(dialogRow(32934, "ボタン", {"CButtonReliefDlg", 0}, true, buttonRelief));
 
@@ -280,23 +203,28 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
     }
 
     // Regular polygons: unguarded.
-    rows.push_back(dialogRow(32957, "正三角形", {"CPolygonMosaicDlg", 0}, false,
-                             [](CFwImage& i, V v) { i.TriangleMosaic(polygonSide(v)); }));
-    rows.push_back(dialogRow(32958, "ひし形", {"CPolygonMosaicDlg", 1}, false,
-                             [](CFwImage& i, V v) { i.DiamondMosaic(polygonSide(v)); }));
-    rows.push_back(dialogRow(32959, "正六角形", {"CPolygonMosaicDlg", 2}, false,
-                             [](CFwImage& i, V v) { i.HexagonMosaic(polygonSide(v)); }));
+    const EffectMethod polygons = [](CFwImage& i, V v) {
+        applyPolygonMosaic(i, v.mode, readRecord<PolygonMosaicValues>(v));
+    };
+    rows.push_back(dialogRow(32957, "正三角形", {"CPolygonMosaicDlg", 0}, false, polygons));
+    rows.push_back(dialogRow(32958, "ひし形", {"CPolygonMosaicDlg", 1}, false, polygons));
+    rows.push_back(dialogRow(32959, "正六角形", {"CPolygonMosaicDlg", 2}, false, polygons));
 
     // Light diffusion: unguarded; the names differ from the menu texts.
     rows.push_back(dialogRow(32868, "光の拡散（ライン）", {"CLineLightDlg", 0}, false, [](CFwImage& i, V v) {
-        i.LightLine(lightRadius(v), angle(v, 0, 0), threshold(v, 2));
+        const auto l = readRecord<LineLightValues>(v);
+        i.LightLine(l.radius, radians(l.angle), threshold(l.threshold));
     }));
     rows.push_back(dialogRow(32869, "光の拡散（クロス）", {"CCrossLightDlg", 0}, false, [](CFwImage& i, V v) {
-        i.LightCross(lightRadius(v), angle(v, 0, 45), angle(v, 1, -45), threshold(v, 3));
+        const auto l = readRecord<CrossLightValues>(v);
+        i.LightCross(l.radius, radians(l.angle1), radians(l.angle2), threshold(l.threshold));
     }));
     rows.push_back(dialogRow(32870, "光の拡散（スノー）", {"CSnowLightDlg", 0}, false, [](CFwImage& i, V v) {
-        i.LightSnow(lightRadius(v), angle(v, 0, -30), angle(v, 1, 30), angle(v, 2, 90), threshold(v, 4));
+        const auto l = readRecord<SnowLightValues>(v);
+        i.LightSnow(l.radius, radians(l.angle1), radians(l.angle2), radians(l.angle3), threshold(l.threshold));
     }));
-    rows.push_back(dialogRow(32871, "光の拡散（クラウド）", {"CCloudDlg", 0}, false,
-                             [](CFwImage& i, V v) { i.LightCloud(lightRadius(v), threshold(v, 1)); }));
+    rows.push_back(dialogRow(32871, "光の拡散（クラウド）", {"CCloudDlg", 0}, false, [](CFwImage& i, V v) {
+        const auto l = readRecord<CloudLightValues>(v);
+        i.LightCloud(l.radius, threshold(l.threshold));
+    }));
 }

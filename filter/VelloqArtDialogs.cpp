@@ -5,6 +5,5 @@
 
 void registerVelloqArtDialogs()
 {
-    registerPreviewDialog<VelloqPaintingDlg>(
-        "CPaintingDlg", [](const VelloqPaintingDlg& d) { return std::vector<int>{d.m_nRadius, d.m_nBrightness}; });
+    registerRecordDialog<VelloqPaintingDlg>("CPaintingDlg");
 }

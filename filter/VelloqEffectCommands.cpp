@@ -1,7 +1,10 @@
 #include "VelloqEffectCommands.h"
 
 #include "CFwImage.h"
+#include "DialogRecord.h"
 #include "EffectCommandGroups.h"
+#include "KernelValues.h"
+#include "MosaicValues.h"
 #include "PhotoEditCommands.h"
 #include "RowHost.h"
 #include "VelloqDormantCommands.h"
@@ -9,7 +12,6 @@
 #include "effects/Kernels.h"
 
 #include <algorithm>
-#include <iterator>
 #include <tuple>
 
 namespace {
@@ -28,33 +30,16 @@ void unsharpMask(CFwImage& image, const DialogValues& v)
 // to 30: the effect takes the sigma its preview showed.
 void gaussianBlur(CFwImage& image, const DialogValues& v)
 {
-    image.GaussianBlur(static_cast<double>(std::clamp(v.at(0, 3), 3, 100)));
+    image.GaussianBlur(static_cast<double>(std::clamp(readRecord<BlurValues>(v, {3}).position, 3, 100)));
 }
 
-// The weave dialog's radio buttons in their order ("右から" first): the height
-// profile each picks and the factor its shade slider is scaled by, as the
-// shared 縦横組織 command has them. The knit patterns take the slider as a
-// fraction of 255.
-struct WeaveChoice {
-    int type;
-    double shadeFactor;
-};
-constexpr double kOf255 = 1.0 / 255.0;
-constexpr WeaveChoice kWeaveChoices[] = {
-    {5, 0.1}, {4, 0.1}, {10, 0.1}, {9, 0.1}, {2, 0.1}, {3, 0.1},
-    {7, 0.1}, {8, 0.1}, {1, kOf255}, {6, kOf255}, {11, 0.1}, {12, 0.1},
-};
-
-// CWeaveDlg hands back 0 radius, 1 light, 2 shade, 3 the radio index; a
-// radio value outside the group paints nothing but the step is recorded.
+// The weave dialog in mode 1 hands back the shared 縦横組織 command's record;
+// a radio value outside the group paints nothing but the step is recorded.
 void weaveDiagonal(CFwImage& image, const DialogValues& v)
 {
-    const int index = v.at(3, 0);
-    if (index < 0 || index >= static_cast<int>(std::size(kWeaveChoices)))
-        return;
-    const WeaveChoice& choice = kWeaveChoices[index];
-    image.WeaveDiagonal(v.at(0, 10), static_cast<double>(v.at(1, 100)),
-                        static_cast<double>(v.at(2, 100)) * choice.shadeFactor, choice.type);
+    const auto w = readRecord<WeaveValues>(v);
+    if (const auto method = w.method())
+        image.WeaveDiagonal(w.radius, static_cast<double>(w.light), method->shade, method->profile);
 }
 
 // 32863 斜め組織: the weave dialog in mode 1; the update handler keeps it off

@@ -231,8 +231,7 @@ bool CColorAdjustDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 // Each dialog hands back its members in the order the commands read them.
 void registerVelloqKernelDialogs()
 {
-    registerPreviewDialog<velloq::CBlurDlg>(
-        "CBlurDlg", [](const velloq::CBlurDlg& d) { return std::vector<int>{d.m_nStrength}; });
+    registerRecordDialog<velloq::CBlurDlg>("CBlurDlg");
     registerPreviewDialog<velloq::CPhotoFilterDlg>("CPhotoFilterDlg", [](const velloq::CPhotoFilterDlg& d) {
         return std::vector<int>{d.m_nRadius, d.m_nAmount};
     });

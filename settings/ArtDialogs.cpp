@@ -8,9 +8,7 @@
 // them.
 void registerArtDialogs()
 {
-    registerPreviewDialog<CPaintingDlg>(
-        "CPaintingDlg", [](const CPaintingDlg& d) { return std::vector<int>{d.m_nRadius, d.m_nBrightness}; });
-    registerPreviewDialog<CLiquidDlg>(
-        "CLiquidDlg", [](const CLiquidDlg& d) { return std::vector<int>{d.m_nSoftness, d.m_nGloss}; });
-    registerPreviewDialog<CMetalDlg>("CMetalDlg", [](const CMetalDlg& d) { return std::vector<int>{d.m_nGloss}; });
+    registerRecordDialog<CPaintingDlg>("CPaintingDlg");
+    registerRecordDialog<CLiquidDlg>("CLiquidDlg");
+    registerRecordDialog<CMetalDlg>("CMetalDlg");
 }

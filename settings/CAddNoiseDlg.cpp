@@ -78,8 +78,9 @@ void CAddNoiseDlg::OnInitDialog()
     m_byBlue = static_cast<BYTE>((m_clrNoise >> 16) & 0xFF);
     CPreviewFilterDlg::OnInitDialog();
     // The roughness box opens at 100, not at the member's 10.
-    m_spinRoughness->setPosition(100);
-    m_pRadioUniform->setChecked(true);
+    const NoiseValues start;
+    m_spinRoughness->setPosition(start.roughness);
+    (start.type == 0 ? m_pRadioUniform : m_pRadioRandom)->setChecked(true);
 }
 
 void CAddNoiseDlg::OnNoiseColor()

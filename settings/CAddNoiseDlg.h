@@ -1,11 +1,13 @@
 // CAddNoiseDlg: square dots of one colour laid over the picture on a grid
 // (uniform, type 0) or at random (type 1). The size and the roughness are
 // number boxes with up-down arrows, checked at OK; the preview follows a
-// radio click, "表示の更新" or any other repaint, not a changed number. After OK the caller reads the colour bytes,
-// m_nSize, m_nRoughness and m_nNoiseType.
+// radio click, "表示の更新" or any other repaint, not a changed number. After OK the caller reads
+// values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ColourValues.h"
 #include "IntBoxes.h"
 
 #include <cstdint>
@@ -24,6 +26,8 @@ public:
     int m_nSize = 1;
     int m_nRoughness = 10;
     int m_nNoiseType = -1;
+
+    NoiseValues values() const { return {m_byRed, m_byGreen, m_byBlue, m_nSize, m_nRoughness, m_nNoiseType}; }
     std::uint32_t m_clrNoise = 0xFFFFFF;  // COLORREF, red in the low byte
     QRadioButton* m_pRadioUniform = nullptr;  // 1059
     QRadioButton* m_pRadioRandom = nullptr;   // 1060

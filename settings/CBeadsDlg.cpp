@@ -107,11 +107,12 @@ void CBeadsDlg::OnInitDialog()
     m_sliderLight->setRange(0, 255);
     m_sliderShade->setRange(0, 255);
     m_sliderSquareness->setRange(0, 50);
-    m_sliderRadius->setValue(10);
-    m_sliderLight->setValue(100);
-    m_sliderShade->setValue(100);
-    m_sliderSquareness->setValue(0);
-    m_groupOverlap->button(0)->setChecked(true);
+    const BeadsValues start;
+    m_sliderRadius->setValue(start.radius);
+    m_sliderLight->setValue(start.light);
+    m_sliderShade->setValue(start.shade);
+    m_sliderSquareness->setValue(start.squareness);
+    m_groupOverlap->button(start.overlap)->setChecked(true);
 }
 
 void CBeadsDlg::accept()
@@ -126,8 +127,9 @@ void CBeadsDlg::accept()
 
 bool CBeadsDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    PreviewBeads(src, dst, m_sliderRadius->value(), m_sliderLight->value(), m_sliderShade->value() * 0.1,
-                 m_sliderSquareness->value(), m_groupOverlap->checkedId() == 1);
+    const BeadsValues v{m_sliderRadius->value(), m_sliderLight->value(), m_sliderShade->value(),
+                        m_sliderSquareness->value(), m_groupOverlap->checkedId()};
+    PreviewBeads(src, dst, v.radius, v.light, v.shadeAmount(), v.squareness, v.overlap == 1);
     return true;
 }
 

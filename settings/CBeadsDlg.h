@@ -8,6 +8,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "MosaicValues.h"
+
 class QButtonGroup;
 
 class CBeadsDlg : public CPreviewFilterDlg {
@@ -28,6 +30,8 @@ public:
     int m_nShade = 0;
     int m_nSquareness = 0;
     int m_nOverlap = -1;
+
+    BeadsValues values() const { return {m_nRadius, m_nLight, m_nShade, m_nSquareness, m_nOverlap}; }
     QButtonGroup* m_groupOverlap = nullptr;  // 1059 "シングル", 1060 "ダブル"
 
     // The beads on src (rows top first), the grids laid from the area's top

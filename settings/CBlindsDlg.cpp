@@ -29,8 +29,10 @@ void CBlindsDlg::OnInitDialog()
     width_.slider->setRange(10, 150);
     lightDark1_.slider->setRange(-255, 255);
     lightDark2_.slider->setRange(-255, 255);
-    for (const SliderRow* row : {&width_, &lightDark1_, &lightDark2_})
-        row->slider->setValue(30);
+    const BlindsValues start;
+    width_.slider->setValue(start.stripeWidth);
+    lightDark1_.slider->setValue(start.lightDark1);
+    lightDark2_.slider->setValue(start.lightDark2);
     // The single diagonals close with a half-width bracket.
     static const char* const kCaptions[] = {"ブラインド（横方向）", "ブラインド（縦方向）", "ブラインド（左斜め)",
                                             "ブラインド（右斜め)",  "ブラインド（縦横)",    "ブラインド（両斜め)"};
@@ -56,24 +58,15 @@ void CBlindsDlg::accept()
 
 bool CBlindsDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    return PreviewBlinds(m_nMode, src, dst, width_.slider->value(), lightDark1_.slider->value() * 0.1,
-                         lightDark2_.slider->value() * 0.1);
+    return PreviewBlinds(m_nMode, src, dst,
+                         {width_.slider->value(), lightDark1_.slider->value(), lightDark2_.slider->value()});
 }
 
-bool CBlindsDlg::PreviewBlinds(int mode, const PreviewPixels& src, PreviewPixels& dst, int P, double s1, double s2)
+bool CBlindsDlg::PreviewBlinds(int mode, const PreviewPixels& src, PreviewPixels& dst, const BlindsValues& values)
 {
-    if (mode < 0 || mode > 5 || P < 1)
+    if (mode < 0 || mode > 5 || values.stripeWidth < 1)
         return false;
     // Stored bottom row first, the effects' phases are the preview's.
-    runImageMethod(src, dst, StoredRows::BottomFirst, [=](CFwImage& i) {
-        switch (mode) {
-        case 0: i.BlindsHorizontal(P, s1); break;
-        case 1: i.BlindsVertical(P, s1); break;
-        case 2: i.BlindsLeftDiagonal(P, s1); break;
-        case 3: i.BlindsRightDiagonal(P, s1); break;
-        case 4: i.BlindsGrid(P, s1, s2); break;
-        default: i.BlindsBothDiagonals(P, s1, s2); break;
-        }
-    });
+    runImageMethod(src, dst, StoredRows::BottomFirst, [&](CFwImage& i) { applyBlinds(i, mode, values); });
     return true;
 }

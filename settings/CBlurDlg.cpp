@@ -2,6 +2,8 @@
 
 #include "ToneFamily.h"
 
+#include "KernelValues.h"
+
 #include "Numeric.h"
 #include "Profile.h"
 #include "effects/Kernels.h"
@@ -146,7 +148,7 @@ void CBlurDlg::OnInitDialog()
     setWindowTitle(QString::fromUtf8(kCaptions[m_nMode - 1]));
     if (m_nMode >= 4) {
         m_sliderStrength->setRange(3, 30);
-        m_sliderStrength->setValue(platform::profile().getInt("bokashi", "gauss_ar", 5));
+        m_sliderStrength->setValue(platform::profile().getInt("bokashi", "gauss_ar", BlurValues::kSigmaStart));
     }
 }
 

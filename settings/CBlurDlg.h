@@ -3,7 +3,7 @@
 // 3 strong blur: the 11 x 11 cone kernel in s + 1 passes in place); modes 4
 // to 6 a sigma 3 to 30 that opens at "bokashi"/"gauss_ar" (4 Gaussian blur,
 // 5 its horizontal pass only, 6 its vertical pass only). After OK the caller
-// reads m_nStrength, the slider's position.
+// reads values().
 //
 // The preview routines work on the area as the screen shows it (row 0 at the
 // top) and keep the effects' order of work on the screen: the effects start
@@ -13,6 +13,8 @@
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "KernelValues.h"
 
 class QLabel;
 
@@ -25,6 +27,8 @@ public:
     QLineEdit* m_editStrength = nullptr;  // 1055
     QSlider* m_sliderStrength = nullptr;  // 1066
     int m_nStrength = 0;
+
+    BlurValues values() const { return {m_nStrength}; }
 
     // The preview of mode at slider position s; false where nothing is
     // computed (a strength outside 1 to 5 in modes 1 to 3, a sigma below 1,

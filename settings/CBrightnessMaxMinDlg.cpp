@@ -66,13 +66,15 @@ void CBrightnessMaxMinDlg::OnInitDialog()
     else if (m_nMode == 1)
         setWindowTitle(QStringLiteral("明るさの最小値"));
     m_sliderRadius->setRange(1, 20);
-    m_sliderRadius->setValue(10);
-    m_pShapeRadio->button(0)->setChecked(true);
+    const BrightnessMaxMinValues start;
+    m_sliderRadius->setValue(start.radius);
+    m_pShapeRadio->button(start.shape)->setChecked(true);
 }
 
 bool CBrightnessMaxMinDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    return PreviewMaxMin(src, dst, m_nMode == 0, m_sliderRadius->value(), m_pShapeRadio->checkedId());
+    const BrightnessMaxMinValues v{m_sliderRadius->value(), m_pShapeRadio->checkedId()};
+    return PreviewMaxMin(src, dst, m_nMode == 0, v.radius, v.shape);
 }
 
 bool CBrightnessMaxMinDlg::PreviewMaxMin(const PreviewPixels& src, PreviewPixels& dst, bool maximum, int r,

@@ -1,10 +1,12 @@
 // CBrightnessMaxMinDlg: the radius (1 to 20) and neighbourhood shape of the
 // brightness maximum (mode 0) and minimum (mode 1): each channel of a pixel
 // becomes the largest or smallest value of that channel among the shape's
-// pixels round it. After OK the caller reads m_nRadius and m_nShape.
+// pixels round it. After OK the caller reads values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ColourValues.h"
 
 class QButtonGroup;
 
@@ -17,6 +19,8 @@ public:
     QLineEdit* m_editRadius = nullptr;  // 1055
     int m_nRadius = 0;
     int m_nShape = -1;
+
+    BrightnessMaxMinValues values() const { return {m_nRadius, m_nShape}; }
     // 1059, 1060, 1061, 1062, 1187, 1188, 1193, 1194, 1195: the shape's number.
     QButtonGroup* m_pShapeRadio = nullptr;
 

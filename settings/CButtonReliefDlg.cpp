@@ -39,11 +39,12 @@ void CButtonReliefDlg::OnInitDialog()
         moveOverview(QRect(15, 15, static_cast<int>(W * h / H), static_cast<int>(h)));
     const int shorter = W > H ? image->height : image->width;
     height_.slider->setRange(0, shorter / 2);
-    height_.slider->setValue(shorter / 20);
     leftRight_.slider->setRange(-255, 255);
     topBottom_.slider->setRange(-255, 255);
-    leftRight_.slider->setValue(128);
-    topBottom_.slider->setValue(128);
+    const auto start = ButtonReliefValues::openingFor(image->width, image->height);
+    height_.slider->setValue(start.edge);
+    leftRight_.slider->setValue(start.leftRight);
+    topBottom_.slider->setValue(start.topBottom);
 }
 
 void CButtonReliefDlg::accept()
@@ -58,13 +59,12 @@ bool CButtonReliefDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
     // The edge in overview pixels: the product in double, truncated.
     const int edge = platform::truncToInt(height_.slider->value() * static_cast<double>(overviewScale()));
-    PreviewButton(src, dst, edge, leftRight_.slider->value(), topBottom_.slider->value());
+    PreviewButton(src, dst, {edge, leftRight_.slider->value(), topBottom_.slider->value()});
     return true;
 }
 
-void CButtonReliefDlg::PreviewButton(const PreviewPixels& src, PreviewPixels& dst, int edge, int leftRight,
-                                     int topBottom)
+void CButtonReliefDlg::PreviewButton(const PreviewPixels& src, PreviewPixels& dst, const ButtonReliefValues& values)
 {
     runImageMethod(src, dst, StoredRows::BottomFirst,
-                   [=](CFwImage& i) { i.Button(edge, leftRight, topBottom); });
+                   [&](CFwImage& i) { i.Button(values.edge, values.leftRight, values.topBottom); });
 }

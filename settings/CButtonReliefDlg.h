@@ -4,10 +4,12 @@
 // bottom one darkened, each corner split on its diagonal. The effect is shown
 // on the whole overview, which takes the picture's proportions at (15, 15);
 // the band there is the edge scaled to the overview. After OK the caller
-// reads m_nHeight (image pixels), m_nLeftRight and m_nTopBottom.
+// reads values() (the edge in image pixels).
 #pragma once
 
 #include "SliderRows.h"
+
+#include "PatternValues.h"
 
 class CButtonReliefDlg : public SliderRowsDlg {
     Q_OBJECT
@@ -18,10 +20,12 @@ public:
     int m_nLeftRight = 0;  // 1067
     int m_nTopBottom = 0;  // 1068
 
+    ButtonReliefValues values() const { return {m_nHeight, m_nLeftRight, m_nTopBottom}; }
+
     // The relief with an edge of e pixels on a thumbnail whose row 0 is its
     // top row: e columns on the left and e rows at the bottom, e - 1 on the
     // right and at the top, as the full-size effect has them.
-    static void PreviewButton(const PreviewPixels& src, PreviewPixels& dst, int edge, int leftRight, int topBottom);
+    static void PreviewButton(const PreviewPixels& src, PreviewPixels& dst, const ButtonReliefValues& values);
 
     void accept() override;
 

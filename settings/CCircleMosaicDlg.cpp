@@ -26,8 +26,9 @@ void CCircleMosaicDlg::OnInitDialog()
     SliderRowsDlg::OnInitDialog();
     radius_.slider->setRange(3, 100);
     squareness_.slider->setRange(0, 50);
-    radius_.slider->setValue(10);
-    squareness_.slider->setValue(0);
+    const CircleMosaicValues start;
+    radius_.slider->setValue(start.radius);
+    squareness_.slider->setValue(start.squareness);
 }
 
 void CCircleMosaicDlg::accept()

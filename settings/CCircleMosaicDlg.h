@@ -1,8 +1,10 @@
 // CCircleMosaicDlg (dialog 149, 円形): the circle mosaic's radius R and
-// squareness S. After OK the caller reads m_nRadius and m_nSquareness.
+// squareness S. After OK the caller reads values().
 #pragma once
 
 #include "SliderRows.h"
+
+#include "MosaicValues.h"
 
 class CCircleMosaicDlg : public SliderRowsDlg {
     Q_OBJECT
@@ -11,6 +13,8 @@ public:
 
     int m_nRadius = 0;      // 1066
     int m_nSquareness = 0;  // 1067
+
+    CircleMosaicValues values() const { return {m_nRadius, m_nSquareness}; }
 
     // On an area whose row 0 is its top row: squares of side 2R + 1 centred
     // on rows 0, 2R, 4R, ... (every other row shifted by R), then discs of

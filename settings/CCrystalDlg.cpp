@@ -140,22 +140,25 @@ void CCrystalDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
     m_sliderRadius->setRange(3, 100);
-    m_sliderRadius->setValue(10);
+    const CrystalValues start;
+    m_sliderRadius->setValue(start.radius);
     m_sliderLight->setRange(0, 255);
-    m_sliderLight->setValue(100);
+    m_sliderLight->setValue(start.light);
     m_sliderShade->setRange(0, 255);
-    m_sliderShade->setValue(100);
-    m_pTypeButtons->button(0)->setChecked(true);
+    m_sliderShade->setValue(start.shade);
+    m_pTypeButtons->button(start.type)->setChecked(true);
 }
 
 bool CCrystalDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    const int r = m_sliderRadius->value();
-    const double light = m_sliderLight->value(), shade = m_sliderShade->value() * 0.1;
+    const CrystalValues v{m_sliderRadius->value(), m_sliderLight->value(), m_sliderShade->value(),
+                          m_pTypeButtons->checkedId()};
+    const int r = v.radius;
+    const double light = v.light, shade = v.shadeAmount();
     if (r < 1)
         return false;
     // The hidden types have no preview: the dialog never selects them.
-    switch (m_pTypeButtons->checkedId()) {
+    switch (v.type) {
     case 0: PreviewUp(src, dst, r, light, shade); return true;
     case 1: PreviewDown(src, dst, r, light, shade); return true;
     default: return false;

@@ -11,6 +11,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "MosaicValues.h"
+
 class QButtonGroup;
 class QRadioButton;
 
@@ -29,6 +31,8 @@ public:
     int m_nLight = 0;
     int m_nShade = 0;
     int m_nType = -1;
+
+    CrystalValues values() const { return {m_nRadius, m_nLight, m_nShade, m_nType}; }
     // The type group from 1060: 0 上向き, 1 下向き, 2 タイプ４ (hidden).
     QButtonGroup* m_pTypeButtons = nullptr;
     QRadioButton* m_pTypeOne = nullptr;  // 1059, hidden, a group of its own

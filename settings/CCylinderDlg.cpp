@@ -73,13 +73,14 @@ void CCylinderDlg::OnInitDialog()
     m_sliderLight->setRange(0, 255);
     m_sliderShade->setRange(0, 255);
     m_sliderStep->setRange(1, 10);
-    m_sliderWidth->setValue(100);
-    m_sliderLength->setValue(50);
-    m_sliderLight->setValue(100);
-    m_sliderShade->setValue(50);
-    m_sliderStep->setValue(1);
-    m_pHorizontalFeed->setChecked(true);
-    m_pVerticalRound->setChecked(true);
+    const CylinderValues start;
+    m_sliderWidth->setValue(start.width);
+    m_sliderLength->setValue(start.length);
+    m_sliderLight->setValue(start.light);
+    m_sliderShade->setValue(start.shade);
+    m_sliderStep->setValue(start.step);
+    (start.feed == 0 ? m_pHorizontalFeed : m_pVerticalFeed)->setChecked(true);
+    (start.roundness == 0 ? m_pVerticalRound : m_pHorizontalRound)->setChecked(true);
 }
 
 QString CCylinderDlg::sliderEchoText(const QSlider* slider, int position) const
@@ -98,9 +99,14 @@ bool CCylinderDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
         roundness = 1;
     else
         return false;
-    return PreviewCylinder(src, dst, m_sliderWidth->value(), m_sliderLength->value(), m_sliderLight->value(),
-                           m_sliderShade->value() * 0.1, roundness, m_sliderStep->value(),
-                           m_pHorizontalFeed->isChecked());
+    const CylinderValues v{m_sliderWidth->value(),
+                           m_sliderLength->value(),
+                           m_sliderLight->value(),
+                           m_sliderShade->value(),
+                           m_sliderStep->value(),
+                           m_pHorizontalFeed->isChecked() ? 0 : 1,
+                           roundness};
+    return PreviewCylinder(src, dst, v.width, v.length, v.light, v.shadeAmount(), v.roundness, v.step, v.feed == 0);
 }
 
 // The picture's cylinder methods lay the same tiles when its first stored row

@@ -7,6 +7,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "MosaicValues.h"
+
 class QRadioButton;
 
 class CCylinderDlg : public CPreviewFilterDlg {
@@ -36,6 +38,8 @@ public:
     int m_nLight = 0;
     int m_nShade = 0;
     int m_nStep = 0;
+
+    CylinderValues values() const { return {m_nWidth, m_nLength, m_nLight, m_nShade, m_nStep, m_nFeed, m_nRoundness}; }
 
     // Tiles of W x L anchored at the area's top-left corner: in rows that
     // each start a further (k mod N) / N of a tile to the left (horizontal

@@ -162,11 +162,12 @@ CGlassDlg::CGlassDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 void CGlassDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
-    for (QSlider* slider : {m_sliderWidth, m_sliderLength}) {
+    const GlassValues start;
+    for (QSlider* slider : {m_sliderWidth, m_sliderLength})
         slider->setRange(3, 30);
-        slider->setValue(10);
-    }
-    m_pShapeButtons->button(0)->setChecked(true);
+    m_sliderWidth->setValue(start.width);
+    m_sliderLength->setValue(start.length);
+    m_pShapeButtons->button(start.shape)->setChecked(true);
 }
 
 bool CGlassDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)

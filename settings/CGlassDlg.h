@@ -11,6 +11,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "MosaicValues.h"
+
 class QButtonGroup;
 
 class CGlassDlg : public CPreviewFilterDlg {
@@ -25,6 +27,8 @@ public:
     int m_nLength = 0;
     int m_nWidth = 0;
     int m_nShape = -1;
+
+    GlassValues values() const { return {m_nWidth, m_nLength, m_nShape}; }
     QButtonGroup* m_pShapeButtons = nullptr;  // 1059, 1060, 1061
 
     // The cell glass of shape (0 to 2) with cells w wide and l long on src;

@@ -69,11 +69,12 @@ void CHistogramDlg::OnInitDialog()
     CPreviewFilterDlg::OnInitDialog();
     m_sliderMin->setRange(0, 255);
     m_sliderMax->setRange(0, 255);
-    m_sliderMin->setValue(0);
-    m_sliderMax->setValue(255);
+    const HistogramValues start;
+    m_sliderMin->setValue(start.min);
+    m_sliderMax->setValue(start.max);
     m_editMin->setText(QStringLiteral("0"));
     m_editMax->setText(QStringLiteral("255"));
-    radios_[0]->setChecked(true);
+    radios_[start.channel]->setChecked(true);
 }
 
 int CHistogramDlg::checkedChannel() const

@@ -1,10 +1,12 @@
 // CHistogramDlg: the histogram correction (linear levels). The user picks an
 // input minimum and maximum on the sliders above and below a drawing of the
 // picture's histogram and a channel (0 all, 1 red, 2 green, 3 blue); after
-// OK the caller reads m_nMin, m_nMax and m_nChannel.
+// OK the caller reads values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ColourValues.h"
 
 #include <array>
 
@@ -23,6 +25,8 @@ public:
     int m_nMin = 0;
     int m_nMax = 0;
     int m_nChannel = -1;
+
+    HistogramValues values() const { return {m_nMin, m_nMax, m_nChannel}; }
     // The counts of the picture's display, taken once when the dialog opens.
     std::array<int, 256> m_pHistRed{}, m_pHistGreen{}, m_pHistBlue{};
 

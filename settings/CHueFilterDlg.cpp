@@ -30,7 +30,7 @@ void CHueFilterDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
     m_sliderHue->setRange(-180, 180);
-    m_sliderHue->setValue(0);
+    m_sliderHue->setValue(HueFilterValues().hue);
     const CFwImage* image = currentImage();
     QWidget* overview = overviewStatic();
     if (!image || image->width < 1 || image->height < 1)

@@ -47,16 +47,10 @@ double turnAngle(int u, int v)
     return std::atan2(static_cast<double>(u), static_cast<double>(v)) * 360 / platform::kPi;
 }
 
-struct ModeText {
-    const char* caption;
-    bool turning;  // interval 1 to 6, position 1
-};
-
-const ModeText kModes[] = {
-    {"色相グラデーション（水平）", false}, {"色相グラデーション（垂直）", false},
-    {"色相グラデーション（左斜め）", false}, {"色相グラデーション（同心円）", false},
-    {"色相グラデーション（回転）", true},   {"色相グラデーション（右斜め）", false},
-    {"色相グラデーション（正六角形回転）", true},
+const char* const kCaptions[] = {
+    "色相グラデーション（水平）",         "色相グラデーション（垂直）", "色相グラデーション（左斜め）",
+    "色相グラデーション（同心円）",       "色相グラデーション（回転）", "色相グラデーション（右斜め）",
+    "色相グラデーション（正六角形回転）",
 };
 
 } // namespace
@@ -92,23 +86,25 @@ CHueGradientDlg::CHueGradientDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 void CHueGradientDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
+    const HueGradientValues start = HueGradientValues::start(m_nMode);
     m_sliderBaseHue->setRange(-180, 180);
-    m_sliderBaseHue->setValue(0);
+    m_sliderBaseHue->setValue(start.baseHue);
     m_sliderInterval->setRange(1, 30);
-    m_sliderInterval->setValue(10);
+    m_sliderInterval->setValue(HueGradientValues().interval);
     m_sliderSide->setRange(5, 100);
-    m_sliderSide->setValue(20);
+    m_sliderSide->setValue(start.side);
     if (m_nMode < 0 || m_nMode > 6)
         return;
-    setWindowTitle(QString::fromUtf8(kModes[m_nMode].caption));
+    setWindowTitle(QString::fromUtf8(kCaptions[m_nMode]));
     if (m_nMode != 6) {
         m_sliderSide->hide();
         m_editSide->hide();
         m_staticSide->setText(QString());
     }
-    if (kModes[m_nMode].turning) {
+    // The turning kinds' interval runs 1 to 6.
+    if (HueGradientValues::turns(m_nMode)) {
         m_sliderInterval->setRange(1, 6);
-        m_sliderInterval->setValue(1);
+        m_sliderInterval->setValue(start.interval);
     }
 }
 
@@ -122,16 +118,16 @@ void CHueGradientDlg::accept()
 
 bool CHueGradientDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    const int b = m_sliderBaseHue->value(), i = m_sliderInterval->value();
+    const HueGradientValues v{m_sliderBaseHue->value(), m_sliderInterval->value(), m_sliderSide->value()};
+    const int b = v.baseHue;
     if (m_nMode == 6) {
-        PreviewHueHexagon(5 * i, b, m_sliderSide->value(), src, dst);
+        PreviewHueHexagon(v.step(m_nMode), b, v.side, src, dst);
         return true;
     }
     const CFwImage* image = currentImage();
     if (!image || m_nMode < 0 || m_nMode > 5)
         return false;
-    PreviewHueGradient(m_nMode, m_nMode == 4 ? 5 * i : i, b, {m_nPreviewX, m_nPreviewY, image->width, image->height},
-                       src, dst);
+    PreviewHueGradient(m_nMode, v.step(m_nMode), b, {m_nPreviewX, m_nPreviewY, image->width, image->height}, src, dst);
     return true;
 }
 

@@ -2,10 +2,12 @@
 // and colourfulness and takes a hue that depends on its place: horizontal
 // (mode 0), vertical (1), left diagonal (2), concentric (3), round the
 // picture's centre (4), right diagonal (5) and round the centres of a
-// honeycomb (6). After OK the caller reads m_nBaseHue, m_nInterval and m_nSide.
+// honeycomb (6). After OK the caller reads values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ColourValues.h"
 
 class QLabel;
 
@@ -24,6 +26,8 @@ public:
     int m_nBaseHue = 0;
     int m_nInterval = 0;
     int m_nSide = 0;
+
+    HueGradientValues values() const { return {m_nBaseHue, m_nInterval, m_nSide}; }
 
     // Where an area lies in the picture: its lower-left pixel and the
     // picture's size.

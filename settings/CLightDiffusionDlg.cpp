@@ -17,8 +17,6 @@ using tone::dluRect;
 
 namespace {
 
-constexpr int kRadiusStart = 20, kThresholdStart = 255;
-
 // One lit offset of the pattern and its distance from the source.
 struct Offset {
     int dx, dy;
@@ -162,10 +160,10 @@ void CLightDiffusionDlg::OnInitDialog()
     for (QSlider* s : angleSliders_)
         s->setRange(-90, 90);
     m_sliderThreshold->setRange(0, 255);
-    m_sliderRadius->setValue(kRadiusStart);
+    m_sliderRadius->setValue(kLightRadiusStart);
     for (std::size_t i = 0; i < angleSliders_.size(); ++i)
         angleSliders_[i]->setValue(angleStarts_[i]);
-    m_sliderThreshold->setValue(kThresholdStart);
+    m_sliderThreshold->setValue(kLightThresholdStart);
     m_chkPreview->setChecked(false);
     m_progress->hide();
 }
@@ -231,8 +229,9 @@ void CCloudDlg::accept()
 }
 
 CLineLightDlg::CLineLightDlg(QWidget* parent)
-    : CLightDiffusionDlg(
-          {"ライン", 254, 244, QRect(7, 7, 102, 116), QRect(117, 7, 130, 115), {"半径", "角度", "閾値"}, {0}}, parent)
+    : CLightDiffusionDlg({"ライン", 254, 244, QRect(7, 7, 102, 116), QRect(117, 7, 130, 115),
+                          {"半径", "角度", "閾値"}, {LineLightValues().angle}},
+                         parent)
 {
 }
 
@@ -253,7 +252,7 @@ void CLineLightDlg::accept()
 
 CCrossLightDlg::CCrossLightDlg(QWidget* parent)
     : CLightDiffusionDlg({"クロス", 251, 254, QRect(7, 7, 98, 116), QRect(115, 7, 130, 115),
-                          {"半径", "角度１", "角度２", "閾値"}, {45, -45}},
+                          {"半径", "角度１", "角度２", "閾値"}, {CrossLightValues().angle1, CrossLightValues().angle2}},
                          parent)
 {
 }
@@ -277,7 +276,8 @@ void CCrossLightDlg::accept()
 
 CSnowLightDlg::CSnowLightDlg(QWidget* parent)
     : CLightDiffusionDlg({"スノー", 254, 270, QRect(7, 7, 99, 115), QRect(117, 7, 130, 115),
-                          {"半径", "角度１", "角度２", "角度３", "閾値"}, {-30, 30, 90}},
+                          {"半径", "角度１", "角度２", "角度３", "閾値"},
+                          {SnowLightValues().angle1, SnowLightValues().angle2, SnowLightValues().angle3}},
                          parent)
 {
 }

@@ -7,11 +7,12 @@
 // They are the frame's slow dialogs: the preview runs only while "プレビュー"
 // is ticked, with the controls disabled and the progress bar counting the
 // area's rows. Ticking the box shows the bar but does not recompute; the next
-// paint does. After OK the caller reads the radius, the angles in slider order
-// (degrees, positive rising to the right) and the threshold.
+// paint does. After OK the caller reads values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "LightValues.h"
 
 #include <span>
 #include <vector>
@@ -61,6 +62,7 @@ public:
     explicit CCloudDlg(QWidget* parent = nullptr);
     int m_nRadius = 0;
     int m_nThreshold = 0;
+    CloudLightValues values() const { return {m_nRadius, m_nThreshold}; }
     static void PreviewCloud(const PreviewPixels& src, PreviewPixels& dst, int radius, int threshold,
                              QProgressBar* progress = nullptr);
     void accept() override;
@@ -73,6 +75,7 @@ public:
     int m_nRadius = 0;
     int m_nAngle = 0;
     int m_nThreshold = 0;
+    LineLightValues values() const { return {m_nRadius, m_nAngle, m_nThreshold}; }
     static void PreviewLine(const PreviewPixels& src, PreviewPixels& dst, int radius, int angle, int threshold,
                             QProgressBar* progress = nullptr);
     void accept() override;
@@ -86,6 +89,7 @@ public:
     int m_nAngle1 = 0;
     int m_nAngle2 = 0;
     int m_nThreshold = 0;
+    CrossLightValues values() const { return {m_nRadius, m_nAngle1, m_nAngle2, m_nThreshold}; }
     static void PreviewCross(const PreviewPixels& src, PreviewPixels& dst, int radius, int angle1, int angle2,
                              int threshold, QProgressBar* progress = nullptr);
     void accept() override;
@@ -100,6 +104,7 @@ public:
     int m_nAngle2 = 0;
     int m_nAngle3 = 0;
     int m_nThreshold = 0;
+    SnowLightValues values() const { return {m_nRadius, m_nAngle1, m_nAngle2, m_nAngle3, m_nThreshold}; }
     static void PreviewSnow(const PreviewPixels& src, PreviewPixels& dst, int radius, int angle1, int angle2,
                             int angle3, int threshold, QProgressBar* progress = nullptr);
     void accept() override;

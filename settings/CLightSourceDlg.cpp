@@ -113,20 +113,21 @@ void CLightSourceDlg::OnInitDialog()
     if (!image)
         return;
     const int W = image->width, H = image->height;
-    m_nLightX = W / 2;
-    m_nLightY = H / 2;
+    const LightSourceValues start = LightSourceValues::start(m_nMode, W, H);
+    m_nLightX = start.x;
+    m_nLightY = start.y;
     moveOverview(light_family::fittedOverview(overviewStatic()->size(), 30, W, H));
     if (m_nMode == 0 || m_nMode == 1) {
         const int diag = static_cast<int>(std::sqrt(static_cast<double>(static_cast<long long>(W) * W +
                                                                         static_cast<long long>(H) * H)));
         m_sliderSize->setRange(0, diag / 10);
         m_sliderSpread->setRange(0, diag);
-        m_sliderSize->setValue(diag / 20);
-        m_sliderSpread->setValue(diag / 2);
+        m_sliderSize->setValue(start.size);
+        m_sliderSpread->setValue(start.spread);
     } else if (m_nMode == 2) {
         const int m = std::min(W, H);
         m_sliderSize->setRange(0, m / 2);
-        m_sliderSize->setValue(m / 20);
+        m_sliderSize->setValue(start.size);
     }
 }
 

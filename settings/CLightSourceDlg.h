@@ -3,11 +3,13 @@
 // press in the overview and the release where the light goes, and a picture
 // frame (mode 2). Each mode's colour lives in the profile ("color"/
 // "Light1_kyu", "Light1_cross", "Light1_gaku", white by default). The effect
-// is shown on the whole thumbnail. After OK the caller reads m_nSize,
-// m_nSpread, the light's place and the colour.
+// is shown on the whole thumbnail. After OK the caller reads
+// values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ArtValues.h"
 #include "LightFamily.h"
 
 class QGroupBox;
@@ -36,6 +38,11 @@ public:
     int m_nSize = 0;    // core radius, or the frame's width in mode 2
     int m_nSpread = 0;  // where the light has faded into the picture
     COLORREF m_clrLight = 0;
+
+    LightSourceValues values() const
+    {
+        return {m_nSize, m_nSpread, m_nLightX, m_nLightY, m_byRed | (m_byGreen << 8) | (m_byBlue << 16)};
+    }
 
     // The routines on a block whose rows are stored top first; (cx, cy) and
     // the rows they count run upward from the block's bottom row. Pixels

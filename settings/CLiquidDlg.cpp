@@ -62,6 +62,9 @@ void CLiquidDlg::OnInitDialog()
         m_staticSoftness->setText(QString::fromUtf8(m.softLabel));
         m_sliderGloss->setRange(m.glossLow, 70);
         m_staticGloss->setText(QStringLiteral("光沢"));
+        const LiquidValues start = LiquidValues::start(m_nMode);
+        m_sliderSoftness->setValue(start.softness);
+        m_sliderGloss->setValue(start.gloss);
     }
     m_editSoftness->setText(sliderEchoText(m_sliderSoftness, m_sliderSoftness->value()));
     m_editGloss->setText(sliderEchoText(m_sliderGloss, m_sliderGloss->value()));
@@ -80,8 +83,9 @@ QString CLiquidDlg::sliderEchoText(const QSlider* slider, int position) const
 
 bool CLiquidDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    const int period = 80 - m_sliderGloss->value();
-    const int first = m_sliderSoftness->value();
+    const LiquidValues v{m_sliderSoftness->value(), m_sliderGloss->value()};
+    const int period = v.period();
+    const int first = v.softness;
     if (m_nMode == 0 || m_nMode == 1) {
         if (first < 1 || first > 5)
             return false;

@@ -7,6 +7,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "ArtValues.h"
+
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -24,6 +26,8 @@ public:
     QLineEdit* m_editSoftness = nullptr;   // 1055
     int m_nSoftness = 0;
     int m_nGloss = 0;
+
+    LiquidValues values() const { return {m_nSoftness, m_nGloss}; }
 
     void accept() override;
 

@@ -60,13 +60,13 @@ void CMetalDlg::OnInitDialog()
     else if (m_nMode == 0)
         setWindowTitle(QStringLiteral("金属（カラー）"));
     m_sliderGloss->setRange(10, 70);
-    m_sliderGloss->setValue(10);
+    m_sliderGloss->setValue(MetalValues().gloss);
     m_editGloss->setText(sliderEchoText(m_sliderGloss, m_sliderGloss->value()));
 }
 
 bool CMetalDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    PreviewMetal(m_nMode, src, dst, 80 - m_sliderGloss->value());
+    PreviewMetal(m_nMode, src, dst, MetalValues{m_sliderGloss->value()}.period());
     return true;
 }
 

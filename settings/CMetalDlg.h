@@ -6,6 +6,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "ArtValues.h"
+
 #include <array>
 
 class QLineEdit;
@@ -29,6 +31,8 @@ public:
     QSlider* m_sliderGloss = nullptr;  // 1066
     QLineEdit* m_editGloss = nullptr;  // 1055
     int m_nGloss = 0;
+
+    MetalValues values() const { return {m_nGloss}; }
 
     void accept() override;
 

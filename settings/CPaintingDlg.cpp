@@ -40,10 +40,11 @@ CPaintingDlg::CPaintingDlg(const Layout& layout, QWidget* parent) : CPreviewFilt
 void CPaintingDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
+    const PaintingValues start;
     m_sliderRadius->setRange(1, 7);
-    m_sliderRadius->setValue(3);
+    m_sliderRadius->setValue(start.radius);
     m_sliderBrightness->setRange(0, 48);
-    m_sliderBrightness->setValue(24);
+    m_sliderBrightness->setValue(start.rank);
 }
 
 void CPaintingDlg::OnRadiusReleased()

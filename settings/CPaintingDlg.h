@@ -8,6 +8,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "ArtValues.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -33,6 +35,8 @@ public:
     QLineEdit* m_editRadius = nullptr;      // 1055
     int m_nRadius = 0;
     int m_nBrightness = 0;
+
+    PaintingValues values() const { return {m_nRadius, m_nBrightness}; }
 
     void accept() override;
 

@@ -81,18 +81,19 @@ CPatternDlg::CPatternDlg(QWidget* parent) : SliderRowsDlg(parent)
 void CPatternDlg::OnInitDialog()
 {
     SliderRowsDlg::OnInitDialog();
-    takeColour(static_cast<std::uint32_t>(platform::profile().getInt("color", kColourKey, 0)));
+    const PatternCellValues start = PatternCellValues::opening();
+    takeColour(static_cast<std::uint32_t>(start.colour));
     spacing_.slider->setRange(5, 100);
     brightness_.slider->setRange(1, 100);
     shading_.slider->setRange(1, 100);
-    spacing_.slider->setValue(20);
-    radius_.slider->setValue(16);
-    brightness_.slider->setValue(50);
-    shading_.slider->setValue(5);
+    spacing_.slider->setValue(start.spacing);
+    radius_.slider->setValue(start.radius);
+    brightness_.slider->setValue(start.brightness);
+    shading_.slider->setValue(start.shading);
     OnSpacingReleased();
     light_.slider->setRange(0, 6);
-    light_.slider->setValue(0);
-    light_.edit->setText(sliderEchoText(light_.slider, 0));
+    light_.slider->setValue(start.light);
+    light_.edit->setText(sliderEchoText(light_.slider, start.light));
 
     static const char* const kCaptions[] = {"円板",         "球",     "柄入りの球",    "丸く盛上げる",
                                             "柄入りの円板", "蜂の巣", "柄入りの蜂の巣"};

@@ -4,8 +4,7 @@
 // 1.1, light at the centre), 6 柄入りの蜂の巣 (raised discs likewise). The
 // colour lives in the profile ("color"/"CircleNew", black by default) and is
 // written there as soon as it is picked, even when the dialog is then
-// cancelled. After OK the caller reads the colour bytes and the five slider
-// positions.
+// cancelled. After OK the caller reads values().
 //
 // The preview lattice starts at the area's top-left corner, where the
 // effect's starts at the picture's bottom-left: the previews run the effects
@@ -13,6 +12,8 @@
 #pragma once
 
 #include "SliderRows.h"
+
+#include "PatternValues.h"
 
 #include <cstdint>
 
@@ -31,6 +32,19 @@ public:
     int m_nShading = 0;     // 1069
     int m_nLightPos = 0;    // 1070: 0 中央, 1 左上, 2 上, 3 右上, 4 右下, 5 下, 6 左下 (on the screen)
     std::uint32_t m_clrBack = 0;  // COLORREF, red in the low byte
+
+    PatternCellValues values() const
+    {
+        return {.red = m_byRed,
+                .green = m_byGreen,
+                .blue = m_byBlue,
+                .spacing = m_nSpacing,
+                .radius = m_nRadius,
+                .brightness = m_nBrightness,
+                .shading = m_nShading,
+                .light = m_nLightPos,
+                .colour = static_cast<int>(m_clrBack)};
+    }
 
     // The preview routines on an area whose row 0 is its top row. Discs and
     // spheres start from the colour, the others from the area; pixels in no

@@ -128,7 +128,7 @@ void CPileDlg::OnInitDialog()
     };
     if (m_nMode >= 0 && m_nMode <= 11) {
         setWindowTitle(QString::fromUtf8(kCaptions[m_nMode]));
-        const bool tile = m_nMode >= 4 && m_nMode <= 7;
+        const bool tile = PileValues::isTile(m_nMode);
         if (tile) {
             const bool across = m_nMode <= 5;  // runs along rows: the first slider is the width
             m_staticLength->setText(QString::fromUtf8(across ? "幅" : "高さ"));
@@ -142,11 +142,12 @@ void CPileDlg::OnInitDialog()
         m_sliderLength->setRange(2, 100);
         m_sliderLightDark->setRange(tile ? 2 : 0, tile ? 100 : 255);
         m_sliderThickness->setRange(1, 255);
-        m_sliderLength->setValue(10);
-        m_sliderLightDark->setValue(tile ? 10 : 100);
-        m_sliderThickness->setValue(100);
+        const PileValues start = PileValues::start(m_nMode);
+        m_sliderLength->setValue(start.length);
+        m_sliderLightDark->setValue(start.lightDark);
+        m_sliderThickness->setValue(start.thickness);
     }
-    m_groupGloss->button(0)->setChecked(true);
+    m_groupGloss->button(PileValues().gloss)->setChecked(true);
 }
 
 void CPileDlg::accept()
@@ -168,15 +169,13 @@ bool CPileDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
                                           PreviewBrightnessPileTopToBottom, PreviewBrightnessPileBottomToTop};
     if (m_nMode < 0 || m_nMode > 11)
         return false;
-    const bool glossOn = m_groupGloss->button(0)->isChecked();
-    // With gloss the routine of the opposite direction lightens, so the
-    // lighter end stays where the caption points.
+    const PileValues v{m_sliderLength->value(), m_sliderLightDark->value(), m_sliderThickness->value(),
+                       m_groupGloss->checkedId()};
+    const bool glossOn = v.glossOn();
     const int direction = (m_nMode % 4) ^ (glossOn ? 1 : 0);
     const Routine routine = m_nMode >= 8 ? kBrightness[direction] : kPiles[direction];
-    const bool tile = m_nMode >= 4 && m_nMode <= 7;
-    const double step = (tile ? m_sliderThickness->value() : m_sliderLightDark->value()) * 0.1;
-    const int band = tile ? m_sliderLightDark->value() : 1;
-    routine(src, dst, m_sliderLength->value(), step, band, glossOn ? 1 : 0);
+    const bool tile = PileValues::isTile(m_nMode);
+    routine(src, dst, v.length, v.step(tile), v.band(tile), glossOn ? 1 : 0);
     return true;
 }
 

@@ -3,12 +3,13 @@
 // to bottom and bottom to top. Every row (or column) is cut into runs of
 // random length with a brightness ramp along each run; "光沢あり" lightens,
 // "光沢なし" darkens, and either way the lighter end lies where the caption's
-// direction points. After OK the caller reads m_nLength, m_nLightDark,
-// m_nThickness and m_nGloss (0 "光沢あり", 1 "光沢なし"); in the random-tile
+// direction points. After OK the caller reads values(); in the random-tile
 // modes slider 1067 holds the tile thickness and 1068 the light-dark step.
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "FilterValues.h"
 
 class QButtonGroup;
 class QLabel;
@@ -31,6 +32,8 @@ public:
     int m_nLightDark = 0;
     int m_nThickness = 0;
     int m_nGloss = -1;
+
+    PileValues values() const { return {m_nLength, m_nLightDark, m_nThickness, m_nGloss}; }
     QButtonGroup* m_groupGloss = nullptr;  // 1059 "光沢あり", 1060 "光沢なし"
 
     // The routines on src (rows top first), the runs starting at the area's

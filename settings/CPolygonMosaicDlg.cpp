@@ -30,7 +30,7 @@ void CPolygonMosaicDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
     m_sliderSide->setRange(5, 100);
-    m_sliderSide->setValue(20);
+    m_sliderSide->setValue(PolygonMosaicValues().side);
     static const char* const kCaptions[] = {"正三角形", "ひし形", "正六角形"};
     if (m_nMode >= 0 && m_nMode <= 2)
         setWindowTitle(QString::fromUtf8(kCaptions[m_nMode]));
@@ -38,32 +38,20 @@ void CPolygonMosaicDlg::OnInitDialog()
 
 bool CPolygonMosaicDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    const int side = m_sliderSide->value();
-    switch (m_nMode) {
-    case 0: PreviewTriangleMosaic(src, dst, side); return true;
-    case 1: PreviewDiamondMosaic(src, dst, side); return true;
-    case 2: PreviewHexagonMosaic(src, dst, side); return true;
-    default: return false;
-    }
+    return PreviewPolygonMosaic(m_nMode, src, dst, {m_sliderSide->value()});
 }
 
 // The picture's shape mosaics build the same lattice, in the same numbers,
 // when its first stored row is the area's top row: their lattice starts at
 // stored row and column 0 and grows toward higher rows, as the preview's
 // grows down the screen.
-void CPolygonMosaicDlg::PreviewTriangleMosaic(const PreviewPixels& src, PreviewPixels& dst, int a)
+bool CPolygonMosaicDlg::PreviewPolygonMosaic(int mode, const PreviewPixels& src, PreviewPixels& dst,
+                                             const PolygonMosaicValues& values)
 {
-    runImageMethod(src, dst, StoredRows::TopFirst, [a](CFwImage& img) { img.TriangleMosaic(a); });
-}
-
-void CPolygonMosaicDlg::PreviewDiamondMosaic(const PreviewPixels& src, PreviewPixels& dst, int a)
-{
-    runImageMethod(src, dst, StoredRows::TopFirst, [a](CFwImage& img) { img.DiamondMosaic(a); });
-}
-
-void CPolygonMosaicDlg::PreviewHexagonMosaic(const PreviewPixels& src, PreviewPixels& dst, int a)
-{
-    runImageMethod(src, dst, StoredRows::TopFirst, [a](CFwImage& img) { img.HexagonMosaic(a); });
+    bool shown = false;
+    runImageMethod(src, dst, StoredRows::TopFirst,
+                   [&](CFwImage& img) { shown = applyPolygonMosaic(img, mode, values); });
+    return shown;
 }
 
 void CPolygonMosaicDlg::accept()

@@ -48,11 +48,12 @@ void CPyramidDlg::OnInitDialog()
     SliderRowsDlg::OnInitDialog();
     width_.slider->setRange(1, 50);
     length_.slider->setRange(1, 50);
-    width_.slider->setValue(10);
-    length_.slider->setValue(10);
+    const PyramidValues start;
+    width_.slider->setValue(start.width);
+    length_.slider->setValue(start.length);
     setApexRanges();
-    centerX_.slider->setValue(20);
-    centerY_.slider->setValue(20);
+    centerX_.slider->setValue(start.centreX);
+    centerY_.slider->setValue(start.centreY);
 }
 
 // The apex runs from a quarter to three quarters of the block.
@@ -79,8 +80,9 @@ void CPyramidDlg::accept()
 
 bool CPyramidDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 {
-    return PreviewPyramids(src, dst, 4 * width_.slider->value(), 4 * length_.slider->value(), centerX_.slider->value(),
-                           centerY_.slider->value());
+    const PyramidValues v{width_.slider->value(), length_.slider->value(), centerX_.slider->value(),
+                          centerY_.slider->value()};
+    return PreviewPyramids(src, dst, v.blockWidth(), v.blockLength(), v.centreX, v.centreY);
 }
 
 bool CPyramidDlg::PreviewPyramids(const PreviewPixels& src, PreviewPixels& dst, int BW, int BL, int cx, int cy)

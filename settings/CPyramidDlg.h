@@ -4,10 +4,12 @@
 // sliders run from a quarter to three quarters of the block, from the left
 // and from the bottom, and follow the block size when it is let go. The
 // controls are disabled while the preview computes. After OK the caller reads
-// the four slider positions.
+// values().
 #pragma once
 
 #include "SliderRows.h"
+
+#include "MosaicValues.h"
 
 class CPyramidDlg : public SliderRowsDlg {
     Q_OBJECT
@@ -18,6 +20,8 @@ public:
     int m_nLength = 0;   // 1067
     int m_nCenterX = 0;  // 1068
     int m_nCenterY = 0;  // 1069
+
+    PyramidValues values() const { return {m_nWidth, m_nLength, m_nCenterX, m_nCenterY}; }
 
     // Blocks BW x BL pixels with the apex cx from the block's left and cy up
     // from its bottom, on an area whose row 0 is its top row; the rows of

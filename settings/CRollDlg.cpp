@@ -141,10 +141,11 @@ void CRollDlg::OnInitDialog()
         return;
     setWindowTitle(QString::fromUtf8(kCaptions[m_nMode - 1]));
     if (m_nMode <= 2) {
+        const RollValues start;
         m_sliderShade->setRange(-100, 100);
-        m_sliderShade->setValue(0);
+        m_sliderShade->setValue(start.shade);
         m_sliderAngle->setRange(0, 360);
-        m_sliderAngle->setValue(0);
+        m_sliderAngle->setValue(start.angle);
         m_pColorButton->hide();
         m_groupColor->hide();
         m_wndColorSwatch->hide();

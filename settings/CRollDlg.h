@@ -4,11 +4,13 @@
 // panel about its vertical or horizontal centre line, over a background
 // colour kept in the profile ("color"/"kaiten_h", "kaiten_v"). The effect is
 // shown on the whole thumbnail, and only the block the routine writes is
-// drawn. After OK the caller reads m_nShade and m_nAngle.
+// drawn. After OK the caller reads values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
 #include "LightFamily.h"
+
+#include "FilterValues.h"
 
 class QGroupBox;
 class QPushButton;
@@ -30,6 +32,8 @@ public:
     QSlider* m_sliderShade = nullptr;       // 1066
     int m_nShade = 0;
     int m_nAngle = 0;
+
+    RollValues values() const { return {m_nShade, m_nAngle}; }
 
     // The routines on a thumbnail at scale s (rows top first). The rolls give
     // a block 2r wide (horizontal) or high (vertical), r the cylinder's

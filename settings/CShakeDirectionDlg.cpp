@@ -40,7 +40,7 @@ CShakeDirectionDlg::CShakeDirectionDlg(QWidget* parent) : CPreviewFilterDlg(pare
 void CShakeDirectionDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
-    m_pDirectionRadio->button(0)->setChecked(true);
+    m_pDirectionRadio->button(ShakeDirectionValues().direction)->setChecked(true);
 }
 
 bool CShakeDirectionDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)

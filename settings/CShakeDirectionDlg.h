@@ -2,12 +2,12 @@
 // mean of the two or four pixels five away along the direction. Unlike the
 // frame, the area moves only where the left button is let go inside the
 // overview, and the preview is computed on every repaint without a wait
-// cursor. After OK the caller reads m_nDirection (0 水平, 1 垂直, 2 右斜め,
-// 3 左斜め, 4 縦横四方: the four diagonal pixels, 5 斜め四方: the four
-// straight ones).
+// cursor. After OK the caller reads values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "KernelValues.h"
 
 class QButtonGroup;
 
@@ -20,6 +20,8 @@ public:
     QButtonGroup* m_pDirectionRadio = nullptr;
     QProgressBar* m_progress = nullptr;  // 1186, never shown
     int m_nDirection = -1;
+
+    ShakeDirectionValues values() const { return {m_nDirection}; }
 
     // The area filtered with the direction's 11 x 11 kernel as the effect
     // applies it on the screen, inside a white band of 5 pixels; false for a

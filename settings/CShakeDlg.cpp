@@ -45,10 +45,11 @@ void CShakeDlg::OnInitDialog()
     CPreviewFilterDlg::OnInitDialog();
     const CFwImage* image = currentImage();
     const int W = image ? image->width : 0, H = image ? image->height : 0;
+    const ShakeValues start = ShakeValues::start(W, H);
     m_sliderShiftX->setRange(-(W / 2), W / 2);
-    m_sliderShiftX->setValue(W / 10);
+    m_sliderShiftX->setValue(start.shiftX);
     m_sliderShiftY->setRange(-(H / 2), H / 2);
-    m_sliderShiftY->setValue(H / 10);
+    m_sliderShiftY->setValue(start.shiftY);
 }
 
 void CShakeDlg::accept()

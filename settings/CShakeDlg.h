@@ -1,11 +1,12 @@
 // CShakeDlg: the two shift amounts of the shake effect, which averages each
 // pixel with the pixel at that shift. No overview and no preview; the
 // sliders' ranges follow the current picture: -(W / 2) to W / 2 opening at
-// W / 10 across, the same with H down. After OK the caller reads m_nShiftX
-// (negative to the left) and m_nShiftY (negative up).
+// W / 10 across, the same with H down. After OK the caller reads values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ColourValues.h"
 
 class CShakeDlg : public CPreviewFilterDlg {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
     QSlider* m_sliderShiftX = nullptr;  // 1066
     int m_nShiftX = 0;
     int m_nShiftY = 0;
+
+    ShakeValues values() const { return {m_nShiftX, m_nShiftY}; }
 
     void accept() override;
 

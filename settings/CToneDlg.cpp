@@ -31,19 +31,19 @@ void CToneDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
     static const struct {
-        int low, high, start;
+        int low, high;
         const char* caption;
         const char* label;
     } modes[] = {
-        {-100, 100, 0, "コントラスト", ""},
-        {-100, 100, 0, "明るさ", ""},
-        {2, 10, 4, "ポスタリゼーション", "階調数"},
-        {0, 255, 128, "二階調", "閾値"},
+        {-100, 100, "コントラスト", ""},
+        {-100, 100, "明るさ", ""},
+        {2, 10, "ポスタリゼーション", "階調数"},
+        {0, 255, "二階調", "閾値"},
     };
     if (m_nMode >= 1 && m_nMode <= 4) {
         const auto& m = modes[m_nMode - 1];
         m_sliderValue->setRange(m.low, m.high);
-        m_sliderValue->setValue(m.start);
+        m_sliderValue->setValue(ToneValues::start(m_nMode).value);
         setWindowTitle(QString::fromUtf8(m.caption));
         m_staticCaption->setText(QString::fromUtf8(m.label));
     }

@@ -1,9 +1,11 @@
 // CToneDlg: the one-value tone dialog of contrast (mode 1), brightness (2),
 // posterization levels (3) and the two-tone threshold (4). After OK the
-// caller reads m_nValue, the slider's position.
+// caller reads values(), the slider's position.
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ColourValues.h"
 
 class QLabel;
 
@@ -16,6 +18,8 @@ public:
     QLineEdit* m_editValue = nullptr;   // 1055
     QSlider* m_sliderValue = nullptr;   // 1066
     int m_nValue = 0;
+
+    ToneValues values() const { return {m_nValue}; }
 
     // The preview of mode with value p on src; false where nothing is
     // computed (contrast or brightness 0, a mode outside 1 to 4).

@@ -54,16 +54,18 @@ CWashiDlg::CWashiDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 void CWashiDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
-    m_sliderRadius->setRange(1, 7);
-    m_sliderRadius->setValue(3);
-    m_sliderRank->setRange(0, 48);
-    m_sliderRank->setValue(24);
     // A picture whose longer side is under 20 pixels gives M below 2: the
     // range then collapses to 2, the smallest scatter that moves pixels.
     const CFwImage* image = currentImage();
-    const int M = image ? std::max(image->width, image->height) / 10 : 2;
+    const int longerSide = image ? std::max(image->width, image->height) : 20;
+    const WashiValues start = WashiValues::start(longerSide);
+    m_sliderRadius->setRange(1, 7);
+    m_sliderRadius->setValue(start.radius);
+    m_sliderRank->setRange(0, 48);
+    m_sliderRank->setValue(start.rank);
+    const int M = longerSide / 10;
     m_sliderRoughness->setRange(2, std::max(M, 2));
-    m_sliderRoughness->setValue(M / 10);
+    m_sliderRoughness->setValue(start.roughness);
 }
 
 void CWashiDlg::followRadius()

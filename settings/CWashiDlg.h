@@ -1,5 +1,5 @@
 // CWashiDlg (dialog 181): the washi paper. After OK the caller reads
-// m_nRadius, m_nRank (the hidden rank slider) and m_nRoughness.
+// values() (the rank is the hidden rank slider's).
 //
 // The rank slider is not shown; it follows the radius: every change of the
 // radius (by mouse or keyboard) sets its range to the window's 0 to n - 1 and
@@ -7,6 +7,8 @@
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ArtValues.h"
 
 class CWashiDlg : public CPreviewFilterDlg {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
     int m_nRadius = 0;
     int m_nRank = 0;
     int m_nRoughness = 0;
+
+    WashiValues values() const { return {m_nRadius, m_nRank, m_nRoughness}; }
 
     // The uniform scatter of roughness a (the random draws from the area's
     // top-left pixel), then per channel the rank-th value of the sorted

@@ -123,10 +123,11 @@ void CWeaveDlg::OnInitDialog()
     m_sliderRadius->setRange(3, 100);
     m_sliderLight->setRange(0, 255);
     m_sliderShade->setRange(0, 255);
-    m_sliderRadius->setValue(10);
-    m_sliderLight->setValue(100);
-    m_sliderShade->setValue(100);
-    m_pTypeButtons->button(0)->setChecked(true);
+    const WeaveValues start;
+    m_sliderRadius->setValue(start.radius);
+    m_sliderLight->setValue(start.light);
+    m_sliderShade->setValue(start.shade);
+    m_pTypeButtons->button(start.type)->setChecked(true);
 }
 
 double CWeaveDlg::shadeFactor(int type)

@@ -8,6 +8,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "MosaicValues.h"
+
 class QButtonGroup;
 
 class CWeaveDlg : public CPreviewFilterDlg {
@@ -27,6 +29,8 @@ public:
     int m_nLight = 0;
     int m_nShade = 0;
     int m_nType = -1;
+
+    WeaveValues values() const { return {m_nRadius, m_nLight, m_nShade, m_nType}; }
 
     // The shading strength per step of the shade slider: the two knit
     // patterns (types 8 and 9) take it as a fraction of 255, the others in

@@ -6,25 +6,11 @@
 #include "CPatternDlg.h"
 #include "CPyramidDlg.h"
 
-// Each dialog hands back its members in the order the pattern, blinds,
-// button, circle-mosaic and pyramid commands read them.
 void registerPatternDialogs()
 {
-    registerPreviewDialog<CPatternDlg>("CPatternDlg", [](const CPatternDlg& d) {
-        return std::vector<int>{d.m_byRed,    d.m_byGreen,     d.m_byBlue,   d.m_nSpacing,
-                                d.m_nRadius,  d.m_nBrightness, d.m_nShading, d.m_nLightPos,
-                                static_cast<int>(d.m_clrBack)};
-    });
-    registerPreviewDialog<CBlindsDlg>("CBlindsDlg", [](const CBlindsDlg& d) {
-        return std::vector<int>{d.m_nStripeWidth, d.m_nLightDark1, d.m_nLightDark2};
-    });
-    registerPreviewDialog<CButtonReliefDlg>("CButtonReliefDlg", [](const CButtonReliefDlg& d) {
-        return std::vector<int>{d.m_nHeight, d.m_nLeftRight, d.m_nTopBottom};
-    });
-    registerPreviewDialog<CPyramidDlg>("CPyramidDlg", [](const CPyramidDlg& d) {
-        return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nCenterX, d.m_nCenterY};
-    });
-    registerPreviewDialog<CCircleMosaicDlg>("CCircleMosaicDlg", [](const CCircleMosaicDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nSquareness};
-    });
+    registerRecordDialog<CPatternDlg>("CPatternDlg");
+    registerRecordDialog<CBlindsDlg>("CBlindsDlg");
+    registerRecordDialog<CButtonReliefDlg>("CButtonReliefDlg");
+    registerRecordDialog<CPyramidDlg>("CPyramidDlg");
+    registerRecordDialog<CCircleMosaicDlg>("CCircleMosaicDlg");
 }

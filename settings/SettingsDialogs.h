@@ -2,6 +2,7 @@
 // is registered under its class name and run modally in the command's mode.
 #pragma once
 
+#include "DialogRecord.h"
 #include "EffectCommandsFrame.h"
 
 #include <QDialog>
@@ -36,4 +37,12 @@ void registerPreviewDialog(const char* className, Results results)
         values.values = results(dialog);
         return true;
     });
+}
+
+// As registerPreviewDialog for a dialog that hands back its typed record
+// (values(); see DialogRecord.h).
+template <class Dialog>
+void registerRecordDialog(const char* className)
+{
+    registerPreviewDialog<Dialog>(className, [](const Dialog& d) { return recordValues(d.values()); });
 }

@@ -21,9 +21,6 @@ void registerSketchDialogs()
     registerSizeDialog<CSmoothShrinkDlg>("CSmoothShrinkDlg", [](const CSmoothShrinkDlg& d) {
         return std::vector<int>{d.m_nWidth, d.m_nHeight, static_cast<int>(d.m_crIgnore)};
     });
-    registerPreviewDialog<CGlassDlg>(
-        "CGlassDlg", [](const CGlassDlg& d) { return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nShape}; });
-    registerPreviewDialog<CCrystalDlg>("CCrystalDlg", [](const CCrystalDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nLight, d.m_nShade, d.m_nType};
-    });
+    registerRecordDialog<CGlassDlg>("CGlassDlg");
+    registerRecordDialog<CCrystalDlg>("CCrystalDlg");
 }

@@ -35,18 +35,11 @@ bool runRandomPolygonDlg(DialogValues& values)
 // Each dialog hands back its members in the order its command reads them.
 void registerTextureDialogs()
 {
-    registerPreviewDialog<CWeaveDlg>("CWeaveDlg", [](const CWeaveDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nLight, d.m_nShade, d.m_nType};
-    });
-    registerPreviewDialog<CCylinderDlg>("CCylinderDlg", [](const CCylinderDlg& d) {
-        return std::vector<int>{d.m_nWidth, d.m_nLength, d.m_nLight, d.m_nShade, d.m_nStep, d.m_nFeed, d.m_nRoundness};
-    });
-    registerPreviewDialog<CWashiDlg>("CWashiDlg", [](const CWashiDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nRank, d.m_nRoughness};
-    });
+    registerRecordDialog<CWeaveDlg>("CWeaveDlg");
+    registerRecordDialog<CCylinderDlg>("CCylinderDlg");
+    registerRecordDialog<CWashiDlg>("CWashiDlg");
     registerSettingsDialog("CRandomPolygonDlg", runRandomPolygonDlg);
-    registerPreviewDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg",
-                                             [](const CPolygonMosaicDlg& d) { return std::vector<int>{d.m_nSide}; });
+    registerRecordDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg");
     // The sliders' positions; the amount and the number-box texts are not
     // integers the commands' values carry.
     registerPreviewDialog<CPhotoFilterDlg>("CPhotoFilterDlg", [](const CPhotoFilterDlg& d) {

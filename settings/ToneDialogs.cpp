@@ -9,19 +9,12 @@
 
 void registerToneDialogs()
 {
-    registerPreviewDialog<CToneDlg>("CToneDlg", [](const CToneDlg& d) { return std::vector<int>{d.m_nValue}; });
+    registerRecordDialog<CToneDlg>("CToneDlg");
     registerPreviewDialog<CColorAdjustDlg>("CColorAdjustDlg", [](const CColorAdjustDlg& d) {
         return std::vector<int>{d.m_nValue1, d.m_nValue2, d.m_nValue3};
     });
-    registerPreviewDialog<CHistogramDlg>("CHistogramDlg", [](const CHistogramDlg& d) {
-        return std::vector<int>{d.m_nMin, d.m_nMax, d.m_nChannel};
-    });
-    registerPreviewDialog<CHueFilterDlg>("CHueFilterDlg",
-                                         [](const CHueFilterDlg& d) { return std::vector<int>{d.m_nHue}; });
-    registerPreviewDialog<CAddNoiseDlg>("CAddNoiseDlg", [](const CAddNoiseDlg& d) {
-        return std::vector<int>{d.m_byRed, d.m_byGreen, d.m_byBlue, d.m_nSize, d.m_nRoughness, d.m_nNoiseType};
-    });
-    registerPreviewDialog<CHueGradientDlg>("CHueGradientDlg", [](const CHueGradientDlg& d) {
-        return std::vector<int>{d.m_nBaseHue, d.m_nInterval, d.m_nSide};
-    });
+    registerRecordDialog<CHistogramDlg>("CHistogramDlg");
+    registerRecordDialog<CHueFilterDlg>("CHueFilterDlg");
+    registerRecordDialog<CAddNoiseDlg>("CAddNoiseDlg");
+    registerRecordDialog<CHueGradientDlg>("CHueGradientDlg");
 }

@@ -5,6 +5,8 @@
 #include "CommandTable.h"
 
 #include <map>
+#include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -32,12 +34,38 @@ std::vector<std::string> registeredSettingsDialogs()
     return names;
 }
 
+std::vector<std::string> unregisteredSettingsDialogs()
+{
+    std::set<std::string> missing;
+    for (const EffectCommand& row : effectProgram().commands()) {
+        if (!row.dialog.className)
+            continue;
+        const auto it = dialogs().find(row.dialog.className);
+        if (it == dialogs().end() || !it->second)
+            missing.insert(row.dialog.className);
+    }
+    return {missing.begin(), missing.end()};
+}
+
+void requireRegisteredSettingsDialogs()
+{
+    const std::vector<std::string> missing = unregisteredSettingsDialogs();
+    if (missing.empty())
+        return;
+    std::string names;
+    for (const std::string& name : missing)
+        names += (names.empty() ? "" : ", ") + name;
+    throw std::logic_error("effect rows name settings dialogs nobody registered: " + names);
+}
+
 bool FrameEffectUi::runSettingsDialog(const EffectDialogSpec& dialog, DialogValues& values)
 {
     if (!dialog.className)
         return false;
     const auto it = dialogs().find(dialog.className);
-    return it != dialogs().end() && it->second && it->second(values);
+    if (it == dialogs().end() || !it->second)
+        throw std::logic_error(std::string("settings dialog not registered: ") + dialog.className);
+    return it->second(values);
 }
 
 void FrameEffectUi::showDisplayMode(int mode)

@@ -5,6 +5,8 @@
 // missing picture change nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "ArtValues.h"
+#include "DialogRecord.h"
 #include "Numeric.h"
 
 #include <functional>
@@ -118,26 +120,30 @@ TEST_F(ArtCommands, EachRowPassesItsDialogsValuesToItsMethod)
         int high;
         Bytes expected;
     } table[] = {
-        {32909, "CLightSourceDlg", 0, {3, 11, 9, 5, kColour}, "光源を追加（球体）", 2 * kH,
+        {32909, "CLightSourceDlg", 0, recordValues(LightSourceValues{3, 11, 9, 5, kColour}), "光源を追加（球体）",
+         2 * kH,
          expectedDisplay([](CFwImage& i) { i.AddLightSphere(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
-        {32910, "CLightSourceDlg", 1, {3, 11, 9, 5, kColour}, "光源を追加（クロスレーザー）", 2 * kH,
+        {32910, "CLightSourceDlg", 1, recordValues(LightSourceValues{3, 11, 9, 5, kColour}),
+         "光源を追加（クロスレーザー）", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.AddLightCrossLaser(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
-        {32935, "CLightSourceDlg", 2, {4, 11, 9, 5, kColour}, "額縁", 2 * kH,
+        {32935, "CLightSourceDlg", 2, recordValues(LightSourceValues{4, 11, 9, 5, kColour}), "額縁", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.PictureFrame(4, 0xCC, 0x66, 0x33); })},
         // Gloss 10 is the period 70, gloss 70 the period 10.
-        {32914, "CMetalDlg", 1, {10}, "金属（グレー）", 3 * kH,
+        {32914, "CMetalDlg", 1, recordValues(MetalValues{10}), "金属（グレー）", 3 * kH,
          expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
-        {32922, "CMetalDlg", 0, {70}, "金属（カラー）", 2 * kH,
+        {32922, "CMetalDlg", 0, recordValues(MetalValues{70}), "金属（カラー）", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.MetallizeColor(10); })},
-        {32917, "CLiquidDlg", 0, {2, 25}, "溶けた金属（グレー）", 5 * kH,
+        {32917, "CLiquidDlg", 0, recordValues(LiquidValues{2, 25}), "溶けた金属（グレー）", 5 * kH,
          expectedDisplay(molten(2, 55, true), false)},
-        {32918, "CLiquidDlg", 1, {3, 40}, "溶けた金属（カラー）", 5 * kH,
+        {32918, "CLiquidDlg", 1, recordValues(LiquidValues{3, 40}), "溶けた金属（カラー）", 5 * kH,
          expectedDisplay(molten(3, 40, false), false)},
         // The period first, then the effect.
-        {32919, "CLiquidDlg", 2, {120, 45}, "イラスト", 3 * kH,
+        {32919, "CLiquidDlg", 2, recordValues(LiquidValues{120, 45}), "イラスト", 3 * kH,
          expectedDisplay([](CFwImage& i) { i.Illustration(35, 120); })},
-        {32866, "CPaintingDlg", 0, {2, 7}, "絵画", 2 * kH, expectedDisplay([](CFwImage& i) { i.Painting(2, 7); })},
-        {32936, "CWashiDlg", 0, {2, 24, 6}, "和紙", 7 * kH, expectedDisplay(washi(6, 2), false)},
+        {32866, "CPaintingDlg", 0, recordValues(PaintingValues{2, 7}), "絵画", 2 * kH,
+         expectedDisplay([](CFwImage& i) { i.Painting(2, 7); })},
+        {32936, "CWashiDlg", 0, recordValues(WashiValues{2, 24, 6}), "和紙", 7 * kH,
+         expectedDisplay(washi(6, 2), false)},
     };
     for (const auto& c : table)
         runAndCheck(c.id, c.dialog, c.mode, c.values, c.name, c.high, c.expected);
@@ -180,7 +186,7 @@ TEST_F(ArtCommands, APaintingRankBeyondTheWindowStillRecordsTheUnchangedPicture)
     }
     // With radius 1 the washi's fixed brightness 24 paints nothing: the
     // sprayed picture alone.
-    runAndCheck(32936, "CWashiDlg", 0, {1, 24, 5}, "和紙", 6 * kH,
+    runAndCheck(32936, "CWashiDlg", 0, recordValues(WashiValues{1, 24, 5}), "和紙", 6 * kH,
                 expectedDisplay([](CFwImage& i) { i.SprayUniform(5); }));
 }
 

@@ -4,6 +4,9 @@
 // one colour per command in the profile; the fixed noise records nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "ColourValues.h"
+#include "DialogRecord.h"
+
 #include <functional>
 #include <iterator>
 
@@ -53,36 +56,41 @@ TEST_F(ColourCommands, EachCommandRunsItsMethodWithTheDialogMembers)
         int factor;  // progress range in image heights
         Direct method;
     } table[] = {
-        {32835, "明るさ", "CToneDlg", 2, {30}, 2, [](CFwImage& i) { i.ChangeBrightness(30); }},
-        {32834, "コントラスト", "CToneDlg", 1, {100}, 2, [](CFwImage& i) { i.Levels(0, 255, 100, 155, 0); }},
-        {32834, "コントラスト", "CToneDlg", 1, {-100}, 2, [](CFwImage& i) { i.Levels(0, 255, -100, 355, 0); }},
-        {32836, "ポスタリゼーション", "CToneDlg", 3, {3}, 2, [](CFwImage& i) { i.Posterize(3); }},
-        {32837, "二階調", "CToneDlg", 4, {100}, 2, [](CFwImage& i) { i.TwoTone(100); }},
+        {32835, "明るさ", "CToneDlg", 2, recordValues(ToneValues{30}), 2, [](CFwImage& i) { i.ChangeBrightness(30); }},
+        {32834, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{100}), 2,
+         [](CFwImage& i) { i.Levels(0, 255, 100, 155, 0); }},
+        {32834, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{-100}), 2,
+         [](CFwImage& i) { i.Levels(0, 255, -100, 355, 0); }},
+        {32836, "ポスタリゼーション", "CToneDlg", 3, recordValues(ToneValues{3}), 2, [](CFwImage& i) { i.Posterize(3); }},
+        {32837, "二階調", "CToneDlg", 4, recordValues(ToneValues{100}), 2, [](CFwImage& i) { i.TwoTone(100); }},
         {32803, "色相・彩度", "CColorAdjustDlg", 3, {30, -40, 20}, 2, [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
         {32805, "カラーバランス", "CColorAdjustDlg", 1, {10, -20, 30}, 2,
          [](CFwImage& i) { i.ChangeRGB(10, -20, 30); }},
         {32831, "ガンマ補正", "CColorAdjustDlg", 5, {10, 20, 5}, 2, [](CFwImage& i) { i.Gamma(1.0, 2.0, 0.5); }},
-        {32830, "ヒストグラム補正", "CHistogramDlg", 0, {20, 200, 1}, 2,
+        {32830, "ヒストグラム補正", "CHistogramDlg", 0, recordValues(HistogramValues{20, 200, 1}), 2,
          [](CFwImage& i) { i.Levels(0, 255, 20, 200, 1); }},
-        {32981, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0, {45}, 2, [](CFwImage& i) { i.SingleHueFilter(45); }},
-        {32982, "色相グラデーション（水平）", "CHueGradientDlg", 0, {30, 10, 0}, 2,
+        {32981, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0, recordValues(HueFilterValues{45}), 2,
+         [](CFwImage& i) { i.SingleHueFilter(45); }},
+        {32982, "色相グラデーション（水平）", "CHueGradientDlg", 0, recordValues(HueGradientValues{30, 10, 0}), 2,
          [](CFwImage& i) { i.HueGradientHorizontal(10, 30); }},
-        {32985, "色相グラデーション（同心円）", "CHueGradientDlg", 3, {-60, 7, 0}, 2,
+        {32985, "色相グラデーション（同心円）", "CHueGradientDlg", 3, recordValues(HueGradientValues{-60, 7, 0}), 2,
          [](CFwImage& i) { i.HueGradientConcentric(7, -60); }},
-        {32986, "色相グラデーション（回転）", "CHueGradientDlg", 4, {0, 1, 0}, 2,
+        {32986, "色相グラデーション（回転）", "CHueGradientDlg", 4, recordValues(HueGradientValues{0, 1, 0}), 2,
          [](CFwImage& i) { i.HueGradientRotation(5, 0); }},
-        {32987, "色相グラデーション（右斜め）", "CHueGradientDlg", 5, {90, 3, 0}, 2,
+        {32987, "色相グラデーション（右斜め）", "CHueGradientDlg", 5, recordValues(HueGradientValues{90, 3, 0}), 2,
          [](CFwImage& i) { i.HueGradientRightDiagonal(3, 90); }},
-        {32988, "色相グラデーション（正六角形回転）", "CHueGradientDlg", 6, {0, 1, 20}, 2,
+        {32988, "色相グラデーション（正六角形回転）", "CHueGradientDlg", 6, recordValues(HueGradientValues{0, 1, 20}), 2,
          [](CFwImage& i) { i.HueGradientHexagonRotation(20, 5, 0); }},
-        {32842, "ノイズを加える", "CAddNoiseDlg", 0, {255, 0, 0, 1, 10, 0}, 3,
+        {32842, "ノイズを加える", "CAddNoiseDlg", 0, recordValues(NoiseValues{255, 0, 0, 1, 10, 0}), 3,
          [](CFwImage& i) { i.AddNoiseUniform(255, 0, 0, 10, 10, 1, 1); }},
-        {32842, "ノイズを加える", "CAddNoiseDlg", 0, {0, 255, 0, 2, 10, 1}, 3,
+        {32842, "ノイズを加える", "CAddNoiseDlg", 0, recordValues(NoiseValues{0, 255, 0, 2, 10, 1}), 3,
          [](CFwImage& i) { i.AddNoiseRandom(0, 255, 0, 2, 2, 10); }},
         {32844, "ノイズを除去", "", 0, {}, 2, [](CFwImage& i) { i.RemoveNoise(); }},
-        {32853, "ぶれ", "CShakeDlg", 0, {3, -2}, 2, [](CFwImage& i) { i.Shake(3, -2); }},
-        {32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0, {2, 1}, 2, [](CFwImage& i) { i.MaxBrightness(2, 1); }},
-        {32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1, {20, 8}, 2, [](CFwImage& i) { i.MinBrightness(20, 8); }},
+        {32853, "ぶれ", "CShakeDlg", 0, recordValues(ShakeValues{3, -2}), 2, [](CFwImage& i) { i.Shake(3, -2); }},
+        {32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0, recordValues(BrightnessMaxMinValues{2, 1}), 2,
+         [](CFwImage& i) { i.MaxBrightness(2, 1); }},
+        {32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1, recordValues(BrightnessMaxMinValues{20, 8}), 2,
+         [](CFwImage& i) { i.MinBrightness(20, 8); }},
     };
     Rows expected;
     for (const auto& c : table) {

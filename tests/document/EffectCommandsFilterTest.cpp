@@ -4,6 +4,8 @@
 // and the switch to actual size; a cancelled dialog changes nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "DialogRecord.h"
+#include "FilterValues.h"
 #include "Numeric.h"
 
 #include <array>
@@ -96,29 +98,29 @@ TEST_F(FilterCommands, PileAndRollCommandsPassTheDialogsValues)
 {
     const std::vector<Case> cases = {
         // Gloss on (0): the opposite direction lightens; gloss off: own direction.
-        {33003, "CPileDlg", 0, {10, 100, 100, 0}, "パイル（左から右へ）",
+        {33003, "CPileDlg", 0, recordValues(PileValues{10, 100, 100, 0}), "パイル（左から右へ）",
          [](CFwImage& i) { i.PileRightToLeft(10, 10.0, 1, 1); }, 2 * kH, false, false},
-        {33008, "CPileDlg", 1, {7, 0, 100, 1}, "パイル（右から左へ）",
+        {33008, "CPileDlg", 1, recordValues(PileValues{7, 0, 100, 1}), "パイル（右から左へ）",
          [](CFwImage& i) { i.PileRightToLeft(7, 0.0, 1, 0); }, 2 * kH, false, false},
-        {33010, "CPileDlg", 3, {5, 30, 100, 1}, "パイル（下から上へ）",
+        {33010, "CPileDlg", 3, recordValues(PileValues{5, 30, 100, 1}), "パイル（下から上へ）",
          [](CFwImage& i) { i.PileBottomToTop(5, 3.0, 1, 0); }, kW + kH, false, false},
         // Random tiles: second slider the band, third the light-dark step.
-        {33013, "CPileDlg", 6, {10, 3, 100, 0}, "ランダムタイル（上から下へ）",
+        {33013, "CPileDlg", 6, recordValues(PileValues{10, 3, 100, 0}), "ランダムタイル（上から下へ）",
          [](CFwImage& i) { i.PileBottomToTop(10, 10.0, 3, 1); }, kW + kH, false, false},
-        {33011, "CPileDlg", 4, {6, 4, 50, 1}, "ランダムタイル（左から右へ）",
+        {33011, "CPileDlg", 4, recordValues(PileValues{6, 4, 50, 1}), "ランダムタイル（左から右へ）",
          [](CFwImage& i) { i.PileLeftToRight(6, 5.0, 4, 0); }, 2 * kH, false, false},
-        {33052, "CPileDlg", 8, {8, 120, 100, 0}, "明るさパイル（左から右へ）",
+        {33052, "CPileDlg", 8, recordValues(PileValues{8, 120, 100, 0}), "明るさパイル（左から右へ）",
          [](CFwImage& i) { i.BrightnessPileRightToLeft(8, 12.0, 1, 1); }, 2 * kH, false, false},
-        {33054, "CPileDlg", 10, {8, 120, 100, 1}, "明るさパイル（上から下へ）",
+        {33054, "CPileDlg", 10, recordValues(PileValues{8, 120, 100, 1}), "明るさパイル（上から下へ）",
          [](CFwImage& i) { i.BrightnessPileTopToBottom(8, 12.0, 1, 0); }, kW + kH, false, false},
-        {33055, "CPileDlg", 11, {9, 50, 100, 0}, "明るさパイル（下から上へ）",
+        {33055, "CPileDlg", 11, recordValues(PileValues{9, 50, 100, 0}), "明るさパイル（下から上へ）",
          [](CFwImage& i) { i.BrightnessPileTopToBottom(9, 5.0, 1, 1); }, kW + kH, false, false},
         // Shading -shade / size x 30, offset angle x size / 360; the vertical
         // roll leaves 2 x trunc(16 / 2pi) = 4 rows.
-        {33015, "CRollDlg", 1, {48, 90}, "ロール（水平）", [](CFwImage& i) { i.RollHorizontal(-60.0, 6); }, 2 * kH,
-         true, false},
-        {33016, "CRollDlg", 2, {-32, 360}, "ロール（垂直）", [](CFwImage& i) { i.RollVertical(60.0, 16); }, 8,
-         true, false},
+        {33015, "CRollDlg", 1, recordValues(RollValues{48, 90}), "ロール（水平）",
+         [](CFwImage& i) { i.RollHorizontal(-60.0, 6); }, 2 * kH, true, false},
+        {33016, "CRollDlg", 2, recordValues(RollValues{-32, 360}), "ロール（垂直）",
+         [](CFwImage& i) { i.RollVertical(60.0, 16); }, 8, true, false},
     };
     runCases(cases);
     EXPECT_EQ(doc->m_pImage->height, 4);

@@ -5,6 +5,8 @@
 #include "EffectRunnerTestSupport.h"
 
 #include "CDextrelDoc.h"
+#include "DialogRecord.h"
+#include "KernelValues.h"
 
 #include <algorithm>
 #include <array>
@@ -109,17 +111,22 @@ TEST_F(KernelCommands, DialogRowsBuildTheirKernelsFromTheSlider)
         int high;
         Method method;
     } table[] = {
-        {32809, "CBlurDlg", 1, {1}, "ぼかし", kTwiceH, convolve(pyramidPart(1), 3, 64)},
-        {32809, "CBlurDlg", 1, {5}, "ぼかし", kTwiceH, convolve(pyramidPart(5), 11, 472)},
-        {32818, "CBlurDlg", 2, {1}, "シャープ", kTwiceH, convolve({-1, -1, -1, -1, 13, -1, -1, -1, -1}, 3, 5)},
-        {32818, "CBlurDlg", 2, {5}, "シャープ", kTwiceH, convolve({-1, -1, -1, -1, 9, -1, -1, -1, -1}, 3, 1)},
-        {33071, "CBlurDlg", 4, {7}, "ガウスぼかし", kW + 2 * kH, [](CFwImage& i) { i.GaussianBlur(7.0); }},
+        {32809, "CBlurDlg", 1, recordValues(BlurValues{1}), "ぼかし", kTwiceH, convolve(pyramidPart(1), 3, 64)},
+        {32809, "CBlurDlg", 1, recordValues(BlurValues{5}), "ぼかし", kTwiceH, convolve(pyramidPart(5), 11, 472)},
+        {32818, "CBlurDlg", 2, recordValues(BlurValues{1}), "シャープ", kTwiceH,
+         convolve({-1, -1, -1, -1, 13, -1, -1, -1, -1}, 3, 5)},
+        {32818, "CBlurDlg", 2, recordValues(BlurValues{5}), "シャープ", kTwiceH,
+         convolve({-1, -1, -1, -1, 9, -1, -1, -1, -1}, 3, 1)},
+        {33071, "CBlurDlg", 4, recordValues(BlurValues{7}), "ガウスぼかし", kW + 2 * kH,
+         [](CFwImage& i) { i.GaussianBlur(7.0); }},
         // 縦横四方 takes the corners, 斜め四方 the edge midpoints.
-        {32824, "CShakeDirectionDlg", 0, {0}, "ぶれ", kStagedH, convolve(cells11({{5, 0}, {5, 10}}), 11, 2)},
-        {32824, "CShakeDirectionDlg", 0, {3}, "ぶれ", kStagedH, convolve(cells11({{0, 10}, {10, 0}}), 11, 2)},
-        {32824, "CShakeDirectionDlg", 0, {4}, "ぶれ", kStagedH,
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{0}), "ぶれ", kStagedH,
+         convolve(cells11({{5, 0}, {5, 10}}), 11, 2)},
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{3}), "ぶれ", kStagedH,
+         convolve(cells11({{0, 10}, {10, 0}}), 11, 2)},
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{4}), "ぶれ", kStagedH,
          convolve(cells11({{0, 0}, {0, 10}, {10, 0}, {10, 10}}), 11, 4)},
-        {32824, "CShakeDirectionDlg", 0, {5}, "ぶれ", kStagedH,
+        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{5}), "ぶれ", kStagedH,
          convolve(cells11({{0, 5}, {5, 0}, {5, 10}, {10, 5}}), 11, 4)},
     };
     for (const auto& c : table)
@@ -154,7 +161,7 @@ TEST_F(KernelCommands, StrongBlurAndFlowPassOverTheOverPlaneAndReleaseIt)
 {
     const std::vector<short> pyramid = pyramidPart(5);
     for (int s : {1, 5}) {
-        runAndCheck(32822, "CBlurDlg", 3, {s}, "ぼかし強", (s + 2) * kH, [&](CFwImage& i) {
+        runAndCheck(32822, "CBlurDlg", 3, recordValues(BlurValues{s}), "ぼかし強", (s + 2) * kH, [&](CFwImage& i) {
             i.CopyDispToOver();
             for (int pass = 0; pass <= s; ++pass)
                 i.ConvolveOverInPlace(pyramid.data(), 11, 472);

@@ -4,6 +4,9 @@
 // Cancel changes nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "DialogRecord.h"
+#include "MosaicValues.h"
+
 #include <functional>
 
 using namespace effect_testing;
@@ -73,28 +76,40 @@ TEST_F(MosaicCommands, EachRowPassesItsDialogValuesToTheMethodItsRadioGroupPicks
         // No feed button: no method, the step is still recorded.
         {32858, "CTileMosaicDlg", {7, 5, 2, 60, 2, 2}, "板チョコ", kTwiceH, nullptr},
         // radius, light, shade (tenths), squareness, overlap
-        {32859, "CBeadsDlg", {4, 90, 255, 3, 0}, "ビーズ", kTwiceH, [](I& i) { i.Beads(4, 90.0, 25.5, 3); }},
-        {32859, "CBeadsDlg", {4, 90, 255, 3, 1}, "ビーズ", kTwiceH, [](I& i) { i.BeadsDouble(4, 90.0, 25.5, 3); }},
-        {32860, "CCircleMosaicDlg", {5, 20}, "円形", 3 * kH, [](I& i) { i.CircleMosaic(5, 20); }},
+        {32859, "CBeadsDlg", recordValues(BeadsValues{4, 90, 255, 3, 0}), "ビーズ", kTwiceH,
+         [](I& i) { i.Beads(4, 90.0, 25.5, 3); }},
+        {32859, "CBeadsDlg", recordValues(BeadsValues{4, 90, 255, 3, 1}), "ビーズ", kTwiceH,
+         [](I& i) { i.BeadsDouble(4, 90.0, 25.5, 3); }},
+        {32860, "CCircleMosaicDlg", recordValues(CircleMosaicValues{5, 20}), "円形", 3 * kH,
+         [](I& i) { i.CircleMosaic(5, 20); }},
         // width, length, light, shade (tenths), stagger, feed, roundness
-        {32861, "CCylinderDlg", {6, 5, 80, 45, 2, 0, 1}, "円筒", kTwiceH,
+        {32861, "CCylinderDlg", recordValues(CylinderValues{6, 5, 80, 45, 2, 0, 1}), "円筒", kTwiceH,
          [](I& i) { i.CylinderHorizontalFeed(6, 5, 80.0, 4.5, true, 2); }},
-        {32861, "CCylinderDlg", {6, 5, 80, 45, 3, 1, 0}, "円筒", kTwiceH,
+        {32861, "CCylinderDlg", recordValues(CylinderValues{6, 5, 80, 45, 3, 1, 0}), "円筒", kTwiceH,
          [](I& i) { i.CylinderVerticalFeed(6, 5, 80.0, 4.5, false, 3); }},
         // radius, light, shade (tenths), type
-        {32862, "CCrystalDlg", {4, 70, 30, 0}, "結晶", kTwiceH, [](I& i) { i.CrystalUp(4, 70.0, 3.0); }},
-        {32862, "CCrystalDlg", {4, 70, 30, 1}, "結晶", kTwiceH, [](I& i) { i.CrystalDown(4, 70.0, 3.0); }},
+        {32862, "CCrystalDlg", recordValues(CrystalValues{4, 70, 30, 0}), "結晶", kTwiceH,
+         [](I& i) { i.CrystalUp(4, 70.0, 3.0); }},
+        {32862, "CCrystalDlg", recordValues(CrystalValues{4, 70, 30, 1}), "結晶", kTwiceH,
+         [](I& i) { i.CrystalDown(4, 70.0, 3.0); }},
         // radius, light, shade, the radio index: type and shade factor
-        {32864, "CWeaveDlg", {4, 70, 255, 0}, "縦横組織", kTwiceH, [](I& i) { i.Weave(4, 70.0, 25.5, 5); }},
-        {32864, "CWeaveDlg", {4, 70, 255, 8}, "縦横組織", kTwiceH, [](I& i) { i.Weave(4, 70.0, 1.0, 1); }},
-        {32864, "CWeaveDlg", {4, 70, 100, 12}, "縦横組織", kTwiceH, nullptr},
+        {32864, "CWeaveDlg", recordValues(WeaveValues{4, 70, 255, 0}), "縦横組織", kTwiceH,
+         [](I& i) { i.Weave(4, 70.0, 25.5, 5); }},
+        {32864, "CWeaveDlg", recordValues(WeaveValues{4, 70, 255, 8}), "縦横組織", kTwiceH,
+         [](I& i) { i.Weave(4, 70.0, 1.0, 1); }},
+        {32864, "CWeaveDlg", recordValues(WeaveValues{4, 70, 100, 12}), "縦横組織", kTwiceH, nullptr},
         // width, length, shape
-        {32867, "CGlassDlg", {5, 4, 0}, "ガラス効果", kTwiceH, [](I& i) { i.GlassTriangles(5, 4); }},
-        {32867, "CGlassDlg", {5, 4, 1}, "ガラス効果", kTwiceH, [](I& i) { i.GlassDiamonds(5, 4); }},
-        {32867, "CGlassDlg", {5, 4, 2}, "ガラス効果", kTwiceH, [](I& i) { i.GlassHexagons(5, 4); }},
+        {32867, "CGlassDlg", recordValues(GlassValues{5, 4, 0}), "ガラス効果", kTwiceH,
+         [](I& i) { i.GlassTriangles(5, 4); }},
+        {32867, "CGlassDlg", recordValues(GlassValues{5, 4, 1}), "ガラス効果", kTwiceH,
+         [](I& i) { i.GlassDiamonds(5, 4); }},
+        {32867, "CGlassDlg", recordValues(GlassValues{5, 4, 2}), "ガラス効果", kTwiceH,
+         [](I& i) { i.GlassHexagons(5, 4); }},
         // width, length (quarters of the block), centre x, centre y
-        {32872, "CPyramidDlg", {10, 12, 20, 20}, "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(40, 48, 20, 20); }},
-        {32872, "CPyramidDlg", {2, 3, 5, 8}, "四角錘", kTwiceH, [](I& i) { i.SquarePyramid(8, 12, 5, 8); }},
+        {32872, "CPyramidDlg", recordValues(PyramidValues{10, 12, 20, 20}), "四角錘", kTwiceH,
+         [](I& i) { i.SquarePyramid(40, 48, 20, 20); }},
+        {32872, "CPyramidDlg", recordValues(PyramidValues{2, 3, 5, 8}), "四角錘", kTwiceH,
+         [](I& i) { i.SquarePyramid(8, 12, 5, 8); }},
     };
     for (const auto& c : table)
         runAndCheck(c.id, c.dialog, c.values, c.name, c.high, c.method);
@@ -107,7 +122,7 @@ TEST_F(MosaicCommands, WeaveShadeFactorsAreTenthsExceptForTheKnits)
     for (int index = 0; index < 12; ++index) {
         const double shade = (index == 8 || index == 9) ? 40 * 0.00392156862745098 : 4.0;
         const int type = types[index];
-        runAndCheck(32864, "CWeaveDlg", {3, 50, 40, index}, "縦横組織", kTwiceH,
+        runAndCheck(32864, "CWeaveDlg", recordValues(WeaveValues{3, 50, 40, index}), "縦横組織", kTwiceH,
                     [=](CFwImage& i) { i.Weave(3, 50.0, shade, type); });
     }
 }

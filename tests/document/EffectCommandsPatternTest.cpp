@@ -5,6 +5,10 @@
 // and a missing picture change nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "DialogRecord.h"
+#include "LightValues.h"
+#include "PatternValues.h"
+
 #include <functional>
 
 using namespace effect_testing;
@@ -100,45 +104,51 @@ TEST_F(PatternCommands, PatternBlindsAndButtonRowsPassTheirDialogValuesInTheRigh
 {
     // The pattern colour the dialog opens with when it hands back none.
     profile.writeInt("color", "CircleNew", 0x405060);
+    const std::vector<int> patterns = recordValues(PatternCellValues{.red = 0x11,
+                                                                     .green = 0x22,
+                                                                     .blue = 0x33,
+                                                                     .spacing = 9,
+                                                                     .radius = 7,
+                                                                     .brightness = 40,
+                                                                     .shading = 3,
+                                                                     .light = 4,
+                                                                     .colour = 0x332211});
     const Case table[] = {
-        // red, green, blue, spacing, radius, brightness, shading, light, colour
-        {32960, "CPatternDlg", 0, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "円板", kTwiceH,
+        {32960, "CPatternDlg", 0, patterns, "円板", kTwiceH,
          [](I& i) { i.Discs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
-        {32961, "CPatternDlg", 1, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "球", kTwiceH,
+        {32961, "CPatternDlg", 1, patterns, "球", kTwiceH,
          [](I& i) { i.Spheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
-        {32963, "CPatternDlg", 2, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの球", kTwiceH,
+        {32963, "CPatternDlg", 2, patterns, "柄入りの球", kTwiceH,
          [](I& i) { i.PatternedSpheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
-        {32962, "CPatternDlg", 3, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "丸く盛上げる", kTwiceH,
+        {32962, "CPatternDlg", 3, patterns, "丸く盛上げる", kTwiceH,
          [](I& i) { i.RaisedDiscs(9, 3, 40, 7.0 / 9); }},
-        {32964, "CPatternDlg", 4, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの円板", kTwiceH,
+        {32964, "CPatternDlg", 4, patterns, "柄入りの円板", kTwiceH,
          [](I& i) { i.PatternedDiscs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
         // The honeycombs: the radius as the cell size, ratio 1.1, light 0,
         // whatever the hidden spacing and light sliders hold.
-        {32965, "CPatternDlg", 5, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "蜂の巣", kTwiceH,
+        {32965, "CPatternDlg", 5, patterns, "蜂の巣", kTwiceH,
          [](I& i) { i.Spheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
-        {32966, "CPatternDlg", 6, {0x11, 0x22, 0x33, 9, 7, 40, 3, 4, 0x332211}, "柄入りの蜂の巣", kTwiceH,
+        {32966, "CPatternDlg", 6, patterns, "柄入りの蜂の巣", kTwiceH,
          [](I& i) { i.PatternedSpheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
         // Nothing handed back: the opening positions and the profile colour.
         {32960, "CPatternDlg", 0, {}, "円板", kTwiceH, [](I& i) { i.Discs(20, 0.8, 0x60, 0x50, 0x40); }},
         {32961, "CPatternDlg", 1, {}, "球", kTwiceH, [](I& i) { i.Spheres(20, 5, 50, 0.8, 0x60, 0x50, 0x40, 0); }},
 
-        // width, light and dark 1, light and dark 2 (tenths)
-        {32930, "CBlindsDlg", 1, {12, -255, 70}, "ブラインド（縦方向）", kTwiceH,
+        {32930, "CBlindsDlg", 1, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦方向）", kTwiceH,
          [](I& i) { i.BlindsVertical(12, -25.5); }},
-        {32931, "CBlindsDlg", 0, {12, -255, 70}, "ブラインド（横方向）", kTwiceH,
+        {32931, "CBlindsDlg", 0, recordValues(BlindsValues{12, -255, 70}), "ブラインド（横方向）", kTwiceH,
          [](I& i) { i.BlindsHorizontal(12, -25.5); }},
-        {32932, "CBlindsDlg", 2, {12, -255, 70}, "ブラインド（左斜め)", kTwiceH,
+        {32932, "CBlindsDlg", 2, recordValues(BlindsValues{12, -255, 70}), "ブラインド（左斜め)", kTwiceH,
          [](I& i) { i.BlindsLeftDiagonal(12, -25.5); }},
-        {32933, "CBlindsDlg", 3, {12, -255, 70}, "ブラインド（右斜め)", kTwiceH,
+        {32933, "CBlindsDlg", 3, recordValues(BlindsValues{12, -255, 70}), "ブラインド（右斜め)", kTwiceH,
          [](I& i) { i.BlindsRightDiagonal(12, -25.5); }},
-        {32937, "CBlindsDlg", 4, {12, -255, 70}, "ブラインド（縦横）", kTwiceH,
+        {32937, "CBlindsDlg", 4, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦横）", kTwiceH,
          [](I& i) { i.BlindsGrid(12, -25.5, 7.0); }},
-        {32938, "CBlindsDlg", 5, {12, 0, 70}, "ブラインド（両斜め）", kTwiceH,
+        {32938, "CBlindsDlg", 5, recordValues(BlindsValues{12, 0, 70}), "ブラインド（両斜め）", kTwiceH,
          [](I& i) { i.BlindsBothDiagonals(12, 0.0, 7.0); }},
         {32937, "CBlindsDlg", 4, {}, "ブラインド（縦横）", kTwiceH, [](I& i) { i.BlindsGrid(30, 3.0, 3.0); }},
 
-        // edge height, left and right, top and bottom
-        {32934, "CButtonReliefDlg", 0, {5, -40, 90}, "ボタン", kTwiceH, [](I& i) { i.Button(5, -40, 90); }},
+        {32934, "CButtonReliefDlg", 0, recordValues(ButtonReliefValues{5, -40, 90}), "ボタン", kTwiceH, [](I& i) { i.Button(5, -40, 90); }},
         // The height opens at a twentieth of the shorter side.
         {32934, "CButtonReliefDlg", 0, {}, "ボタン", kTwiceH, [](I& i) { i.Button(kH / 20, 128, 128); }},
     };
@@ -171,9 +181,9 @@ TEST_F(PatternCommands, PolygonRowsPassTheFinenessAndSideAndCountTheRandomCells)
         {32941, "CRandomPolygonDlg", 1, answer(1), "ランダムな四角形", kH, [](I& i) { i.RandomRectangles(1, 0); }},
         {32940, "CRandomPolygonDlg", 0, answer(0), "ランダムな三角形", kH, [](I& i) { i.RandomTriangles(0, 0); }},
 
-        {32957, "CPolygonMosaicDlg", 0, {7}, "正三角形", kTwiceH, [](I& i) { i.TriangleMosaic(7); }},
-        {32958, "CPolygonMosaicDlg", 1, {7}, "ひし形", kTwiceH, [](I& i) { i.DiamondMosaic(7); }},
-        {32959, "CPolygonMosaicDlg", 2, {7}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(7); }},
+        {32957, "CPolygonMosaicDlg", 0, recordValues(PolygonMosaicValues{7}), "正三角形", kTwiceH, [](I& i) { i.TriangleMosaic(7); }},
+        {32958, "CPolygonMosaicDlg", 1, recordValues(PolygonMosaicValues{7}), "ひし形", kTwiceH, [](I& i) { i.DiamondMosaic(7); }},
+        {32959, "CPolygonMosaicDlg", 2, recordValues(PolygonMosaicValues{7}), "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(7); }},
         {32959, "CPolygonMosaicDlg", 2, {}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(20); }},
     };
     for (const Case& c : table) {
@@ -227,15 +237,15 @@ TEST_F(PatternCommands, LightRowsPassRadiusAnglesInRadiansAndTheThresholdByte)
 {
     const Case table[] = {
         // radius, angle(s) in degrees, threshold
-        {32868, "CLineLightDlg", 0, {3, -90, 200}, "光の拡散（ライン）", kTwiceH,
+        {32868, "CLineLightDlg", 0, recordValues(LineLightValues{3, -90, 200}), "光の拡散（ライン）", kTwiceH,
          [](I& i) { i.LightLine(3, radians(-90), 200); }},
-        {32869, "CCrossLightDlg", 0, {3, 30, -60, 200}, "光の拡散（クロス）", kTwiceH,
+        {32869, "CCrossLightDlg", 0, recordValues(CrossLightValues{3, 30, -60, 200}), "光の拡散（クロス）", kTwiceH,
          [](I& i) { i.LightCross(3, radians(30), radians(-60), 200); }},
-        {32870, "CSnowLightDlg", 0, {3, -20, 40, 80, 200}, "光の拡散（スノー）", kTwiceH,
+        {32870, "CSnowLightDlg", 0, recordValues(SnowLightValues{3, -20, 40, 80, 200}), "光の拡散（スノー）", kTwiceH,
          [](I& i) { i.LightSnow(3, radians(-20), radians(40), radians(80), 200); }},
-        {32871, "CCloudDlg", 0, {3, 200}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 200); }},
+        {32871, "CCloudDlg", 0, recordValues(CloudLightValues{3, 200}), "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 200); }},
         // Only the threshold's low byte is passed.
-        {32871, "CCloudDlg", 0, {3, 256 + 180}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 180); }},
+        {32871, "CCloudDlg", 0, recordValues(CloudLightValues{3, 256 + 180}), "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 180); }},
         // Nothing handed back: the opening positions.
         {32868, "CLineLightDlg", 0, {}, "光の拡散（ライン）", kTwiceH, [](I& i) { i.LightLine(20, 0.0, 255); }},
         {32869, "CCrossLightDlg", 0, {}, "光の拡散（クロス）", kTwiceH,

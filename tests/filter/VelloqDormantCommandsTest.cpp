@@ -4,6 +4,9 @@
 // commands lay another step inside or around the fitted mask.
 #include "EffectRunnerTestSupport.h"
 
+#include "DialogRecord.h"
+#include "MosaicValues.h"
+
 #include "VelloqEffectCommands.h"
 #include "effects/Kernels.h"
 
@@ -92,11 +95,13 @@ TEST_F(VelloqDormantCommands, EachRowHandsItsDialogValuesToItsMethods)
         Method method;
     } table[] = {
         // CWeaveDlg: radius, light, shade, radio index.
-        {32863, "CWeaveDlg", 1, {3, 50, 255, 8}, "斜め組織", 2 * kH, [](I& i) { i.WeaveDiagonal(3, 50.0, 1.0, 1); }},
-        {32863, "CWeaveDlg", 1, {4, 70, 100, 0}, "斜め組織", 2 * kH, [](I& i) { i.WeaveDiagonal(4, 70.0, 10.0, 5); }},
-        {32863, "CWeaveDlg", 1, {4, 70, 40, 9}, "斜め組織", 2 * kH,
+        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{3, 50, 255, 8}), "斜め組織", 2 * kH,
+         [](I& i) { i.WeaveDiagonal(3, 50.0, 1.0, 1); }},
+        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 100, 0}), "斜め組織", 2 * kH,
+         [](I& i) { i.WeaveDiagonal(4, 70.0, 10.0, 5); }},
+        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 40, 9}), "斜め組織", 2 * kH,
          [](I& i) { i.WeaveDiagonal(4, 70.0, 40 * 0.00392156862745098, 6); }},
-        {32863, "CWeaveDlg", 1, {4, 70, 100, 12}, "斜め組織", 2 * kH, nullptr},
+        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 100, 12}), "斜め組織", 2 * kH, nullptr},
         // CGyotakuSettingsDialog: m_nSlider1, m_nSlider2 (the one shown).
         {33090, "CGyotakuSettingsDialog", 7, {0, 2}, "砂で描いたイラスト", 2 * kH, [](I& i) { i.SandPainting(50); }},
         {33091, "CGyotakuSettingsDialog", 6, {0, 3}, "淡い色で描いたイラスト", 3 * kH,

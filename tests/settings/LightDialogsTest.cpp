@@ -9,6 +9,7 @@
 #include "CLightSourceDlg.h"
 #include "CPileDlg.h"
 #include "CRollDlg.h"
+#include "DialogRecord.h"
 #include "EffectRunnerTestSupport.h"
 #include "Fakes.h"
 #include "EffectCommandsFrame.h"
@@ -283,15 +284,16 @@ TEST_F(LightDialog, LightDiffusionPreviewsOnlyWhileTickedAndOkHandsBackTheSlider
         EXPECT_EQ(shown(dlg).bgr, area.bgr);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{12, 30, 240}));
+    EXPECT_EQ(readRecord<LineLightValues>(values), (LineLightValues{12, 30, 240}));
 
+    // The sliders from 1066 down the dialog.
     const struct {
         const char* className;
         std::vector<int> positions, want;
     } cases[] = {
-        {"CCloudDlg", {7, 200}, {7, 200}},
-        {"CCrossLightDlg", {3, 10, -20, 99}, {3, 10, -20, 99}},
-        {"CSnowLightDlg", {150, -90, 0, 90, 0}, {150, -90, 0, 90, 0}},
+        {"CCloudDlg", {7, 200}, recordValues(CloudLightValues{7, 200})},
+        {"CCrossLightDlg", {3, 10, -20, 99}, recordValues(CrossLightValues{3, 10, -20, 99})},
+        {"CSnowLightDlg", {150, -90, 0, 90, 0}, recordValues(SnowLightValues{150, -90, 0, 90, 0})},
     };
     static const char* const sliders[] = {"1066", "1067", "1068", "1069", "1070"};
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "CFwImage.h"
 #include "CPatternDlg.h"
 #include "CPyramidDlg.h"
+#include "DialogRecord.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
 #include "SettingsDialogs.h"
@@ -210,7 +211,8 @@ TEST_F(PatternDialog, SpacingBoundsTheRadiusAndTheLightShowsItsDirection)
         EXPECT_EQ(shownArea(dlg, *doc.m_pImage).bgr, want.bgr);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{0, 0, 0, 50, 30, 20, 2, 4, 0}));
+    EXPECT_EQ(readRecord<PatternCellValues>(values),
+              (PatternCellValues{.spacing = 50, .radius = 30, .brightness = 20, .shading = 2, .light = 4}));
 }
 
 TEST_F(PatternDialog, ColourComesFromTheProfileAndIsStoredWhenPicked)
@@ -236,8 +238,9 @@ TEST_F(PatternDialog, ColourComesFromTheProfileAndIsStoredWhenPicked)
         clickOk(d);
     }));
     EXPECT_EQ(profile.getInt("color", "CircleNew", -1), 0x123456);
-    EXPECT_EQ(std::vector<int>(values.values.begin(), values.values.begin() + 3), (std::vector<int>{0x56, 0x34, 0x12}));
-    EXPECT_EQ(values.values.back(), 0x123456);
+    const PatternCellValues picked = readRecord<PatternCellValues>(values);
+    EXPECT_EQ((std::vector<int>{picked.red, picked.green, picked.blue}), (std::vector<int>{0x56, 0x34, 0x12}));
+    EXPECT_EQ(picked.colour, 0x123456);
 
     // A colour dialog cancelled changes nothing; one picked stays in the
     // profile although the settings dialog is cancelled.
@@ -262,28 +265,27 @@ TEST(BlindsPreview, EachModeIsItsEffectOnTheArea)
 {
     const auto picture = noisy(53, 41);
     const PreviewPixels area = onScreen(*picture);
-    const struct {
-        int P;
-        double s1, s2;
-    } cases[] = {{30, 3.0, 3.0}, {11, -2.5, 1.7}, {10, 25.5, -25.5}, {150, 0.1, 0.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.P);
+    const BlindsValues cases[] = {{30, 30, 30}, {11, -25, 17}, {10, 255, -255}, {150, 1, 0}};
+    for (const BlindsValues& c : cases) {
+        SCOPED_TRACE(c.stripeWidth);
+        const int P = c.stripeWidth;
+        const double s1 = c.shade1(), s2 = c.shade2();
         const std::function<void(CFwImage&)> effects[] = {
-            [&](CFwImage& i) { i.BlindsHorizontal(c.P, c.s1); },
-            [&](CFwImage& i) { i.BlindsVertical(c.P, c.s1); },
-            [&](CFwImage& i) { i.BlindsLeftDiagonal(c.P, c.s1); },
-            [&](CFwImage& i) { i.BlindsRightDiagonal(c.P, c.s1); },
-            [&](CFwImage& i) { i.BlindsGrid(c.P, c.s1, c.s2); },
-            [&](CFwImage& i) { i.BlindsBothDiagonals(c.P, c.s1, c.s2); },
+            [&](CFwImage& i) { i.BlindsHorizontal(P, s1); },
+            [&](CFwImage& i) { i.BlindsVertical(P, s1); },
+            [&](CFwImage& i) { i.BlindsLeftDiagonal(P, s1); },
+            [&](CFwImage& i) { i.BlindsRightDiagonal(P, s1); },
+            [&](CFwImage& i) { i.BlindsGrid(P, s1, s2); },
+            [&](CFwImage& i) { i.BlindsBothDiagonals(P, s1, s2); },
         };
         for (int mode = 0; mode < 6; ++mode) {
             PreviewPixels got;
-            ASSERT_TRUE(CBlindsDlg::PreviewBlinds(mode, area, got, c.P, c.s1, c.s2)) << mode;
+            ASSERT_TRUE(CBlindsDlg::PreviewBlinds(mode, area, got, c)) << mode;
             EXPECT_EQ(got.bgr, fullSize(*picture, effects[mode]).bgr) << mode;
         }
     }
     PreviewPixels untouched;
-    EXPECT_FALSE(CBlindsDlg::PreviewBlinds(6, area, untouched, 30, 3.0, 3.0));
+    EXPECT_FALSE(CBlindsDlg::PreviewBlinds(6, area, untouched, BlindsValues{}));
 }
 
 TEST(BlindsPreview, StripesRampFromTheTopAndClampAfterEachPass)
@@ -291,17 +293,17 @@ TEST(BlindsPreview, StripesRampFromTheTopAndClampAfterEachPass)
     // Width 30, strength 3.0: a stripe starts 45 below the picture at its
     // first row and ends 42 above it at its 30th.
     PreviewPixels got;
-    CBlindsDlg::PreviewBlinds(0, flat(4, 61, 100), got, 30, 3.0, 0.0);
+    CBlindsDlg::PreviewBlinds(0, flat(4, 61, 100), got, {30, 30, 0});
     EXPECT_EQ(at(got, 0, 0), 55);
     EXPECT_EQ(at(got, 0, 29), 142);
     EXPECT_EQ(at(got, 0, 30), 55);
     // The left diagonal counts rows from the bottom of the area.
-    CBlindsDlg::PreviewBlinds(2, flat(4, 61, 100), got, 30, 3.0, 0.0);
+    CBlindsDlg::PreviewBlinds(2, flat(4, 61, 100), got, {30, 30, 0});
     EXPECT_EQ(at(got, 0, 60), 55);
     EXPECT_EQ(at(got, 1, 60), 58);
     EXPECT_EQ(at(got, 0, 59), 58);
     // 240 + 40 is clamped to 255 before the second pass takes 40 away.
-    CBlindsDlg::PreviewBlinds(4, flat(10, 1, 240), got, 10, 10.0, 8.0);
+    CBlindsDlg::PreviewBlinds(4, flat(10, 1, 240), got, {10, 100, 80});
     EXPECT_EQ(at(got, 9, 0), 215);
 }
 
@@ -331,11 +333,11 @@ TEST_F(PatternDialog, BlindsModesSetCaptionLabelsAndTheSecondRow)
             auto& dlg = static_cast<CBlindsDlg&>(d);
             slide(d, {{"1066", 17}, {"1067", -40}, {"1068", 90}});
             PreviewPixels want;
-            CBlindsDlg::PreviewBlinds(c.mode, bottomLeftArea(dlg, *doc.m_pImage), want, 17, -40 * 0.1, 90 * 0.1);
+            CBlindsDlg::PreviewBlinds(c.mode, bottomLeftArea(dlg, *doc.m_pImage), want, {17, -40, 90});
             EXPECT_EQ(shownArea(dlg, *doc.m_pImage).bgr, want.bgr);
             clickOk(d);
         }));
-        EXPECT_EQ(values.values, (std::vector<int>{17, -40, 90}));
+        EXPECT_EQ(readRecord<BlindsValues>(values), (BlindsValues{17, -40, 90}));
     }
     DialogValues values;
     EXPECT_FALSE(runDialog("CBlindsDlg", values, [](QDialog& d) { child<QPushButton>(d, "2")->click(); }));
@@ -348,16 +350,17 @@ TEST(ButtonPreview, IsTheEffectOnTheThumbnail)
 {
     const auto picture = noisy(37, 29);
     const PreviewPixels area = onScreen(*picture);
-    for (const auto& [e, lr, tb] : {std::tuple{0, 128, 128}, std::tuple{1, 60, -70}, std::tuple{5, 128, 128},
-                                    std::tuple{9, -255, 255}, std::tuple{14, 0, 0}}) {
-        SCOPED_TRACE(e);
+    for (const ButtonReliefValues& b : {ButtonReliefValues{0, 128, 128}, ButtonReliefValues{1, 60, -70},
+                                        ButtonReliefValues{5, 128, 128}, ButtonReliefValues{9, -255, 255},
+                                        ButtonReliefValues{14, 0, 0}}) {
+        SCOPED_TRACE(b.edge);
         PreviewPixels got;
-        CButtonReliefDlg::PreviewButton(area, got, e, lr, tb);
-        EXPECT_EQ(got.bgr, fullSize(*picture, [&](CFwImage& i) { i.Button(e, lr, tb); }).bgr);
+        CButtonReliefDlg::PreviewButton(area, got, b);
+        EXPECT_EQ(got.bgr, fullSize(*picture, [&](CFwImage& i) { i.Button(b.edge, b.leftRight, b.topBottom); }).bgr);
     }
     // Edge 1: the left column and the bottom row only, the corner lit.
     PreviewPixels got;
-    CButtonReliefDlg::PreviewButton(flat(5, 4, 100), got, 1, 20, 30);
+    CButtonReliefDlg::PreviewButton(flat(5, 4, 100), got, {1, 20, 30});
     EXPECT_EQ(at(got, 0, 3), 120);
     EXPECT_EQ(at(got, 2, 3), 70);
     EXPECT_EQ(at(got, 0, 1), 120);
@@ -389,11 +392,11 @@ TEST_F(PatternDialog, ButtonOverviewTakesThePicturesShapeAndShowsTheScaledEdge)
             const int tw = static_cast<int>(w * static_cast<double>(dlg.overviewScale()));
             const int th = static_cast<int>(h * static_cast<double>(dlg.overviewScale()));
             PreviewPixels want;
-            CButtonReliefDlg::PreviewButton(previewPixelsFrom(plain.copy(0, 0, tw, th)), want, e, 90, -50);
+            CButtonReliefDlg::PreviewButton(previewPixelsFrom(plain.copy(0, 0, tw, th)), want, {e, 90, -50});
             EXPECT_EQ(previewPixelsFrom(dlg.overviewStatic()->grab().toImage().copy(0, 0, tw, th)).bgr, want.bgr);
             clickOk(d);
         }));
-        EXPECT_EQ(values.values, (std::vector<int>{std::min(w, h) / 4, 90, -50}));
+        EXPECT_EQ(readRecord<ButtonReliefValues>(values), (ButtonReliefValues{std::min(w, h) / 4, 90, -50}));
     }
 }
 
@@ -449,7 +452,7 @@ TEST_F(PatternDialog, PyramidApexFollowsTheBlockSizeAndOkHandsBackTheSliders)
         EXPECT_TRUE(slider(d, "1066")->isEnabled());
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{5, 12, 15, 35}));
+    EXPECT_EQ(readRecord<PyramidValues>(values), (PyramidValues{5, 12, 15, 35}));
 }
 
 // ---- Circle mosaic dialog ------------------------------------------------------------------------
@@ -505,7 +508,7 @@ TEST_F(PatternDialog, CircleMosaicStartsAtRadiusTenAndHandsBackBothSliders)
         EXPECT_EQ(shownArea(dlg, *doc.m_pImage).bgr, want.bgr);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{7, 12}));
+    EXPECT_EQ(readRecord<CircleMosaicValues>(values), (CircleMosaicValues{7, 12}));
 }
 
 // ---- Commands ------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "CRandomPolygonDlg.h"
 #include "CWashiDlg.h"
 #include "CWeaveDlg.h"
+#include "DialogRecord.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
 #include "SettingsDialogs.h"
@@ -464,32 +465,31 @@ TEST_F(TextureCommandsThroughTheDialogs, RandomTrianglesRunWithTheChosenFineness
 
 TEST(PolygonMosaicPreview, LatticeFromTheAreasTopLeftCorner)
 {
-    using Preview = void (*)(const PreviewPixels&, PreviewPixels&, int);
-    const struct {
-        Preview preview;
-        void (CFwImage::*method)(int);
-    } shapes[] = {{CPolygonMosaicDlg::PreviewTriangleMosaic, &CFwImage::TriangleMosaic},
-                  {CPolygonMosaicDlg::PreviewDiamondMosaic, &CFwImage::DiamondMosaic},
-                  {CPolygonMosaicDlg::PreviewHexagonMosaic, &CFwImage::HexagonMosaic}};
+    // By mode.
+    void (CFwImage::*const methods[])(int) = {&CFwImage::TriangleMosaic, &CFwImage::DiamondMosaic,
+                                              &CFwImage::HexagonMosaic};
     const auto picture = noisy(41, 33);
     const PreviewPixels src = onScreen(*picture);
-    for (const auto& shape : shapes)
+    for (int mode = 0; mode < 3; ++mode)
         for (const int side : {5, 12}) {
-            SCOPED_TRACE(side);
+            SCOPED_TRACE(testing::Message() << mode << " " << side);
             PreviewPixels got;
-            shape.preview(src, got, side);
+            ASSERT_TRUE(CPolygonMosaicDlg::PreviewPolygonMosaic(mode, src, got, {side}));
             const auto turned = pictureOf(upsideDown(src));
-            EXPECT_EQ(got.bgr, upsideDown(fullSize(*turned, [&](CFwImage& i) { (i.*shape.method)(side); })).bgr);
+            const auto method = methods[mode];
+            EXPECT_EQ(got.bgr, upsideDown(fullSize(*turned, [&](CFwImage& i) { (i.*method)(side); })).bgr);
             const PreviewPixels grey = greyPixels(41, 33, [](int, int) { return 77; });
-            shape.preview(grey, got, side);
+            CPolygonMosaicDlg::PreviewPolygonMosaic(mode, grey, got, {side});
             EXPECT_EQ(got.bgr, grey.bgr);
         }
+    PreviewPixels untouched;
+    EXPECT_FALSE(CPolygonMosaicDlg::PreviewPolygonMosaic(3, src, untouched, {}));
     // Hexagons of side 20 on an area 100 wide leave the strip right of the
     // last odd-row hexagons (right corner at x = 100, y = 15) unprocessed.
     const auto wide = noisy(100, 60);
     const PreviewPixels raw = onScreen(*wide);
     PreviewPixels hexagons;
-    CPolygonMosaicDlg::PreviewHexagonMosaic(raw, hexagons, 20);
+    CPolygonMosaicDlg::PreviewPolygonMosaic(2, raw, hexagons, {20});
     for (const auto& [x, y] : {std::pair{99, 0}, std::pair{95, 5}, std::pair{98, 30}})
         EXPECT_TRUE(std::equal(hexagons.row(y) + 3 * x, hexagons.row(y) + 3 * x + 3, raw.row(y) + 3 * x)) << x << "," << y;
     EXPECT_FALSE(std::equal(hexagons.row(15) + 3 * 95, hexagons.row(15) + 3 * 96, raw.row(15) + 3 * 95));
@@ -510,16 +510,12 @@ TEST_F(TextureDialog, PolygonMosaicCaptionPerModeAndOkHandsBackTheSide)
             dlg.m_sliderSide->setValue(9);
             const PreviewPixels raw = bottomLeftArea(dlg, *doc.m_pImage);
             PreviewPixels want = raw;
-            if (mode == 0)
-                CPolygonMosaicDlg::PreviewTriangleMosaic(raw, want, 9);
-            else if (mode == 1)
-                CPolygonMosaicDlg::PreviewDiamondMosaic(raw, want, 9);
-            else if (mode == 2)
-                CPolygonMosaicDlg::PreviewHexagonMosaic(raw, want, 9);
+            if (mode <= 2)
+                CPolygonMosaicDlg::PreviewPolygonMosaic(mode, raw, want, {9});
             EXPECT_EQ(shown(dlg).bgr, want.bgr);
             clickOk(d);
         }));
-        EXPECT_EQ(values.values, std::vector<int>{9});
+        EXPECT_EQ(readRecord<PolygonMosaicValues>(values), PolygonMosaicValues{9});
     }
 }
 

@@ -1,16 +1,21 @@
 // The effect commands on Velloq's real frame: reachable by id, greyed by the
 // shared update handler, recorded into the list box, and the view's side of
-// the quarter turns and of the switch to actual size.
+// the quarter turns and of the switch to actual size; every program's rows
+// against the settings-dialog registry.
 #include "CMainFrame.h"
 #include "CommandTable.h"
+#include "CutoutProgram.h"
+#include "EffectCommandsFrame.h"
 #include "EffectRunner.h"
 #include "FilterProgram.h"
+#include "LayoutProgram.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
 
 #include <QListWidget>
 
 #include <cstdlib>
+#include <stdexcept>
 
 using namespace views_testing;
 
@@ -97,4 +102,55 @@ TEST_F(EffectFrame, QuarterTurnRefitsAndActualSizeLeavesAReducedFit)
     // At actual size nothing happens.
     doc->SwitchToActualSize();
     EXPECT_EQ(fakes.sink.messages.size(), 1u);
+}
+
+TEST_F(EffectFrame, EveryProgramsRowsNameRegisteredDialogsAndAnUnregisteredOneFailsLoudly)
+{
+    // Each program's own frame registers the last of its dialogs.
+    frame.reset();
+    static const CutoutProgram scalmark;
+    static const LayoutProgram plakett;
+    static const FilterProgram velloq;
+    for (const ProgramTraits* program : std::initializer_list<const ProgramTraits*>{&scalmark, &plakett, &velloq}) {
+        SCOPED_TRACE(program->applicationName().toStdString());
+        program->install();
+        const std::unique_ptr<CMainFrame> programFrame = program->createFrame();
+        ASSERT_TRUE(programFrame);
+        EXPECT_EQ(unregisteredSettingsDialogs(), std::vector<std::string>{});
+        EXPECT_NO_THROW(requireRegisteredSettingsDialogs());
+    }
+
+    // A row that names a dialog nobody registered stops the start, and run
+    // anyway it throws before anything changes instead of passing as Cancel.
+    class Misspelt final : public EffectProgram {
+    public:
+        Misspelt()
+        {
+            rows_ = EffectProgram().commands();
+            for (EffectCommand& row : rows_)
+                if (row.id == 32930)
+                    row.dialog = {"CNoSuchDlg", 1};
+        }
+        const std::vector<EffectCommand>& commands() const override { return rows_; }
+
+    private:
+        std::vector<EffectCommand> rows_;
+    };
+    const Misspelt misspelt;
+    setEffectProgram(&misspelt);
+    EXPECT_EQ(unregisteredSettingsDialogs(), std::vector<std::string>{"CNoSuchDlg"});
+    EXPECT_THROW(requireRegisteredSettingsDialogs(), std::logic_error);
+
+    frame = velloq.createFrame();
+    ASSERT_TRUE(frame);
+    doc->m_pImage = makePicture(40, 20);
+    const auto shown = [this] {
+        const Plane& disp = doc->m_pImage->dispPixels;
+        return std::vector<BYTE>(disp.data(), disp.data() + disp.stride() * 20);
+    };
+    const std::vector<BYTE> before = shown();
+    EXPECT_THROW(runEffectCommand(*doc, 32930), std::logic_error);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(frame->GetListItemCount(), 0);
+    EXPECT_TRUE(frame->isEnabled());
 }
