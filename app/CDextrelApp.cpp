@@ -9,6 +9,7 @@
 #include "DocumentTitle.h"
 #include "IniProfile.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "PictureLibraries.h"
 #include "ProgramStarter.h"
@@ -102,12 +103,12 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     m_strStartDir = platform::programFolder();
 
     profile_ = std::make_unique<platform::IniProfile>(
-        platform::IniProfile::pathFor(traits_.string(61460), traits_.applicationName()));
+        platform::IniProfile::pathFor(traits_.string(IDS_COMPANY_NAME), traits_.applicationName()));
     platform::setProfile(profile_.get());
     recent_.load(*profile_);
     previewPages_ = profile_->getInt("Settings", "PreviewPages", 0);
 
-    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
+    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(IDR_MAINFRAME));
     platform::registerDocumentType({fields.regFileTypeId, fields.regFileTypeName, fields.filterExt,
                                     traits_.executableName(),
                                     QCoreApplication::applicationFilePath(),
@@ -125,7 +126,7 @@ bool CDextrelApp::InitInstance(const QStringList& arguments)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
-    frame_->commands().setHandler(57664, [this] { OnAppAbout(); });
+    frame_->commands().setHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     registerFileCommands();
     registerRecentFileCommands();
     if (arguments.isEmpty()) {
@@ -153,7 +154,7 @@ bool CDextrelApp::createDocumentAndFrame()
     try {
         doc_ = traits_.createDocument();
     } catch (const std::exception&) {
-        platform::messageSink().message(traits_.string(61700).toStdString());
+        platform::messageSink().message(traits_.string(AFX_IDP_FAILED_TO_CREATE_DOC).toStdString());
         return false;
     }
     frame_ = traits_.createFrame();
@@ -206,11 +207,11 @@ void CDextrelApp::registerFileCommands()
         QKeySequence keys;
         std::function<void()> handler;
     } entries[] = {
-        {57600, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { OnFileNew(); }},
-        {57601, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OnFileOpen(); }},
-        {57603, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { OnFileSave(); }},
-        {57604, QKeySequence(), [this] { OnFileSaveAs(); }},
-        {57606, QKeySequence(), [this] { OnFilePrintSetup(); }},
+        {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { OnFileNew(); }},
+        {ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OnFileOpen(); }},
+        {ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { OnFileSave(); }},
+        {ID_FILE_SAVE_AS, QKeySequence(), [this] { OnFileSaveAs(); }},
+        {ID_FILE_PRINT_SETUP, QKeySequence(), [this] { OnFilePrintSetup(); }},
     };
     for (const auto& e : entries) {
         QAction* action = commands.add(e.id);
@@ -256,7 +257,7 @@ void CDextrelApp::OnFilePrintSetup()
 
 QString CDextrelApp::documentFilter() const
 {
-    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
+    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(IDR_MAINFRAME));
     return fields.filterName + QStringLiteral("|*") + fields.filterExt + QStringLiteral("|すべてのファイル (*)|*||");
 }
 
@@ -277,7 +278,7 @@ bool CDextrelApp::OnFileSaveAs()
 {
     if (!traits_.documentVariant().hasDocumentFormat())
         return false;
-    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(128));
+    const DocTemplateFields fields = DocTemplateFields::parse(traits_.string(IDR_MAINFRAME));
     const auto chosen = askFilePath(frame_.get(), false, fields.filterExt, QString(), documentFilter());
     if (!chosen)
         return false;
@@ -294,7 +295,7 @@ bool CDextrelApp::DoSave(const QString& path)
     const QString full = QFileInfo(path).absoluteFilePath();
     // The program's document file replaces the old one only when it is whole.
     if (!traits_.documentVariant().saveDocumentFile(*doc_, full.toStdString())) {
-        platform::messageSink().message(platform::loadString(61461));
+        platform::messageSink().message(platform::loadString(IDS_SAVE_FAILED));
         return false;
     }
     docPath_ = full;

@@ -5,6 +5,7 @@
 
 #include "Profile.h"
 #include "ProgramTraits.h"
+#include "ResourceIds.h"
 #include "WorkFolder.h"
 
 #include <QString>
@@ -44,25 +45,28 @@ public:
     CDextrelDoc* OpenDocumentFile(const QString& path);
     // New: OnNewDocument, then the view's initial update.
     bool OnFileNew();
-    // Open (57601): the file dialog with the program's document filter.
+    // Open (ID_FILE_OPEN): the file dialog with the program's document filter.
     void OnFileOpen();
-    // Save (57603): to the open document's file, or as Save As when there is
-    // none. Save As (57604): the file dialog first. The file is written to a
-    // temporary name and renamed into place; false after a reported failure.
-    // A program without a document format writes nothing and returns false.
+    // Save (ID_FILE_SAVE): to the open document's file, or as Save As when
+    // there is none. Save As (ID_FILE_SAVE_AS): the file dialog first. The file
+    // is written to a temporary name and renamed into place; false after a
+    // reported failure. A program without a document format writes nothing and
+    // returns false.
     bool OnFileSave();
     bool OnFileSaveAs();
     // Writes the document file to path; false after a reported failure.
     bool DoSave(const QString& path);
     // The about box, modal.
     void OnAppAbout();
-    // Print setup (57606): the page setup of the program's printer settings.
+    // Print setup (ID_FILE_PRINT_SETUP): the page setup of the program's
+    // printer settings.
     void OnFilePrintSetup();
-    // The recent-file commands 57616 to 57631: the entry at index opens as the
-    // document; an entry that fails to open is removed from the list.
+    // The recent-file commands ID_FILE_MRU_FILE1 to ID_FILE_MRU_FILE16: the
+    // entry at index opens as the document; an entry that fails to open is
+    // removed from the list.
     void OnOpenRecentFile(std::size_t index);
-    static constexpr int kFirstRecentFile = 57616;
-    static constexpr int kLastRecentFile = 57631;
+    static constexpr int kFirstRecentFile = ID_FILE_MRU_FILE1;
+    static constexpr int kLastRecentFile = ID_FILE_MRU_FILE16;
 
     const ProgramTraits& traits() const { return traits_; }
     const QString& title() const { return title_; }

@@ -3,19 +3,20 @@
 #include "CDextrelDoc.h"
 #include "CommandTable.h"
 #include "OutlineGeometry.h"
+#include "ResourceIds.h"
 
 #include <algorithm>
 
 void registerPointAddCommands(platform::CommandTable& table, const PointSensitivityLook& look,
                               std::function<std::span<const platform::Point>()> outline)
 {
-    table.add(33154, QStringLiteral("ポイント追加の感度"));
-    table.setHandler(33154, [look] {
+    table.add(ID_POINT_ADD_SENSITIVITY, QStringLiteral("ポイント追加の感度"));
+    table.setHandler(ID_POINT_ADD_SENSITIVITY, [look] {
         if (g_pDoc)
             OnPointSensitivity(g_pDoc->m_nLimitDistance, look);
     });
-    table.add(33144, QStringLiteral("リージョンを囲む点を描画"));
-    table.setHandler(33144, [outline = std::move(outline)] {
+    table.add(ID_POINTS_DRAW_AROUND_REGION, QStringLiteral("リージョンを囲む点を描画"));
+    table.setHandler(ID_POINTS_DRAW_AROUND_REGION, [outline = std::move(outline)] {
         if (!g_pDoc)
             return;
         CDextrelDoc& d = *g_pDoc;

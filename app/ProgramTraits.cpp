@@ -6,6 +6,7 @@
 #include "CMainFrame.h"
 #include "EffectRunner.h"
 #include "EffectCommandsFrame.h"
+#include "ResourceIds.h"
 #include "SensitivityDlg.h"
 
 #include <QStringList>
@@ -65,17 +66,17 @@ DocTemplateFields DocTemplateFields::parse(const QString& text)
 platform::StringTable sharedStrings()
 {
     return {
-        {61449, "編集中の画像とサイズが異なります。\nファイルを読み込むことができません。"},
-        {61450, "非対応のファイル形式です。\nファイルを読み込むことができません。"},
-        {61454, "初期状態です。元に戻せません。"},
-        {61455, "最新状態です。やり直せません。"},
-        {61456, "現在の画像とサイズが異なるため選択できません。"},
-        {61458, "ファイルを開けませんでした。"},
-        {61460, "Quenvale"},
-        {61461, "ファイルを保存できませんでした。"},
-        {61463, "/manual/index.html"},
-        {61466, "/Tukaikata/Tukaikata.htm"},
-        {61700, "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"},
+        {IDS_SIZE_DIFFERS_CANNOT_LOAD, "編集中の画像とサイズが異なります。\nファイルを読み込むことができません。"},
+        {IDS_UNSUPPORTED_FORMAT, "非対応のファイル形式です。\nファイルを読み込むことができません。"},
+        {IDS_CANNOT_UNDO, "初期状態です。元に戻せません。"},
+        {IDS_CANNOT_REDO, "最新状態です。やり直せません。"},
+        {IDS_SIZE_DIFFERS_CANNOT_SELECT, "現在の画像とサイズが異なるため選択できません。"},
+        {IDS_OPEN_FAILED, "ファイルを開けませんでした。"},
+        {IDS_COMPANY_NAME, "Quenvale"},
+        {IDS_SAVE_FAILED, "ファイルを保存できませんでした。"},
+        {IDS_MANUAL_PAGE, "/manual/index.html"},
+        {IDS_EXPLANATION_PAGE, "/Tukaikata/Tukaikata.htm"},
+        {AFX_IDP_FAILED_TO_CREATE_DOC, "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"},
     };
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FrameTraits.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 
 #include <QString>
@@ -44,7 +45,8 @@ public:
     virtual const platform::StringTable& strings() const = 0;
     virtual const DocumentVariant& documentVariant() const = 0;
     virtual AboutTexts aboutTexts() const = 0;
-    // The title of the main window: string 57344 unless a program says otherwise.
+    // The title of the main window: string AFX_IDS_APP_TITLE unless a program
+    // says otherwise.
     virtual QString windowTitle() const;
     // Installs the program's string table, document variant and image traits.
     virtual void install() const;
@@ -57,8 +59,8 @@ public:
 
     // A string of the program's table.
     QString string(int id) const;
-    // The application name (string 57344): names the profile.
-    QString applicationName() const { return string(57344); }
+    // The application name (string AFX_IDS_APP_TITLE): names the profile.
+    QString applicationName() const { return string(AFX_IDS_APP_TITLE); }
 };
 
 // The strings all three programs share; a program adds its own to a copy.

@@ -1,4 +1,4 @@
-// 光の拡散（クラウド） (32871) at the dialog's start values (radius 20,
+// 光の拡散（クラウド） (ID_LIGHT_DIFFUSE_CLOUD) at the dialog's start values (radius 20,
 // threshold 255) on a photo of the cut-out program's size, 5000 x 3333: a
 // white ground around a darker fish with a few highlights, so that most
 // pixels are sources. The row host counts the progress it is given; the

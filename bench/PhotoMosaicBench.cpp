@@ -1,6 +1,6 @@
-// Scalmark's photo mosaic run (33097): a 40 x 30 mosaic of 5000 x 3750 from
-// 200 frames of 640 x 480 JPEG, best match with the background corrected, on
-// one core. The frames are written once, in the set-up.
+// Scalmark's photo mosaic run (ID_PHOTOMOSAIC_RUN): a 40 x 30 mosaic of 5000 x
+// 3750 from 200 frames of 640 x 480 JPEG, best match with the background
+// corrected, on one core. The frames are written once, in the set-up.
 #include "CCutoutDoc.h"
 #include "CFwImage.h"
 #include "CutoutProgram.h"

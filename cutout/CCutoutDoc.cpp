@@ -6,8 +6,11 @@
 #include "FileAccess.h"
 #include "MessageSink.h"
 #include "Numeric.h"
+#include "PlakettIds.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
+#include "ScalmarkIds.h"
 #include "StringTable.h"
 
 #include <algorithm>
@@ -154,48 +157,50 @@ CutoutUi& CCutoutDoc::ui() const
 bool CCutoutDoc::OnCommand(int id)
 {
     switch (id) {
-    case 33098:
+    case ID_FILE_OPEN_CATCH_PHOTO:
         OpenCatchPhoto();
         return true;
-    case 33183:
+    case ID_CUTOUT_OPEN_SAMPLE_PHOTO:
         OpenSampleImage();
         return true;
-    case 33145:
+    case ID_REGION_CUT_OUT:
         if (OnUpdateCutOut())
             OnCutOut();
         return true;
-    case 33126:
-    case 33159:
-    case 33160:
+    case ID_POINT_COLOR:
+    case ID_CUT_POINT_COLOR:
+    case ID_REMAINDER_POINT_COLOR:
         OnChangePointColor();
         return true;
     // Hand-over, point set files and picture saves (Handover.cpp).
-    case 33177:
+    case ID_CUTOUT_GO_TO_LAYOUT:
         if (OnUpdateGoToLayoutScreen())
             OnGoToLayoutScreen();
         return true;
-    case 33150:
+    case ID_POINT_SET_SAVE:
         SavePointSet();
         return true;
-    case 33151:
+    case ID_POINT_SET_LOAD:
         if (OnUpdateLoadPointSet())
             LoadPointSet();
         return true;
-    case 33149:
+    case ID_BACKGROUND_COLOR:
         OnBackgroundColor();
         return true;
-    case 33148:
+    case ID_FINE_TUNE_MODE:
         OnFineTuneMode();
         return true;
-    case 33153: case 33152: case 33172: case 33171:
+    case ID_SAVE_CUT_AWAY_IMAGE: case ID_SAVE_CUT_IMAGE: case ID_CUTOUT_SAVE_REMAINDER_PNG: case ID_CUTOUT_SAVE_CUT_PNG:
         if (OnUpdateGoToLayoutScreen())
-            OnSaveWorkPicture(id == 33152 || id == 33171, id == 33172 || id == 33171, id == 33172);
+            OnSaveWorkPicture(id == ID_SAVE_CUT_IMAGE || id == ID_CUTOUT_SAVE_CUT_PNG,
+                              id == ID_CUTOUT_SAVE_REMAINDER_PNG || id == ID_CUTOUT_SAVE_CUT_PNG,
+                              id == ID_CUTOUT_SAVE_REMAINDER_PNG);
         return true;
-    case 33175: case 33176:
+    case ID_CUTOUT_SAVE_CROP_JPEG: case ID_CUTOUT_SAVE_CROP_PNG_PROCESSED:
         if (OnUpdateGoToLayoutScreen())
-            OnSaveCroppedPicture(id == 33176, false);
+            OnSaveCroppedPicture(id == ID_CUTOUT_SAVE_CROP_PNG_PROCESSED, false);
         return true;
-    case 33174:
+    case ID_CUTOUT_SAVE_CROP_PNG:
         OnSaveCroppedPicture(true, true);
         return true;
     default:
@@ -206,13 +211,14 @@ bool CCutoutDoc::OnCommand(int id)
 bool CCutoutDoc::IsCommandEnabled(int id) const
 {
     switch (id) {
-    case 33145:
+    case ID_REGION_CUT_OUT:
         return OnUpdateCutOut();
-    case 33150:
+    case ID_POINT_SET_SAVE:
         return !m_outline.empty();
-    case 33151:
+    case ID_POINT_SET_LOAD:
         return OnUpdateLoadPointSet();
-    case 33177: case 33153: case 33152: case 33172: case 33171: case 33175: case 33176:
+    case ID_CUTOUT_GO_TO_LAYOUT: case ID_SAVE_CUT_AWAY_IMAGE: case ID_SAVE_CUT_IMAGE: case ID_CUTOUT_SAVE_REMAINDER_PNG:
+    case ID_CUTOUT_SAVE_CUT_PNG: case ID_CUTOUT_SAVE_CROP_JPEG: case ID_CUTOUT_SAVE_CROP_PNG_PROCESSED:
         return OnUpdateGoToLayoutScreen();
     default:
         return true;
@@ -388,7 +394,7 @@ bool CCutoutDoc::OpenCatchPhotoFile(const std::string& path, const std::string& 
     // A pipe or a device is refused before anything is shown: reading it
     // could hold the program for ever.
     if (!platform::isRegularFile(path)) {
-        platform::messageSink().message(platform::loadString(61450));
+        platform::messageSink().message(platform::loadString(IDS_UNSUPPORTED_FORMAT));
         return false;
     }
     // The outline belongs to the photo it was laid on: it goes only when
@@ -431,7 +437,7 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
         // Upright before the resampling: a phone's photo held sideways is
         // worked on, handed over and saved as it is meant to be seen.
         if (!photo->OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright))
-            return failLoad(watch.said(), photo->OpenFailureText(platform::loadString(61450)));
+            return failLoad(watch.said(), photo->OpenFailureText(platform::loadString(IDS_UNSUPPORTED_FORMAT)));
         const platform::Point target = TargetSize(photo->width, photo->height);
         // A side of 0 cannot be resampled to: a failed load, not a picture
         // left at the size it was read.
@@ -481,7 +487,7 @@ bool CCutoutDoc::failLoad(bool reported, const std::string& text)
     m_bBusy = 0;
     hideProcessingDialog();
     if (!reported)
-        platform::messageSink().message(text.empty() ? platform::loadString(61450) : text);
+        platform::messageSink().message(text.empty() ? platform::loadString(IDS_UNSUPPORTED_FORMAT) : text);
     return false;
 }
 

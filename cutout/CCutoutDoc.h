@@ -30,8 +30,8 @@ using BYTE = std::uint8_t;
 class CutoutUi {
 public:
     virtual ~CutoutUi();
-    // The file-open dialog of command 33098 (filter "Jpegファイル(*.jpg)|*.jpg||",
-    // existing files only); nothing on Cancel.
+    // The file-open dialog of command ID_FILE_OPEN_CATCH_PHOTO (filter
+    // "Jpegファイル(*.jpg)|*.jpg||", existing files only); nothing on Cancel.
     virtual std::optional<std::string> askCatchPhotoPath();
     // The colour dialog (fully open) starting at `initial`; nothing on Cancel.
     virtual std::optional<DocColor> askColor(DocColor initial);
@@ -91,11 +91,13 @@ public:
     CutoutUi& GetUi() const { return ui(); }
 
     // ---- Commands by id -----------------------------------------------------
-    // 33098 open catch photo, 33183 open sample photo, 33145 cut out, 33126 /
-    // 33159 / 33160 point colour. False for an id the document does not carry.
+    // ID_FILE_OPEN_CATCH_PHOTO open catch photo, ID_CUTOUT_OPEN_SAMPLE_PHOTO
+    // open sample photo, ID_REGION_CUT_OUT cut out, ID_POINT_COLOR /
+    // ID_CUT_POINT_COLOR / ID_REMAINDER_POINT_COLOR point colour. False for an
+    // id the document does not carry.
     bool OnCommand(int id);
     // Enabled state of a command the document carries (always enabled unless
-    // named here: 33145 needs three points and a photo).
+    // named here: ID_REGION_CUT_OUT needs three points and a photo).
     bool IsCommandEnabled(int id) const;
 
     // ---- Outline -------------------------------------------------------------
@@ -114,21 +116,23 @@ public:
     // the points from there up by one; the new point is selected. Returns
     // the new count (an index outside 0..count inserts nothing).
     int InsertOutlinePoint(int x, int y, BYTE red, BYTE green, BYTE blue, int index);
-    // 33124: a copy of the selected point inserted just before it, and
+    // ID_POINT_ADD: a copy of the selected point inserted just before it, and
     // selected; nothing without a selected point.
     void OnAddPoint();
-    // 33128 (the document's part): every point removed, fine-tune mode left,
-    // and the work image's over and display planes := the photo's display,
-    // each only where both exist at the photo's size. Works with no photo.
+    // ID_POINTS_DELETE_ALL (the document's part): every point removed,
+    // fine-tune mode left, and the work image's over and display planes := the
+    // photo's display, each only where both exist at the photo's size. Works
+    // with no photo.
     void OnClearPoints();
-    // 33133: the colour dialog from "color"/"point_base"; on OK the profile,
-    // m_pointBaseColor and every point's colour. Returns false on Cancel.
+    // ID_POINT_BASE_COLOR: the colour dialog from "color"/"point_base"; on OK
+    // the profile, m_pointBaseColor and every point's colour. Returns false on
+    // Cancel.
     bool OnPointBaseColor();
 
     // ---- Photo ---------------------------------------------------------------
-    // 33098: the file dialog, then OpenCatchPhotoFile.
+    // ID_FILE_OPEN_CATCH_PHOTO: the file dialog, then OpenCatchPhotoFile.
     void OpenCatchPhoto();
-    // 33183: "sample_image.jpg" of the start folder.
+    // ID_CUTOUT_OPEN_SAMPLE_PHOTO: "sample_image.jpg" of the start folder.
     void OpenSampleImage();
     // The photo of both open commands (and of a picture named on the command
     // line or dropped): LoadCatchPhoto, and only when it succeeds the outline
@@ -138,12 +142,12 @@ public:
     // Reads the picture into a new photo, work image and crop image and
     // resamples it so that the longer side is 5000 pixels (a smaller photo is
     // enlarged); only then do they replace the old ones. Cancellable through
-    // the processing dialog while the file is read. False, with the old
-    // images, panes and step files untouched, when busy on entry, when the
-    // file cannot be read or the read is cancelled, when the photo cannot be
-    // held, or when the aspect is so extreme that the shorter side would
-    // become 0; a failure the loader did not report itself says 61450, or
-    // that the photo is too large or the memory ran out.
+    // the processing dialog while the file is read. False, with the old images,
+    // panes and step files untouched, when busy on entry, when the file cannot
+    // be read or the read is cancelled, when the photo cannot be held, or when
+    // the aspect is so extreme that the shorter side would become 0; a failure
+    // the loader did not report itself says IDS_UNSUPPORTED_FORMAT, or that the
+    // photo is too large or the memory ran out.
     bool LoadCatchPhoto(const std::string& path);
     // The size the photo is resampled to: longer side 5000, the shorter one
     // 5000 * short / long by integer division; {0, 0} for a side below 1.
@@ -157,10 +161,10 @@ public:
     void CopyCurrentToWorkDispPixels();
 
     // ---- Cut-out and re-cut --------------------------------------------------
-    // 33145: the whole outline cut out of a fresh copy of the photo: the work
-    // image's over plane := the fish on m_backColor, its display := the photo
-    // with the fish area in m_backColor. Cancellable; success enters
-    // fine-tune mode (m_bAutoRender = 1).
+    // ID_REGION_CUT_OUT: the whole outline cut out of a fresh copy of the
+    // photo: the work image's over plane := the fish on m_backColor, its
+    // display := the photo with the fish area in m_backColor. Cancellable;
+    // success enters fine-tune mode (m_bAutoRender = 1).
     void OnCutOut();
     bool OnUpdateCutOut() const;
     // Fine-tune re-cuts: the outline's region in its current form applied to
@@ -182,40 +186,45 @@ public:
     platform::PolygonRegion WorkImageRegion(const std::vector<platform::Point>& rows) const;
 
     // ---- Point colour ---------------------------------------------------------
-    // 33126, 33159, 33160: the colour dialog for the selected point.
+    // ID_POINT_COLOR, ID_CUT_POINT_COLOR, ID_REMAINDER_POINT_COLOR: the colour
+    // dialog for the selected point.
     void OnChangePointColor();
 
     // ---- Hand-over and files (Handover.cpp) -------------------------------------
-    // 33177: the photo cropped to the outline written as "wux_image.tmp" and
-    // "wux_mask.tmp", the outline as "wux_pts.tmp", then the layout program
-    // started from the start folder and the frame minimised. A crop that is
-    // cancelled writes and starts nothing; a file that cannot be written (or a
-    // crop too large to allocate) ends with "ファイルを保存できませんでした。"
+    // ID_CUTOUT_GO_TO_LAYOUT: the photo cropped to the outline written as
+    // "wux_image.tmp" and "wux_mask.tmp", the outline as "wux_pts.tmp", then
+    // the layout program started from the start folder and the frame minimised.
+    // A crop that is cancelled writes and starts nothing; a file that cannot be
+    // written (or a crop too large to allocate) ends with "ファイルを保存できませんでした。"
     // and starts nothing. Ignored while busy or without a crop image.
     void OnGoToLayoutScreen();
-    // 33177 and the cut-image saves: after a cut-out or 33148.
+    // ID_CUTOUT_GO_TO_LAYOUT and the cut-image saves: after a cut-out or
+    // ID_FINE_TUNE_MODE.
     bool OnUpdateGoToLayoutScreen() const;
     std::string GetImageTempPath() const;
     std::string GetMaskTempPath() const;
     std::string GetPointsTempPath() const;
-    // 33150 / 33151: the outline to and from a ".pts" file. A load replaces
-    // the outline and its colours and clears the selection; an invalid file
-    // ("ファイル形式が無効です。") changes nothing. The save is true once
-    // written (false when refused, cancelled or failed).
+    // ID_POINT_SET_SAVE / ID_POINT_SET_LOAD: the outline to and from a ".pts"
+    // file. A load replaces the outline and its colours and clears the
+    // selection; an invalid file ("ファイル形式が無効です。") changes nothing. The save is
+    // true once written (false when refused, cancelled or failed).
     bool SavePointSet();
     void LoadPointSet();
-    // The close question's はい (closing, New, another photo): 33150's save;
-    // true (nothing to save) for an outline unchanged since it was last saved
-    // or loaded.
+    // The close question's はい (closing, New, another photo):
+    // ID_POINT_SET_SAVE's save; true (nothing to save) for an outline unchanged
+    // since it was last saved or loaded.
     bool SaveChangedOutline();
     bool OnUpdateLoadPointSet() const;
-    // 33149 (background colour for the next cut) and 33148 (fine-tune mode).
+    // ID_BACKGROUND_COLOR (background colour for the next cut) and
+    // ID_FINE_TUNE_MODE (fine-tune mode).
     void OnBackgroundColor();
     void OnFineTuneMode();
-    // 33153 / 33172 the remainder, 33152 / 33171 the cut-out, as JPEG or PNG.
+    // ID_SAVE_CUT_AWAY_IMAGE / ID_CUTOUT_SAVE_REMAINDER_PNG the remainder,
+    // ID_SAVE_CUT_IMAGE / ID_CUTOUT_SAVE_CUT_PNG the cut-out, as JPEG or PNG.
     void OnSaveWorkPicture(bool cutout, bool png, bool upperCaseExtension);
-    // 33175 / 33176 the fish cropped to the outline as JPEG or PNG; 33174 the
-    // test variant (PNG, no processing dialog, saves whatever the crop left).
+    // ID_CUTOUT_SAVE_CROP_JPEG / ID_CUTOUT_SAVE_CROP_PNG_PROCESSED the fish
+    // cropped to the outline as JPEG or PNG; ID_CUTOUT_SAVE_CROP_PNG the test
+    // variant (PNG, no processing dialog, saves whatever the crop left).
     void OnSaveCroppedPicture(bool png, bool testVariant);
 
     std::vector<platform::Point> m_outline;  // photo pixels, y down
@@ -230,9 +239,9 @@ private:
     void outlineChanged();
     bool outlineDiffersFromKept() const;
     void keepOutline();
-    // The end of a failed load: frame enabled, busy flag and processing
-    // dialog cleared, `text` (61450 when empty) shown unless the loader
-    // `reported` the failure.
+    // The end of a failed load: frame enabled, busy flag and processing dialog
+    // cleared, `text` (IDS_UNSUPPORTED_FORMAT when empty) shown unless the
+    // loader `reported` the failure.
     bool failLoad(bool reported, const std::string& text = {});
     platform::Rect recut(platform::Rect box);
     // m_pCropImage cropped to the outline's box (Handover.cpp); Failed when

@@ -7,9 +7,12 @@
 #include "CutoutOtherCommands.h"
 #include "CutoutRegionCommands.h"
 #include "MessageSink.h"
+#include "PlakettIds.h"
 #include "PointAddCommands.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
+#include "ResourceIds.h"
+#include "ScalmarkIds.h"
 #include "StringTable.h"
 
 #include <QAction>
@@ -159,8 +162,10 @@ void CCutoutFrame::registerCommands()
     // The document's commands: open the catch photo, the sample photo, cut out;
     // the hand-over, the point set files, background colour, fine-tune mode
     // and the picture saves.
-    for (int id : {33098, 33183, 33145, 33177, 33150, 33151, 33149, 33148, 33153, 33152, 33172, 33171, 33175,
-                   33176, 33174}) {
+    for (int id : {ID_FILE_OPEN_CATCH_PHOTO, ID_CUTOUT_OPEN_SAMPLE_PHOTO, ID_REGION_CUT_OUT, ID_CUTOUT_GO_TO_LAYOUT,
+                   ID_POINT_SET_SAVE, ID_POINT_SET_LOAD, ID_BACKGROUND_COLOR, ID_FINE_TUNE_MODE, ID_SAVE_CUT_AWAY_IMAGE,
+                   ID_SAVE_CUT_IMAGE, ID_CUTOUT_SAVE_REMAINDER_PNG, ID_CUTOUT_SAVE_CUT_PNG, ID_CUTOUT_SAVE_CROP_JPEG,
+                   ID_CUTOUT_SAVE_CROP_PNG_PROCESSED, ID_CUTOUT_SAVE_CROP_PNG}) {
         table.setHandler(id, [id] {
             if (CCutoutDoc* doc = cutoutDoc())
                 doc->OnCommand(id);
@@ -171,17 +176,19 @@ void CCutoutFrame::registerCommands()
         });
     }
 
-    table.setHandler(33163, [this] { OnSplitTwoColumns(); });
-    table.setUpdate(33163, [](CmdUI& ui) { ui.SetCheck(platform::profile().getInt("frame", "split_type", 12) == 12); });
-    table.setHandler(33164, [this] { OnSplitThreeColumns(); });
-    table.setUpdate(33164, [](CmdUI& ui) { ui.SetCheck(platform::profile().getInt("frame", "split_type", 12) == 13); });
-    table.setHandler(33184, [this] { OnHelpVideo(); });
-    table.setUpdate(33184, [this](CmdUI& ui) {
+    table.setHandler(ID_SPLIT_TWO_COLUMNS, [this] { OnSplitTwoColumns(); });
+    table.setUpdate(ID_SPLIT_TWO_COLUMNS,
+                    [](CmdUI& ui) { ui.SetCheck(platform::profile().getInt("frame", "split_type", 12) == 12); });
+    table.setHandler(ID_SPLIT_THREE_COLUMNS, [this] { OnSplitThreeColumns(); });
+    table.setUpdate(ID_SPLIT_THREE_COLUMNS,
+                    [](CmdUI& ui) { ui.SetCheck(platform::profile().getInt("frame", "split_type", 12) == 13); });
+    table.setHandler(ID_HELP_VIDEO, [this] { OnHelpVideo(); });
+    table.setUpdate(ID_HELP_VIDEO, [this](CmdUI& ui) {
         ui.Enable(!(m_pView && m_pView->m_bCaptureTimer) && !(g_pDoc && g_pDoc->m_bBusy));
     });
-    table.setHandler(33173, [this] { OnStartOtherLayouter(); });
-    table.setHandler(57680, [this] { OnNextPane(); });
-    table.setHandler(57681, [this] { OnPrevPane(); });
+    table.setHandler(ID_START_OTHER_LAYOUTER, [this] { OnStartOtherLayouter(); });
+    table.setHandler(ID_NEXT_PANE, [this] { OnNextPane(); });
+    table.setHandler(ID_PREV_PANE, [this] { OnPrevPane(); });
     registerCutoutOtherCommands(table);
     registerCutoutWorkImageCommands(table);
     registerPointAddCommands(table, PointSensitivityLook::cutoutProgram(), []() -> std::span<const platform::Point> {
@@ -189,8 +196,9 @@ void CCutoutFrame::registerCommands()
             return doc->m_outline;
         return {};
     });
-    // The tool button of 33098 keeps its short text; the menu says more.
-    table.add(33098)->setIconText(QStringLiteral("開く"));
+    // The tool button of ID_FILE_OPEN_CATCH_PHOTO keeps its short text; the
+    // menu says more.
+    table.add(ID_FILE_OPEN_CATCH_PHOTO)->setIconText(QStringLiteral("開く"));
     buildMenus();
 }
 
@@ -198,15 +206,17 @@ void CCutoutFrame::registerCommands()
 void CCutoutFrame::buildMenus()
 {
     platform::CommandTable& table = commands();
-    addMenu({QStringLiteral("ファイル"), {33098, 33183, 0, 33150, 33151, 0, 57665}});
-    addMenu({QStringLiteral("編集"), {33145, 0, 33177}});
-    addMenu({QStringLiteral("ポイント"), {33128}});
-    QMenu* settings = addMenu({QStringLiteral("設定"), {33133, 33154}});
-    addMenu({QStringLiteral("ウィンドウ分割"), {33163, 33164}}, settings);
-    QMenu* help = addMenu({QStringLiteral("ヘルプ"), {33072}});
-    addMenu({QStringLiteral("YouTube動画で解説"), {33184}}, help);
+    addMenu({QStringLiteral("ファイル"),
+             {ID_FILE_OPEN_CATCH_PHOTO, ID_CUTOUT_OPEN_SAMPLE_PHOTO, 0, ID_POINT_SET_SAVE, ID_POINT_SET_LOAD, 0,
+              ID_APP_EXIT}});
+    addMenu({QStringLiteral("編集"), {ID_REGION_CUT_OUT, 0, ID_CUTOUT_GO_TO_LAYOUT}});
+    addMenu({QStringLiteral("ポイント"), {ID_POINTS_DELETE_ALL}});
+    QMenu* settings = addMenu({QStringLiteral("設定"), {ID_POINT_BASE_COLOR, ID_POINT_ADD_SENSITIVITY}});
+    addMenu({QStringLiteral("ウィンドウ分割"), {ID_SPLIT_TWO_COLUMNS, ID_SPLIT_THREE_COLUMNS}}, settings);
+    QMenu* help = addMenu({QStringLiteral("ヘルプ"), {ID_HELP_EXPLANATION}});
+    addMenu({QStringLiteral("YouTube動画で解説"), {ID_HELP_VIDEO}}, help);
     help->addSeparator();
-    help->addAction(table.add(57664));
+    help->addAction(table.add(ID_APP_ABOUT));
 }
 
 void CCutoutFrame::OnSplitTwoColumns()
@@ -225,7 +235,7 @@ void CCutoutFrame::OnHelpVideo()
 {
     if (g_pDoc && g_pDoc->m_bBusy)
         return;
-    if (!pageOpener()(QString::fromStdString(platform::loadString(61467))))
+    if (!pageOpener()(QString::fromStdString(platform::loadString(IDS_HELP_VIDEO_URL))))
         platform::messageSink().message("開くことができませんでした。");
 }
 

@@ -62,10 +62,12 @@ public:
 
     void OnInitialUpdate() override;
 
-    // 33163 / 33164: the layout of the next start, and the message saying so.
+    // ID_SPLIT_TWO_COLUMNS / ID_SPLIT_THREE_COLUMNS: the layout of the next
+    // start, and the message saying so.
     void OnSplitTwoColumns();
     void OnSplitThreeColumns();
-    // 33184: the explanation video; 33173: the other layout program.
+    // ID_HELP_VIDEO: the explanation video; ID_START_OTHER_LAYOUTER: the other
+    // layout program.
     void OnHelpVideo();
     void OnStartOtherLayouter();
     // F6 / Shift+F6: the focus to the next / previous pane, round the three.

@@ -7,7 +7,10 @@
 #include "CommandTable.h"
 #include "Numeric.h"
 #include "OutlineGeometry.h"
+#include "PlakettIds.h"
 #include "PolygonRegion.h"
+#include "ResourceIds.h"
+#include "ScalmarkIds.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -62,19 +65,23 @@ struct Corner {
 
 const PaneSpec& PaneSpec::photo()
 {
-    static const PaneSpec s{Kind::Photo, 32880, 32881, 33167, 33168, 33155, 170, 215, 33125, 33126, true};
+    static const PaneSpec s{Kind::Photo, ID_VIEW_FIT, ID_VIEW_ACTUAL_SIZE, ID_PHOTO_POINTS_SHOW, ID_PHOTO_POINTS_HIDE,
+                            ID_PHOTO_REFRESH, 170, 215, ID_PHOTO_POINT_DELETE, ID_POINT_COLOR, true};
     return s;
 }
 
 const PaneSpec& PaneSpec::cut()
 {
-    static const PaneSpec s{Kind::Cut, 33146, 33147, 33169, 33170, 33157, 216, 218, 33158, 33159, false};
+    static const PaneSpec s{Kind::Cut, ID_CUT_VIEW_FIT, ID_CUT_VIEW_ACTUAL_SIZE, ID_CUT_POINTS_SHOW, ID_CUT_POINTS_HIDE,
+                            ID_CUT_REFRESH, 216, 218, ID_CUT_POINT_DELETE, ID_CUT_POINT_COLOR, false};
     return s;
 }
 
 const PaneSpec& PaneSpec::remainder()
 {
-    static const PaneSpec s{Kind::Remainder, 33095, 33096, 33165, 33166, 33156, 207, 217, 33161, 33160, false};
+    static const PaneSpec s{Kind::Remainder, ID_REMAINDER_VIEW_FIT, ID_REMAINDER_VIEW_ACTUAL_SIZE,
+                            ID_REMAINDER_POINTS_SHOW, ID_REMAINDER_POINTS_HIDE, ID_REMAINDER_REFRESH, 207, 217,
+                            ID_REMAINDER_POINT_DELETE, ID_REMAINDER_POINT_COLOR, false};
     return s;
 }
 
@@ -583,13 +590,13 @@ void CPaneView::registerCommands(platform::CommandTable& commands)
     commands.setHandler(desc_.deleteId, [this] { OnDeletePoint(); });
     if (desc_.kind == PaneSpec::Kind::Photo) {
         // The outline commands of the main menu and the pane menus.
-        commands.add(33124);
-        commands.setHandler(33124, [] {
+        commands.add(ID_POINT_ADD);
+        commands.setHandler(ID_POINT_ADD, [] {
             if (CCutoutDoc* d = doc())
                 d->OnAddPoint();
         });
-        commands.setHandler(33128, [] { edit([](OutlineEditor& e) { e.OnClearPoints(); }); });
-        commands.setHandler(33133, [] {
+        commands.setHandler(ID_POINTS_DELETE_ALL, [] { edit([](OutlineEditor& e) { e.OnClearPoints(); }); });
+        commands.setHandler(ID_POINT_BASE_COLOR, [] {
             CCutoutDoc* d = doc();
             if (!d || !d->OnPointBaseColor())
                 return;
@@ -632,10 +639,10 @@ QMenu* CPaneView::MakePaneMenu(int menuId, QWidget* parent) const
         points->addAction(commands.add(desc_.showPointsId));
         points->addAction(commands.add(desc_.hidePointsId));
         points->addSeparator();
-        points->addAction(commands.add(33150));
-        points->addAction(commands.add(33151));
+        points->addAction(commands.add(ID_POINT_SET_SAVE));
+        points->addAction(commands.add(ID_POINT_SET_LOAD));
         points->addSeparator();
-        points->addAction(commands.add(33128));
+        points->addAction(commands.add(ID_POINTS_DELETE_ALL));
         commands.watchMenu(points);
         menu->addAction(commands.add(desc_.refreshId));
     } else {

@@ -10,6 +10,7 @@
 #include "MessageSink.h"
 #include "PhotoMosaicRun.h"
 #include "Numeric.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
 #include "StringTable.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kResizeCommand = 33006;
+constexpr int kResizeCommand = ID_IMAGE_RESIZE;
 // The resize dialog's sides, as the shared resize row bounds them.
 constexpr int kMaxResizeSide = 30000;
 
@@ -79,7 +80,7 @@ void OnSaveImageAsWithProgress(CDextrelDoc& doc)
     const int saveType = CDextrelDoc::SaveTypeForPath(path);
     if (saveType < 0 || !doc.m_pImage->SaveFile(path.c_str(), saveType)) {
         scope.enableFrame();
-        platform::messageSink().message(platform::loadString(61461));
+        platform::messageSink().message(platform::loadString(IDS_SAVE_FAILED));
     }
     ui.pictureChanged();
     ui.invalidateView();
@@ -102,11 +103,11 @@ void refitPane(CPaneView* pane)
 
 void registerCutoutOtherCommands(platform::CommandTable& table)
 {
-    table.setHandler(32900, [] {
+    table.setHandler(ID_FILE_SAVE_IMAGE_AS, [] {
         if (g_pDoc)
             OnSaveImageAsWithProgress(*g_pDoc);
     });
-    table.setHandler(32899, [] {
+    table.setHandler(ID_FILE_OPEN_WORK_IMAGE, [] {
         if (g_pDoc)
             OnOpenWorkImageAndRefit(*g_pDoc);
     });

@@ -4,7 +4,10 @@
 #include "CCutoutFrame.h"
 #include "CFwImage.h"
 
+#include "PlakettIds.h"
 #include "Profile.h"
+#include "ResourceIds.h"
+#include "ScalmarkIds.h"
 #include "SensitivityDlg.h"
 #include "SensitivityProfile.h"
 #include "WorkFolder.h"
@@ -16,10 +19,10 @@
 
 CutoutProgram::CutoutProgram() : strings_(sharedStrings())
 {
-    strings_[57344] = "Scalmark";
-    strings_[128] = "Dextrel\n\nDexl\nDexl ﾌｧｲﾙ (*.dxl)\n.dxl\nDextrel.Document\nDexl Document";
-    strings_[61451] = "tusar_temp_";
-    strings_[61467] = "https://quenvale.example/video/scalmark";
+    strings_[AFX_IDS_APP_TITLE] = "Scalmark";
+    strings_[IDR_MAINFRAME] = "Dextrel\n\nDexl\nDexl ﾌｧｲﾙ (*.dxl)\n.dxl\nDextrel.Document\nDexl Document";
+    strings_[IDS_STEP_FILE_PREFIX] = "tusar_temp_";
+    strings_[IDS_HELP_VIDEO_URL] = "https://quenvale.example/video/scalmark";
 }
 
 AboutTexts CutoutProgram::aboutTexts() const
@@ -103,42 +106,42 @@ FrameTraits CutoutProgram::frameTraits() const
 {
     FrameTraits t;
     t.reBar = true;
-    t.toolBars = {{220, ToolBarSpec::Edge::Right, {57665, 0, 33177, 0, 33181}},
-                  {222, ToolBarSpec::Edge::Left, {33098, 33145}}};
+    t.toolBars = {{220, ToolBarSpec::Edge::Right, {ID_APP_EXIT, 0, ID_CUTOUT_GO_TO_LAYOUT, 0, ID_LIST_BAR_SHOW}},
+                  {222, ToolBarSpec::Edge::Left, {ID_FILE_OPEN_CATCH_PHOTO, ID_REGION_CUT_OUT}}};
     t.bottomBarBetweenSideBars = true;
     t.listBarEdge = ToolBarSpec::Edge::Left;
     t.listBarFromProfile = false;
     t.keepCaption = true;
     t.listBarCommands = false;
-    t.toolIcons = {{57665, "application-exit", "exit"},
-                   {33177, "go-next", "next"},
-                   {33181, "", "list"},
-                   {33098, "document-open", "open"},
-                   {33145, "edit-cut", "cut"}};
-    t.commandTexts = {{57665, QStringLiteral("終了")},
-                      {33177, QStringLiteral("レイアウト画面に進む")},
-                      {33181, QStringLiteral("図形リストを表示")},
-                      {33098, QStringLiteral("釣果写真を開く")},
-                      {33183, QStringLiteral("サンプル画像を開く")},
-                      {33145, QStringLiteral("切り抜く")},
-                      {33150, QStringLiteral("ポイントの保存")},
-                      {33151, QStringLiteral("ポイントの読み込み")},
-                      {33128, QStringLiteral("全削除")},
-                      {33133, QStringLiteral("ポイント色")},
-                      {33154, QStringLiteral("ポイント追加の感度")},
-                      {33163, QStringLiteral("左1、右２")},
-                      {33164, QStringLiteral("横３分割")},
-                      {33184, QStringLiteral("Scalmark完全解説")},
-                      {33173, QStringLiteral("ドローを起動")},
-                      {33072, QStringLiteral("使い方")},
-                      {57664, QStringLiteral("バージョン情報...")},
-                      {57680, QStringLiteral("次のペイン")},
-                      {57681, QStringLiteral("前のペイン")}};
+    t.toolIcons = {{ID_APP_EXIT, "application-exit", "exit"},
+                   {ID_CUTOUT_GO_TO_LAYOUT, "go-next", "next"},
+                   {ID_LIST_BAR_SHOW, "", "list"},
+                   {ID_FILE_OPEN_CATCH_PHOTO, "document-open", "open"},
+                   {ID_REGION_CUT_OUT, "edit-cut", "cut"}};
+    t.commandTexts = {{ID_APP_EXIT, QStringLiteral("終了")},
+                      {ID_CUTOUT_GO_TO_LAYOUT, QStringLiteral("レイアウト画面に進む")},
+                      {ID_LIST_BAR_SHOW, QStringLiteral("図形リストを表示")},
+                      {ID_FILE_OPEN_CATCH_PHOTO, QStringLiteral("釣果写真を開く")},
+                      {ID_CUTOUT_OPEN_SAMPLE_PHOTO, QStringLiteral("サンプル画像を開く")},
+                      {ID_REGION_CUT_OUT, QStringLiteral("切り抜く")},
+                      {ID_POINT_SET_SAVE, QStringLiteral("ポイントの保存")},
+                      {ID_POINT_SET_LOAD, QStringLiteral("ポイントの読み込み")},
+                      {ID_POINTS_DELETE_ALL, QStringLiteral("全削除")},
+                      {ID_POINT_BASE_COLOR, QStringLiteral("ポイント色")},
+                      {ID_POINT_ADD_SENSITIVITY, QStringLiteral("ポイント追加の感度")},
+                      {ID_SPLIT_TWO_COLUMNS, QStringLiteral("左1、右２")},
+                      {ID_SPLIT_THREE_COLUMNS, QStringLiteral("横３分割")},
+                      {ID_HELP_VIDEO, QStringLiteral("Scalmark完全解説")},
+                      {ID_START_OTHER_LAYOUTER, QStringLiteral("ドローを起動")},
+                      {ID_HELP_EXPLANATION, QStringLiteral("使い方")},
+                      {ID_APP_ABOUT, QStringLiteral("バージョン情報...")},
+                      {ID_NEXT_PANE, QStringLiteral("次のペイン")},
+                      {ID_PREV_PANE, QStringLiteral("前のペイン")}};
     // F6 and Shift+F6 move between the panes; Ctrl+P prints (New, Open and
     // Save are the application's).
-    t.accelerators = {{57680, QKeySequence(Qt::Key_F6)},
-                      {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
-                      {57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
+    t.accelerators = {{ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
+                      {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+                      {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
 }
 

@@ -9,7 +9,7 @@ public:
     void construct(CDextrelDoc& doc) const override;
     void destroy(CDextrelDoc& doc) const override;
     // The outline laid since it was last saved or loaded is asked about; はい
-    // saves it as 33150 does.
+    // saves it as ID_POINT_SET_SAVE does.
     bool canSaveModified() const override { return true; }
     bool saveModified(CDextrelDoc& doc) const override;
     // A picture file (by its extension) opens as the catch photo.
@@ -20,7 +20,8 @@ class CutoutProgram final : public ProgramTraits {
 public:
     CutoutProgram();
     QString executableName() const override { return QStringLiteral("Scalmark"); }
-    // The title is the product name written in the code, not string 57344.
+    // The title is the product name written in the code, not string
+    // AFX_IDS_APP_TITLE.
     QString windowTitle() const override { return QStringLiteral("Scalmark"); }
     const platform::StringTable& strings() const override { return strings_; }
     const DocumentVariant& documentVariant() const override { return document_; }

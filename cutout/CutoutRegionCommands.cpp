@@ -3,6 +3,7 @@
 #include "CCutoutDoc.h"
 #include "CPaneView.h"
 #include "CommandTable.h"
+#include "PlakettIds.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void registerCutoutWorkImageCommands(platform::CommandTable& table)
         CCutoutDoc* doc = cutoutDoc();
         return doc ? std::make_unique<CutoutRegionCommands>(*doc) : nullptr;
     });
-    table.setUpdate(33128, [](platform::CmdUI& ui) {
+    table.setUpdate(ID_POINTS_DELETE_ALL, [](platform::CmdUI& ui) {
         const CCutoutDoc* doc = cutoutDoc();
         ui.Enable(doc && !doc->m_outline.empty());
     });

@@ -2,7 +2,8 @@
 // outline is the document's one outline, colours are picked through the
 // document's windows, and the remainder pane, which shows the work image's
 // display, is repainted where the layout program repaints nothing. The
-// program's own cut-out (33145) and point colour (33133) stay its own.
+// program's own cut-out (ID_REGION_CUT_OUT) and point colour
+// (ID_POINT_BASE_COLOR) stay its own.
 #pragma once
 
 #include "RegionCommands.h"
@@ -28,7 +29,8 @@ protected:
     void InvalidateWorkPane() override;
 };
 
-// The work-image family (33103, 33112's update handler, 33113-33123), the
-// region commands, 33132 and the update handler of 33128 (at least one
-// point) on Scalmark's table.
+// The work-image family (ID_WORK_SAVE_RIGHT_IMAGE, ID_PHOTOMOSAIC_SAVE_CELL's
+// update handler, ID_WORK_FOCUS_CORRECTION-ID_WORK_NOISE_REMOVAL), the region
+// commands, ID_LINE_COLOR and the update handler of ID_POINTS_DELETE_ALL (at
+// least one point) on Scalmark's table.
 void registerCutoutWorkImageCommands(platform::CommandTable& table);

@@ -6,6 +6,7 @@
 #include "CFwImage.h"
 #include "FileAccess.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "Profile.h"
 #include "RowHost.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
+constexpr int kSaveFailedString = IDS_SAVE_FAILED; // the string table's "ファイルを保存できませんでした。"
 constexpr const char* kInvalidFormatText = "ファイル形式が無効です。";
 constexpr const char* kCannotStartText = "レイアウト画面を表示できません。";
 constexpr const char* kOpenFailedText = "ファイルを開けませんでした。";

@@ -78,8 +78,8 @@ public:
     void OnKeyUp(EditPane& pane, int key);
     // The point menus' 削除: the selected point (nothing without one).
     void OnDeletePoint();
-    // 33128 全削除: the document's part, then every pane repainted whole and
-    // both latches cleared.
+    // ID_POINTS_DELETE_ALL 全削除: the document's part, then every pane repainted
+    // whole and both latches cleared.
     void OnClearPoints();
 
     // The outline's neighbours of point s among n points: (prev, next); the

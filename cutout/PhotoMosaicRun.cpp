@@ -7,6 +7,7 @@
 #include "CutoutOtherCommands.h"
 #include "CommandTable.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "Numeric.h"
 #include "PhotoMosaicCommands.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* kCancelledText = "処理を中止しました。";
 constexpr const char* kDoneText = "完了";
-constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
+constexpr int kSaveFailedString = IDS_SAVE_FAILED; // the string table's "ファイルを保存できませんでした。"
 constexpr const char* kBadSettingsText = "フォトモザイクの設定が正しくありません。";
 constexpr const char* kNoUsableFramesText = "使用できるコマ画像がありません。";
 constexpr const char* kNoFrameReadText = "コマ画像を読み込めませんでした。";
@@ -783,23 +784,23 @@ void registerPhotoMosaicCommands(platform::CommandTable& table)
 {
     static PaneMosaicUi paneUi;
     photoMosaic().SetUi(&paneUi);
-    table.setHandler(33097, [] {
+    table.setHandler(ID_PHOTOMOSAIC_RUN, [] {
         if (CCutoutDoc* doc = cutoutDoc(); doc && photoMosaic().OnUpdatePhotoMosaicRun(*doc))
             photoMosaic().OnPhotoMosaicRun(*doc);
     });
-    table.setUpdate(33097, [](platform::CmdUI& ui) {
+    table.setUpdate(ID_PHOTOMOSAIC_RUN, [](platform::CmdUI& ui) {
         const CCutoutDoc* doc = cutoutDoc();
         ui.Enable(doc && photo_mosaic::OnUpdatePhotoMosaicRun(*doc) && photoMosaic().OnUpdatePhotoMosaicRun(*doc));
     });
-    table.setHandler(33101, [] {
+    table.setHandler(ID_PHOTOMOSAIC_SHOW_BEFORE, [] {
         if (CCutoutDoc* doc = cutoutDoc())
             photoMosaic().OnPhotoMosaicShowBefore(*doc);
     });
-    table.setHandler(33102, [] {
+    table.setHandler(ID_PHOTOMOSAIC_SHOW_AFTER, [] {
         if (CCutoutDoc* doc = cutoutDoc())
             photoMosaic().OnPhotoMosaicShowAfter(*doc);
     });
-    table.setHandler(33112, [] {
+    table.setHandler(ID_PHOTOMOSAIC_SAVE_CELL, [] {
         if (CCutoutDoc* doc = cutoutDoc())
             photoMosaic().OnSaveTrackedCellImage(*doc);
     });

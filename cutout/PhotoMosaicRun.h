@@ -98,18 +98,19 @@ public:
 
     void Attach(PhotoMosaicState& state) { m_pState = &state; }
 
-    // 33097. Refused (nothing happens) while busy, before the settings are
-    // made, without a work picture, without usable frames or with a tile or
-    // mosaic size that gives no cell.
+    // ID_PHOTOMOSAIC_RUN. Refused (nothing happens) while busy, before the
+    // settings are made, without a work picture, without usable frames or with
+    // a tile or mosaic size that gives no cell.
     void OnPhotoMosaicRun(CCutoutDoc& doc);
     bool OnUpdatePhotoMosaicRun(const CCutoutDoc& doc) const;
-    // 33101 / 33102: the work picture from step file 0 / 1.
+    // ID_PHOTOMOSAIC_SHOW_BEFORE / ID_PHOTOMOSAIC_SHOW_AFTER: the work picture
+    // from step file 0 / 1.
     void OnPhotoMosaicShowBefore(CCutoutDoc& doc);
     void OnPhotoMosaicShowAfter(CCutoutDoc& doc);
-    // 33112: m_pImage (after a run the last frame at its own size), tinted
-    // towards the tracked cell's means when tile colour matching is on,
-    // saved as JPEG under the name the dialog gives ("x=<column> , y=<row>",
-    // the row counted from the picture's bottom).
+    // ID_PHOTOMOSAIC_SAVE_CELL: m_pImage (after a run the last frame at its own
+    // size), tinted towards the tracked cell's means when tile colour matching
+    // is on, saved as JPEG under the name the dialog gives ("x=<column> ,
+    // y=<row>", the row counted from the picture's bottom).
     void OnSaveTrackedCellImage(CCutoutDoc& doc);
 
     // Over the used frames: the mean of the frame means, the largest (from
@@ -156,6 +157,7 @@ private:
 
 // Scalmark's one photo mosaic (with its document).
 PhotoMosaic& photoMosaic();
-// 33097, 33101, 33102 and 33112 on Scalmark's command table, with the panes as the
+// ID_PHOTOMOSAIC_RUN, ID_PHOTOMOSAIC_SHOW_BEFORE, ID_PHOTOMOSAIC_SHOW_AFTER and
+// ID_PHOTOMOSAIC_SAVE_CELL on Scalmark's command table, with the panes as the
 // run's windows.
 void registerPhotoMosaicCommands(platform::CommandTable& table);

@@ -1,4 +1,5 @@
-// The point-add sensitivity dialog (resource 199) and its command 33154.
+// The point-add sensitivity dialog (resource 199) and its command
+// ID_POINT_ADD_SENSITIVITY.
 #pragma once
 
 #include <QDialog>
@@ -52,7 +53,7 @@ private:
     bool initialised_ = false;
 };
 
-// Command 33154: runs the dialog modally (no parent window); after OK the
-// document's sensitivity limitDistance takes the dialog's value, after cancel
-// it stays as it was. True after OK.
+// Command ID_POINT_ADD_SENSITIVITY: runs the dialog modally (no parent window);
+// after OK the document's sensitivity limitDistance takes the dialog's value,
+// after cancel it stays as it was. True after OK.
 bool OnPointSensitivity(int& limitDistance, const PointSensitivityLook& look = PointSensitivityLook::layoutProgram());

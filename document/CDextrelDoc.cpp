@@ -6,6 +6,7 @@
 #include "FileAccess.h"
 #include "MessageSink.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "WorkFolder.h"
 
@@ -163,7 +164,7 @@ void CDextrelDoc::DeleteMosaicTempFiles()
 
 std::string CDextrelDoc::MakeUndoFileName(int n) const
 {
-    return WorkFilePath(platform::loadString(61451) + std::to_string(n) + ".tmp");
+    return WorkFilePath(platform::loadString(IDS_STEP_FILE_PREFIX) + std::to_string(n) + ".tmp");
 }
 
 std::string CDextrelDoc::WorkFilePath(const std::string& name) const

@@ -120,9 +120,10 @@ public:
     // written: -1 <= m_nCurStep <= m_nLastStep, step files 0..m_nLastStep
     // exist and the list holds m_nLastStep + 1 rows.
 
-    // Undo (32884) / redo (32885): at either end only the message 61454 /
-    // 61455. The step file is read before anything moves; a file that cannot
-    // be read shows "ファイルを開けませんでした。" and changes nothing.
+    // Undo (ID_HISTORY_UNDO) / redo (ID_HISTORY_REDO): at either end only the
+    // message IDS_CANNOT_UNDO / IDS_CANNOT_REDO. The step file is read before
+    // anything moves; a file that cannot be read shows "ファイルを開けませんでした。" and
+    // changes nothing.
     void OnEditUndo();
     void OnEditRedo();
     // The update handlers: a current image, composite mode off, and a step to
@@ -151,9 +152,9 @@ public:
     void NoteStepSize(int n, int width, int height);
     bool ReadStepFile(int n, CFwImage& image) const;
 
-    // Composite mode (32886) and its mask commands (32887 invert, 32898
-    // reset, 32901 open, 32781 save); EndCompositeMode is the image side of
-    // leaving it (the panel's キャンセル).
+    // Composite mode (ID_COMPOSITE_MODE) and its mask commands (ID_MASK_INVERT
+    // invert, ID_MASK_RESET reset, ID_MASK_OPEN open, ID_MASK_SAVE save);
+    // EndCompositeMode is the image side of leaving it (the panel's キャンセル).
     void OnCompositeMode();
     bool CanEnterCompositeMode() const;
     bool IsCompositeOn() const { return m_bComposite != 0; }
@@ -162,13 +163,13 @@ public:
     void OnResetMask();
     void OnOpenMask();
     void OnSaveMask();
-    // Open work image (32899): a JPEG photo into m_pWorkImage under the
-    // busy-flag protocol; refused while busy. Its update handler (also of
-    // 33098..33100): not busy and no timed capture.
+    // Open work image (ID_FILE_OPEN_WORK_IMAGE): a JPEG photo into m_pWorkImage
+    // under the busy-flag protocol; refused while busy. Its update handler
+    // (also of ID_FILE_OPEN_CATCH_PHOTO..33100): not busy and no timed capture.
     void OnOpenWorkImage();
     bool CanOpenWorkImage() const;
-    // Save as (32900): the display plane, the save type from the lower-case
-    // extension. Enabled with an image outside composite mode.
+    // Save as (ID_FILE_SAVE_IMAGE_AS): the display plane, the save type from
+    // the lower-case extension. Enabled with an image outside composite mode.
     void OnSaveImageAs();
     bool CanSaveImageAs() const;
     // "jpg" 0, "bmp" 1, "png" 2, "tif" 3, compared exactly; -1 otherwise.

@@ -10,6 +10,7 @@
 #include "DocumentUi.h"
 #include "FileAccess.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 
 #include <array>
 #include <cstdio>
@@ -85,8 +86,9 @@ bool readJpegAsAddedImage(CFwImage& image, const std::string& path)
     return true;
 }
 
-// Add image (32771): the file is read into a new image, which replaces the
-// current one only when the read succeeded; a JPEG file is read as JPEG.
+// Add image (ID_EDIT_ADD_IMAGE): the file is read into a new image, which
+// replaces the current one only when the read succeeded; a JPEG file is read as
+// JPEG.
 void OnAddImage(CDextrelDoc& doc)
 {
     const std::string path = documentUi().openFileName(kLoadFilter);
@@ -117,7 +119,8 @@ void OnAddImage(CDextrelDoc& doc)
     documentUi().pictureReplaced();
 }
 
-// Load mask (32780) / over plane (32782): a BMP file of the picture's size.
+// Load mask (ID_MASK_LOAD) / over plane (ID_OVER_LOAD): a BMP file of the
+// picture's size.
 void loadPlaneFile(CDextrelDoc& doc, bool mask)
 {
     if (!doc.m_pImage || doc.m_pImage->IsBackEmpty()) {
@@ -151,8 +154,8 @@ void OnLoadOverLayer(CDextrelDoc& doc)
     loadPlaneFile(doc, false);
 }
 
-// New solid image (32797): the fill dialog first; only OK replaces the picture,
-// so Cancel keeps the document's picture.
+// New solid image (ID_EDIT_NEW_SOLID_IMAGE): the fill dialog first; only OK
+// replaces the picture, so Cancel keeps the document's picture.
 void OnNewSolidImage(CDextrelDoc& doc)
 {
     FillDialogValues& values = doc.m_dlgFill;
@@ -212,10 +215,11 @@ std::vector<EffectCommand> buildSharedRows()
     std::vector<EffectCommand> rows;
 
     // Colour and tone commands without a settings dialog.
-    EffectCommand invert = templateRow(32832, "反転", [](CFwImage& i, const DialogValues&) { i.Invert(); });
+    EffectCommand invert = templateRow(ID_COLOR_INVERT, "反転", [](CFwImage& i, const DialogValues&) { i.Invert(); });
     invert.velloqName = "色の反転";
     rows.push_back(invert);
-    EffectCommand grey = templateRow(32833, "グレースケール", [](CFwImage& i, const DialogValues&) { i.Grayscale(); });
+    EffectCommand grey = templateRow(ID_COLOR_GRAYSCALE, "グレースケール",
+                                     [](CFwImage& i, const DialogValues&) { i.Grayscale(); });
     grey.velloqName = "白黒にする";
     rows.push_back(grey);
 
@@ -224,10 +228,10 @@ std::vector<EffectCommand> buildSharedRows()
     // is written, so the step shows what the command made.
     for (const auto& [id, name, mode, method] :
          {std::tuple<int, const char*, int, EffectMethod>{
-              32806, "シアン・マゼンダ・イエロー　カラー調整", 2,
+              ID_COLOR_CMY_ADJUST, "シアン・マゼンダ・イエロー　カラー調整", 2,
               [](CFwImage& i, const DialogValues& v) { i.ChangeCMY(v.at(0), v.at(1), v.at(2)); }},
           std::tuple<int, const char*, int, EffectMethod>{
-              32808, "平均色調整", 4, [](CFwImage& i, const DialogValues& v) {
+              ID_COLOR_AVERAGE_ADJUST, "平均色調整", 4, [](CFwImage& i, const DialogValues& v) {
                   i.ColorAverage(static_cast<BYTE>(v.at(0, 128)), static_cast<BYTE>(v.at(1, 128)),
                                  static_cast<BYTE>(v.at(2, 128)));
               }}}) {
@@ -241,12 +245,12 @@ std::vector<EffectCommand> buildSharedRows()
 
     // Mesh: staged with divisor 21; the scratch form with divisor 10 (2.1
     // times as bright before clamping).
-    EffectCommand mesh = templateRow(32840, "網目", [](CFwImage& i, const DialogValues&) {
+    EffectCommand mesh = templateRow(ID_MESH, "網目", [](CFwImage& i, const DialogValues&) {
         i.Convolve(meshKernel().data(), 11, 21);
     });
     mesh.kind = EffectKind::Staged;
     rows.push_back(mesh);
-    EffectCommand brightMesh = templateRow(32839, "網目", [](CFwImage& i, const DialogValues&) {
+    EffectCommand brightMesh = templateRow(ID_MESH_BRIGHT, "網目", [](CFwImage& i, const DialogValues&) {
         i.Convolve(meshKernel().data(), 11, 10);
     });
     brightMesh.kind = EffectKind::Scratch;
@@ -260,15 +264,19 @@ std::vector<EffectCommand> buildSharedRows()
         EffectMethod run;
         bool quarterTurn;
     } geometry[] = {
-        {32873, "垂直方向に反転", [](CFwImage& i, const DialogValues&) { i.FlipVertical(); }, false},
-        {32874, "水平方向に反転", [](CFwImage& i, const DialogValues&) { i.FlipHorizontal(); }, false},
-        {32875, "水平・垂直に反転", [](CFwImage& i, const DialogValues&) { i.FlipBoth(); }, false},
-        {32967, "時計回りに90度回転", [](CFwImage& i, const DialogValues&) { i.RotateRight(); }, true},
-        {32968, "反時計回りに90度回転", [](CFwImage& i, const DialogValues&) { i.RotateLeft(); }, true},
-        {32969, "180度回転", [](CFwImage& i, const DialogValues&) { i.Rotate180(); }, false},
-        {33043, "水平に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfH(); }, false},
-        {33044, "垂直に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfV(); }, false},
-        {33045, "水平・垂直に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfBoth(); }, false},
+        {ID_EDIT_FLIP_VERTICAL, "垂直方向に反転", [](CFwImage& i, const DialogValues&) { i.FlipVertical(); }, false},
+        {ID_EDIT_FLIP_HORIZONTAL, "水平方向に反転", [](CFwImage& i, const DialogValues&) { i.FlipHorizontal(); },
+         false},
+        {ID_EDIT_FLIP_BOTH, "水平・垂直に反転", [](CFwImage& i, const DialogValues&) { i.FlipBoth(); }, false},
+        {ID_EDIT_ROTATE_90_CW, "時計回りに90度回転", [](CFwImage& i, const DialogValues&) { i.RotateRight(); }, true},
+        {ID_EDIT_ROTATE_90_CCW, "反時計回りに90度回転", [](CFwImage& i, const DialogValues&) { i.RotateLeft(); }, true},
+        {ID_EDIT_ROTATE_180, "180度回転", [](CFwImage& i, const DialogValues&) { i.Rotate180(); }, false},
+        {ID_EDIT_MIRROR_HALF_HORIZONTAL, "水平に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfH(); },
+         false},
+        {ID_EDIT_MIRROR_HALF_VERTICAL, "垂直に半分を反転", [](CFwImage& i, const DialogValues&) { i.MirrorHalfV(); },
+         false},
+        {ID_EDIT_MIRROR_HALF_BOTH, "水平・垂直に半分を反転",
+         [](CFwImage& i, const DialogValues&) { i.MirrorHalfBoth(); }, false},
     };
     for (const auto& g : geometry) {
         EffectCommand row = templateRow(g.id, g.name, g.run);
@@ -281,32 +289,41 @@ std::vector<EffectCommand> buildSharedRows()
     }
 
     // Layer, mask and image commands: planes changed and redrawn, no step.
-    rows.push_back(specialRow(32771, OnAddImage));
-    rows.push_back(specialRow(32780, OnLoadMask));
-    rows.push_back(specialRow(32782, OnLoadOverLayer));
-    rows.push_back(specialRow(32797, OnNewSolidImage));
-    rows.push_back(planesRow(32798, [](CFwImage& i, const DialogValues&) { i.CopyBackToOver(); }, 2));
-    rows.push_back(planesRow(32810, [](CFwImage& i, const DialogValues&) { i.ChangeOverRGB(100, 50, 200); }, 2,
+    rows.push_back(specialRow(ID_EDIT_ADD_IMAGE, OnAddImage));
+    rows.push_back(specialRow(ID_MASK_LOAD, OnLoadMask));
+    rows.push_back(specialRow(ID_OVER_LOAD, OnLoadOverLayer));
+    rows.push_back(specialRow(ID_EDIT_NEW_SOLID_IMAGE, OnNewSolidImage));
+    rows.push_back(planesRow(ID_OVER_COPY_BACKGROUND, [](CFwImage& i, const DialogValues&) { i.CopyBackToOver(); }, 2));
+    rows.push_back(planesRow(ID_OVER_CHANGE_RGB,
+                             [](CFwImage& i, const DialogValues&) { i.ChangeOverRGB(100, 50, 200); }, 2,
                              hasOver));
-    rows.push_back(planesRow(32811, [](CFwImage& i, const DialogValues&) { i.ChangeOverCMY(0, 0, 200); }, 2,
+    rows.push_back(planesRow(ID_OVER_CHANGE_CMY, [](CFwImage& i, const DialogValues&) { i.ChangeOverCMY(0, 0, 200); },
+                             2,
                              hasOver));
-    rows.push_back(planesRow(32813, [](CFwImage& i, const DialogValues&) { i.ChangeOverHSB(100, 50, 30); }, 2,
+    rows.push_back(planesRow(ID_OVER_CHANGE_HSB, [](CFwImage& i, const DialogValues&) { i.ChangeOverHSB(100, 50, 30); },
+                             2,
                              hasOver));
-    rows.push_back(planesRow(32814, [](CFwImage& i, const DialogValues&) { i.ColorOverAverage(100, 200, 250); }, 2,
+    rows.push_back(planesRow(ID_OVER_COLOR_AVERAGE,
+                             [](CFwImage& i, const DialogValues&) { i.ColorOverAverage(100, 200, 250); }, 2,
                              hasOver));
     rows.push_back(planesRow(
-        32799, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 0, 255); }, 4));
+        ID_MASK_RAMP_BOTTOM_TO_TOP,
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 0, 255); }, 4));
     rows.push_back(planesRow(
-        32800, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 255, 0); }, 4));
+        ID_MASK_RAMP_TOP_TO_BOTTOM,
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 255, 0); }, 4));
     rows.push_back(planesRow(
-        32801, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 0, 255); }, 4));
+        ID_MASK_RAMP_LEFT_TO_RIGHT,
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 0, 255); }, 4));
     rows.push_back(planesRow(
-        32802, [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 255, 0); }, 4));
+        ID_MASK_RAMP_RIGHT_TO_LEFT,
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 255, 0); }, 4));
     rows.push_back(planesRow(1, [](CFwImage& i, const DialogValues&) {
         i.CopyBackToOver();
         i.FillMask(255);
     }, 4));
-    EffectCommand brighter = planesRow(32857, [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, 4);
+    EffectCommand brighter = planesRow(ID_OVER_KEEP_BRIGHTER,
+                                       [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, 4);
     brighter.redraw = RedrawKind::None;
     rows.push_back(brighter);
 
@@ -341,11 +358,19 @@ const std::vector<EffectCommand>& sharedEffectCommands()
 const std::vector<int>& effectUpdateIds()
 {
     static const std::vector<int> ids = expand({
-        {32803, 32803}, {32805, 32805}, {32807, 32807}, {32809, 32809}, {32818, 32820}, {32822, 32823},
-        {32830, 32837}, {32842, 32842}, {32844, 32844}, {32853, 32853}, {32855, 32856}, {32858, 32864},
-        {32866, 32875}, {32879, 32879}, {32909, 32914}, {32917, 32938}, {32940, 32948}, {32957, 32969},
-        {32972, 32972}, {32981, 32994}, {32996, 32998}, {33000, 33022}, {33025, 33065}, {33067, 33069},
-        {33071, 33071}, {33073, 33077},
+        {ID_COLOR_HUE_SATURATION, ID_COLOR_HUE_SATURATION}, {ID_COLOR_BALANCE, ID_COLOR_BALANCE},
+        {ID_COLOR_FILL, ID_COLOR_FILL}, {ID_FILTER_BLUR, ID_FILTER_BLUR}, {ID_FILTER_SHARPEN, ID_FILTER_CUSTOM},
+        {ID_FILTER_BLUR_STRONG, ID_FILTER_FLOW},
+        {ID_COLOR_HISTOGRAM, ID_COLOR_TWO_LEVEL}, {ID_NOISE_ADD, ID_NOISE_ADD}, {ID_NOISE_REMOVE, ID_NOISE_REMOVE},
+        {ID_COLOR_SHAKE, ID_COLOR_SHAKE}, {ID_COLOR_BRIGHTNESS_MAX, ID_COLOR_BRIGHTNESS_MIN},
+        {ID_MOSAIC_CHOCOLATE, ID_MOSAIC_WEAVE},
+        {ID_ART_PAINTING, ID_EDIT_FLIP_BOTH}, {ID_OUTLINE_DRAW, ID_OUTLINE_DRAW},
+        {ID_LIGHT_SOURCE_SPHERE, ID_TEXTURE_METAL_GRAY}, {ID_TEXTURE_MOLTEN_METAL_GRAY, ID_BLINDS_BOTH_DIAGONALS},
+        {ID_MOSAIC_RANDOM_TRIANGLES, ID_SKETCH_CONTE}, {ID_MOSAIC_TRIANGLE, ID_EDIT_ROTATE_180},
+        {ID_COLOR_FILTER_TWO_COLOR, ID_COLOR_FILTER_TWO_COLOR}, {ID_COLOR_FILTER_SINGLE_HUE, ID_SPRAY_ANGLE},
+        {ID_SPRAY_MOVE, ID_LINE_VERTICAL}, {ID_ART_OIL_PAINTING, ID_EDGE_SPECIFIED_COLOR},
+        {ID_GRADATION_LEFT_TO_RIGHT, ID_OUTLINE_SOFT_GLOW}, {ID_SPRAY_OUTLINE, ID_SPRAY_WHITE},
+        {ID_FILTER_GAUSSIAN_BLUR, ID_FILTER_GAUSSIAN_BLUR}, {ID_FADE_OUT_RIGHT, ID_FADE_OUT_UP},
     });
     return ids;
 }

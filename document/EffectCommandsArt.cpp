@@ -7,6 +7,7 @@
 #include "CFwImage.h"
 #include "DialogRecord.h"
 #include "effects/Kernels.h"
+#include "ResourceIds.h"
 
 #include <algorithm>
 
@@ -124,40 +125,45 @@ EffectCommand chainRow(int id, const char* name, EffectDialogSpec dialog, Effect
 
 void appendArtCommands(std::vector<EffectCommand>& rows)
 {
-    rows.push_back(dialogRow(32909, "光源を追加（球体）", {"CLightSourceDlg", 0}, [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_LIGHT_SOURCE_SPHERE, "光源を追加（球体）", {"CLightSourceDlg", 0},
+                             [](CFwImage& i, V v) {
         const LightSourceValues l = lightSource(i, v);
         i.AddLightSphere(l.x, l.y, l.spread, l.size, l.red(), l.green(), l.blue());
     }));
-    rows.push_back(dialogRow(32910, "光源を追加（クロスレーザー）", {"CLightSourceDlg", 1}, [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_LIGHT_SOURCE_CROSS_LASER, "光源を追加（クロスレーザー）", {"CLightSourceDlg", 1},
+                             [](CFwImage& i, V v) {
         const LightSourceValues l = lightSource(i, v);
         i.AddLightCrossLaser(l.x, l.y, l.spread, l.size, l.red(), l.green(), l.blue());
     }));
-    rows.push_back(dialogRow(32935, "額縁", {"CLightSourceDlg", 2}, [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_PICTURE_FRAME, "額縁", {"CLightSourceDlg", 2}, [](CFwImage& i, V v) {
         const LightSourceValues l = lightSource(i, v);
         i.PictureFrame(l.size, l.red(), l.green(), l.blue());
     }));
 
     EffectCommand metalGray = dialogRow(
-        32914, "金属（グレー）", {"CMetalDlg", 1},
+        ID_TEXTURE_METAL_GRAY, "金属（グレー）", {"CMetalDlg", 1},
         [](CFwImage& i, V v) { i.MetallizeGray(readRecord<MetalValues>(v).period()); }, threeTimesHeight);
     metalGray.velloqName = "金属";
     rows.push_back(metalGray);
-    rows.push_back(dialogRow(32922, "金属（カラー）", {"CMetalDlg", 0},
+    rows.push_back(dialogRow(ID_TEXTURE_METAL_COLOR, "金属（カラー）", {"CMetalDlg", 0},
                              [](CFwImage& i, V v) { i.MetallizeColor(readRecord<MetalValues>(v).period()); }));
 
-    rows.push_back(chainRow(32917, "溶けた金属（グレー）", {"CLiquidDlg", 0}, moltenMetal<&CFwImage::MetallizeGray>,
+    rows.push_back(chainRow(ID_TEXTURE_MOLTEN_METAL_GRAY, "溶けた金属（グレー）", {"CLiquidDlg", 0},
+                            moltenMetal<&CFwImage::MetallizeGray>,
                             moltenGrayRange));
-    rows.push_back(chainRow(32918, "溶けた金属（カラー）", {"CLiquidDlg", 1}, moltenMetal<&CFwImage::MetallizeColor>,
+    rows.push_back(chainRow(ID_TEXTURE_MOLTEN_METAL_COLOR, "溶けた金属（カラー）", {"CLiquidDlg", 1},
+                            moltenMetal<&CFwImage::MetallizeColor>,
                             moltenColorRange));
     rows.push_back(dialogRow(
-        32919, "イラスト", {"CLiquidDlg", 2}, [](CFwImage& i, V v) { i.Illustration(liquid(v).period(), softness(v)); },
+        ID_ART_ILLUSTRATION, "イラスト", {"CLiquidDlg", 2},
+        [](CFwImage& i, V v) { i.Illustration(liquid(v).period(), softness(v)); },
         threeTimesHeight));
 
     // The filter program's build of the painting step comes in through the
     // image traits.
-    rows.push_back(dialogRow(32866, "絵画", {"CPaintingDlg", 0}, [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_ART_PAINTING, "絵画", {"CPaintingDlg", 0}, [](CFwImage& i, V v) {
         const auto p = readRecord<PaintingValues>(v);
         i.Painting(p.radius, p.rank);
     }));
-    rows.push_back(chainRow(32936, "和紙", {"CWashiDlg", 0}, washi, washiRange));
+    rows.push_back(chainRow(ID_ART_WASHI, "和紙", {"CWashiDlg", 0}, washi, washiRange));
 }

@@ -13,6 +13,7 @@
 #include "CommandScope.h"
 #include "DocumentUi.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
 
 #include <cstdint>
@@ -108,7 +109,7 @@ void OnColorFill(CDextrelDoc& doc)
         return;
     const DocColor colour = DocColor::fromColorRef(doc.m_dlgFill.m_color);
     CommandScope scope;
-    runOwnTemplate(doc, scope, nameOf(32807),
+    runOwnTemplate(doc, scope, nameOf(ID_COLOR_FILL),
                    [&](CFwImage& i) { i.FillDisp(colour.red, colour.green, colour.blue); });
 }
 
@@ -125,11 +126,11 @@ struct ColourDialogCommand {
 };
 
 constexpr ColourDialogCommand kColourDialogCommands[] = {
-    {33039, "stripe1", &CFwImage::ColorFilterStripeHorizontal},
-    {33040, "stripe2", &CFwImage::ColorFilterStripeVertical},
-    {33041, "stripe3", &CFwImage::ColorFilterHigh},
-    {33046, "stripe5", &CFwImage::ColorFilterMedium},
-    {33042, "stripe4", &CFwImage::ColorFilterLow},
+    {ID_STRIPE_HORIZONTAL, "stripe1", &CFwImage::ColorFilterStripeHorizontal},
+    {ID_STRIPE_VERTICAL, "stripe2", &CFwImage::ColorFilterStripeVertical},
+    {ID_COLOR_FILTER_HIGH_DENSITY, "stripe3", &CFwImage::ColorFilterHigh},
+    {ID_COLOR_FILTER_MEDIUM_DENSITY, "stripe5", &CFwImage::ColorFilterMedium},
+    {ID_COLOR_FILTER_LOW_DENSITY, "stripe4", &CFwImage::ColorFilterLow},
 };
 
 // The colour is asked under the wait cursor and the disabled frame, stored
@@ -186,43 +187,47 @@ int storedDialogColour(const char* key)
 void appendColourCommands(std::vector<EffectCommand>& rows)
 {
     // ---- Colour and tone -------------------------------------------------------------
-    rows.push_back(dialogRow(32835, "明るさ", "CToneDlg", 2,
+    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS, "明るさ", "CToneDlg", 2,
                              [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(toneValue(v)); }, false));
     // Contrast: the input range [v, 255 - v] stretched over 0 to 255.
-    rows.push_back(dialogRow(32834, "コントラスト", "CToneDlg", 1, [](CFwImage& i, const DialogValues& v) {
+    rows.push_back(dialogRow(ID_COLOR_CONTRAST, "コントラスト", "CToneDlg", 1, [](CFwImage& i, const DialogValues& v) {
         const int value = toneValue(v);
         i.Levels(0.0f, 255.0f, static_cast<float>(value), static_cast<float>(255 - value), 0);
     }, false));
-    rows.push_back(dialogRow(32836, "ポスタリゼーション", "CToneDlg", 3,
+    rows.push_back(dialogRow(ID_COLOR_POSTERIZE, "ポスタリゼーション", "CToneDlg", 3,
                              [](CFwImage& i, const DialogValues& v) { i.Posterize(toneValue(v)); }, false));
-    rows.push_back(dialogRow(32837, "二階調", "CToneDlg", 4,
+    rows.push_back(dialogRow(ID_COLOR_TWO_LEVEL, "二階調", "CToneDlg", 4,
                              [](CFwImage& i, const DialogValues& v) { i.TwoTone(toneValue(v)); }, false));
     // CColorAdjustDlg: values[0..2] = m_nValue1, m_nValue2, m_nValue3.
-    rows.push_back(dialogRow(32803, "色相・彩度", "CColorAdjustDlg", 3, [](CFwImage& i, const DialogValues& v) {
+    rows.push_back(dialogRow(ID_COLOR_HUE_SATURATION, "色相・彩度", "CColorAdjustDlg", 3,
+                             [](CFwImage& i, const DialogValues& v) {
         i.ChangeHSB(static_cast<short>(v.at(0)), static_cast<short>(v.at(1)), static_cast<short>(v.at(2)));
     }, true));
-    rows.push_back(dialogRow(32805, "カラーバランス", "CColorAdjustDlg", 1, [](CFwImage& i, const DialogValues& v) {
+    rows.push_back(dialogRow(ID_COLOR_BALANCE, "カラーバランス", "CColorAdjustDlg", 1,
+                             [](CFwImage& i, const DialogValues& v) {
         i.ChangeRGB(v.at(0), v.at(1), v.at(2));
     }, true));
     // Tenths of a gamma: the sliders' start 10 is a gamma of 1.0.
-    rows.push_back(dialogRow(32831, "ガンマ補正", "CColorAdjustDlg", 5, [](CFwImage& i, const DialogValues& v) {
+    rows.push_back(dialogRow(ID_COLOR_GAMMA, "ガンマ補正", "CColorAdjustDlg", 5,
+                             [](CFwImage& i, const DialogValues& v) {
         i.Gamma(0.1 * v.at(0, 10), 0.1 * v.at(1, 10), 0.1 * v.at(2, 10));
     }, true));
-    rows.push_back(dialogRow(32830, "ヒストグラム補正", "CHistogramDlg", 0, [](CFwImage& i, const DialogValues& v) {
+    rows.push_back(dialogRow(ID_COLOR_HISTOGRAM, "ヒストグラム補正", "CHistogramDlg", 0,
+                             [](CFwImage& i, const DialogValues& v) {
         const auto h = readRecord<HistogramValues>(v);
         i.Levels(0.0f, 255.0f, static_cast<float>(h.min), static_cast<float>(h.max), h.channel);
     }, false));
-    rows.push_back(specialRow(32807, "塗りつぶし", OnColorFill));
+    rows.push_back(specialRow(ID_COLOR_FILL, "塗りつぶし", OnColorFill));
 
     // ---- Colour-dialog commands ------------------------------------------------------
-    rows.push_back(specialRow(33039, "ストライプ（水平）", OnColourDialogCommand<0>));
-    rows.push_back(specialRow(33040, "ストライプ（垂直）", OnColourDialogCommand<1>));
-    rows.push_back(specialRow(33041, "カラーフィルタ（高濃度）", OnColourDialogCommand<2>));
-    rows.push_back(specialRow(33046, "カラーフィルタ（中濃度）", OnColourDialogCommand<3>));
-    rows.push_back(specialRow(33042, "カラーフィルタ（低濃度）", OnColourDialogCommand<4>));
+    rows.push_back(specialRow(ID_STRIPE_HORIZONTAL, "ストライプ（水平）", OnColourDialogCommand<0>));
+    rows.push_back(specialRow(ID_STRIPE_VERTICAL, "ストライプ（垂直）", OnColourDialogCommand<1>));
+    rows.push_back(specialRow(ID_COLOR_FILTER_HIGH_DENSITY, "カラーフィルタ（高濃度）", OnColourDialogCommand<2>));
+    rows.push_back(specialRow(ID_COLOR_FILTER_MEDIUM_DENSITY, "カラーフィルタ（中濃度）", OnColourDialogCommand<3>));
+    rows.push_back(specialRow(ID_COLOR_FILTER_LOW_DENSITY, "カラーフィルタ（低濃度）", OnColourDialogCommand<4>));
 
     // ---- Hue commands ------------------------------------------------------------------
-    EffectCommand singleHue = dialogRow(32981, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0,
+    EffectCommand singleHue = dialogRow(ID_COLOR_FILTER_SINGLE_HUE, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0,
                                         [](CFwImage& i, const DialogValues& v) {
                                             i.SingleHueFilter(static_cast<short>(readRecord<HueFilterValues>(v).hue));
                                         }, false);
@@ -234,19 +239,19 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
         const char* name;
         EffectMethod run;
     } gradients[] = {
-        {32982, "色相グラデーション（水平）",
+        {ID_HUE_GRADIENT_HORIZONTAL, "色相グラデーション（水平）",
          [](CFwImage& i, const DialogValues& v) { i.HueGradientHorizontal(hueStep(v), baseHue(v)); }},
-        {32983, "色相グラデーション（垂直）",
+        {ID_HUE_GRADIENT_VERTICAL, "色相グラデーション（垂直）",
          [](CFwImage& i, const DialogValues& v) { i.HueGradientVertical(hueStep(v), baseHue(v)); }},
-        {32984, "色相グラデーション（左斜め）",
+        {ID_HUE_GRADIENT_LEFT_DIAGONAL, "色相グラデーション（左斜め）",
          [](CFwImage& i, const DialogValues& v) { i.HueGradientLeftDiagonal(hueStep(v), baseHue(v)); }},
-        {32985, "色相グラデーション（同心円）",
+        {ID_HUE_GRADIENT_CONCENTRIC, "色相グラデーション（同心円）",
          [](CFwImage& i, const DialogValues& v) { i.HueGradientConcentric(hueStep(v), baseHue(v)); }},
-        {32986, "色相グラデーション（回転）",
+        {ID_HUE_GRADIENT_ROTATION, "色相グラデーション（回転）",
          [](CFwImage& i, const DialogValues& v) { i.HueGradientRotation(hueStep(v), baseHue(v)); }},
-        {32987, "色相グラデーション（右斜め）",
+        {ID_HUE_GRADIENT_RIGHT_DIAGONAL, "色相グラデーション（右斜め）",
          [](CFwImage& i, const DialogValues& v) { i.HueGradientRightDiagonal(hueStep(v), baseHue(v)); }},
-        {32988, "色相グラデーション（正六角形回転）",
+        {ID_HUE_GRADIENT_HEXAGON, "色相グラデーション（正六角形回転）",
          [](CFwImage& i, const DialogValues& v) {
              i.HueGradientHexagonRotation(hueGradient(v).side, hueStep(v), baseHue(v));
          }},
@@ -256,7 +261,8 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
         rows.push_back(dialogRow(g.id, g.name, "CHueGradientDlg", mode++, g.run, true));
 
     // ---- Noise and neighbourhood -------------------------------------------------------
-    EffectCommand noise = dialogRow(32842, "ノイズを加える", "CAddNoiseDlg", 0, [](CFwImage& i, const DialogValues& v) {
+    EffectCommand noise = dialogRow(ID_NOISE_ADD, "ノイズを加える", "CAddNoiseDlg", 0,
+                                    [](CFwImage& i, const DialogValues& v) {
         const auto n = readRecord<NoiseValues>(v);
         if (n.type == 1)
             i.AddNoiseRandom(n.red, n.green, n.blue, n.size, n.size, n.roughness);
@@ -265,25 +271,25 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
     }, false);
     noise.progressRange = threeTimesHeight;
     rows.push_back(noise);
-    EffectCommand removeNoise = templateEffectRow(32844, "ノイズを除去",
+    EffectCommand removeNoise = templateEffectRow(ID_NOISE_REMOVE, "ノイズを除去",
                                                   [](CFwImage& i, const DialogValues&) { i.RemoveNoise(); });
     removeNoise.guard = false;
     rows.push_back(removeNoise);
-    rows.push_back(dialogRow(32853, "ぶれ", "CShakeDlg", 0, [](CFwImage& i, const DialogValues& v) {
+    rows.push_back(dialogRow(ID_COLOR_SHAKE, "ぶれ", "CShakeDlg", 0, [](CFwImage& i, const DialogValues& v) {
         const auto s = readRecord<ShakeValues>(v);
         i.Shake(s.shiftX, s.shiftY);
     }, false));
-    rows.push_back(dialogRow(32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
+    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS_MAX, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
                              [](CFwImage& i, const DialogValues& v) {
                                  const auto b = readRecord<BrightnessMaxMinValues>(v);
                                  i.MaxBrightness(b.radius, b.shape);
                              },
                              false));
-    rows.push_back(dialogRow(32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1,
+    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS_MIN, "明るさの最小値", "CBrightnessMaxMinDlg", 1,
                              [](CFwImage& i, const DialogValues& v) {
                                  const auto b = readRecord<BrightnessMaxMinValues>(v);
                                  i.MinBrightness(b.radius, b.shape);
                              },
                              false));
-    rows.push_back(specialRow(32843, "", OnFixedRandomNoise));
+    rows.push_back(specialRow(ID_NOISE_FIXED_RANDOM, "", OnFixedRandomNoise));
 }

@@ -14,6 +14,7 @@
 #include "FilterValues.h"
 #include "Numeric.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 
 #include <array>
 #include <cstdint>
@@ -95,21 +96,29 @@ void appendPileRows(std::vector<EffectCommand>& rows)
         EffectMethod run;
         bool vertical;
     } piles[] = {
-        {33003, "パイル（左から右へ）", 0, runPile<&I::PileLeftToRight, &I::PileRightToLeft, false>, false},
-        {33008, "パイル（右から左へ）", 1, runPile<&I::PileRightToLeft, &I::PileLeftToRight, false>, false},
-        {33009, "パイル（上から下へ）", 2, runPile<&I::PileTopToBottom, &I::PileBottomToTop, false>, true},
-        {33010, "パイル（下から上へ）", 3, runPile<&I::PileBottomToTop, &I::PileTopToBottom, false>, true},
-        {33011, "ランダムタイル（左から右へ）", 4, runPile<&I::PileLeftToRight, &I::PileRightToLeft, true>, false},
-        {33012, "ランダムタイル（右から左へ）", 5, runPile<&I::PileRightToLeft, &I::PileLeftToRight, true>, false},
-        {33013, "ランダムタイル（上から下へ）", 6, runPile<&I::PileTopToBottom, &I::PileBottomToTop, true>, true},
-        {33014, "ランダムタイル（下から上へ）", 7, runPile<&I::PileBottomToTop, &I::PileTopToBottom, true>, true},
-        {33052, "明るさパイル（左から右へ）", 8,
+        {ID_PILE_LEFT_TO_RIGHT, "パイル（左から右へ）", 0, runPile<&I::PileLeftToRight, &I::PileRightToLeft, false>,
+         false},
+        {ID_PILE_RIGHT_TO_LEFT, "パイル（右から左へ）", 1, runPile<&I::PileRightToLeft, &I::PileLeftToRight, false>,
+         false},
+        {ID_PILE_TOP_TO_BOTTOM, "パイル（上から下へ）", 2, runPile<&I::PileTopToBottom, &I::PileBottomToTop, false>,
+         true},
+        {ID_PILE_BOTTOM_TO_TOP, "パイル（下から上へ）", 3, runPile<&I::PileBottomToTop, &I::PileTopToBottom, false>,
+         true},
+        {ID_RANDOM_TILE_LEFT_TO_RIGHT, "ランダムタイル（左から右へ）", 4, runPile<&I::PileLeftToRight,
+         &I::PileRightToLeft, true>, false},
+        {ID_RANDOM_TILE_RIGHT_TO_LEFT, "ランダムタイル（右から左へ）", 5, runPile<&I::PileRightToLeft,
+         &I::PileLeftToRight, true>, false},
+        {ID_RANDOM_TILE_TOP_TO_BOTTOM, "ランダムタイル（上から下へ）", 6, runPile<&I::PileTopToBottom,
+         &I::PileBottomToTop, true>, true},
+        {ID_RANDOM_TILE_BOTTOM_TO_TOP, "ランダムタイル（下から上へ）", 7, runPile<&I::PileBottomToTop,
+         &I::PileTopToBottom, true>, true},
+        {ID_BRIGHTNESS_PILE_LEFT_TO_RIGHT, "明るさパイル（左から右へ）", 8,
          runPile<&I::BrightnessPileLeftToRight, &I::BrightnessPileRightToLeft, false>, false},
-        {33053, "明るさパイル（右から左へ）", 9,
+        {ID_BRIGHTNESS_PILE_RIGHT_TO_LEFT, "明るさパイル（右から左へ）", 9,
          runPile<&I::BrightnessPileRightToLeft, &I::BrightnessPileLeftToRight, false>, false},
-        {33054, "明るさパイル（上から下へ）", 10,
+        {ID_BRIGHTNESS_PILE_TOP_TO_BOTTOM, "明るさパイル（上から下へ）", 10,
          runPile<&I::BrightnessPileTopToBottom, &I::BrightnessPileBottomToTop, false>, true},
-        {33055, "明るさパイル（下から上へ）", 11,
+        {ID_BRIGHTNESS_PILE_BOTTOM_TO_TOP, "明るさパイル（下から上へ）", 11,
          runPile<&I::BrightnessPileBottomToTop, &I::BrightnessPileTopToBottom, false>, true},
     };
     for (const auto& p : piles) {
@@ -141,12 +150,13 @@ void runRoll(CFwImage& image, const DialogValues& v)
 void appendRollRows(std::vector<EffectCommand>& rows)
 {
     EffectCommand horizontal =
-        templateEffectRow(33015, "ロール（水平）", runRoll<&CFwImage::RollHorizontal, false>);
+        templateEffectRow(ID_DEFORM_ROLL_HORIZONTAL, "ロール（水平）", runRoll<&CFwImage::RollHorizontal, false>);
     horizontal.dialog = {"CRollDlg", 1};
     horizontal.redraw = RedrawKind::Refit;
     rows.push_back(horizontal);
 
-    EffectCommand vertical = templateEffectRow(33016, "ロール（垂直）", runRoll<&CFwImage::RollVertical, true>);
+    EffectCommand vertical = templateEffectRow(ID_DEFORM_ROLL_VERTICAL, "ロール（垂直）",
+                                               runRoll<&CFwImage::RollVertical, true>);
     vertical.dialog = {"CRollDlg", 2};
     vertical.progressRange = twiceRolledHeight;
     vertical.redraw = RedrawKind::Refit;
@@ -233,48 +243,50 @@ void appendColourFilterRows(std::vector<EffectCommand>& rows)
         int mode;
         EffectMethod run;
     } filters[] = {
-        {32972, "カラーフィルタ（２色指定）", 1, runTwoColourFilter},
-        {33025, kGradation, 2,
+        {ID_COLOR_FILTER_TWO_COLOR, "カラーフィルタ（２色指定）", 1, runTwoColourFilter},
+        {ID_GRADATION_LEFT_TO_RIGHT, kGradation, 2,
          runLinearGradient<&I::GradientLeftToRightWhiteBase, &I::GradientLeftToRightBlackBase>},
-        {33026, kGradation, 3,
+        {ID_GRADATION_TOP_TO_BOTTOM, kGradation, 3,
          runLinearGradient<&I::GradientTopToBottomWhiteBase, &I::GradientTopToBottomBlackBase>},
-        {33027, kGradation, 4,
+        {ID_GRADATION_CENTER_TO_EDGE, kGradation, 4,
          runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::Centre>},
-        {33028, kGradation, 5,
+        {ID_GRADATION_CIRCLE_LOWER_RIGHT, kGradation, 5,
          runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::LowerRight>},
-        {33029, kGradation, 6,
+        {ID_GRADATION_CIRCLE_LOWER_LEFT, kGradation, 6,
          runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::LowerLeft>},
-        {33030, kGradation, 7,
+        {ID_GRADATION_CENTER_TO_SIDES, kGradation, 7,
          runPointGradient<&I::GradientCentreSidewaysWhiteBase, &I::GradientCentreSidewaysBlackBase,
                           Anchor::Centre>},
-        {33031, kGradation, 8,
+        {ID_GRADATION_CENTER_TO_TOP_BOTTOM, kGradation, 8,
          runPointGradient<&I::GradientCentreUpDownWhiteBase, &I::GradientCentreUpDownBlackBase, Anchor::Centre>},
-        {33032, kGradation, 9,
+        {ID_GRADATION_CIRCLE_UPPER_RIGHT, kGradation, 9,
          runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::UpperRight>},
-        {33033, kGradation, 10,
+        {ID_GRADATION_CIRCLE_UPPER_LEFT, kGradation, 10,
          runPointGradient<&I::GradientCircleWhiteBase, &I::GradientCircleBlackBase, Anchor::UpperLeft>},
-        {33034, kGradation, 11,
+        {ID_GRADATION_LOWER_RIGHT_TO_UPPER_LEFT, kGradation, 11,
          runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::LowerRight>},
-        {33035, kGradation, 12,
+        {ID_GRADATION_UPPER_RIGHT_TO_LOWER_LEFT, kGradation, 12,
          runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::UpperRight>},
-        // 33037 opens mode 13 and 33036 mode 14: each caption matches its item.
-        {33037, kGradation, 13,
+        // ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT opens mode 13 and
+        // ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT mode 14: each caption matches
+        // its item.
+        {ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT, kGradation, 13,
          runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::LowerLeft>},
-        {33036, kGradation, 14,
+        {ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT, kGradation, 14,
          runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::UpperLeft>},
-        {33038, kGradation, 15,
+        {ID_GRADATION_CENTER_TO_ALL_SIDES, kGradation, 15,
          runPointGradient<&I::GradientFromPointWhiteBase, &I::GradientFromPointBlackBase, Anchor::Centre>},
-        {33073, kFadeOut, 19, runLinearFade<&I::FadeOutRight>},
-        {33074, kFadeOut, 20, runLinearFade<&I::FadeOutDown>},
-        {33075, kFadeOut, 21, runEdgeFade},
-        {33076, kFadeOut, 22, runLinearFade<&I::FadeOutLeft>},
-        {33077, kFadeOut, 23, runLinearFade<&I::FadeOutUp>},
+        {ID_FADE_OUT_RIGHT, kFadeOut, 19, runLinearFade<&I::FadeOutRight>},
+        {ID_FADE_OUT_DOWN, kFadeOut, 20, runLinearFade<&I::FadeOutDown>},
+        {ID_FADE_OUT_TO_EDGE, kFadeOut, 21, runEdgeFade},
+        {ID_FADE_OUT_LEFT, kFadeOut, 22, runLinearFade<&I::FadeOutLeft>},
+        {ID_FADE_OUT_UP, kFadeOut, 23, runLinearFade<&I::FadeOutUp>},
     };
     for (const auto& f : filters) {
         EffectCommand row = templateEffectRow(f.id, f.name, f.run);
         row.guard = false;  // disabled by the update handler without a picture
         row.dialog = {"CColorFilterDlg", f.mode};
-        if (f.id == 32972)
+        if (f.id == ID_COLOR_FILTER_TWO_COLOR)
             row.velloqName = "二色化";
         rows.push_back(row);
     }
@@ -324,58 +336,58 @@ void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
         bool fourPasses;
         DialogStart dialogStart = nullptr;
     } prints[] = {
-        {32924, "モノクロの印刷物（組織的）", {},
+        {ID_PRINT_MONO_ORDERED, "モノクロの印刷物（組織的）", {},
          [](CFwImage& i, const DialogValues&) {
              std::array<int, 16> m = ditherMatrix();
              i.HalftoneMonoOrdered(m.data(), 4);
          },
          false},
-        {32926, "モノクロの印刷物（誤差拡散）", {},
+        {ID_PRINT_MONO_ERROR_DIFFUSION, "モノクロの印刷物（誤差拡散）", {},
          [](CFwImage& i, const DialogValues&) { i.HalftoneMonoDiffusion(); }, false},
-        {32929, "モノクロの印刷物（３値化）", {},
+        {ID_PRINT_MONO_THREE_LEVEL, "モノクロの印刷物（３値化）", {},
          [](CFwImage& i, const DialogValues&) { i.HalftoneMonoThreeLevel(); }, false},
-        {32925, "カラーの印刷物（組織的）", {},
+        {ID_PRINT_COLOR_ORDERED, "カラーの印刷物（組織的）", {},
          [](CFwImage& i, const DialogValues&) {
              std::array<int, 16> m = ditherMatrix();
              i.HalftoneColorOrdered(m.data(), 4);
          },
          false},
         // Three channel passes, one step per row each, then the writer.
-        {32927, "カラーの印刷物（誤差拡散）", {},
+        {ID_PRINT_COLOR_ERROR_DIFFUSION, "カラーの印刷物（誤差拡散）", {},
          [](CFwImage& i, const DialogValues&) { i.HalftoneColorDiffusion(); }, true},
-        {32928, "カラーの印刷物（３値化）", {},
+        {ID_PRINT_COLOR_THREE_LEVEL, "カラーの印刷物（３値化）", {},
          [](CFwImage& i, const DialogValues&) { i.HalftoneColorThreeLevel(); }, true},
-        {33049, "単一色の印刷物（組織的）", {"CColorDialog", 0},
+        {ID_PRINT_SINGLE_COLOR_ORDERED, "単一色の印刷物（組織的）", {"CColorDialog", 0},
          [](CFwImage& i, const DialogValues& v) {
              const std::uint32_t colour = storeChosenColour<kOrderedKey>(v);
              std::array<int, 16> m = ditherMatrix();
              i.HalftoneSingleColorOrdered(m.data(), 4, colour);
          },
          false, offerStoredColour<kOrderedKey>},
-        {33050, "単一色の印刷物（誤差拡散）", {"CColorDialog", 0},
+        {ID_PRINT_SINGLE_COLOR_ERROR_DIFFUSION, "単一色の印刷物（誤差拡散）", {"CColorDialog", 0},
          [](CFwImage& i, const DialogValues& v) {
              i.HalftoneSingleColorDiffusion(storeChosenColour<kDiffusionKey>(v));
          },
          false, offerStoredColour<kDiffusionKey>},
-        {33051, "単一色の印刷物（３値化）", {"CColorDialog", 0},
+        {ID_PRINT_SINGLE_COLOR_THREE_LEVEL, "単一色の印刷物（３値化）", {"CColorDialog", 0},
          [](CFwImage& i, const DialogValues& v) {
              i.HalftoneSingleColorThreeLevel(storeChosenColour<kThreeLevelKey>(v));
          },
          false, offerStoredColour<kThreeLevelKey>},
         // Dark ink (the dialog's second colour) first.
-        {33059, "２色の印刷物（組織的）", {"CColorFilterDlg", 16},
+        {ID_PRINT_TWO_COLOR_ORDERED, "２色の印刷物（組織的）", {"CColorFilterDlg", 16},
          [](CFwImage& i, const DialogValues& v) {
              std::array<int, 16> m = ditherMatrix();
              i.HalftoneTwoColorOrdered(m.data(), 4, colourAt(v, colourFilter::kSecond),
                                        colourAt(v, colourFilter::kFirst));
          },
          false},
-        {33060, "２色の印刷物（誤差拡散）", {"CColorFilterDlg", 17},
+        {ID_PRINT_TWO_COLOR_ERROR_DIFFUSION, "２色の印刷物（誤差拡散）", {"CColorFilterDlg", 17},
          [](CFwImage& i, const DialogValues& v) {
              i.HalftoneTwoColorDiffusion(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst));
          },
          false},
-        {33061, "２色の印刷物（３値化）", {"CColorFilterDlg", 18},
+        {ID_PRINT_TWO_COLOR_THREE_LEVEL, "２色の印刷物（３値化）", {"CColorFilterDlg", 18},
          [](CFwImage& i, const DialogValues& v) {
              i.HalftoneTwoColorThreeLevel(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst));
          },
@@ -391,7 +403,7 @@ void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
         row.switchToActualSize = true;
         if (p.fourPasses)
             row.progressRange = fourTimesHeight;
-        if (p.id == 32926)
+        if (p.id == ID_PRINT_MONO_ERROR_DIFFUSION)
             row.velloqName = "誤差拡散";
         rows.push_back(row);
     }

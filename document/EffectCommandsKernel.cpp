@@ -27,6 +27,7 @@
 #include "KernelValues.h"
 #include "effects/DirectionalKernel.h"
 #include "effects/Kernels.h"
+#include "ResourceIds.h"
 
 #include <algorithm>
 #include <array>
@@ -477,95 +478,98 @@ void CDextrelDoc::ApplyPyramidKernel(CFwImage& image, const DialogValues& sketch
 
 void appendKernelCommands(std::vector<EffectCommand>& rows)
 {
-    rows.push_back(dialogRow(32809, "ぼかし", {"CBlurDlg", 1}, blur));
-    rows.push_back(dialogRow(32818, "シャープ", {"CBlurDlg", 2}, sharpen));
-    EffectCommand custom = dialogRow(32820, "カスタムフィルタ", {"CCustomFilterDlg", 0}, customFilter);
+    rows.push_back(dialogRow(ID_FILTER_BLUR, "ぼかし", {"CBlurDlg", 1}, blur));
+    rows.push_back(dialogRow(ID_FILTER_SHARPEN, "シャープ", {"CBlurDlg", 2}, sharpen));
+    EffectCommand custom = dialogRow(ID_FILTER_CUSTOM, "カスタムフィルタ", {"CCustomFilterDlg", 0}, customFilter);
     custom.guard = false;
     rows.push_back(custom);
-    EffectCommand strong = dialogRow(32822, "ぼかし強", {"CBlurDlg", 3}, strongBlur);
+    EffectCommand strong = dialogRow(ID_FILTER_BLUR_STRONG, "ぼかし強", {"CBlurDlg", 3}, strongBlur);
     strong.backup = BackupKind::None;
     strong.progressRange = strongBlurRange;
     rows.push_back(strong);
-    EffectCommand flowing = dialogRow(32823, "流れるように", {"CPhotoFilterDlg", 5}, flow);
+    EffectCommand flowing = dialogRow(ID_FILTER_FLOW, "流れるように", {"CPhotoFilterDlg", 5}, flow);
     flowing.progressRange = flowRange;
     rows.push_back(flowing);
-    EffectCommand gauss = dialogRow(33071, "ガウスぼかし", {"CBlurDlg", 4}, gaussianBlur);
+    EffectCommand gauss = dialogRow(ID_FILTER_GAUSSIAN_BLUR, "ガウスぼかし", {"CBlurDlg", 4}, gaussianBlur);
     gauss.progressRange = widthPlusTwiceHeight;
     rows.push_back(gauss);
 
-    rows.push_back(stagedRow(32824, "ぶれ", {"CShakeDirectionDlg", 0}, shake));
-    rows.push_back(stagedRow(32838, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
+    rows.push_back(stagedRow(ID_FILTER_SHAKE_DIRECTION, "ぶれ", {"CShakeDirectionDlg", 0}, shake));
+    rows.push_back(stagedRow(ID_OUTLINE_EXTRACT, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
         i.Convolve(kernels::outlineKernel().data(), 7, 1);
     }));
-    rows.push_back(stagedRow(32876, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
+    rows.push_back(stagedRow(ID_OUTLINE_EXTRACT_STAGED, "輪郭抽出", {}, [](CFwImage& i, const DialogValues&) {
         i.Convolve(kSecondOutlineKernel.data(), 7, 1);
     }));
-    EffectCommand corner = stagedRow(32877, "輪郭抽出", {}, cornerOutline);
+    EffectCommand corner = stagedRow(ID_OUTLINE_EXTRACT_CORNER, "輪郭抽出", {}, cornerOutline);
     corner.stagedFactor = 3;
     rows.push_back(corner);
 
     // The size commands refit the view to the new size.
-    EffectCommand resizing = dialogRow(33006, "拡大・縮小", {"CResizeDlg", 0}, resize);
+    EffectCommand resizing = dialogRow(ID_IMAGE_RESIZE, "拡大・縮小", {"CResizeDlg", 0}, resize);
     resizing.dialogStart = startAtPictureSize;
     resizing.progressRange = twiceNewHeight;
     resizing.resultSize = newSize;
     resizing.redraw = RedrawKind::Refit;
     rows.push_back(resizing);
-    EffectCommand shrinking = dialogRow(33007, "綺麗に縮小", {"CSmoothShrinkDlg", 0}, smoothShrink);
+    EffectCommand shrinking = dialogRow(ID_IMAGE_REDUCE_FINE, "綺麗に縮小", {"CSmoothShrinkDlg", 0}, smoothShrink);
     shrinking.dialogStart = startAtPictureSize;
     shrinking.progressRange = twiceNewHeight;
     shrinking.resultSize = newSize;
     shrinking.redraw = RedrawKind::Refit;
     rows.push_back(shrinking);
-    rows.push_back(dialogRow(33056, "縮小画像（織り込む）", {"CPointSensitivityDlg", 1},
+    rows.push_back(dialogRow(ID_REDUCED_IMAGE_WOVEN, "縮小画像（織り込む）", {"CPointSensitivityDlg", 1},
                              [](CFwImage& i, const DialogValues& v) { i.TileReducedWoven(reduction(v)); }));
-    rows.push_back(dialogRow(33057, "縮小画像（半透明）", {"CPointSensitivityDlg", 2},
+    rows.push_back(dialogRow(ID_REDUCED_IMAGE_TRANSLUCENT, "縮小画像（半透明）", {"CPointSensitivityDlg", 2},
                              [](CFwImage& i, const DialogValues& v) { i.TileReducedTranslucent(reduction(v)); }));
-    rows.push_back(dialogRow(33058, "縮小画像（万華鏡）", {"CPointSensitivityDlg", 2},
+    rows.push_back(dialogRow(ID_REDUCED_IMAGE_KALEIDOSCOPE, "縮小画像（万華鏡）", {"CPointSensitivityDlg", 2},
                              [](CFwImage& i, const DialogValues& v) { i.TileReducedKaleidoscope(reduction(v)); }));
 
-    rows.push_back(dialogRow(32879, "輪郭を描く", {"COutlineDlg", 0}, drawOutline));
+    rows.push_back(dialogRow(ID_OUTLINE_DRAW, "輪郭を描く", {"COutlineDlg", 0}, drawOutline));
 
     // Ink: blurred copy, metallized, outlined as a negative, finished.
     using V = const DialogValues&;
-    rows.push_back(sketchRow(32920, "カラーインク", 0,
+    rows.push_back(sketchRow(ID_OUTLINE_COLOR_INK, "カラーインク", 0,
                              [](CFwImage& i, V v) { inkChain(i, v, Metallize::Colour, InkFinish::Levels); },
                              inkRange<4>));
-    rows.push_back(sketchRow(32921, "水墨画", 1,
+    rows.push_back(sketchRow(ID_OUTLINE_INK_PAINTING, "水墨画", 1,
                              [](CFwImage& i, V v) { inkChain(i, v, Metallize::Grey, InkFinish::Levels); },
                              inkRange<5>));
-    rows.push_back(sketchRow(32923, "黒インク", 2,
+    rows.push_back(sketchRow(ID_OUTLINE_BLACK_INK, "黒インク", 2,
                              [](CFwImage& i, V v) { inkChain(i, v, Metallize::Grey, InkFinish::TwoTone); },
                              inkRange<5>));
     // Sketches: the outline in the picture's colours, then the finishing steps.
-    rows.push_back(sketchRow(32942, "トレース", 3, [](CFwImage& i, V v) { lineDrawingChain(i, v, {}); }, heights<4>));
-    rows.push_back(sketchRow(32943, "色鉛筆", 4,
+    rows.push_back(sketchRow(ID_SKETCH_TRACE, "トレース", 3, [](CFwImage& i, V v) { lineDrawingChain(i, v, {}); },
+                             heights<4>));
+    rows.push_back(sketchRow(ID_SKETCH_COLOR_PENCIL, "色鉛筆", 4,
                              [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Sharpen, Finish::Levels}); },
                              heights<6>));
     rows.push_back(sketchRow(
-        32944, "鉛筆", 5,
+        ID_SKETCH_PENCIL, "鉛筆", 5,
         [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Sharpen, Finish::Levels, Finish::Grey}); },
         heights<7>));
-    rows.push_back(sketchRow(32945, "ペン", 6,
+    rows.push_back(sketchRow(ID_SKETCH_PEN, "ペン", 6,
                              [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Sharpen, Finish::TwoTone}); },
                              heights<6>));
-    for (int id : {32946, 33066})
+    for (int id : {ID_SKETCH_PASTEL, ID_SKETCH_PASTEL_UNLISTED})
         rows.push_back(sketchRow(id, "パステル画", 7,
                                  [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Spray, Finish::Levels}); },
                                  heights<6>));
     rows.push_back(sketchRow(
-        32947, "木炭画", 8,
+        ID_SKETCH_CHARCOAL, "木炭画", 8,
         [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Spray, Finish::Levels, Finish::Grey}); },
         heights<7>));
-    rows.push_back(sketchRow(32948, "コンテ画", 9,
+    rows.push_back(sketchRow(ID_SKETCH_CONTE, "コンテ画", 9,
                              [](CFwImage& i, V v) { lineDrawingChain(i, v, {Finish::Spray, Finish::TwoTone}); },
                              heights<6>));
 
     // The disc blurs change planes and redraw; no step.
     rows.push_back(planesRow(
-        32774, [](CFwImage& i, const DialogValues&) { i.Convolve(kernels::discKernel().data(), 9, 57); }, 4, hasBack,
+        ID_FILTER_DISC_CONVOLVE,
+        [](CFwImage& i, const DialogValues&) { i.Convolve(kernels::discKernel().data(), 9, 57); }, 4, hasBack,
         RedrawKind::ImageRect));
     rows.push_back(planesRow(
-        32815, [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(kernels::discKernel().data(), 9, 57); }, 2,
+        ID_OVER_DISC_CONVOLVE,
+        [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(kernels::discKernel().data(), 9, 57); }, 2,
         hasOver, RedrawKind::ImageRect));
 }

@@ -17,6 +17,7 @@
 #include "MosaicValues.h"
 
 #include "CFwImage.h"
+#include "ResourceIds.h"
 
 #include <cstdint>
 
@@ -144,17 +145,17 @@ EffectCommand cellRow(int id, const char* name, const char* dialog, int mode, Ef
 
 void appendMosaicCommands(std::vector<EffectCommand>& rows)
 {
-    rows.push_back(cellRow(32858, "板チョコ", "CTileMosaicDlg", 0, chocolateBar));
-    rows.push_back(cellRow(32859, "ビーズ", "CBeadsDlg", 0, beadsMosaic));
-    EffectCommand circles = cellRow(32860, "円形", "CCircleMosaicDlg", 0, [](CFwImage& i, V v) {
+    rows.push_back(cellRow(ID_MOSAIC_CHOCOLATE, "板チョコ", "CTileMosaicDlg", 0, chocolateBar));
+    rows.push_back(cellRow(ID_MOSAIC_BEADS, "ビーズ", "CBeadsDlg", 0, beadsMosaic));
+    EffectCommand circles = cellRow(ID_MOSAIC_CIRCLE, "円形", "CCircleMosaicDlg", 0, [](CFwImage& i, V v) {
         const auto c = readRecord<CircleMosaicValues>(v);
         i.CircleMosaic(c.radius, c.squareness);
     });
     circles.progressRange = thriceHeight;
     rows.push_back(circles);
-    rows.push_back(cellRow(32861, "円筒", "CCylinderDlg", 0, cylinders));
-    rows.push_back(cellRow(32862, "結晶", "CCrystalDlg", 0, crystals));
-    rows.push_back(cellRow(32864, "縦横組織", "CWeaveDlg", 0, weave));
-    rows.push_back(cellRow(32867, "ガラス効果", "CGlassDlg", 0, glassCells));
-    rows.push_back(cellRow(32872, "四角錘", "CPyramidDlg", 0, squarePyramids));
+    rows.push_back(cellRow(ID_MOSAIC_CYLINDER, "円筒", "CCylinderDlg", 0, cylinders));
+    rows.push_back(cellRow(ID_MOSAIC_CRYSTAL, "結晶", "CCrystalDlg", 0, crystals));
+    rows.push_back(cellRow(ID_MOSAIC_WEAVE, "縦横組織", "CWeaveDlg", 0, weave));
+    rows.push_back(cellRow(ID_GLASS_EFFECT, "ガラス効果", "CGlassDlg", 0, glassCells));
+    rows.push_back(cellRow(ID_GLASS_PYRAMID, "四角錘", "CPyramidDlg", 0, squarePyramids));
 }

@@ -5,6 +5,7 @@
 #include "EffectCommandGroups.h"
 
 #include "CFwImage.h"
+#include "ResourceIds.h"
 
 #include <cstdint>
 
@@ -101,54 +102,68 @@ struct SprayRow {
 using V = const DialogValues&;
 
 const SprayRow kSprayRows[] = {
-    {32911, "スプレー（均等）", 0, [](CFwImage& i, V v) { i.SprayUniform(first(v)); }, Departure::None},
-    {32912, "カットガラス（縦横）", 1, [](CFwImage& i, V v) { i.CutGlass(first(v)); }, Departure::None},
-    {32913, "ブロックガラス", 2, [](CFwImage& i, V v) { i.BlockGlass(first(v)); }, Departure::None},
-    {32989, "砂絵", 3, [](CFwImage& i, V v) { i.SandPainting(first(v)); }, Departure::None},
-    {32990, "スプレー（水平）", 4, [](CFwImage& i, V v) { i.SprayHorizontal(first(v)); }, Departure::None},
-    {32991, "スプレー（垂直）", 5, [](CFwImage& i, V v) { i.SprayVertical(first(v)); }, Departure::None},
-    {32992, "スプレー（右上がり）", 6, [](CFwImage& i, V v) { i.SprayRisingRight(first(v)); }, Departure::None},
-    {32993, "スプレー（左上がり）", 7, [](CFwImage& i, V v) { i.SprayRisingLeft(first(v)); }, Departure::None},
+    {ID_SPRAY_UNIFORM, "スプレー（均等）", 0, [](CFwImage& i, V v) { i.SprayUniform(first(v)); }, Departure::None},
+    {ID_GLASS_CUT_GRID, "カットガラス（縦横）", 1, [](CFwImage& i, V v) { i.CutGlass(first(v)); }, Departure::None},
+    {ID_GLASS_BLOCK, "ブロックガラス", 2, [](CFwImage& i, V v) { i.BlockGlass(first(v)); }, Departure::None},
+    {ID_ART_SAND_PICTURE, "砂絵", 3, [](CFwImage& i, V v) { i.SandPainting(first(v)); }, Departure::None},
+    {ID_SPRAY_HORIZONTAL, "スプレー（水平）", 4, [](CFwImage& i, V v) { i.SprayHorizontal(first(v)); },
+     Departure::None},
+    {ID_SPRAY_VERTICAL, "スプレー（垂直）", 5, [](CFwImage& i, V v) { i.SprayVertical(first(v)); }, Departure::None},
+    {ID_SPRAY_RISING_RIGHT, "スプレー（右上がり）", 6, [](CFwImage& i, V v) { i.SprayRisingRight(first(v)); },
+     Departure::None},
+    {ID_SPRAY_RISING_LEFT, "スプレー（左上がり）", 7, [](CFwImage& i, V v) { i.SprayRisingLeft(first(v)); },
+     Departure::None},
     // radius, angle -90 to 90
-    {32994, "スプレー（任意の角度）", 8, [](CFwImage& i, V v) { i.SprayAtAngle(first(v), second(v)); },
+    {ID_SPRAY_ANGLE, "スプレー（任意の角度）", 8, [](CFwImage& i, V v) { i.SprayAtAngle(first(v), second(v)); },
      Departure::None},
     // longest run, bands one row (column) wide
-    {32997, "ライン（水平）", 9, [](CFwImage& i, V v) { i.LineMosaicHorizontal(first(v), 1); }, Departure::None},
-    {32998, "ライン（垂直）", 10, [](CFwImage& i, V v) { i.LineMosaicVertical(first(v), 1); },
+    {ID_LINE_HORIZONTAL, "ライン（水平）", 9, [](CFwImage& i, V v) { i.LineMosaicHorizontal(first(v), 1); },
+     Departure::None},
+    {ID_LINE_VERTICAL, "ライン（垂直）", 10, [](CFwImage& i, V v) { i.LineMosaicVertical(first(v), 1); },
      Departure::ColumnProgress},
     // radius 1 to 5, roughness 1 to 50
-    {33000, "油絵", 11, [](CFwImage& i, V v) { i.OilPainting(first(v), second(v)); }, Departure::None},
+    {ID_ART_OIL_PAINTING, "油絵", 11, [](CFwImage& i, V v) { i.OilPainting(first(v), second(v)); }, Departure::None},
     // longest run ("幅" / "高さ"), band height (width) from the second slider
-    {33001, "ランダム（横）", 12, [](CFwImage& i, V v) { i.LineMosaicHorizontal(first(v), second(v)); },
+    {ID_MOSAIC_RANDOM_HORIZONTAL, "ランダム（横）", 12,
+     [](CFwImage& i, V v) { i.LineMosaicHorizontal(first(v), second(v)); },
      Departure::None},
-    {33002, "ランダム（縦）", 13, [](CFwImage& i, V v) { i.LineMosaicVertical(first(v), second(v)); },
+    {ID_MOSAIC_RANDOM_VERTICAL, "ランダム（縦）", 13,
+     [](CFwImage& i, V v) { i.LineMosaicVertical(first(v), second(v)); },
      Departure::ColumnProgress},
-    {33004, "カットガラス（水平）", 14, [](CFwImage& i, V v) { i.CutGlassHorizontal(first(v)); }, Departure::None},
-    {33005, "カットガラス（垂直）", 15, [](CFwImage& i, V v) { i.CutGlassVertical(first(v)); }, Departure::None},
+    {ID_GLASS_CUT_HORIZONTAL, "カットガラス（水平）", 14, [](CFwImage& i, V v) { i.CutGlassHorizontal(first(v)); },
+     Departure::None},
+    {ID_GLASS_CUT_VERTICAL, "カットガラス（垂直）", 15, [](CFwImage& i, V v) { i.CutGlassVertical(first(v)); },
+     Departure::None},
     // amount ("効果")
-    {33017, "ノイズ（全面カラー）", 16, [](CFwImage& i, V v) { i.NoiseColor(first(v)); }, Departure::None},
-    {33018, "ノイズ（全面グレー）", 17, [](CFwImage& i, V v) { i.NoiseGray(first(v)); }, Departure::None},
+    {ID_NOISE_FULL_COLOR, "ノイズ（全面カラー）", 16, [](CFwImage& i, V v) { i.NoiseColor(first(v)); },
+     Departure::None},
+    {ID_NOISE_FULL_GRAY, "ノイズ（全面グレー）", 17, [](CFwImage& i, V v) { i.NoiseGray(first(v)); }, Departure::None},
     // threshold ("閾値"), offset ("濃淡")
-    {33021, "エッジ（濃淡で描く）", 18, [](CFwImage& i, V v) { i.EdgesShaded(first(v), second(v)); },
+    {ID_EDGE_SHADED, "エッジ（濃淡で描く）", 18, [](CFwImage& i, V v) { i.EdgesShaded(first(v), second(v)); },
      Departure::None},
     // threshold, drawing colour
-    {33022, "エッジ（指定色で描く）", 19, [](CFwImage& i, V v) { i.EdgesInColor(first(v), colour(v)); },
+    {ID_EDGE_SPECIFIED_COLOR, "エッジ（指定色で描く）", 19,
+     [](CFwImage& i, V v) { i.EdgesInColor(first(v), colour(v)); },
      Departure::None},
     // radius, drawing colour
-    {33047, "砂絵（単一色・白ベース）", 20, [](CFwImage& i, V v) { i.SandPaintingOnWhite(first(v), colour(v)); },
+    {ID_ART_SAND_MONO_WHITE, "砂絵（単一色・白ベース）", 20,
+     [](CFwImage& i, V v) { i.SandPaintingOnWhite(first(v), colour(v)); },
      Departure::None},
-    {33048, "砂絵（単一色・黒ベース）", 21, [](CFwImage& i, V v) { i.SandPaintingOnBlack(first(v), colour(v)); },
+    {ID_ART_SAND_MONO_BLACK, "砂絵（単一色・黒ベース）", 21,
+     [](CFwImage& i, V v) { i.SandPaintingOnBlack(first(v), colour(v)); },
      Departure::None},
     // amount (the spray radius before the blur)
-    {33062, "パール", 22, [](CFwImage& i, V v) { i.Pearl(first(v)); }, Departure::Pearl},
-    {33063, "もやをかける", 23, [](CFwImage& i, V v) { i.Haze(first(v)); }, Departure::Pearl},
-    {33064, "くすませる", 24, [](CFwImage& i, V v) { i.Dull(first(v)); }, Departure::Pearl},
-    {33065, "ほんのり光る", 25, [](CFwImage& i, V v) { i.SoftGlow(first(v)); }, Departure::Pearl},
+    {ID_TEXTURE_PEARL, "パール", 22, [](CFwImage& i, V v) { i.Pearl(first(v)); }, Departure::Pearl},
+    {ID_BLUR_HAZE, "もやをかける", 23, [](CFwImage& i, V v) { i.Haze(first(v)); }, Departure::Pearl},
+    {ID_BLUR_DULL, "くすませる", 24, [](CFwImage& i, V v) { i.Dull(first(v)); }, Departure::Pearl},
+    {ID_OUTLINE_SOFT_GLOW, "ほんのり光る", 25, [](CFwImage& i, V v) { i.SoftGlow(first(v)); }, Departure::Pearl},
     // radius, sensitivity ("感度")
-    {33067, "スプレー（輪郭）", 26, [](CFwImage& i, V v) { i.SprayOutline(first(v), second(v)); }, Departure::None},
+    {ID_SPRAY_OUTLINE, "スプレー（輪郭）", 26, [](CFwImage& i, V v) { i.SprayOutline(first(v), second(v)); },
+     Departure::None},
     // threshold (labelled "半径")
-    {33068, "エッジ（カラーで描く）", 27, [](CFwImage& i, V v) { i.EdgesInOwnColor(first(v)); }, Departure::None},
-    {33069, "スプレー（白く）", 28, [](CFwImage& i, V v) { i.SprayWhite(first(v)); }, Departure::None},
+    {ID_EDGE_COLOR, "エッジ（カラーで描く）", 27, [](CFwImage& i, V v) { i.EdgesInOwnColor(first(v)); },
+     Departure::None},
+    {ID_SPRAY_WHITE, "スプレー（白く）", 28, [](CFwImage& i, V v) { i.SprayWhite(first(v)); }, Departure::None},
 };
 
 // Unguarded rows rely on the update handler to be disabled without a picture.
@@ -219,9 +234,11 @@ void appendSprayCommands(std::vector<EffectCommand>& rows)
     for (const SprayRow& r : kSprayRows)
         rows.push_back(sprayRow(r));
 
-    rows.push_back(dialogRow(32996, "スプレー（移動）", {"CSprayMoveDlg", 0}, sprayMove));
+    rows.push_back(dialogRow(ID_SPRAY_MOVE, "スプレー（移動）", {"CSprayMoveDlg", 0}, sprayMove));
 
     // Base edges: no dialog, so they cannot be cancelled.
-    rows.push_back(templateEffectRow(33019, "エッジ（黒ベース）", [](CFwImage& i, V) { i.EdgesBlackBase(); }));
-    rows.push_back(templateEffectRow(33020, "エッジ（白ベース）", [](CFwImage& i, V) { i.EdgesWhiteBase(); }));
+    rows.push_back(templateEffectRow(ID_EDGE_BLACK_BASE, "エッジ（黒ベース）",
+                                     [](CFwImage& i, V) { i.EdgesBlackBase(); }));
+    rows.push_back(templateEffectRow(ID_EDGE_WHITE_BASE, "エッジ（白ベース）",
+                                     [](CFwImage& i, V) { i.EdgesWhiteBase(); }));
 }

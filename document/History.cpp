@@ -6,6 +6,7 @@
 #include "DocumentUi.h"
 #include "MessageSink.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool CDextrelDoc::CanEditRedo() const
 static void showStep(CDextrelDoc& doc, int target)
 {
     if (!doc.m_pImage || !doc.ReadStepFile(target, *doc.m_pImage)) {
-        showString(61458);
+        showString(IDS_OPEN_FAILED);
         return;
     }
     doc.m_nCurStep = target;
@@ -49,7 +50,7 @@ void CDextrelDoc::OnEditUndo()
     if (CommandScope::running())
         return;
     if (m_nCurStep <= 0) {
-        showString(61454);
+        showString(IDS_CANNOT_UNDO);
         return;
     }
     showStep(*this, m_nCurStep - 1);
@@ -60,7 +61,7 @@ void CDextrelDoc::OnEditRedo()
     if (CommandScope::running())
         return;
     if (m_nCurStep >= m_nLastStep) {
-        showString(61455);
+        showString(IDS_CANNOT_REDO);
         return;
     }
     showStep(*this, m_nCurStep + 1);
@@ -121,7 +122,7 @@ bool CDextrelDoc::RecordStep(const std::string& name)
         DocumentUi& ui = documentUi();
         ui.selectListRow(m_nCurStep);
         ui.pictureChanged();
-        showString(61461);
+        showString(IDS_SAVE_FAILED);
         return false;
     }
     NoteStepSize(m_nCurStep, m_pImage->width, m_pImage->height);

@@ -7,6 +7,7 @@
 #include "DocumentUi.h"
 #include "FileAccess.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 
 #include <memory>
@@ -105,7 +106,7 @@ void CDextrelDoc::OnOpenMask()
     }
     if (!ok) {
         scope.enableFrame();
-        showString(61458);
+        showString(IDS_OPEN_FAILED);
         return;
     }
     if (!m_pImage->IsOverEmpty() && !m_pImage->IsBackEmpty() && !m_pImage->IsMaskEmpty())
@@ -125,7 +126,7 @@ void CDextrelDoc::OnSaveMask()
     const bool ok = m_pImage->SaveMaskFile(path.c_str(), 1);
     if (!ok) {
         scope.enableFrame();
-        showString(61461);
+        showString(IDS_SAVE_FAILED);
     }
     ui.invalidateView();
 }
@@ -162,7 +163,7 @@ void CDextrelDoc::OnOpenWorkImage()
     }
     if (!ok) {
         scope.enableFrame();
-        platform::messageSink().message(image->OpenFailureText(platform::loadString(61458)));
+        platform::messageSink().message(image->OpenFailureText(platform::loadString(IDS_OPEN_FAILED)));
         return;
     }
     m_pWorkImage = std::move(image);
@@ -204,7 +205,7 @@ void CDextrelDoc::OnSaveImageAs()
     const bool ok = saveType >= 0 && m_pImage->SaveFile(path.c_str(), saveType);
     if (!ok) {
         scope.enableFrame();
-        showString(61461);
+        showString(IDS_SAVE_FAILED);
     }
     ui.pictureChanged();
     ui.invalidateView();

@@ -56,7 +56,7 @@ struct EdgeBand {
 // edge at the largest half-width tried; an empty outline leaves it alone.
 int HitTestOutlineEdge(EdgeBand& band, std::span<const platform::Point> outline, int limitDistance, int x, int y);
 
-// Command 33144: the hexagon of half-width 50 of the edge that begins at the
-// selected point, into `band`; nothing without a selected point (index outside
-// the outline). Nothing is drawn.
+// Command ID_POINTS_DRAW_AROUND_REGION: the hexagon of half-width 50 of the
+// edge that begins at the selected point, into `band`; nothing without a
+// selected point (index outside the outline). Nothing is drawn.
 void OnDrawRegionPoints(EdgeBand& band, std::span<const platform::Point> outline, int selectedPoint);

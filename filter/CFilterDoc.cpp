@@ -4,6 +4,7 @@
 #include "CommandScope.h"
 #include "DocumentUi.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 
 CFilterDoc::CFilterDoc()
@@ -58,7 +59,7 @@ void CFilterDoc::OnJumpToStep(int step)
         if (made)
             m_pImage.reset();
         ui.selectListRow(m_nCurStep);
-        platform::messageSink().message(platform::loadString(61458));
+        platform::messageSink().message(platform::loadString(IDS_OPEN_FAILED));
         return;
     }
     m_nCurStep = step;

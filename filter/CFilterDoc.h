@@ -45,10 +45,11 @@ public:
     // read shows "ファイルを開けませんでした。" and changes nothing.
     void OnJumpToStep(int step);
 
-    // Update handlers of the filter program's own commands.
-    // 32886, 33094, 33095: at least two history rows, composite mode off.
+    // Update handlers of the filter program's own commands. ID_COMPOSITE_MODE,
+    // ID_COMPOSE_CUT_OUT_REGION, ID_COMPOSE_BACKGROUND: at least two history
+    // rows, composite mode off.
     bool CanComposeSteps() const;
-    // 32899 open a picture file: composite mode off.
+    // ID_FILE_OPEN_WORK_IMAGE open a picture file: composite mode off.
     bool CanOpenImageFile() const { return !m_bComposite; }
     // The effect commands: a picture, composite mode off.
     bool CanRunEffect() const { return m_pImage && !m_bComposite; }

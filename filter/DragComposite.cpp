@@ -11,6 +11,7 @@
 #include "FilterView.h"
 #include "MessageSink.h"
 #include "Numeric.h"
+#include "ResourceIds.h"
 #include "VelloqSteps.h"
 
 #include <QLabel>
@@ -234,16 +235,17 @@ void ConfirmDragComposite(CDextrelDoc& doc)
 
 void registerDragCompositeCommands(platform::CommandTable& commands)
 {
-    commands.setHandler(32886, [] {
+    commands.setHandler(ID_COMPOSITE_MODE, [] {
         if (g_pDoc)
             OnDragComposite(*g_pDoc);
     });
-    commands.setUpdate(32886, [](platform::CmdUI& ui) { ui.Enable(g_pDoc && OnUpdateCompositeCommands(*g_pDoc)); });
-    commands.setHandler(32898, [] {
+    commands.setUpdate(ID_COMPOSITE_MODE,
+                       [](platform::CmdUI& ui) { ui.Enable(g_pDoc && OnUpdateCompositeCommands(*g_pDoc)); });
+    commands.setHandler(ID_MASK_RESET, [] {
         if (g_pDoc)
             OnResetCompositeMask(*g_pDoc);
     });
-    commands.setUpdate(32898, [](platform::CmdUI& ui) { ui.Enable(g_pDoc && g_pDoc->m_bComposite); });
+    commands.setUpdate(ID_MASK_RESET, [](platform::CmdUI& ui) { ui.Enable(g_pDoc && g_pDoc->m_bComposite); });
 }
 
 // ---- Regions ------------------------------------------------------------------------

@@ -52,12 +52,13 @@ private:
 
 } // namespace velloq
 
-// 32886: the composite-image dialog; on a step other than the current one the
-// mask is 255 everywhere, the current picture becomes the over plane, the
-// panel opens and composite mode is on. The same step: a message, nothing.
+// ID_COMPOSITE_MODE: the composite-image dialog; on a step other than the
+// current one the mask is 255 everywhere, the current picture becomes the over
+// plane, the panel opens and composite mode is on. The same step: a message,
+// nothing.
 void OnDragComposite(CDextrelDoc& doc);
-// 32898: the mask back to 255 everywhere (the current picture); the tool and
-// composite mode stay.
+// ID_MASK_RESET: the mask back to 255 everywhere (the current picture); the
+// tool and composite mode stay.
 void OnResetCompositeMask(CDextrelDoc& doc);
 // The panel's 確定: the composed display recorded as the step
 // "マウスドラッグで合成"; the background, over and mask planes freed.
@@ -68,7 +69,8 @@ void ConfirmDragComposite(CDextrelDoc& doc);
 // Deletes the panel an earlier マウスドラッグで合成 left (its window may be gone
 // already) and clears m_pCompositePanel.
 void DestroyCompositePanel(CDextrelDoc& doc);
-// 32886's update handler: at least two history rows, composite mode off.
+// ID_COMPOSITE_MODE's update handler: at least two history rows, composite mode
+// off.
 bool OnUpdateCompositeCommands(const CDextrelDoc& doc);
 
 // The ellipse inscribed in box (right and bottom excluded; corners in any
@@ -76,5 +78,6 @@ bool OnUpdateCompositeCommands(const CDextrelDoc& doc);
 // firstRow up to, not including, endRow are made.
 platform::PolygonRegion ellipticRegion(platform::Rect box, int firstRow, int endRow);
 
-// 32886 and 32898 with their update handlers, over the shared composite mode.
+// ID_COMPOSITE_MODE and ID_MASK_RESET with their update handlers, over the
+// shared composite mode.
 void registerDragCompositeCommands(platform::CommandTable& commands);

@@ -5,9 +5,11 @@
 #include "FilterView.h"
 #include "GyotakuCommands.h"
 #include "PhotoEditDialog.h"
+#include "ResourceIds.h"
 #include "VelloqCanvasCommands.h"
 #include "VelloqEffectCommands.h"
 #include "VelloqFile.h"
+#include "VelloqIds.h"
 
 #include <QListWidget>
 
@@ -28,15 +30,15 @@ void CFilterFrame::registerCommands()
     // The over-plane reset stands under 色補正 with an empty caption.
     commands().setText(1, QString());
     // Velloq's own save and open replace the shared ones.
-    commands().setHandler(32900, [] {
+    commands().setHandler(ID_FILE_SAVE_IMAGE_AS, [] {
         if (g_pDoc)
             velloqOnFileSaveImage(*g_pDoc);
     });
-    commands().setHandler(32899, [] {
+    commands().setHandler(ID_FILE_OPEN_WORK_IMAGE, [] {
         if (g_pDoc)
             velloqOnFileOpenImage(*g_pDoc);
     });
-    commands().setUpdate(32899, [](platform::CmdUI& ui) {
+    commands().setUpdate(ID_FILE_OPEN_WORK_IMAGE, [](platform::CmdUI& ui) {
         const CFilterDoc* doc = CFilterDoc::of(g_pDoc);
         ui.Enable(doc && doc->CanOpenImageFile());
     });
@@ -68,12 +70,12 @@ MenuSpec& submenuAt(MenuSpec& root, const std::vector<std::string>& path, std::s
 
 std::vector<MenuSpec> velloqMainMenu()
 {
-    MenuSpec file{QStringLiteral("ファイル"), {32900, 0, 57665}, {}};
-    MenuSpec edit{QStringLiteral("編集"), {32884, 32885, 0, 32979, 0}, {}};
+    MenuSpec file{QStringLiteral("ファイル"), {ID_FILE_SAVE_IMAGE_AS, 0, ID_APP_EXIT}, {}};
+    MenuSpec edit{QStringLiteral("編集"), {ID_HISTORY_UNDO, ID_HISTORY_REDO, 0, ID_VIEW_TOGGLE_RIGHT_BAR, 0}, {}};
     // The gyotaku commands open the original gyotaku submenu.
     MenuSpec& original = submenuAt(edit, {"魚拓画像処理（オリジナル）"});
-    original.commands.push_back(33080);
-    original.commands.push_back(33081);
+    original.commands.push_back(ID_GYOTAKU_TRANSPARENT);
+    original.commands.push_back(ID_GYOTAKU_PAINTED);
     for (const VelloqMenuItem& item : velloqEffectMenuItems())
         submenuAt(edit, item.path).commands.push_back(item.id);
     return {file, edit};
@@ -81,11 +83,11 @@ std::vector<MenuSpec> velloqMainMenu()
 
 std::vector<CommandText> velloqMenuTexts()
 {
-    std::vector<CommandText> texts = {{33080, QStringLiteral("透明感のある魚拓")},
-                                      {33081, QStringLiteral("絵画風の魚拓")},
-                                      {33082, QStringLiteral("クリスタル")},
-                                      {33083, QStringLiteral("ブラックライト")},
-                                      {33084, QStringLiteral("メタリックな魚拓")}};
+    std::vector<CommandText> texts = {{ID_GYOTAKU_TRANSPARENT, QStringLiteral("透明感のある魚拓")},
+                                      {ID_GYOTAKU_PAINTED, QStringLiteral("絵画風の魚拓")},
+                                      {ID_GYOTAKU_CRYSTAL, QStringLiteral("クリスタル")},
+                                      {ID_GYOTAKU_BLACK_LIGHT, QStringLiteral("ブラックライト")},
+                                      {ID_GYOTAKU_METALLIC, QStringLiteral("メタリックな魚拓")}};
     for (const VelloqMenuItem& item : velloqEffectMenuItems())
         if (!item.text.empty())
             texts.push_back({item.id, QString::fromStdString(item.text)});

@@ -1,6 +1,7 @@
 // Velloq's main frame: its own view (CFilterView), a click on a row of the
 // history list jumps to that step, the main menu with the gyotaku and filter
-// submenus, and Velloq's own save (32900) and open (32899).
+// submenus, and Velloq's own save (ID_FILE_SAVE_IMAGE_AS) and open
+// (ID_FILE_OPEN_WORK_IMAGE).
 #pragma once
 
 #include "CMainFrame.h"

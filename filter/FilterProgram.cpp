@@ -7,6 +7,7 @@
 #include "FilterPainting.h"
 #include "GyotakuSettingsDialog.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "VelloqFile.h"
 #include "VelloqEffects.h"
@@ -15,9 +16,9 @@
 
 FilterProgram::FilterProgram() : strings_(sharedStrings())
 {
-    strings_[57344] = "ScalmarkF";
-    strings_[128] = "Dextrel\n\nDexl\nDexl ﾌｧｲﾙ (*.dxl)\n.dxl\nDextrel.Document\nDexl Document";
-    strings_[61451] = "kox_temp_";
+    strings_[AFX_IDS_APP_TITLE] = "ScalmarkF";
+    strings_[IDR_MAINFRAME] = "Dextrel\n\nDexl\nDexl ﾌｧｲﾙ (*.dxl)\n.dxl\nDextrel.Document\nDexl Document";
+    strings_[IDS_STEP_FILE_PREFIX] = "kox_temp_";
 }
 
 AboutTexts FilterProgram::aboutTexts() const
@@ -53,7 +54,7 @@ std::unique_ptr<CMainFrame> FilterProgram::createFrame() const
 namespace {
 std::string stepPrefix()
 {
-    return platform::loadString(61451);
+    return platform::loadString(IDS_STEP_FILE_PREFIX);
 }
 } // namespace
 
@@ -85,30 +86,31 @@ void FilterDocument::destroy(CDextrelDoc& doc) const
 FrameTraits FilterProgram::frameTraits() const
 {
     FrameTraits t;
-    t.toolBars = {{202, ToolBarSpec::Edge::Right, {57665, 57665, 33086, 32979}},
-                  {206, ToolBarSpec::Edge::Left, {32900, 32884, 32885}}};
+    t.toolBars = {{202, ToolBarSpec::Edge::Right,
+                   {ID_APP_EXIT, ID_APP_EXIT, ID_CAPTURE_SETTINGS, ID_VIEW_TOGGLE_RIGHT_BAR}},
+                  {206, ToolBarSpec::Edge::Left, {ID_FILE_SAVE_IMAGE_AS, ID_HISTORY_UNDO, ID_HISTORY_REDO}}};
     t.listBarEdge = ToolBarSpec::Edge::Right;
     t.listBarFromProfile = true;
     t.listBarDefault = "SHOW";
     t.listFitWidth = 170;
     t.listFitToFrameHeight = true;
-    t.toolIcons = {{57665, "go-previous", "previous"},
-                   {33086, "", "settings"},
-                   {32979, "", "history"},
-                   {32900, "document-save", "save"},
-                   {32884, "edit-undo", "undo"},
-                   {32885, "edit-redo", "redo"}};
-    t.commandTexts = {{57665, QStringLiteral("レイアウト画面に戻る")},
-                      {33086, QStringLiteral("設定")},
-                      {32979, QStringLiteral("編集履歴")},
-                      {32900, QStringLiteral("保存")},
-                      {32884, QStringLiteral("元に戻す")},
-                      {32885, QStringLiteral("やり直す")}};
+    t.toolIcons = {{ID_APP_EXIT, "go-previous", "previous"},
+                   {ID_CAPTURE_SETTINGS, "", "settings"},
+                   {ID_VIEW_TOGGLE_RIGHT_BAR, "", "history"},
+                   {ID_FILE_SAVE_IMAGE_AS, "document-save", "save"},
+                   {ID_HISTORY_UNDO, "edit-undo", "undo"},
+                   {ID_HISTORY_REDO, "edit-redo", "redo"}};
+    t.commandTexts = {{ID_APP_EXIT, QStringLiteral("レイアウト画面に戻る")},
+                      {ID_CAPTURE_SETTINGS, QStringLiteral("設定")},
+                      {ID_VIEW_TOGGLE_RIGHT_BAR, QStringLiteral("編集履歴")},
+                      {ID_FILE_SAVE_IMAGE_AS, QStringLiteral("保存")},
+                      {ID_HISTORY_UNDO, QStringLiteral("元に戻す")},
+                      {ID_HISTORY_REDO, QStringLiteral("やり直す")}};
     t.view.ground = qRgb(128, 128, 128);
     t.menus = velloqMainMenu();
     for (CommandText& text : velloqMenuTexts())
         t.commandTexts.push_back(std::move(text));
     // Ctrl+P prints (New, Open and Save are the application's).
-    t.accelerators = {{57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
+    t.accelerators = {{ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
 }

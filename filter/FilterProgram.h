@@ -8,7 +8,7 @@ class FilterDocument final : public DocumentVariant {
 public:
     void construct(CDextrelDoc& doc) const override;
     void destroy(CDextrelDoc& doc) const override;
-    // The edited picture, saved as a PNG or JPEG file (32900).
+    // The edited picture, saved as a PNG or JPEG file (ID_FILE_SAVE_IMAGE_AS).
     bool canSaveModified() const override { return true; }
     bool saveModified(CDextrelDoc& doc) const override;
 };

@@ -6,6 +6,7 @@
 #include "CommandTable.h"
 #include "EffectRunner.h"
 #include "RowHost.h"
+#include "VelloqIds.h"
 #include "VelloqSteps.h"
 
 #include <cmath>
@@ -151,11 +152,11 @@ void registerGyotakuCommands(platform::CommandTable& commands)
     const struct {
         int id;
         Handler handler;
-    } rows[] = {{33080, OnTransparentGyotaku},
-                {33081, OnPaintedGyotaku},
-                {33082, OnCrystalGyotaku},
-                {33083, OnBlackLightGyotaku},
-                {33084, OnMetallicGyotaku}};
+    } rows[] = {{ID_GYOTAKU_TRANSPARENT, OnTransparentGyotaku},
+                {ID_GYOTAKU_PAINTED, OnPaintedGyotaku},
+                {ID_GYOTAKU_CRYSTAL, OnCrystalGyotaku},
+                {ID_GYOTAKU_BLACK_LIGHT, OnBlackLightGyotaku},
+                {ID_GYOTAKU_METALLIC, OnMetallicGyotaku}};
     for (const auto& row : rows) {
         commands.setHandler(row.id, [h = row.handler] {
             if (g_pDoc)

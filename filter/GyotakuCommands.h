@@ -1,7 +1,8 @@
-// Velloq's gyotaku commands: 33080 透明感のある魚拓 and 33081 絵画風の魚拓 on
-// the menu, 33082 クリスタル, 33083 ブラックライト and 33084 メタリックな魚拓 as
-// commands only. Each asks "魚拓の設定" in its mode (Cancel: nothing
-// happens), then runs one edit step of Velloq's step template.
+// Velloq's gyotaku commands: ID_GYOTAKU_TRANSPARENT 透明感のある魚拓 and
+// ID_GYOTAKU_PAINTED 絵画風の魚拓 on the menu, ID_GYOTAKU_CRYSTAL クリスタル,
+// ID_GYOTAKU_BLACK_LIGHT ブラックライト and ID_GYOTAKU_METALLIC メタリックな魚拓 as commands
+// only. Each asks "魚拓の設定" in its mode (Cancel: nothing happens), then runs one
+// edit step of Velloq's step template.
 #pragma once
 
 #include <vector>

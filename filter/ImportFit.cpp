@@ -6,6 +6,7 @@
 #include "DocumentUi.h"
 #include "MessageSink.h"
 #include "Numeric.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "VelloqSteps.h"
 
@@ -124,7 +125,7 @@ void CFilterDoc::LoadHandOverImages()
                       usable(*image, *mask, *background);
     if (!read) {
         scope.enableFrame();
-        platform::messageSink().message(platform::loadString(61458));
+        platform::messageSink().message(platform::loadString(IDS_OPEN_FAILED));
         return;
     }
     // The layout program writes a new record each time it hands the fish

@@ -6,6 +6,7 @@
 #include "DocumentUi.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
+#include "VelloqIds.h"
 #include "VelloqSteps.h"
 
 #include <array>
@@ -185,43 +186,43 @@ const Recipe kRecipes[] = {
 constexpr const char* kDialogClass = "CPhotoEditDialog";
 
 constexpr std::array<PhotoEditCommand, 37> kCommands = {{
-    {33100, 33, "彩度の強調"},
-    {33101, 35, "輝度の強調"},
-    {33102, 36, "色相の強調"},
-    {33104, 32, "光を強く（銀鱗）"},
-    {33105, 1, "フラッシュ"},
-    {33106, 4, "ソフトフォーカス"},
-    {33107, 37, "明るいところをソフトに"},
-    {33108, 38, "暗いところをソフトに"},
-    {33109, 31, "影を濃く（墨入れ）"},
-    {33110, 40, "水彩画"},
-    {33111, 39, "もやをかける"},
-    {33113, 22, "明るいところを濃く"},
-    {33114, 23, "暗いところを濃く"},
-    {33115, 6, "全体的に濃く（コントラスト）"},
-    {33116, 3, "ビビットカラー"},
-    {33117, 24, "明るいところをビビットに"},
-    {33118, 25, "暗いところをビビットに"},
-    {33119, 7, "白黒くっきり"},
-    {33120, 19, "全体的に明るく"},
-    {33121, 20, "明るいところをより明るく"},
-    {33122, 21, "暗いところをより明るく"},
-    {33123, 34, "光と影を強調"},
-    {33124, 15, "カラーライト"},
-    {33125, 26, "全体的に暗く"},
-    {33127, 2, "ピント修正"},
-    {33128, 8, "くっきり"},
-    {33129, 28, "明るくくっきり"},
-    {33130, 29, "暗くくっきり"},
-    {33131, 5, "HDRのような"},
-    {33132, 9, "なめらか"},
-    {33133, 10, "カラー魚拓"},
-    {33134, 41, "彩度を下げる"},
-    {33135, 42, "泳ぐ水彩画"},
-    {33136, 43, "泳ぐ魚拓（左向き）"},
-    {33137, 44, "泳ぐ魚拓（右向き）"},
-    {33138, 46, "泳ぐ魚拓（上向き）"},
-    {33139, 45, "泳ぐ魚拓（下向き）"},
+    {ID_PHOTO_SATURATION_EMPHASIS, 33, "彩度の強調"},
+    {ID_PHOTO_LUMINANCE_EMPHASIS, 35, "輝度の強調"},
+    {ID_PHOTO_HUE_EMPHASIS, 36, "色相の強調"},
+    {ID_PHOTO_STRONG_LIGHT, 32, "光を強く（銀鱗）"},
+    {ID_PHOTO_FLASH, 1, "フラッシュ"},
+    {ID_PHOTO_SOFT_FOCUS, 4, "ソフトフォーカス"},
+    {ID_PHOTO_SOFTEN_BRIGHT, 37, "明るいところをソフトに"},
+    {ID_PHOTO_SOFTEN_DARK, 38, "暗いところをソフトに"},
+    {ID_PHOTO_DEEP_SHADOW, 31, "影を濃く（墨入れ）"},
+    {ID_PHOTO_WATERCOLOR, 40, "水彩画"},
+    {ID_PHOTO_HAZE, 39, "もやをかける"},
+    {ID_PHOTO_DEEPEN_BRIGHT, 22, "明るいところを濃く"},
+    {ID_PHOTO_DEEPEN_DARK, 23, "暗いところを濃く"},
+    {ID_PHOTO_CONTRAST, 6, "全体的に濃く（コントラスト）"},
+    {ID_PHOTO_VIVID, 3, "ビビットカラー"},
+    {ID_PHOTO_VIVID_BRIGHT, 24, "明るいところをビビットに"},
+    {ID_PHOTO_VIVID_DARK, 25, "暗いところをビビットに"},
+    {ID_PHOTO_CRISP_MONO, 7, "白黒くっきり"},
+    {ID_PHOTO_BRIGHTEN, 19, "全体的に明るく"},
+    {ID_PHOTO_BRIGHTEN_BRIGHT, 20, "明るいところをより明るく"},
+    {ID_PHOTO_BRIGHTEN_DARK, 21, "暗いところをより明るく"},
+    {ID_PHOTO_LIGHT_AND_SHADOW, 34, "光と影を強調"},
+    {ID_PHOTO_COLOR_LIGHT, 15, "カラーライト"},
+    {ID_PHOTO_DARKEN, 26, "全体的に暗く"},
+    {ID_PHOTO_FOCUS_CORRECTION, 2, "ピント修正"},
+    {ID_PHOTO_CRISP, 8, "くっきり"},
+    {ID_PHOTO_CRISP_BRIGHT, 28, "明るくくっきり"},
+    {ID_PHOTO_CRISP_DARK, 29, "暗くくっきり"},
+    {ID_PHOTO_HDR_LIKE, 5, "HDRのような"},
+    {ID_PHOTO_SMOOTH, 9, "なめらか"},
+    {ID_PHOTO_COLOR_GYOTAKU, 10, "カラー魚拓"},
+    {ID_PHOTO_DESATURATE, 41, "彩度を下げる"},
+    {ID_PHOTO_SWIMMING_WATERCOLOR, 42, "泳ぐ水彩画"},
+    {ID_PHOTO_SWIMMING_GYOTAKU_LEFT, 43, "泳ぐ魚拓（左向き）"},
+    {ID_PHOTO_SWIMMING_GYOTAKU_RIGHT, 44, "泳ぐ魚拓（右向き）"},
+    {ID_PHOTO_SWIMMING_GYOTAKU_UP, 46, "泳ぐ魚拓（上向き）"},
+    {ID_PHOTO_SWIMMING_GYOTAKU_DOWN, 45, "泳ぐ魚拓（下向き）"},
 }};
 
 // One handler per command, as the effect table's special rows need them.
@@ -330,7 +331,7 @@ void appendPhotoEditRows(std::vector<EffectCommand>& rows)
         rows.push_back(row);
     }
     EffectCommand about;
-    about.id = 33103;
+    about.id = ID_PHOTO_ABOUT;
     about.name = "魚拓画像処理（ほのかるて）について";
     about.kind = EffectKind::Special;
     about.special = [](CDextrelDoc&) { OnAboutPhotoEdit(); };

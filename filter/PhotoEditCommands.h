@@ -1,5 +1,6 @@
-// Velloq's photo, colour and light edits and its swimming gyotaku: the
-// commands 33100 to 33139 (but for 33103, 33112 and 33126).
+// Velloq's photo, colour and light edits and its swimming gyotaku: the commands
+// ID_PHOTO_SATURATION_EMPHASIS to ID_PHOTO_SWIMMING_GYOTAKU_DOWN (but for
+// ID_PHOTO_ABOUT, ID_PHOTOMOSAIC_SAVE_CELL and 33126).
 //
 // Each command: the background becomes a copy of the display, the work plane
 // is zeroed and the save plane takes the display; CPhotoEditDialog runs in
@@ -65,10 +66,11 @@ const std::vector<PhotoEditCommand>& photoEditCommands();
 // command runs.
 void runPhotoEditCommand(CDextrelDoc& doc, const PhotoEditCommand& command);
 
-// 33103: the message about the photo edits, whatever the document's state.
+// ID_PHOTO_ABOUT: the message about the photo edits, whatever the document's
+// state.
 void OnAboutPhotoEdit();
 extern const char* const kAboutPhotoEditText;
 
-// The 37 commands and 33103 as rows of Velloq's effect table (each a special
-// handler of its own).
+// The 37 commands and ID_PHOTO_ABOUT as rows of Velloq's effect table (each a
+// special handler of its own).
 void appendPhotoEditRows(std::vector<EffectCommand>& rows);

@@ -9,6 +9,7 @@
 #include "DragComposite.h"
 #include "MessageSink.h"
 #include "ProgramStarter.h"
+#include "VelloqIds.h"
 #include "VelloqSteps.h"
 
 #include <QDir>
@@ -98,15 +99,15 @@ void registerVelloqCanvasCommands(platform::CommandTable& commands, CMainFrame& 
     const auto enableWhen = [](bool (*test)(const CDextrelDoc&)) {
         return [test](platform::CmdUI& ui) { ui.Enable(g_pDoc && test(*g_pDoc)); };
     };
-    commands.add(33078, QStringLiteral("回転"));
-    commands.setHandler(33078, onDoc(OnRotateFixed));
-    commands.setUpdate(33078, enableWhen(ready));
-    commands.add(33079, QStringLiteral("移動とサイズ変更"));
-    commands.setHandler(33079, onDoc(OnMoveToCanvas));
-    commands.setUpdate(33079, enableWhen(ready));
-    commands.add(33089, QStringLiteral("レイアウトに戻る"));
-    commands.setHandler(33089, [&frame] { OnReturnToLayout(frame); });
+    commands.add(ID_CANVAS_ROTATE_FIXED, QStringLiteral("回転"));
+    commands.setHandler(ID_CANVAS_ROTATE_FIXED, onDoc(OnRotateFixed));
+    commands.setUpdate(ID_CANVAS_ROTATE_FIXED, enableWhen(ready));
+    commands.add(ID_CANVAS_MOVE_AND_RESIZE, QStringLiteral("移動とサイズ変更"));
+    commands.setHandler(ID_CANVAS_MOVE_AND_RESIZE, onDoc(OnMoveToCanvas));
+    commands.setUpdate(ID_CANVAS_MOVE_AND_RESIZE, enableWhen(ready));
+    commands.add(ID_RETURN_TO_LAYOUT, QStringLiteral("レイアウトに戻る"));
+    commands.setHandler(ID_RETURN_TO_LAYOUT, [&frame] { OnReturnToLayout(frame); });
     // The compose commands share the mouse-drag composite's update handler.
-    for (int id : {33094, 33095})
+    for (int id : {ID_COMPOSE_CUT_OUT_REGION, ID_COMPOSE_BACKGROUND})
         commands.setUpdate(id, enableWhen(OnUpdateCompositeCommands));
 }

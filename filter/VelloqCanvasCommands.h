@@ -1,9 +1,9 @@
-// Velloq's commands that turn or move the whole picture and the way back to
-// the layout program, none of them on a menu Velloq loads: 33078 回転 (25
-// degrees clockwise, nearest neighbour), 33079 移動とサイズ変更 (the picture
-// put back on the layout canvas where the outline's centre lies) and 33089
-// レイアウトに戻る. Also the update handlers of the compose commands 33094
-// and 33095.
+// Velloq's commands that turn or move the whole picture and the way back to the
+// layout program, none of them on a menu Velloq loads: ID_CANVAS_ROTATE_FIXED
+// 回転 (25 degrees clockwise, nearest neighbour), ID_CANVAS_MOVE_AND_RESIZE
+// 移動とサイズ変更 (the picture put back on the layout canvas where the outline's
+// centre lies) and ID_RETURN_TO_LAYOUT レイアウトに戻る. Also the update handlers of
+// the compose commands ID_COMPOSE_CUT_OUT_REGION and ID_COMPOSE_BACKGROUND.
 #pragma once
 
 class CDextrelDoc;

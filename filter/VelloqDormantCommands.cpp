@@ -8,6 +8,7 @@
 #include "MessageSink.h"
 #include "Profile.h"
 #include "effects/Kernels.h"
+#include "VelloqIds.h"
 
 #include <cstdint>
 #include <string>
@@ -87,8 +88,9 @@ EffectCommand gyotakuRow(int id, const char* name, int mode, ProgressRange range
 // ---- The compose commands --------------------------------------------------------
 
 // The chosen history step laid under the current picture through the fitted
-// mask of the hand-over (0 inside the fish's outline): 33094 shows the chosen
-// step inside the outline, 33095 around it.
+// mask of the hand-over (0 inside the fish's outline):
+// ID_COMPOSE_CUT_OUT_REGION shows the chosen step inside the outline,
+// ID_COMPOSE_BACKGROUND around it.
 void composeWithStep(CDextrelDoc& doc, bool reversed, const char* name)
 {
     DocumentUi& ui = documentUi();
@@ -199,24 +201,27 @@ EffectCommand colourRow(int id, const char* name, EffectMethod run)
 
 void appendVelloqDormantRows(std::vector<EffectCommand>& rows)
 {
-    rows.push_back(gyotakuRow(33090, "砂で描いたイラスト", 7, timesHeight<2>,
+    rows.push_back(gyotakuRow(ID_SAND_ILLUSTRATION, "砂で描いたイラスト", 7, timesHeight<2>,
                               [](CFwImage& i, V v) { i.SandPainting(sandRadius(v)); }));
-    rows.push_back(gyotakuRow(33091, "淡い色で描いたイラスト", 6, timesHeight<3>, [](CFwImage& i, V v) {
+    rows.push_back(gyotakuRow(ID_PALE_COLOR_ILLUSTRATION, "淡い色で描いたイラスト", 6, timesHeight<3>,
+                              [](CFwImage& i, V v) {
         i.SandPainting(sandRadius(v));
         blurAgain(i, 1);
     }));
-    rows.push_back(gyotakuRow(33092, "ぼかす", 8, blurLevelRange, blurLevels));
-    rows.push_back(gyotakuRow(33093, "淡い鉛筆で描いたイラスト", 9, timesHeight<4>, [](CFwImage& i, V v) {
+    rows.push_back(gyotakuRow(ID_BLUR_LEVELS, "ぼかす", 8, blurLevelRange, blurLevels));
+    rows.push_back(gyotakuRow(ID_PALE_PENCIL_ILLUSTRATION, "淡い鉛筆で描いたイラスト", 9, timesHeight<4>,
+                              [](CFwImage& i, V v) {
         i.Grayscale();
         i.CopyDispToBack();
         i.SandPainting(sandRadius(v));
         blurAgain(i, 1);
     }));
-    rows.push_back(composeRow(33094, "切り抜き範囲を合成",
+    rows.push_back(composeRow(ID_COMPOSE_CUT_OUT_REGION, "切り抜き範囲を合成",
                               [](CDextrelDoc& doc) { composeWithStep(doc, false, "切り抜き範囲を合成"); }));
-    rows.push_back(composeRow(33095, "背景を合成", [](CDextrelDoc& doc) { composeWithStep(doc, true, "背景を合成"); }));
-    rows.push_back(colourRow(33096, "色めがね（濃色）", colourGlass<&CFwImage::ColorFilterHigh>));
-    rows.push_back(colourRow(33097, "色めがね（中色）", colourGlass<&CFwImage::ColorFilterMedium>));
-    rows.push_back(colourRow(33098, "色めがね（淡色）", colourGlass<&CFwImage::ColorFilterLow>));
-    rows.push_back(colourRow(33099, "塗りつぶし", fillColour));
+    rows.push_back(composeRow(ID_COMPOSE_BACKGROUND, "背景を合成",
+                              [](CDextrelDoc& doc) { composeWithStep(doc, true, "背景を合成"); }));
+    rows.push_back(colourRow(ID_COLOR_GLASSES_DARK, "色めがね（濃色）", colourGlass<&CFwImage::ColorFilterHigh>));
+    rows.push_back(colourRow(ID_COLOR_GLASSES_MEDIUM, "色めがね（中色）", colourGlass<&CFwImage::ColorFilterMedium>));
+    rows.push_back(colourRow(ID_COLOR_GLASSES_LIGHT, "色めがね（淡色）", colourGlass<&CFwImage::ColorFilterLow>));
+    rows.push_back(colourRow(ID_VELLOQ_FILL_COLOR, "塗りつぶし", fillColour));
 }

@@ -6,8 +6,10 @@
 #include "KernelValues.h"
 #include "MosaicValues.h"
 #include "PhotoEditCommands.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
 #include "VelloqDormantCommands.h"
+#include "VelloqIds.h"
 #include "VelloqSteps.h"
 #include "effects/Kernels.h"
 
@@ -42,11 +44,11 @@ void weaveDiagonal(CFwImage& image, const DialogValues& v)
         image.WeaveDiagonal(w.radius, static_cast<double>(w.light), method->shade, method->profile);
 }
 
-// 32863 斜め組織: the weave dialog in mode 1; the update handler keeps it off
-// without a picture.
+// ID_MOSAIC_WEAVE_DIAGONAL 斜め組織: the weave dialog in mode 1; the update handler
+// keeps it off without a picture.
 EffectCommand weaveDiagonalRow()
 {
-    EffectCommand row = templateEffectRow(32863, "斜め組織", weaveDiagonal);
+    EffectCommand row = templateEffectRow(ID_MOSAIC_WEAVE_DIAGONAL, "斜め組織", weaveDiagonal);
     row.guard = false;
     row.dialog = {"CWeaveDlg", 1};
     return row;
@@ -65,8 +67,12 @@ std::vector<int> VelloqEffectProgram::ownUpdateIds() const
     // composite mode the over plane holds the picture that leaving the mode
     // returns to, which the reset would replace by the chosen step.
     std::vector<int> ids{1};
-    for (const auto& [first, last] : {std::pair{33080, 33083}, std::pair{33090, 33093}, std::pair{33096, 33102},
-                                      std::pair{33104, 33111}, std::pair{33113, 33125}, std::pair{33127, 33139}})
+    for (const auto& [first, last] : {std::pair{ID_GYOTAKU_TRANSPARENT, ID_GYOTAKU_BLACK_LIGHT},
+                                      std::pair{ID_SAND_ILLUSTRATION, ID_PALE_PENCIL_ILLUSTRATION},
+                                      std::pair{ID_COLOR_GLASSES_DARK, ID_PHOTO_HUE_EMPHASIS},
+                                      std::pair{ID_PHOTO_STRONG_LIGHT, ID_PHOTO_HAZE},
+                                      std::pair{ID_PHOTO_DEEPEN_BRIGHT, ID_PHOTO_DARKEN},
+                                      std::pair{ID_PHOTO_FOCUS_CORRECTION, ID_PHOTO_SWIMMING_GYOTAKU_DOWN}})
         for (int id = first; id <= last; ++id)
             ids.push_back(id);
     return ids;
@@ -87,40 +93,65 @@ const std::vector<VelloqMenuItem>& velloqEffectMenuItems()
                 v.push_back({path, id, text});
         };
         const std::string filters = "画像処理フィルター";
-        add({"魚拓画像処理（オリジナル）"}, {{32833, "白黒にする"}});
+        add({"魚拓画像処理（オリジナル）"}, {{ID_COLOR_GRAYSCALE, "白黒にする"}});
         const std::string photo = "魚拓画像処理（ほのかるて）";
         add({photo, "写真の編集"},
-            {{33127, "ピント修正"}, {0, ""}, {33128, "くっきり"}, {33129, "明るくくっきり"}, {33130, "暗くくっきり"},
-             {0, ""}, {33106, "ソフトフォーカス"}, {33107, "明るいところをソフトに"}, {33108, "暗いところをソフトに"},
-             {0, ""}, {33111, "もやをかける"}, {33110, "水彩画"}, {0, ""}, {33105, "フラッシュ"},
-             {33119, "白黒くっきり"}});
+            {{ID_PHOTO_FOCUS_CORRECTION, "ピント修正"}, {0, ""}, {ID_PHOTO_CRISP, "くっきり"},
+             {ID_PHOTO_CRISP_BRIGHT, "明るくくっきり"}, {ID_PHOTO_CRISP_DARK, "暗くくっきり"},
+             {0, ""}, {ID_PHOTO_SOFT_FOCUS, "ソフトフォーカス"}, {ID_PHOTO_SOFTEN_BRIGHT, "明るいところをソフトに"},
+             {ID_PHOTO_SOFTEN_DARK, "暗いところをソフトに"},
+             {0, ""}, {ID_PHOTO_HAZE, "もやをかける"}, {ID_PHOTO_WATERCOLOR, "水彩画"}, {0, ""},
+             {ID_PHOTO_FLASH, "フラッシュ"},
+             {ID_PHOTO_CRISP_MONO, "白黒くっきり"}});
         add({photo, "色の編集"},
-            {{33124, "カラーライト"}, {0, ""}, {33116, "ビビットカラー"}, {33117, "明るいところをビビットに"},
-             {33118, "暗いところをビビットに"}, {0, ""}, {33102, "色相の強調"}, {33100, "彩度の強調"},
-             {33101, "輝度の強調"}, {0, ""}, {33134, "彩度を下げる"}});
+            {{ID_PHOTO_COLOR_LIGHT, "カラーライト"}, {0, ""}, {ID_PHOTO_VIVID, "ビビットカラー"},
+             {ID_PHOTO_VIVID_BRIGHT, "明るいところをビビットに"},
+             {ID_PHOTO_VIVID_DARK, "暗いところをビビットに"}, {0, ""}, {ID_PHOTO_HUE_EMPHASIS, "色相の強調"},
+             {ID_PHOTO_SATURATION_EMPHASIS, "彩度の強調"},
+             {ID_PHOTO_LUMINANCE_EMPHASIS, "輝度の強調"}, {0, ""}, {ID_PHOTO_DESATURATE, "彩度を下げる"}});
         add({photo, "光の編集"},
-            {{33104, "光を強く（銀鱗）"}, {33109, "影を濃く（墨入れ）"}, {33123, "光と影を強調"}, {0, ""},
-             {33120, "全体的に明るく"}, {33125, "全体的に暗く"}, {33121, "明るいところをより明るく"},
-             {33122, "暗いところをより明るく"}, {0, ""}, {33115, "全体的に濃く（コントラスト）"},
-             {33113, "明るいところを濃く"}, {33114, "暗いところを濃く"}});
-        add({photo}, {{0, ""}, {33103, "魚拓画像処理（ほのかるて）について"}});
+            {{ID_PHOTO_STRONG_LIGHT, "光を強く（銀鱗）"}, {ID_PHOTO_DEEP_SHADOW, "影を濃く（墨入れ）"},
+             {ID_PHOTO_LIGHT_AND_SHADOW, "光と影を強調"}, {0, ""},
+             {ID_PHOTO_BRIGHTEN, "全体的に明るく"}, {ID_PHOTO_DARKEN, "全体的に暗く"},
+             {ID_PHOTO_BRIGHTEN_BRIGHT, "明るいところをより明るく"},
+             {ID_PHOTO_BRIGHTEN_DARK, "暗いところをより明るく"}, {0, ""},
+             {ID_PHOTO_CONTRAST, "全体的に濃く（コントラスト）"},
+             {ID_PHOTO_DEEPEN_BRIGHT, "明るいところを濃く"}, {ID_PHOTO_DEEPEN_DARK, "暗いところを濃く"}});
+        add({photo}, {{0, ""}, {ID_PHOTO_ABOUT, "魚拓画像処理（ほのかるて）について"}});
         add({filters, "色補正"},
-            {{32835, "明るさ"}, {32834, "コントラスト"}, {1, ""}, {32836, "ポスタリゼーション"}, {32832, "色の反転"}});
-        add({filters, "モザイク"}, {{32858, "板チョコ"}});
-        add({filters, "アート"}, {{32919, "イラスト"}, {32989, "砂絵"}, {32866, "絵画"}});
-        add({filters, "質感"}, {{32914, "金属"}, {33062, "パール"}});
-        add({filters, "輪郭"}, {{33065, "ほんのり光る"}});
-        add({filters, "カラーフィルター"}, {{32972, "2色指定"}, {33041, "高濃度"}, {33046, "中濃度"}, {33042, "低濃度"}});
+            {{ID_COLOR_BRIGHTNESS, "明るさ"}, {ID_COLOR_CONTRAST, "コントラスト"}, {1, ""},
+             {ID_COLOR_POSTERIZE, "ポスタリゼーション"}, {ID_COLOR_INVERT, "色の反転"}});
+        add({filters, "モザイク"}, {{ID_MOSAIC_CHOCOLATE, "板チョコ"}});
+        add({filters, "アート"},
+            {{ID_ART_ILLUSTRATION, "イラスト"}, {ID_ART_SAND_PICTURE, "砂絵"}, {ID_ART_PAINTING, "絵画"}});
+        add({filters, "質感"}, {{ID_TEXTURE_METAL_GRAY, "金属"}, {ID_TEXTURE_PEARL, "パール"}});
+        add({filters, "輪郭"}, {{ID_OUTLINE_SOFT_GLOW, "ほんのり光る"}});
+        add({filters, "カラーフィルター"},
+            {{ID_COLOR_FILTER_TWO_COLOR, "2色指定"}, {ID_COLOR_FILTER_HIGH_DENSITY, "高濃度"},
+             {ID_COLOR_FILTER_MEDIUM_DENSITY, "中濃度"}, {ID_COLOR_FILTER_LOW_DENSITY, "低濃度"}});
         for (const auto& [submenu, first, second, third] :
-             {std::tuple{"カラーの印刷物", 32925, 32927, 32928}, std::tuple{"モノクロの印刷物", 32924, 32926, 32929},
-              std::tuple{"単一色の印刷物", 33049, 33050, 33051}, std::tuple{"2色の印刷物", 33059, 33060, 33061}})
+             {std::tuple{"カラーの印刷物", ID_PRINT_COLOR_ORDERED, ID_PRINT_COLOR_ERROR_DIFFUSION,
+                         ID_PRINT_COLOR_THREE_LEVEL},
+                         std::tuple{"モノクロの印刷物", ID_PRINT_MONO_ORDERED, ID_PRINT_MONO_ERROR_DIFFUSION,
+                                    ID_PRINT_MONO_THREE_LEVEL},
+              std::tuple{"単一色の印刷物", ID_PRINT_SINGLE_COLOR_ORDERED, ID_PRINT_SINGLE_COLOR_ERROR_DIFFUSION,
+                         ID_PRINT_SINGLE_COLOR_THREE_LEVEL},
+                         std::tuple{"2色の印刷物", ID_PRINT_TWO_COLOR_ORDERED, ID_PRINT_TWO_COLOR_ERROR_DIFFUSION,
+                                    ID_PRINT_TWO_COLOR_THREE_LEVEL}})
             add({filters, submenu}, {{first, "組織的"}, {second, "誤差拡散"}, {third, "3値化"}});
-        add({"泳ぐ魚拓"}, {{33136, "左向き"}, {33137, "右向き"}, {33138, "上向き"}, {33139, "下向き"}});
+        add({"泳ぐ魚拓"},
+            {{ID_PHOTO_SWIMMING_GYOTAKU_LEFT, "左向き"}, {ID_PHOTO_SWIMMING_GYOTAKU_RIGHT, "右向き"},
+             {ID_PHOTO_SWIMMING_GYOTAKU_UP, "上向き"}, {ID_PHOTO_SWIMMING_GYOTAKU_DOWN, "下向き"}});
         add({"グラデーション"},
-            {{33025, "左から右へ"}, {33026, "上から下へ"}, {33038, "中心から上下左右へ"}, {33030, "中心から左右へ"},
-             {33031, "中心から上下へ"}, {33027, "中心から円周へ"}, {33028, "右下中心の円"}, {33029, "左下中心の円"},
-             {33032, "右上中心の円"}, {33033, "左上中心の円"}, {33034, "右下から上と左へ"},
-             {33035, "右上から下と左へ"}, {33037, "左下から上と右へ"}, {33036, "左上から下と右へ"}});
+            {{ID_GRADATION_LEFT_TO_RIGHT, "左から右へ"}, {ID_GRADATION_TOP_TO_BOTTOM, "上から下へ"},
+             {ID_GRADATION_CENTER_TO_ALL_SIDES, "中心から上下左右へ"}, {ID_GRADATION_CENTER_TO_SIDES, "中心から左右へ"},
+             {ID_GRADATION_CENTER_TO_TOP_BOTTOM, "中心から上下へ"}, {ID_GRADATION_CENTER_TO_EDGE, "中心から円周へ"},
+             {ID_GRADATION_CIRCLE_LOWER_RIGHT, "右下中心の円"}, {ID_GRADATION_CIRCLE_LOWER_LEFT, "左下中心の円"},
+             {ID_GRADATION_CIRCLE_UPPER_RIGHT, "右上中心の円"}, {ID_GRADATION_CIRCLE_UPPER_LEFT, "左上中心の円"},
+             {ID_GRADATION_LOWER_RIGHT_TO_UPPER_LEFT, "右下から上と左へ"},
+             {ID_GRADATION_UPPER_RIGHT_TO_LOWER_LEFT, "右上から下と左へ"},
+             {ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT, "左下から上と右へ"},
+             {ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT, "左上から下と右へ"}});
         return v;
     }();
     return items;
@@ -133,16 +164,16 @@ const std::vector<EffectCommand>& VelloqEffectProgram::commands() const
         // Velloq's own commands.
         std::vector<EffectCommand> v = sharedEffectCommands();
         for (EffectCommand& row : v)
-            if (row.id == 32807) {
+            if (row.id == ID_COLOR_FILL) {
                 row = EffectCommand{};
-                row.id = 32807;
+                row.id = ID_COLOR_FILL;
                 row.name = "塗りつぶし";
                 row.kind = EffectKind::Special;
                 row.special = [](CDextrelDoc&) {};
-            } else if (row.id == 33071) {
+            } else if (row.id == ID_FILTER_GAUSSIAN_BLUR) {
                 row.run = gaussianBlur;
             }
-        EffectCommand unsharp = templateEffectRow(32819, "アンシャープマスク", unsharpMask);
+        EffectCommand unsharp = templateEffectRow(ID_FILTER_UNSHARP_MASK, "アンシャープマスク", unsharpMask);
         unsharp.dialog = {"CPhotoFilterDlg", 4};
         v.push_back(unsharp);
         v.push_back(weaveDiagonalRow());

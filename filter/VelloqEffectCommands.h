@@ -10,9 +10,10 @@
 
 class VelloqEffectProgram : public EffectProgram {
 public:
-    // The shared rows, with fill (32807) bound to a handler that does nothing,
-    // then 斜め組織 (32863), the commands 33090 to 33099
-    // (VelloqDormantCommands.h) and the photo edits (PhotoEditCommands.h).
+    // The shared rows, with fill (ID_COLOR_FILL) bound to a handler that does
+    // nothing, then 斜め組織 (ID_MOSAIC_WEAVE_DIAGONAL), the commands
+    // ID_SAND_ILLUSTRATION to ID_VELLOQ_FILL_COLOR (VelloqDormantCommands.h)
+    // and the photo edits (PhotoEditCommands.h).
     const std::vector<EffectCommand>& commands() const override;
     std::string nameOf(const EffectCommand& row) const override;
     // Velloq's gyotaku and photo-edit commands, and the over-plane reset of

@@ -9,6 +9,7 @@
 #include "Ik5.h"
 #include "Ik5Options.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
 #include "StringTable.h"
 #include "VelloqSteps.h"
@@ -121,7 +122,7 @@ bool velloqOnFileSaveImage(CDextrelDoc& doc)
         ok = type >= 0 && doc.m_pImage && velloqSaveFile(*doc.m_pImage, path.c_str(), type);
         if (!ok) {
             scope.enableFrame();
-            platform::messageSink().message(platform::loadString(61461));
+            platform::messageSink().message(platform::loadString(IDS_SAVE_FAILED));
         }
     }
     if (ok)
@@ -164,7 +165,7 @@ void velloqOnFileOpenImage(CDextrelDoc& doc)
     CommandScope scope;
     auto loaded = std::make_unique<CFwImage>();
     if (!velloqOpenImageFile(*loaded, path.c_str())) {
-        const std::string text = loaded->OpenFailureText(platform::loadString(61458));
+        const std::string text = loaded->OpenFailureText(platform::loadString(IDS_OPEN_FAILED));
         loaded.reset();
         platform::rowHost().endProgress();
         scope.enableFrame();

@@ -1,5 +1,6 @@
-// Velloq's picture files: its save command (32900) with the PNG or JPEG
-// options, and its open command (32899), which no loaded menu carries.
+// Velloq's picture files: its save command (ID_FILE_SAVE_IMAGE_AS) with the PNG
+// or JPEG options, and its open command (ID_FILE_OPEN_WORK_IMAGE), which no
+// loaded menu carries.
 #pragma once
 
 #include <string>
@@ -24,20 +25,20 @@ bool velloqSaveFile(CFwImage& image, const char* path, int type);
 // picture too.
 bool velloqOpenImageFile(CFwImage& image, const char* path);
 
-// 32900 "保存": asks the file ("名称未設定", ".png"), saves the display; any
-// failure shows "ファイルを保存できませんでした。". No history step. True once
+// ID_FILE_SAVE_IMAGE_AS "保存": asks the file ("名称未設定", ".png"), saves the
+// display; any failure shows "ファイルを保存できませんでした。". No history step. True once
 // saved (the document is then no longer modified).
 bool velloqOnFileSaveImage(CDextrelDoc& doc);
 
-// はい to the close question ("変更を保存しますか？" on closing, New or
-// レイアウト画面に戻る): as 32900. In mouse-drag composite mode the composite is
-// first confirmed as the panel's 確定 does: the picture the user composed is
-// the one saved, and it stays in the history (its step before it too) even
-// when the save is then cancelled, where the panel's キャンセル would drop it.
+// はい to the close question ("変更を保存しますか？" on closing, New or レイアウト画面に戻る): as
+// ID_FILE_SAVE_IMAGE_AS. In mouse-drag composite mode the composite is first
+// confirmed as the panel's 確定 does: the picture the user composed is the one
+// saved, and it stays in the history (its step before it too) even when the
+// save is then cancelled, where the panel's キャンセル would drop it.
 bool velloqSaveModified(CDextrelDoc& doc);
 
-// 32899 "ファイルを開く": the picture file becomes the next step, history row
-// "ファイルを開く（name.ext）". The file is read before anything else changes: a
-// failure shows "ファイルを開けませんでした。" and keeps the picture, the history
+// ID_FILE_OPEN_WORK_IMAGE "ファイルを開く": the picture file becomes the next step,
+// history row "ファイルを開く（name.ext）". The file is read before anything else
+// changes: a failure shows "ファイルを開けませんでした。" and keeps the picture, the history
 // and the steps above the current one.
 void velloqOnFileOpenImage(CDextrelDoc& doc);

@@ -7,6 +7,7 @@
 #include "EffectRunner.h"
 #include "MessageSink.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
 #include "StringTable.h"
 
@@ -132,7 +133,7 @@ bool velloqRecordStep(CDextrelDoc& doc, const std::string& name, bool edit)
         platform::RowHost& host = platform::rowHost();
         host.endProgress();
         host.enableFrame(true);  // the message must be answerable
-        showString(61461);
+        showString(IDS_SAVE_FAILED);
         restoreCurrentStep(doc);
         ui.selectListRow(doc.m_nCurStep);
         return false;

@@ -9,6 +9,7 @@
 #include "DialogUnits.h"
 #include "LayoutView.h"
 #include "MessageSink.h"
+#include "PlakettIds.h"
 #include "PolygonRegion.h"
 #include "Profile.h"
 #include "ShapeHost.h"
@@ -385,6 +386,6 @@ void registerShapePropertiesCommand(CMainFrame& frame)
         if (ShapeModel* model = ShapeModel::of(g_pDoc))
             OnShapeProperties(*model);
     };
-    frame.commands().setHandler(33174, run);
+    frame.commands().setHandler(ID_SHAPE_PROPERTIES, run);
     QObject::connect(frame.listBox(), &QListWidget::itemDoubleClicked, &frame, run);
 }

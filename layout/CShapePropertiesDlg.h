@@ -92,9 +92,10 @@ private:
 };
 
 // The properties of the shape of the selected list row (list double-click and
-// command 33174): fills the dialog from the document, and on OK writes the
-// members back, rebuilds the row and re-renders. Nothing while busy or
-// without a selected row.
+// command ID_SHAPE_PROPERTIES): fills the dialog from the document, and on OK
+// writes the members back, rebuilds the row and re-renders. Nothing while busy
+// or without a selected row.
 void OnShapeProperties(ShapeModel& model);
-// Command 33174 and the double-click of list box 1199 on Plakett's frame.
+// Command ID_SHAPE_PROPERTIES and the double-click of list box 1199 on
+// Plakett's frame.
 void registerShapePropertiesCommand(CMainFrame& frame);

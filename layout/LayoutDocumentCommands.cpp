@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 #include "MessageSink.h"
 #include "Numeric.h"
+#include "PlakettIds.h"
 #include "PointAddCommands.h"
 #include "RowHost.h"
 #include "ShapeHost.h"
@@ -119,41 +120,42 @@ void registerLayoutDocumentCommands(platform::CommandTable& table)
             ui.Enable(model && (model->*when)());
         });
     };
-    table.setHandler(33098, [] {
+    table.setHandler(ID_CANVAS_NEW, [] {
         if (ShapeModel* model = currentModel())
             ResetShapeSetAndPointFiles(*model, false);
     });
-    bind(33160, &ShapeModel::OnClearShapeOutline);
-    bind(33161, &ShapeModel::OnCopyPointCoords);
+    bind(ID_SHAPE_CLEAR_OUTLINE, &ShapeModel::OnClearShapeOutline);
+    bind(ID_POINT_COORDS_COPY, &ShapeModel::OnCopyPointCoords);
     // A loaded outline, a pasted point or a point fixed or freed changes the
     // outline as it shows: a pending wheel transform is applied first, or a
     // later confirm or cancel, which starts again from its snapshot about its
     // pivot, would drop or alter the change.
     for (const auto& [id, run] :
-         {std::pair{33151, &ShapeModel::LoadPointSet}, std::pair{33162, &ShapeModel::OnPastePointCoords},
-          std::pair{33163, &ShapeModel::OnFixPoint}, std::pair{33164, &ShapeModel::OnUnfixPoint}})
+         {std::pair{ID_POINT_SET_LOAD, &ShapeModel::LoadPointSet},
+          std::pair{ID_POINT_COORDS_PASTE, &ShapeModel::OnPastePointCoords},
+          std::pair{ID_POINT_FIX, &ShapeModel::OnFixPoint}, std::pair{ID_POINT_UNFIX, &ShapeModel::OnUnfixPoint}})
         table.setHandler(id, [run = run] {
             if (ShapeModel* model = currentModel()) {
                 shapeHost().confirmPendingEdit();
                 (model->*run)();
             }
         });
-    enableWhen(33162, &ShapeModel::OnUpdatePastePointCoords);
-    bind(33213, &ShapeModel::OnSaveOutlineFile);
-    bind(33148, &ShapeModel::OnFineTuneMode);
-    bind(33149, &ShapeModel::OnBackgroundColor);
-    bind(33150, &ShapeModel::SavePointSet);
-    enableWhen(33150, &ShapeModel::OnUpdateHasOutline);
-    enableWhen(33151, &ShapeModel::OnUpdateLoadPointSet);
-    bind(33152, &ShapeModel::OnSaveCutImage);
-    bind(33153, &ShapeModel::OnSaveCutAwayImage);
-    bind(33166, &ShapeModel::RenderCurrentShape);
-    bind(33229, &ShapeModel::OnImportFish);
-    table.setHandler(33235, [] {
+    enableWhen(ID_POINT_COORDS_PASTE, &ShapeModel::OnUpdatePastePointCoords);
+    bind(ID_OUTLINE_FILE_SAVE, &ShapeModel::OnSaveOutlineFile);
+    bind(ID_FINE_TUNE_MODE, &ShapeModel::OnFineTuneMode);
+    bind(ID_BACKGROUND_COLOR, &ShapeModel::OnBackgroundColor);
+    bind(ID_POINT_SET_SAVE, &ShapeModel::SavePointSet);
+    enableWhen(ID_POINT_SET_SAVE, &ShapeModel::OnUpdateHasOutline);
+    enableWhen(ID_POINT_SET_LOAD, &ShapeModel::OnUpdateLoadPointSet);
+    bind(ID_SAVE_CUT_IMAGE, &ShapeModel::OnSaveCutImage);
+    bind(ID_SAVE_CUT_AWAY_IMAGE, &ShapeModel::OnSaveCutAwayImage);
+    bind(ID_SHAPE_RENDER, &ShapeModel::RenderCurrentShape);
+    bind(ID_IMPORT_FISH, &ShapeModel::OnImportFish);
+    table.setHandler(ID_IMPORT_PICTURE, [] {
         if (ShapeModel* model = currentModel())
             OnOpenBackground(*model);
     });
-    for (int id : {33229, 33235})
+    for (int id : {ID_IMPORT_FISH, ID_IMPORT_PICTURE})
         table.setUpdate(id, [](CmdUI& ui) { ui.Enable(fishNotImported()); });
     registerPointAddCommands(table, PointSensitivityLook::layoutProgram(), []() -> std::span<const platform::Point> {
         if (const ShapeModel* model = currentModel())

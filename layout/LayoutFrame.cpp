@@ -8,6 +8,7 @@
 #include "LayoutRegionCommands.h"
 #include "LayoutView.h"
 #include "Placement.h"
+#include "PlakettIds.h"
 #include "ProgramStarter.h"
 #include "ShapeListCommands.h"
 #include "ShapeModel.h"
@@ -100,7 +101,7 @@ void CLayoutFrame::registerScreenCommands()
     registerLayoutRegionCommands(table);
     registerShapeListCommands(table);
     registerLayoutDocumentCommands(table);
-    table.setHandler(33230, [this] {
+    table.setHandler(ID_GO_TO_EDIT_SCREEN, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)
             return;
@@ -119,10 +120,11 @@ void CLayoutFrame::registerScreenCommands()
             return platform::startProgram(startDir, QStringLiteral("Velloq"));
         });
     });
-    table.setUpdate(33230, [](platform::CmdUI& ui) { ui.Enable(g_pDoc && OnUpdateGoToEditScreen(*g_pDoc)); });
+    table.setUpdate(ID_GO_TO_EDIT_SCREEN,
+                    [](platform::CmdUI& ui) { ui.Enable(g_pDoc && OnUpdateGoToEditScreen(*g_pDoc)); });
     // Main menu 128: the screen changes, as on tool bar 239.
-    addMenu({QStringLiteral("画面遷移"), {33233, 33230}});
-    table.setHandler(33233, [this] {
+    addMenu({QStringLiteral("画面遷移"), {ID_GO_TO_CUTOUT_SCREEN, ID_GO_TO_EDIT_SCREEN}});
+    table.setHandler(ID_GO_TO_CUTOUT_SCREEN, [this] {
         // A changed layout is asked about before the other program starts.
         if (g_pDoc && !g_pDoc->SaveModified())
             return;

@@ -24,8 +24,8 @@ protected:
     bool OnCreateClient() override;
 
 private:
-    // Registers the screen-change commands 33230 and 33233 with their menu,
-    // and the document's commands.
+    // Registers the screen-change commands ID_GO_TO_EDIT_SCREEN and
+    // ID_GO_TO_CUTOUT_SCREEN with their menu, and the document's commands.
     void registerScreenCommands();
     bool screenCommandsRegistered_ = false;
     bool firstInitialUpdate_ = true;

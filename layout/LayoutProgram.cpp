@@ -3,7 +3,9 @@
 #include "CDextrelApp.h"
 #include "LayoutFrame.h"
 #include "LayoutView.h"
+#include "PlakettIds.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "SensitivityDlg.h"
 #include "SensitivityProfile.h"
 #include "ShapeModel.h"
@@ -17,9 +19,9 @@ void LayoutProgram::install() const
 
 LayoutProgram::LayoutProgram() : strings_(sharedStrings())
 {
-    strings_[57344] = "ScalmarkL";
-    strings_[128] = "Wimbrel\n\nWimbo\nWimbrel ﾌｧｲﾙ (*.wbx)\n.wbx\nWimbrel.Document\nWimbrelイメージ";
-    strings_[61451] = "tusar_temp_";
+    strings_[AFX_IDS_APP_TITLE] = "ScalmarkL";
+    strings_[IDR_MAINFRAME] = "Wimbrel\n\nWimbo\nWimbrel ﾌｧｲﾙ (*.wbx)\n.wbx\nWimbrel.Document\nWimbrelイメージ";
+    strings_[IDS_STEP_FILE_PREFIX] = "tusar_temp_";
 }
 
 AboutTexts LayoutProgram::aboutTexts() const
@@ -103,30 +105,32 @@ void LayoutDocument::destroy(CDextrelDoc& doc) const
 FrameTraits LayoutProgram::frameTraits() const
 {
     FrameTraits t;
-    t.toolBars = {{239, ToolBarSpec::Edge::Right, {33233, 0, 33230, 0, 33233}},
-                  {237, ToolBarSpec::Edge::Left, {33188, 33187, 33190, 33179, 33180}}};
+    t.toolBars = {{239, ToolBarSpec::Edge::Right,
+                   {ID_GO_TO_CUTOUT_SCREEN, 0, ID_GO_TO_EDIT_SCREEN, 0, ID_GO_TO_CUTOUT_SCREEN}},
+                  {237, ToolBarSpec::Edge::Left,
+                   {ID_MODE_DRAG, ID_MODE_ROTATE, ID_MODE_ZOOM, ID_SHAPE_FLIP_HORIZONTAL, ID_SHAPE_FLIP_VERTICAL}}};
     t.listBarEdge = ToolBarSpec::Edge::Right;
     t.listBarFromProfile = false;
     t.sizeClearsViewModes = true;
-    t.toolIcons = {{33233, "go-previous", "previous"},
-                   {33230, "go-next", "next"},
-                   {33188, "", "move"},
-                   {33187, "object-rotate-right", "rotate"},
-                   {33190, "zoom-in", "zoom"},
-                   {33179, "object-flip-horizontal", "flip-horizontal"},
-                   {33180, "object-flip-vertical", "flip-vertical"}};
-    t.commandTexts = {{33233, QStringLiteral("切り抜き画面に戻る")},
-                      {33230, QStringLiteral("編集画面に進む")},
-                      {33188, QStringLiteral("マウスドラッグで移動")},
-                      {33187, QStringLiteral("マウスホイールで回転")},
-                      {33190, QStringLiteral("マウスホイールで拡大縮小")},
-                      {33179, QStringLiteral("水平に反転")},
-                      {33180, QStringLiteral("垂直に反転")},
-                      {33191, QStringLiteral("編集の確定")},
-                      {33208, QStringLiteral("編集のキャンセル")},
-                      {33072, QStringLiteral("合成の方法")},
-                      {57607, QStringLiteral("印刷")}};
-    t.accelerators = {{57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
+    t.toolIcons = {{ID_GO_TO_CUTOUT_SCREEN, "go-previous", "previous"},
+                   {ID_GO_TO_EDIT_SCREEN, "go-next", "next"},
+                   {ID_MODE_DRAG, "", "move"},
+                   {ID_MODE_ROTATE, "object-rotate-right", "rotate"},
+                   {ID_MODE_ZOOM, "zoom-in", "zoom"},
+                   {ID_SHAPE_FLIP_HORIZONTAL, "object-flip-horizontal", "flip-horizontal"},
+                   {ID_SHAPE_FLIP_VERTICAL, "object-flip-vertical", "flip-vertical"}};
+    t.commandTexts = {{ID_GO_TO_CUTOUT_SCREEN, QStringLiteral("切り抜き画面に戻る")},
+                      {ID_GO_TO_EDIT_SCREEN, QStringLiteral("編集画面に進む")},
+                      {ID_MODE_DRAG, QStringLiteral("マウスドラッグで移動")},
+                      {ID_MODE_ROTATE, QStringLiteral("マウスホイールで回転")},
+                      {ID_MODE_ZOOM, QStringLiteral("マウスホイールで拡大縮小")},
+                      {ID_SHAPE_FLIP_HORIZONTAL, QStringLiteral("水平に反転")},
+                      {ID_SHAPE_FLIP_VERTICAL, QStringLiteral("垂直に反転")},
+                      {ID_EDIT_CONFIRM, QStringLiteral("編集の確定")},
+                      {ID_EDIT_CANCEL, QStringLiteral("編集のキャンセル")},
+                      {ID_HELP_EXPLANATION, QStringLiteral("合成の方法")},
+                      {ID_FILE_PRINT, QStringLiteral("印刷")}};
+    t.accelerators = {{ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     return t;
 }
 
@@ -134,7 +138,7 @@ FrameTraits LayoutProgram::frameTraits() const
 // pending.
 MenuSpec layoutContextMenu()
 {
-    return {QString(), {33191, 33208}};
+    return {QString(), {ID_EDIT_CONFIRM, ID_EDIT_CANCEL}};
 }
 
 std::unique_ptr<CMainFrame> LayoutProgram::createFrame() const

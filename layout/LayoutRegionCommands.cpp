@@ -1,6 +1,7 @@
 #include "LayoutRegionCommands.h"
 
 #include "CommandTable.h"
+#include "PlakettIds.h"
 #include "Profile.h"
 #include "ShapeHost.h"
 #include "ShapeModel.h"
@@ -44,12 +45,13 @@ void registerLayoutRegionCommands(platform::CommandTable& table)
         bool (*when)(const ShapeModel&);
     };
     const Row rows[] = {
-        {33145, [](ShapeModel& m) { LayoutRegionCommands(m).OnRegionCutOut(); },
+        {ID_REGION_CUT_OUT, [](ShapeModel& m) { LayoutRegionCommands(m).OnRegionCutOut(); },
          [](const ShapeModel& m) { return m.OnUpdateCutOut(); }},
-        {33133, [](ShapeModel& m) { LayoutRegionCommands(m).OnPointBaseColor(); }, nullptr},
-        {33124, [](ShapeModel& m) { m.OnAddPoint(); }, nullptr},
-        {33126, [](ShapeModel& m) { m.OnPointColor(); }, nullptr},
-        {33128, [](ShapeModel& m) { m.OnDeleteAllPoints(); }, [](const ShapeModel& m) { return m.OnUpdateHasOutline(); }},
+        {ID_POINT_BASE_COLOR, [](ShapeModel& m) { LayoutRegionCommands(m).OnPointBaseColor(); }, nullptr},
+        {ID_POINT_ADD, [](ShapeModel& m) { m.OnAddPoint(); }, nullptr},
+        {ID_POINT_COLOR, [](ShapeModel& m) { m.OnPointColor(); }, nullptr},
+        {ID_POINTS_DELETE_ALL, [](ShapeModel& m) { m.OnDeleteAllPoints(); },
+         [](const ShapeModel& m) { return m.OnUpdateHasOutline(); }},
     };
     for (const Row& row : rows) {
         table.setHandler(row.id, [run = row.run] {

@@ -8,6 +8,7 @@
 #include "MessageSink.h"
 #include "Numeric.h"
 #include "OutlineGeometry.h"
+#include "PlakettIds.h"
 #include "ShapeHost.h"
 #include "ShapeLayers.h"
 #include "ShapeModel.h"
@@ -185,24 +186,25 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
         int CDextrelView::*flag;
         std::function<bool()> enabled;
     } modes[] = {
-        {33188, &CLayoutView::OnModeDrag, &CDextrelView::m_bModeDrag, [=] { return freeAtLeast(1); }},
-        {33187, &CLayoutView::OnModeRotate, &CDextrelView::m_bModeRotate, [=] { return freeAtLeast(2); }},
-        {33190, &CLayoutView::OnModeZoom, &CDextrelView::m_bModeZoom, [=] { return freeAtLeast(2); }},
-        {33192, &CLayoutView::OnModeZoomH, &CDextrelView::m_bModeZoomH, [=] { return freeAtLeast(2); }},
-        {33193, &CLayoutView::OnModeZoomV, &CDextrelView::m_bModeZoomV, [=] { return freeAtLeast(2); }},
-        {33207, &CLayoutView::OnModeRotateFixed, &CDextrelView::m_bModeRotateFixed,
+        {ID_MODE_DRAG, &CLayoutView::OnModeDrag, &CDextrelView::m_bModeDrag, [=] { return freeAtLeast(1); }},
+        {ID_MODE_ROTATE, &CLayoutView::OnModeRotate, &CDextrelView::m_bModeRotate, [=] { return freeAtLeast(2); }},
+        {ID_MODE_ZOOM, &CLayoutView::OnModeZoom, &CDextrelView::m_bModeZoom, [=] { return freeAtLeast(2); }},
+        {ID_MODE_ZOOM_H, &CLayoutView::OnModeZoomH, &CDextrelView::m_bModeZoomH, [=] { return freeAtLeast(2); }},
+        {ID_MODE_ZOOM_V, &CLayoutView::OnModeZoomV, &CDextrelView::m_bModeZoomV, [=] { return freeAtLeast(2); }},
+        {ID_MODE_ROTATE_FIXED, &CLayoutView::OnModeRotateFixed, &CDextrelView::m_bModeRotateFixed,
          [=] { ShapeModel* m = curShape(); return m && m->CountFixedPoints() == 1; }},
-        {33189, &CLayoutView::OnModePoints, &CDextrelView::m_bModePoints, [=] { return curShape() != nullptr; }},
-        {33211, &CLayoutView::OnModeFix, &CDextrelView::m_bModeFix, [=] { return curShape() != nullptr; }},
-        {33212, &CLayoutView::OnModeDelete, &CDextrelView::m_bModeDelete,
+        {ID_MODE_POINTS, &CLayoutView::OnModePoints, &CDextrelView::m_bModePoints,
+         [=] { return curShape() != nullptr; }},
+        {ID_MODE_FIX, &CLayoutView::OnModeFix, &CDextrelView::m_bModeFix, [=] { return curShape() != nullptr; }},
+        {ID_MODE_DELETE, &CLayoutView::OnModeDelete, &CDextrelView::m_bModeDelete,
          [=] { ShapeModel* m = curShape(); return m && m->m_outline.size() >= 4; }},
-        {33219, &CLayoutView::OnModeGradient, &CDextrelView::m_bModeGradient,
+        {ID_MODE_GRADIENT, &CLayoutView::OnModeGradient, &CDextrelView::m_bModeGradient,
          [this] {
              ShapeModel* m = model();
              return m && m->isShape(m->doc().m_nCurShape) &&
                     m->m_shapeGradientType[static_cast<std::size_t>(m->doc().m_nCurShape)] > 0;
          }},
-        {33196, &CLayoutView::OnModeSelect, &CDextrelView::m_bModeSelect,
+        {ID_MODE_SELECT, &CLayoutView::OnModeSelect, &CDextrelView::m_bModeSelect,
          [this] { ShapeModel* m = model(); return m && m->shapeCount() >= 2; }},
     };
     for (const auto& mode : modes) {
@@ -212,10 +214,10 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
             ui.Enable(en());
         });
     }
-    commands.setHandler(33191, [this] { OnConfirmEdit(); });
-    commands.setHandler(33208, [this] { OnCancelEdit(); });
-    commands.setHandler(33125, [this] { OnDeletePoint(); });
-    commands.setHandler(33165, [this] { OnViewZoomQuarter(); });
+    commands.setHandler(ID_EDIT_CONFIRM, [this] { OnConfirmEdit(); });
+    commands.setHandler(ID_EDIT_CANCEL, [this] { OnCancelEdit(); });
+    commands.setHandler(ID_POINT_DELETE, [this] { OnDeletePoint(); });
+    commands.setHandler(ID_VIEW_ZOOM_QUARTER, [this] { OnViewZoomQuarter(); });
 
     // The document's transform commands act on the current shape. A pending
     // wheel transform is applied first: they move the outline as it shows,
@@ -228,11 +230,16 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
         void (*handler)(ShapeModel&);
         bool fixedPoint;
     } transforms[] = {
-        {33179, &st::OnFlipShapeHorizontal, false},       {33180, &st::OnFlipShapeVertical, false},
-        {33194, &st::OnRotate90, false},                  {33195, &st::OnRotateMinus90, false},
-        {33203, &st::OnFixAllPoints, false},              {33204, &st::OnUnfixAllPoints, false},
-        {33205, &st::OnRotate90AtFixedPoint, true},       {33206, &st::OnRotateMinus90AtFixedPoint, true},
-        {33209, &st::OnFlipHorizontalAtFixedPoint, true}, {33210, &st::OnFlipVerticalAtFixedPoint, true},
+        {ID_SHAPE_FLIP_HORIZONTAL, &st::OnFlipShapeHorizontal, false},
+        {ID_SHAPE_FLIP_VERTICAL, &st::OnFlipShapeVertical, false},
+        {ID_SHAPE_ROTATE_90, &st::OnRotate90, false},
+        {ID_SHAPE_ROTATE_MINUS_90, &st::OnRotateMinus90, false},
+        {ID_POINTS_FIX_ALL, &st::OnFixAllPoints, false},
+        {ID_POINTS_UNFIX_ALL, &st::OnUnfixAllPoints, false},
+        {ID_SHAPE_ROTATE_90_AT_FIXED_POINT, &st::OnRotate90AtFixedPoint, true},
+        {ID_SHAPE_ROTATE_MINUS_90_AT_FIXED_POINT, &st::OnRotateMinus90AtFixedPoint, true},
+        {ID_SHAPE_FLIP_HORIZONTAL_AT_FIXED_POINT, &st::OnFlipHorizontalAtFixedPoint, true},
+        {ID_SHAPE_FLIP_VERTICAL_AT_FIXED_POINT, &st::OnFlipVerticalAtFixedPoint, true},
     };
     const auto afterPendingEdit = [this](void (*handler)(ShapeModel&)) {
         return [this, handler] {
@@ -251,7 +258,7 @@ void CLayoutView::registerCommands(platform::CommandTable& commands)
             ui.Enable(m && (fp ? st::OnUpdateFixedPointCommand(*m) : st::OnUpdateShapeTransform(*m)));
         });
     }
-    commands.setHandler(33177, afterPendingEdit(&st::OnRotateMinus30));
+    commands.setHandler(ID_SHAPE_ROTATE_MINUS_30, afterPendingEdit(&st::OnRotateMinus30));
 }
 
 // ---- Confirm and cancel ----------------------------------------------------------

@@ -16,7 +16,8 @@
 class QMenu;
 class ShapeModel;
 
-// Context menu 229 (its first pop-up): 33191 "編集の確定", 33208 "編集のキャンセル".
+// Context menu 229 (its first pop-up): ID_EDIT_CONFIRM "編集の確定", ID_EDIT_CANCEL
+// "編集のキャンセル".
 MenuSpec layoutContextMenu();
 
 // Puts a figure list on an image whose pixel (0, 0) is the figures' (ox, oy),
@@ -31,26 +32,27 @@ public:
     void registerCommands(platform::CommandTable& commands) override;
 
     // ---- Mode commands -------------------------------------------------------
-    void OnModeDrag();         // 33188
-    void OnModeRotate();       // 33187
-    void OnModeZoom();         // 33190
-    void OnModeZoomH();        // 33192
-    void OnModeZoomV();        // 33193
-    void OnModeRotateFixed();  // 33207
-    void OnModePoints();       // 33189
-    void OnModeFix();          // 33211
-    void OnModeDelete();       // 33212
-    void OnModeGradient();     // 33219
-    void OnModeSelect();       // 33196
+    void OnModeDrag();         // ID_MODE_DRAG
+    void OnModeRotate();       // ID_MODE_ROTATE
+    void OnModeZoom();         // ID_MODE_ZOOM
+    void OnModeZoomH();        // ID_MODE_ZOOM_H
+    void OnModeZoomV();        // ID_MODE_ZOOM_V
+    void OnModeRotateFixed();  // ID_MODE_ROTATE_FIXED
+    void OnModePoints();       // ID_MODE_POINTS
+    void OnModeFix();          // ID_MODE_FIX
+    void OnModeDelete();       // ID_MODE_DELETE
+    void OnModeGradient();     // ID_MODE_GRADIENT
+    void OnModeSelect();       // ID_MODE_SELECT
 
-    // 33191 / 33208; the second entries serve the document and the frame.
+    // ID_EDIT_CONFIRM / ID_EDIT_CANCEL; the second entries serve the document
+    // and the frame.
     void OnConfirmEdit();
     void ConfirmEdit() { OnConfirmEdit(); }
     void OnCancelEdit();
     void CancelEdit() override { OnCancelEdit(); }
-    // 33125: the selected outline point.
+    // ID_POINT_DELETE: the selected outline point.
     void OnDeletePoint();
-    // 33165: a quarter of the actual size.
+    // ID_VIEW_ZOOM_QUARTER: a quarter of the actual size.
     void OnViewZoomQuarter();
 
     // ---- What the document asks the view to repaint --------------------------

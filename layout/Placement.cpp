@@ -3,6 +3,7 @@
 #include "CFwImage.h"
 #include "ImportFish.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "ShapeModel.h"
 
@@ -72,7 +73,7 @@ bool OnGoToEditScreen(ShapeModel& model, const PlacementView& view, const std::f
     if (!written) {
         // The filter program must not start on a missing or partial record.
         std::filesystem::remove(path, ec);
-        platform::messageSink().message(platform::loadString(61461));
+        platform::messageSink().message(platform::loadString(IDS_SAVE_FAILED));
         return false;
     }
     if (startFilter && startFilter())

@@ -20,13 +20,13 @@ struct PlacementView {
 // give 0.0 for the current distance and angle.
 PlacementRecord MakePlacementRecord(ShapeModel& model, const PlacementView& view);
 
-// Command 33230: replaces the record file, then starts the filter program
-// ("フィルターを起動できません。" when it does not start). A record that cannot
-// be written says so and starts nothing. True when the program started.
+// Command ID_GO_TO_EDIT_SCREEN: replaces the record file, then starts the
+// filter program ("フィルターを起動できません。" when it does not start). A record that
+// cannot be written says so and starts nothing. True when the program started.
 bool OnGoToEditScreen(ShapeModel& model, const PlacementView& view, const std::function<bool()>& startFilter);
 // Enabled once the fish was imported (also when it came without points).
 bool OnUpdateGoToEditScreen(const CDextrelDoc& doc);
 
-// Command 33233: starts the cut-out program ("切抜き画面に戻れません。" when
-// it does not start), then closes the layout program in every case.
+// Command ID_GO_TO_CUTOUT_SCREEN: starts the cut-out program ("切抜き画面に戻れません。"
+// when it does not start), then closes the layout program in every case.
 void OnBackToCutOutScreen(const std::function<bool()>& startCutout, const std::function<void()>& closeProgram);

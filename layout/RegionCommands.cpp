@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
+#include "PlakettIds.h"
 #include "Profile.h"
 #include "WorkImageEffects.h"
 
@@ -31,22 +32,25 @@ struct RegionCommandInfo {
 };
 
 constexpr RegionCommandInfo kRegions[] = {
-    {RegionEffect::Mosaic, 33127, "ノーマルモザイク", "CTileMosaicDlg", 1, "mosaic", {"tile_width", "tile_length"}, {10, 10}},
-    {RegionEffect::MosaicShifted, 33134, "横ずらしモザイク", "CTileMosaicDlg", 2, "mosaic",
+    {RegionEffect::Mosaic, ID_REGION_MOSAIC, "ノーマルモザイク", "CTileMosaicDlg", 1, "mosaic",
      {"tile_width", "tile_length"}, {10, 10}},
-    {RegionEffect::MosaicSeeThrough, 33135, "見えそうで見えないモザイク", "CTileMosaicDlg", 3, "mosaic",
+    {RegionEffect::MosaicShifted, ID_REGION_MOSAIC_SHIFTED, "横ずらしモザイク", "CTileMosaicDlg", 2, "mosaic",
+     {"tile_width", "tile_length"}, {10, 10}},
+    {RegionEffect::MosaicSeeThrough, ID_REGION_MOSAIC_SEE_THROUGH, "見えそうで見えないモザイク", "CTileMosaicDlg", 3,
+     "mosaic",
      {"tile_width", "tile_length", "zurashi_width", "zurashi_length"}, {10, 10, 4, 4}},
-    {RegionEffect::MosaicChocolate, 33136, "板チョコモザイク", "CTileMosaicDlg", 4, "mosaic",
+    {RegionEffect::MosaicChocolate, ID_REGION_MOSAIC_CHOCOLATE, "板チョコモザイク", "CTileMosaicDlg", 4, "mosaic",
      {"tile_width", "tile_length", "tile_depth", "tile_noutan"}, {10, 10, 4, 25}},
-    {RegionEffect::MosaicBrick, 33137, "レンガモザイク", "CTileMosaicDlg", 5, "mosaic",
+    {RegionEffect::MosaicBrick, ID_REGION_MOSAIC_BRICK, "レンガモザイク", "CTileMosaicDlg", 5, "mosaic",
      {"tile_width", "tile_length", "tile_depth", "tile_noutan"}, {10, 10, 4, 25}},
-    {RegionEffect::FillColor, 33129, "指定色で塗りつぶし", nullptr, 0, nullptr, {}, {}},
-    {RegionEffect::Invert, 33130, "反転", nullptr, 0, nullptr, {}, {}},
-    {RegionEffect::FillBestColor, 33131, "最適色で塗りつぶし", nullptr, 0, nullptr, {}, {}},
-    {RegionEffect::Spray, 33138, "スプレー", "CSprayDlg", 0, "spray", {"delta"}, {10}},
-    {RegionEffect::Blur, 33143, "ぼかし", "CBlurDlg", 4, "bokashi", {"gauss_ar"}, {5}},
-    {RegionEffect::BlurHorizontal, 33139, "水平ぼかし", "CBlurDlg", 5, "bokashi", {"gauss_ar"}, {5}},
-    {RegionEffect::BlurVertical, 33140, "垂直ぼかし", "CBlurDlg", 6, "bokashi", {"gauss_ar"}, {5}},
+    {RegionEffect::FillColor, ID_REGION_FILL_COLOR, "指定色で塗りつぶし", nullptr, 0, nullptr, {}, {}},
+    {RegionEffect::Invert, ID_REGION_INVERT, "反転", nullptr, 0, nullptr, {}, {}},
+    {RegionEffect::FillBestColor, ID_REGION_FILL_BEST_COLOR, "最適色で塗りつぶし", nullptr, 0, nullptr, {}, {}},
+    {RegionEffect::Spray, ID_REGION_SPRAY, "スプレー", "CSprayDlg", 0, "spray", {"delta"}, {10}},
+    {RegionEffect::Blur, ID_REGION_BLUR, "ぼかし", "CBlurDlg", 4, "bokashi", {"gauss_ar"}, {5}},
+    {RegionEffect::BlurHorizontal, ID_REGION_BLUR_HORIZONTAL, "水平ぼかし", "CBlurDlg", 5, "bokashi", {"gauss_ar"},
+     {5}},
+    {RegionEffect::BlurVertical, ID_REGION_BLUR_VERTICAL, "垂直ぼかし", "CBlurDlg", 6, "bokashi", {"gauss_ar"}, {5}},
 };
 
 const RegionCommandInfo& infoOf(RegionEffect effect)
@@ -66,8 +70,9 @@ bool isBlur(RegionEffect effect)
            effect == RegionEffect::BlurVertical;
 }
 
-// The region method of the effect on the work image; false when cancelled.
-// v: the dialog's values with its start values filled in; colour: 33129's.
+// The region method of the effect on the work image; false when cancelled. v:
+// the dialog's values with its start values filled in; colour:
+// ID_REGION_FILL_COLOR's.
 bool applyRegion(CFwImage& work, RegionEffect effect, const platform::PolygonRegion* r, platform::Rect* box,
                  const int* v, int colour)
 {
@@ -255,7 +260,7 @@ void registerRegionCommands(platform::CommandTable& table, RegionCommandsMaker m
             ui.Enable(commands && commands->OnUpdateRegionCommand());
         });
     }
-    table.setHandler(33132, [make] {
+    table.setHandler(ID_LINE_COLOR, [make] {
         if (std::unique_ptr<RegionCommands> commands = make())
             commands->OnLineBaseColor();
     });

@@ -34,18 +34,18 @@ class CommandTable;
 
 // The twelve region commands.
 enum class RegionEffect {
-    Mosaic,            // 33127 ノーマルモザイク
-    MosaicShifted,     // 33134 横ずらしモザイク
-    MosaicSeeThrough,  // 33135 見えそうで見えないモザイク
-    MosaicChocolate,   // 33136 板チョコモザイク
-    MosaicBrick,       // 33137 レンガモザイク
-    FillColor,         // 33129 指定色で塗りつぶし
-    Invert,            // 33130 反転
-    FillBestColor,     // 33131 最適色で塗りつぶし
-    Spray,             // 33138 スプレー
-    Blur,              // 33143 ぼかし
-    BlurHorizontal,    // 33139 水平ぼかし
-    BlurVertical,      // 33140 垂直ぼかし
+    Mosaic,            // ID_REGION_MOSAIC ノーマルモザイク
+    MosaicShifted,     // ID_REGION_MOSAIC_SHIFTED 横ずらしモザイク
+    MosaicSeeThrough,  // ID_REGION_MOSAIC_SEE_THROUGH 見えそうで見えないモザイク
+    MosaicChocolate,   // ID_REGION_MOSAIC_CHOCOLATE 板チョコモザイク
+    MosaicBrick,       // ID_REGION_MOSAIC_BRICK レンガモザイク
+    FillColor,         // ID_REGION_FILL_COLOR 指定色で塗りつぶし
+    Invert,            // ID_REGION_INVERT 反転
+    FillBestColor,     // ID_REGION_FILL_BEST_COLOR 最適色で塗りつぶし
+    Spray,             // ID_REGION_SPRAY スプレー
+    Blur,              // ID_REGION_BLUR ぼかし
+    BlurHorizontal,    // ID_REGION_BLUR_HORIZONTAL 水平ぼかし
+    BlurVertical,      // ID_REGION_BLUR_VERTICAL 垂直ぼかし
 };
 
 class RegionCommands {
@@ -59,12 +59,13 @@ public:
     // Enabled iff the outline has at least three points and a work image
     // exists; the busy flag is not asked.
     bool OnUpdateRegionCommand() const;
-    // 33145 of the layout program: the region cut out of the work image on
-    // m_backColor (over := the cut-out, display := the rest); no dialog and no
-    // row; success also sets m_bAutoRender = 1.
+    // ID_REGION_CUT_OUT of the layout program: the region cut out of the work
+    // image on m_backColor (over := the cut-out, display := the rest); no
+    // dialog and no row; success also sets m_bAutoRender = 1.
     void OnRegionCutOut();
-    // 33132: the colour dialog from "color"/"line_base"; on OK the profile and
-    // m_lineBaseColor, then the main view repainted whole. No busy test.
+    // ID_LINE_COLOR: the colour dialog from "color"/"line_base"; on OK the
+    // profile and m_lineBaseColor, then the main view repainted whole. No busy
+    // test.
     void OnLineBaseColor();
 
     // The region of `outline` in the plane rows of an image `height` rows

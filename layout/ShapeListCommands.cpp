@@ -5,6 +5,8 @@
 #include "CommandTable.h"
 #include "DocumentTitle.h"
 #include "MessageSink.h"
+#include "PlakettIds.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "Profile.h"
 #include "RowHost.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
+constexpr int kSaveFailedString = IDS_SAVE_FAILED; // the string table's "ファイルを保存できませんでした。"
 
 int colorRef(const DocColor& c)
 {
@@ -366,33 +368,33 @@ void registerShapeListCommands(platform::CommandTable& table)
             ui.Enable(model && when(*model));
         });
     };
-    bind(33158, "図形を追加", OnAddShape);
-    bind(33159, "図形を複製", OnDuplicateShape);
-    enableWhen(33159, OnUpdateDuplicateShape);
-    bind(33221, "図形を削除", OnDeleteShape);
-    enableWhen(33221, OnUpdateDeleteShape);
-    bind(33228, "図形を隠す", OnHideShape);
-    table.setUpdate(33228, [](platform::CmdUI& ui) {
+    bind(ID_SHAPE_ADD, "図形を追加", OnAddShape);
+    bind(ID_SHAPE_DUPLICATE, "図形を複製", OnDuplicateShape);
+    enableWhen(ID_SHAPE_DUPLICATE, OnUpdateDuplicateShape);
+    bind(ID_SHAPE_DELETE, "図形を削除", OnDeleteShape);
+    enableWhen(ID_SHAPE_DELETE, OnUpdateDeleteShape);
+    bind(ID_SHAPE_HIDE, "図形を隠す", OnHideShape);
+    table.setUpdate(ID_SHAPE_HIDE, [](platform::CmdUI& ui) {
         if (const ShapeModel* model = ShapeModel::of(g_pDoc))
             OnUpdateHideShape(*model, ui);
         else
             ui.Enable(false);
     });
-    bind(33167, "前面へ", OnBringForward);
-    bind(33168, "背面へ", OnSendBackward);
-    bind(33175, "最前面へ", OnBringToFront);
-    bind(33176, "最背面へ", OnSendToBack);
-    for (int id : {33167, 33168, 33175, 33176})
+    bind(ID_SHAPE_BRING_FORWARD, "前面へ", OnBringForward);
+    bind(ID_SHAPE_SEND_BACKWARD, "背面へ", OnSendBackward);
+    bind(ID_SHAPE_BRING_TO_FRONT, "最前面へ", OnBringToFront);
+    bind(ID_SHAPE_SEND_TO_BACK, "最背面へ", OnSendToBack);
+    for (int id : {ID_SHAPE_BRING_FORWARD, ID_SHAPE_SEND_BACKWARD, ID_SHAPE_BRING_TO_FRONT, ID_SHAPE_SEND_TO_BACK})
         enableWhen(id, OnUpdateShapeOrder);
-    table.action(33167)->setToolTip(QString::fromUtf8("前面に移動"));
-    table.action(33168)->setToolTip(QString::fromUtf8("背面に移動"));
-    table.action(33175)->setToolTip(QString::fromUtf8("最前面に移動"));
-    table.action(33176)->setToolTip(QString::fromUtf8("最背面に移動"));
-    bind(33220, "グラデーション色の設定", OnGradientPointColor);
-    bind(33178, "", OnObjectColor);
-    bind(33214, "JPEG形式で保存", [](ShapeModel& m) { OnExportCanvas(m, 0); });
-    bind(33216, "BMP形式で保存", [](ShapeModel& m) { OnExportCanvas(m, 1); });
-    bind(33215, "PNG形式で保存", [](ShapeModel& m) { OnExportCanvas(m, 2); });
-    bind(33217, "", OnAppendGradientPoints);
-    bind(33218, "", OnShowGradientPoints);
+    table.action(ID_SHAPE_BRING_FORWARD)->setToolTip(QString::fromUtf8("前面に移動"));
+    table.action(ID_SHAPE_SEND_BACKWARD)->setToolTip(QString::fromUtf8("背面に移動"));
+    table.action(ID_SHAPE_BRING_TO_FRONT)->setToolTip(QString::fromUtf8("最前面に移動"));
+    table.action(ID_SHAPE_SEND_TO_BACK)->setToolTip(QString::fromUtf8("最背面に移動"));
+    bind(ID_GRADIENT_POINT_COLOR, "グラデーション色の設定", OnGradientPointColor);
+    bind(ID_SHAPE_OBJECT_COLOR, "", OnObjectColor);
+    bind(ID_CANVAS_SAVE_JPEG, "JPEG形式で保存", [](ShapeModel& m) { OnExportCanvas(m, 0); });
+    bind(ID_CANVAS_SAVE_BMP, "BMP形式で保存", [](ShapeModel& m) { OnExportCanvas(m, 1); });
+    bind(ID_CANVAS_SAVE_PNG, "PNG形式で保存", [](ShapeModel& m) { OnExportCanvas(m, 2); });
+    bind(ID_GRADIENT_POINTS_APPEND, "", OnAppendGradientPoints);
+    bind(ID_GRADIENT_POINTS_SHOW, "", OnShowGradientPoints);
 }

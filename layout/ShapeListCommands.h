@@ -14,23 +14,24 @@ class CommandTable;
 struct CmdUI;
 } // namespace platform
 
-void OnAddShape(ShapeModel& model);        // 33158
-void OnDuplicateShape(ShapeModel& model);  // 33159
+void OnAddShape(ShapeModel& model);        // ID_SHAPE_ADD
+void OnDuplicateShape(ShapeModel& model);  // ID_SHAPE_DUPLICATE
 bool OnUpdateDuplicateShape(const ShapeModel& model);
-void OnDeleteShape(ShapeModel& model);  // 33221
+void OnDeleteShape(ShapeModel& model);  // ID_SHAPE_DELETE
 bool OnUpdateDeleteShape(const ShapeModel& model);
-void OnHideShape(ShapeModel& model);  // 33228
+void OnHideShape(ShapeModel& model);  // ID_SHAPE_HIDE
 void OnUpdateHideShape(const ShapeModel& model, platform::CmdUI& ui);
-void OnBringForward(ShapeModel& model);  // 33167
-void OnSendBackward(ShapeModel& model);  // 33168
-void OnBringToFront(ShapeModel& model);  // 33175
-void OnSendToBack(ShapeModel& model);    // 33176
+void OnBringForward(ShapeModel& model);  // ID_SHAPE_BRING_FORWARD
+void OnSendBackward(ShapeModel& model);  // ID_SHAPE_SEND_BACKWARD
+void OnBringToFront(ShapeModel& model);  // ID_SHAPE_BRING_TO_FRONT
+void OnSendToBack(ShapeModel& model);    // ID_SHAPE_SEND_TO_BACK
 bool OnUpdateShapeOrder(const ShapeModel& model);
-void OnGradientPointColor(ShapeModel& model);  // 33220
-void OnObjectColor(ShapeModel& model);         // 33178
-// 33214, 33216, 33215: the canvas as a picture; format 0 JPEG, 1 BMP, 2 PNG.
+void OnGradientPointColor(ShapeModel& model);  // ID_GRADIENT_POINT_COLOR
+void OnObjectColor(ShapeModel& model);         // ID_SHAPE_OBJECT_COLOR
+// ID_CANVAS_SAVE_JPEG, ID_CANVAS_SAVE_BMP, ID_CANVAS_SAVE_PNG: the canvas as a
+// picture; format 0 JPEG, 1 BMP, 2 PNG.
 void OnExportCanvas(ShapeModel& model, int format);
-void OnAppendGradientPoints(ShapeModel& model);  // 33217
-void OnShowGradientPoints(ShapeModel& model);    // 33218
+void OnAppendGradientPoints(ShapeModel& model);  // ID_GRADIENT_POINTS_APPEND
+void OnShowGradientPoints(ShapeModel& model);    // ID_GRADIENT_POINTS_SHOW
 
 void registerShapeListCommands(platform::CommandTable& table);

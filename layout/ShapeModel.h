@@ -105,7 +105,8 @@ public:
     void CreateBaseShape(int width, int height);
     // A 100-pixel square "図形 - <n>" centred in the window, gradient c +- 40.
     void AddNewShape();
-    // Command 33098: the canvas of the view's size and the base shape alone.
+    // Command ID_CANVAS_NEW: the canvas of the view's size and the base shape
+    // alone.
     void OnResetShapeSet();
     void ResetShapeSet() { OnResetShapeSet(); }
     // Exchanges shapes a and b: their attributes and their point set files
@@ -140,16 +141,16 @@ public:
     void OnSelchangeList();
 
     // ---- Point commands (act on the selected point; nothing without one) -------
-    void OnAddPoint();           // 33124
-    void OnPointColor();         // 33126
-    void OnDeleteAllPoints();    // 33128
-    bool OnUpdateHasOutline() const { return !m_outline.empty(); }  // 33128, 33150
-    void OnClearShapeOutline();  // 33160
-    void OnCopyPointCoords();    // 33161
-    void OnPastePointCoords();   // 33162
+    void OnAddPoint();           // ID_POINT_ADD
+    void OnPointColor();         // ID_POINT_COLOR
+    void OnDeleteAllPoints();    // ID_POINTS_DELETE_ALL
+    bool OnUpdateHasOutline() const { return !m_outline.empty(); }  // ID_POINTS_DELETE_ALL, ID_POINT_SET_SAVE
+    void OnClearShapeOutline();  // ID_SHAPE_CLEAR_OUTLINE
+    void OnCopyPointCoords();    // ID_POINT_COORDS_COPY
+    void OnPastePointCoords();   // ID_POINT_COORDS_PASTE
     bool OnUpdatePastePointCoords() const;
-    void OnFixPoint();    // 33163
-    void OnUnfixPoint();  // 33164
+    void OnFixPoint();    // ID_POINT_FIX
+    void OnUnfixPoint();  // ID_POINT_UNFIX
 
     // ---- Point set files and the document file (ShapeFiles) --------------------
     std::string GetPointSetFileName(int i) const;
@@ -172,7 +173,8 @@ public:
     bool LoadShapeGeometry(int i);
     void DeletePointSetFile(int i);
     void DeleteAllPointSetFiles();
-    // Command 33213: the current outline in the outline-only form.
+    // Command ID_OUTLINE_FILE_SAVE: the current outline in the outline-only
+    // form.
     void OnSaveOutlineFile();
     // The ".wbx" document file. Saving reads the other shapes' files without
     // touching the working copy; a shape whose file is missing or damaged is
@@ -187,14 +189,14 @@ public:
     ShapeGeometry workingCopy() const;
 
     // ---- Point-set command variants ---------------------------------------------
-    void OnFineTuneMode();    // 33148
-    void OnBackgroundColor(); // 33149
-    void SavePointSet();      // 33150: the four-array form
-    void LoadPointSet();      // 33151
-    void OnSaveCutImage();      // 33152 "切り抜き画像"
-    void OnSaveCutAwayImage();  // 33153 "切り抜かれ画像"
-    bool OnUpdateCutOut() const;         // 33145: three points and a current image
-    bool OnUpdateLoadPointSet() const;   // 33151: a current image
+    void OnFineTuneMode();    // ID_FINE_TUNE_MODE
+    void OnBackgroundColor(); // ID_BACKGROUND_COLOR
+    void SavePointSet();      // ID_POINT_SET_SAVE: the four-array form
+    void LoadPointSet();      // ID_POINT_SET_LOAD
+    void OnSaveCutImage();      // ID_SAVE_CUT_IMAGE "切り抜き画像"
+    void OnSaveCutAwayImage();  // ID_SAVE_CUT_AWAY_IMAGE "切り抜かれ画像"
+    bool OnUpdateCutOut() const;         // ID_REGION_CUT_OUT: three points and a current image
+    bool OnUpdateLoadPointSet() const;   // ID_POINT_SET_LOAD: a current image
 
     // ---- The compositor's entries (the rendering of the shapes) ------------------
     // The canvas as a three-layer cache for editing shape `index`: the

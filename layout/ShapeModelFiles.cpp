@@ -7,6 +7,7 @@
 #include "FileAccess.h"
 #include "MessageSink.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
 #include "ShapeHost.h"
 #include "StringTable.h"
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr const char* kInvalidFormatText = "ファイル形式が無効です。";
-constexpr int kSaveFailedString = 61461; // the string table's "ファイルを保存できませんでした。"
+constexpr int kSaveFailedString = IDS_SAVE_FAILED; // the string table's "ファイルを保存できませんでした。"
 constexpr const char* kOverwriteText = "ファイルが既に存在します。\n上書きしますか？";
 constexpr const char* kPointSetFilter = "ポイントセットファイル(*.pts)|*.pts||";
 // No file of ours comes near this; a larger one is refused before it is read.
@@ -438,7 +439,7 @@ void ShapeModel::LoadPointSet()
         return;
     std::string bytes;
     if (!readWholeFile(*path, bytes)) {
-        platform::messageSink().message(platform::loadString(61458));
+        platform::messageSink().message(platform::loadString(IDS_OPEN_FAILED));
         return;
     }
     ShapeGeometry g;

@@ -63,18 +63,18 @@ void SetAllPointsFixed(ShapeModel& model, int flag);
 
 // ---- Commands (selected list row's shape; the base shape, and for all but the
 // fix commands a hidden shape, is left alone) ------------------------------------
-void OnFlipShapeHorizontal(ShapeModel& model);         // 33179
-void OnFlipShapeVertical(ShapeModel& model);           // 33180
-void OnRotate90(ShapeModel& model);                    // 33194
-void OnRotateMinus90(ShapeModel& model);               // 33195
-void OnRotate90AtFixedPoint(ShapeModel& model);        // 33205
-void OnRotateMinus90AtFixedPoint(ShapeModel& model);   // 33206
-void OnFlipHorizontalAtFixedPoint(ShapeModel& model);  // 33209
-void OnFlipVerticalAtFixedPoint(ShapeModel& model);    // 33210
-void OnFixAllPoints(ShapeModel& model);                // 33203
-void OnUnfixAllPoints(ShapeModel& model);              // 33204
-void OnRotateMinus30(ShapeModel& model);               // 33177
-bool OnUpdateShapeTransform(const ShapeModel& model);  // 33179 33180 33194 33195 33203 33204
-bool OnUpdateFixedPointCommand(const ShapeModel& model);  // 33205 33206 33209 33210
+void OnFlipShapeHorizontal(ShapeModel& model);         // ID_SHAPE_FLIP_HORIZONTAL
+void OnFlipShapeVertical(ShapeModel& model);           // ID_SHAPE_FLIP_VERTICAL
+void OnRotate90(ShapeModel& model);                    // ID_SHAPE_ROTATE_90
+void OnRotateMinus90(ShapeModel& model);               // ID_SHAPE_ROTATE_MINUS_90
+void OnRotate90AtFixedPoint(ShapeModel& model);        // ID_SHAPE_ROTATE_90_AT_FIXED_POINT
+void OnRotateMinus90AtFixedPoint(ShapeModel& model);   // ID_SHAPE_ROTATE_MINUS_90_AT_FIXED_POINT
+void OnFlipHorizontalAtFixedPoint(ShapeModel& model);  // ID_SHAPE_FLIP_HORIZONTAL_AT_FIXED_POINT
+void OnFlipVerticalAtFixedPoint(ShapeModel& model);    // ID_SHAPE_FLIP_VERTICAL_AT_FIXED_POINT
+void OnFixAllPoints(ShapeModel& model);                // ID_POINTS_FIX_ALL
+void OnUnfixAllPoints(ShapeModel& model);              // ID_POINTS_UNFIX_ALL
+void OnRotateMinus30(ShapeModel& model);               // ID_SHAPE_ROTATE_MINUS_30
+bool OnUpdateShapeTransform(const ShapeModel& model);  // ID_SHAPE_FLIP_HORIZONTAL ID_SHAPE_FLIP_VERTICAL ID_SHAPE_ROTATE_90 ID_SHAPE_ROTATE_MINUS_90 ID_POINTS_FIX_ALL ID_POINTS_UNFIX_ALL
+bool OnUpdateFixedPointCommand(const ShapeModel& model);  // ID_SHAPE_ROTATE_90_AT_FIXED_POINT ID_SHAPE_ROTATE_MINUS_90_AT_FIXED_POINT ID_SHAPE_FLIP_HORIZONTAL_AT_FIXED_POINT ID_SHAPE_FLIP_VERTICAL_AT_FIXED_POINT
 
 } // namespace shape_transform

@@ -9,6 +9,8 @@
 #include "DocumentUi.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
+#include "PlakettIds.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 
 #include <cstring>
@@ -25,14 +27,14 @@ struct EffectSpec {
 };
 
 constexpr EffectSpec kEffects[] = {
-    {WorkEffect::FocusCorrection, 33113, "CPhotoFilterDlg", 4, "ピント修正"},
-    {WorkEffect::GaussianBlur, 33114, "CBlurDlg", 4, nullptr},
-    {WorkEffect::FineDetail, 33115, "CPhotoFilterDlg", 6, "精細"},
-    {WorkEffect::SkinSmoothing, 33116, "CPhotoFilterDlg", 7, "美肌"},
-    {WorkEffect::Illustration, 33117, "CPhotoFilterDlg", 8, "イラスト"},
-    {WorkEffect::Brightness, 33118, "CColorAdjustDlg", 6, "明るさ"},
-    {WorkEffect::Vividness, 33119, "CColorAdjustDlg", 7, "鮮やかさ"},
-    {WorkEffect::NoiseRemoval, 33123, "CPhotoFilterDlg", 9, "ノイズ除去"},
+    {WorkEffect::FocusCorrection, ID_WORK_FOCUS_CORRECTION, "CPhotoFilterDlg", 4, "ピント修正"},
+    {WorkEffect::GaussianBlur, ID_WORK_GAUSSIAN_BLUR, "CBlurDlg", 4, nullptr},
+    {WorkEffect::FineDetail, ID_WORK_FINE_DETAIL, "CPhotoFilterDlg", 6, "精細"},
+    {WorkEffect::SkinSmoothing, ID_WORK_SKIN_SMOOTHING, "CPhotoFilterDlg", 7, "美肌"},
+    {WorkEffect::Illustration, ID_WORK_ILLUSTRATION, "CPhotoFilterDlg", 8, "イラスト"},
+    {WorkEffect::Brightness, ID_WORK_BRIGHTNESS, "CColorAdjustDlg", 6, "明るさ"},
+    {WorkEffect::Vividness, ID_WORK_VIVIDNESS, "CColorAdjustDlg", 7, "鮮やかさ"},
+    {WorkEffect::NoiseRemoval, ID_WORK_NOISE_REMOVAL, "CPhotoFilterDlg", 9, "ノイズ除去"},
 };
 
 const EffectSpec& specOf(WorkEffect effect)
@@ -249,7 +251,7 @@ void WorkImageEffects::SaveImage(bool right)
     // The whole chosen path: the dialog does not change the current folder.
     if (!image->SaveJpeg(path.c_str())) {
         scope.enableFrame();
-        platform::messageSink().message(platform::loadString(61461));
+        platform::messageSink().message(platform::loadString(IDS_SAVE_FAILED));
         ui.invalidateView();
         doc_.m_bBusy = 0;
         return;
@@ -327,19 +329,20 @@ void registerWorkImageCommands(platform::CommandTable& table, WorkImageMaker mak
         });
         setUpdate(id, update);
     };
-    bind(33113, &WorkImageEffects::OnPreviewFocusCorrection, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33114, &WorkImageEffects::OnPreviewGaussianBlur, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33115, &WorkImageEffects::OnPreviewFineDetail, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33116, &WorkImageEffects::OnPreviewSkinSmoothing, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33117, &WorkImageEffects::OnPreviewIllustration, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33118, &WorkImageEffects::OnPreviewBrightness, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33119, &WorkImageEffects::OnPreviewVividness, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33123, &WorkImageEffects::OnPreviewNoiseRemoval, &WorkImageEffects::OnUpdatePreviewEffect);
-    bind(33120, &WorkImageEffects::OnConfirmPreview, &WorkImageEffects::OnUpdateConfirmPreview);
-    bind(33121, &WorkImageEffects::OnRevokeConfirm, &WorkImageEffects::OnUpdateRevokeConfirm);
-    bind(33103, &WorkImageEffects::OnSaveRightImage, &WorkImageEffects::OnUpdateSaveRightImage);
-    bind(33122, &WorkImageEffects::OnSaveLeftImage, &WorkImageEffects::OnUpdateSaveLeftImage);
+    bind(ID_WORK_FOCUS_CORRECTION, &WorkImageEffects::OnPreviewFocusCorrection,
+         &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_GAUSSIAN_BLUR, &WorkImageEffects::OnPreviewGaussianBlur, &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_FINE_DETAIL, &WorkImageEffects::OnPreviewFineDetail, &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_SKIN_SMOOTHING, &WorkImageEffects::OnPreviewSkinSmoothing, &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_ILLUSTRATION, &WorkImageEffects::OnPreviewIllustration, &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_BRIGHTNESS, &WorkImageEffects::OnPreviewBrightness, &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_VIVIDNESS, &WorkImageEffects::OnPreviewVividness, &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_NOISE_REMOVAL, &WorkImageEffects::OnPreviewNoiseRemoval, &WorkImageEffects::OnUpdatePreviewEffect);
+    bind(ID_WORK_CONFIRM_PREVIEW, &WorkImageEffects::OnConfirmPreview, &WorkImageEffects::OnUpdateConfirmPreview);
+    bind(ID_WORK_REVOKE_CONFIRM, &WorkImageEffects::OnRevokeConfirm, &WorkImageEffects::OnUpdateRevokeConfirm);
+    bind(ID_WORK_SAVE_RIGHT_IMAGE, &WorkImageEffects::OnSaveRightImage, &WorkImageEffects::OnUpdateSaveRightImage);
+    bind(ID_WORK_SAVE_LEFT_IMAGE, &WorkImageEffects::OnSaveLeftImage, &WorkImageEffects::OnUpdateSaveLeftImage);
     if (!keepCellHandler)
-        table.setHandler(33112, [] {});
-    setUpdate(33112, &WorkImageEffects::OnUpdateSavePhotoMosaicCell);
+        table.setHandler(ID_PHOTOMOSAIC_SAVE_CELL, [] {});
+    setUpdate(ID_PHOTOMOSAIC_SAVE_CELL, &WorkImageEffects::OnUpdateSavePhotoMosaicCell);
 }

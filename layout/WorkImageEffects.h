@@ -35,7 +35,7 @@ public:
     explicit WorkImageEffects(CDextrelDoc& doc) : doc_(doc) {}
     virtual ~WorkImageEffects() = default;
 
-    // 33113-33119, 33123.
+    // ID_WORK_FOCUS_CORRECTION-ID_WORK_VIVIDNESS, ID_WORK_NOISE_REMOVAL.
     void OnPreviewFocusCorrection() { RunEffect(WorkEffect::FocusCorrection); }
     void OnPreviewGaussianBlur() { RunEffect(WorkEffect::GaussianBlur); }
     void OnPreviewFineDetail() { RunEffect(WorkEffect::FineDetail); }
@@ -52,14 +52,16 @@ public:
     // always holds the current display again, whatever the method did to it.
     void RunEffect(WorkEffect effect);
 
-    // 33120: work display -> current image, the current image kept in the
-    // work background; m_nEditPending = -1. 33121: the kept image back into
-    // the current image; m_nEditPending = 1. Both do nothing (no row) when
-    // the plane they copy does not have the current image's size.
+    // ID_WORK_CONFIRM_PREVIEW: work display -> current image, the current image
+    // kept in the work background; m_nEditPending = -1. ID_WORK_REVOKE_CONFIRM:
+    // the kept image back into the current image; m_nEditPending = 1. Both do
+    // nothing (no row) when the plane they copy does not have the current
+    // image's size.
     void OnConfirmPreview();
     void OnRevokeConfirm();
-    // 33103 (work image) / 33122 (current image): the file dialog, then the
-    // display as JPEG to the chosen path. Failure: "ファイルを保存できませんでした。".
+    // ID_WORK_SAVE_RIGHT_IMAGE (work image) / ID_WORK_SAVE_LEFT_IMAGE (current
+    // image): the file dialog, then the display as JPEG to the chosen path.
+    // Failure: "ファイルを保存できませんでした。".
     void OnSaveRightImage() { SaveImage(true); }
     void OnSaveLeftImage() { SaveImage(false); }
 
@@ -68,7 +70,7 @@ public:
     bool OnUpdateRevokeConfirm() const;
     bool OnUpdateSaveRightImage() const;
     bool OnUpdateSaveLeftImage() const;
-    // 33112, whose handler is empty in this program.
+    // ID_PHOTOMOSAIC_SAVE_CELL, whose handler is empty in this program.
     bool OnUpdateSavePhotoMosaicCell() const;
 
     // Whole-plane copies between the two images. The work image takes the
@@ -103,6 +105,7 @@ private:
 using WorkImageMaker = std::function<std::unique_ptr<WorkImageEffects>(CDextrelDoc&)>;
 
 // The commands and their update handlers on the frame's table, for g_pDoc.
-// 33112 gets the empty handler unless the program has a handler of its own
-// (keepCellHandler); its update handler is set in either case.
+// ID_PHOTOMOSAIC_SAVE_CELL gets the empty handler unless the program has a
+// handler of its own (keepCellHandler); its update handler is set in either
+// case.
 void registerWorkImageCommands(platform::CommandTable& table, WorkImageMaker make = {}, bool keepCellHandler = false);

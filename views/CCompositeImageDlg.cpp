@@ -6,6 +6,7 @@
 #include "DialogUnits.h"
 #include "MessageSink.h"
 #include "QtDrawContext.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "TextFit.h"
 
@@ -142,7 +143,7 @@ void CCompositeImageDlg::OnSelchangeList()
         m_wndPicture->update();
         return;
     }
-    platform::messageSink().message(platform::loadString(61456));
+    platform::messageSink().message(platform::loadString(IDS_SIZE_DIFFERS_CANNOT_SELECT));
     setListRow(m_nChosenRow);
     // The thumbnail keeps showing the chosen step.
     if (m_nChosenRow >= 0)

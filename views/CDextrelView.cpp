@@ -8,6 +8,7 @@
 #include "Geometry.h"
 #include "Numeric.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "ScreenGrabber.h"
 
 #include <QDateTime>
@@ -417,30 +418,31 @@ void CDextrelView::registerCommands(platform::CommandTable& commands)
         int id;
         int mode;
         void (CDextrelView::*handler)();
-    } modes[] = {{32787, 4, &CDextrelView::OnDisplayComposed},
-                 {32788, 2, &CDextrelView::OnDisplayOver},
-                 {32789, 3, &CDextrelView::OnDisplayMask},
-                 {32790, 1, &CDextrelView::OnDisplayBackground}};
+    } modes[] = {{ID_DISPLAY_COMPOSED, 4, &CDextrelView::OnDisplayComposed},
+                 {ID_DISPLAY_OVER, 2, &CDextrelView::OnDisplayOver},
+                 {ID_DISPLAY_MASK, 3, &CDextrelView::OnDisplayMask},
+                 {ID_DISPLAY_BACKGROUND, 1, &CDextrelView::OnDisplayBackground}};
     for (const auto& m : modes) {
         commands.setHandler(m.id, [this, h = m.handler] { (this->*h)(); });
         commands.setUpdate(m.id, [this, mode = m.mode](platform::CmdUI& ui) { updateDisplayMode(ui, mode); });
     }
-    commands.setHandler(32880, [this] { OnViewFit(); });
-    commands.setUpdate(32880, [this](platform::CmdUI& ui) {
+    commands.setHandler(ID_VIEW_FIT, [this] { OnViewFit(); });
+    commands.setUpdate(ID_VIEW_FIT, [this](platform::CmdUI& ui) {
         ui.SetCheck(m_bFit != 0);
         ui.Enable(currentImage() != nullptr);
     });
-    commands.setHandler(32881, [this] { OnViewActualSize(); });
-    commands.setUpdate(32881, [this](platform::CmdUI& ui) {
+    commands.setHandler(ID_VIEW_ACTUAL_SIZE, [this] { OnViewActualSize(); });
+    commands.setUpdate(ID_VIEW_ACTUAL_SIZE, [this](platform::CmdUI& ui) {
         ui.SetCheck(m_bFit == 0);
         ui.Enable(currentImage() != nullptr);
     });
-    commands.setHandler(32772, [this] { OnZoomIn(); });
-    commands.setHandler(32773, [this] { OnZoomOut(); });
-    commands.setHandler(57607, [this] { OnFilePrint(); });
-    commands.setHandler(57608, [this] { OnFilePrintDirect(); });
-    commands.setHandler(57609, [this] { OnFilePrintPreview(); });
-    for (int id : {32816, 32845, 32847, 32848, 32852, 32882, 32883, 33141, 33142})
+    commands.setHandler(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
+    commands.setHandler(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });
+    commands.setHandler(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    commands.setHandler(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    commands.setHandler(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    for (int id : {ID_VIEW_EMPTY_1, ID_VIEW_EMPTY_2, ID_VIEW_EMPTY_3, ID_VIEW_EMPTY_4, ID_VIEW_EMPTY_5, ID_VIEW_EMPTY_6,
+                   ID_VIEW_EMPTY_7, ID_VIEW_EMPTY_8, ID_VIEW_EMPTY_9})
         commands.setHandler(id, [] {
             if (g_pDoc)
                 g_pDoc->OnEmptyCommand();

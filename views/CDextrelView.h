@@ -174,8 +174,9 @@ public:
     // Capture settings (the timed screen capture).
     int m_bRangeWindowShown = 0, m_bCaptureRunning = 0, m_bCaptureTimer = 0;
     QString m_strCapturePrefix;
-    // The photo mosaic's frame folder last chosen (33099) and the two steps
-    // of adding it: the picker, then its pictures into the frame list.
+    // The photo mosaic's frame folder last chosen (ID_PHOTOMOSAIC_ADD_FOLDER)
+    // and the two steps of adding it: the picker, then its pictures into the
+    // frame list.
     QString m_strMosaicFolder;
     void ChooseMosaicFolder();
     void AddMosaicFolderImages();

@@ -14,6 +14,7 @@
 #include "MessageSink.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
+#include "ResourceIds.h"
 #include "RowHost.h"
 #include "StringTable.h"
 
@@ -527,14 +528,14 @@ ManualWindow* CMainFrame::manualWindow() const
 
 void CMainFrame::OnManual()
 {
-    openStartFolderPage(61463, "マニュアルを起動できません。");
+    openStartFolderPage(IDS_MANUAL_PAGE, "マニュアルを起動できません。");
 }
 
 void CMainFrame::OnExplanation()
 {
     if (busy())
         return;
-    openStartFolderPage(61466, "説明用ファイルを開けませんでした。");
+    openStartFolderPage(IDS_EXPLANATION_PAGE, "説明用ファイルを開けませんでした。");
 }
 
 void CMainFrame::OnMakerPage()
@@ -552,24 +553,27 @@ void CMainFrame::OnMakerSite()
 void CMainFrame::registerCommands()
 {
     using platform::CmdUI;
-    commands_.setHandler(32979, [this] { OnToggleRightBar(); });
-    commands_.setUpdate(32979, [this](CmdUI& ui) { ui.SetCheck(m_wndRightBar->isVisible()); });
-    commands_.setHandler(32978, [this] { OnToggleBottomBar(); });
-    commands_.setUpdate(32978, [this](CmdUI& ui) { ui.SetCheck(m_wndBottomBar->isVisible()); });
-    commands_.setHandler(32977, [this] { OnToggleReBar(); });
-    commands_.setUpdate(32977, [this](CmdUI& ui) { ui.SetCheck(m_wndReBar && m_wndReBar->isVisible()); });
-    commands_.setHandler(32976, [this] { OnFullScreen(); });
-    commands_.setUpdate(32976, [this](CmdUI& ui) { ui.SetCheck(m_bFullScreen != 0); });
-    commands_.setHandler(32904, [this] { OnManual(); });
-    commands_.setHandler(33072, [this] { OnExplanation(); });
+    commands_.setHandler(ID_VIEW_TOGGLE_RIGHT_BAR, [this] { OnToggleRightBar(); });
+    commands_.setUpdate(ID_VIEW_TOGGLE_RIGHT_BAR, [this](CmdUI& ui) { ui.SetCheck(m_wndRightBar->isVisible()); });
+    commands_.setHandler(ID_VIEW_TOGGLE_BOTTOM_BAR, [this] { OnToggleBottomBar(); });
+    commands_.setUpdate(ID_VIEW_TOGGLE_BOTTOM_BAR, [this](CmdUI& ui) { ui.SetCheck(m_wndBottomBar->isVisible()); });
+    commands_.setHandler(ID_VIEW_TOGGLE_REBAR, [this] { OnToggleReBar(); });
+    commands_.setUpdate(ID_VIEW_TOGGLE_REBAR,
+                        [this](CmdUI& ui) { ui.SetCheck(m_wndReBar && m_wndReBar->isVisible()); });
+    commands_.setHandler(ID_VIEW_FULL_SCREEN, [this] { OnFullScreen(); });
+    commands_.setUpdate(ID_VIEW_FULL_SCREEN, [this](CmdUI& ui) { ui.SetCheck(m_bFullScreen != 0); });
+    commands_.setHandler(ID_HELP_MANUAL, [this] { OnManual(); });
+    commands_.setHandler(ID_HELP_EXPLANATION, [this] { OnExplanation(); });
     auto idleAndNoCapture = [this](CmdUI& ui) { ui.Enable(!(m_pView && m_pView->m_bCaptureTimer) && !busy()); };
-    commands_.setUpdate(33072, idleAndNoCapture);
-    commands_.setUpdate(57664, idleAndNoCapture);
-    commands_.setHandler(32949, [this] { OnMakerPage(); });
-    commands_.setHandler(33070, [this] { OnMakerSite(); });
-    commands_.setHandler(57665, [this] { close(); });
-    commands_.setUpdate(57665, [](CmdUI& ui) { ui.Enable(!busy()); });
-    const int tools[] = {32826, 32827, 32828, 32829, 32889, 32888, 32894, 32891, 32892};
+    commands_.setUpdate(ID_HELP_EXPLANATION, idleAndNoCapture);
+    commands_.setUpdate(ID_APP_ABOUT, idleAndNoCapture);
+    commands_.setHandler(ID_HELP_MAKER_PAGE, [this] { OnMakerPage(); });
+    commands_.setHandler(ID_HELP_MAKER_SITE, [this] { OnMakerSite(); });
+    commands_.setHandler(ID_APP_EXIT, [this] { close(); });
+    commands_.setUpdate(ID_APP_EXIT, [](CmdUI& ui) { ui.Enable(!busy()); });
+    const int tools[] = {ID_COMPOSITE_TOOL_HORIZONTAL, ID_COMPOSITE_TOOL_VERTICAL, ID_COMPOSITE_TOOL_DIAGONAL,
+                         ID_COMPOSITE_TOOL_RADIAL, ID_COMPOSITE_TOOL_RECTANGLE, ID_COMPOSITE_TOOL_ELLIPSE,
+                         ID_COMPOSITE_TOOL_ADD_RADIAL, ID_COMPOSITE_TOOL_ADD_RECTANGLE, ID_COMPOSITE_TOOL_ADD_ELLIPSE};
     for (int n = 0; n < 9; ++n) {
         commands_.setHandler(tools[n], [this, n] { SetCompositeTool(n + 1); });
         commands_.setUpdate(tools[n], [this, n](CmdUI& ui) {
@@ -577,18 +581,18 @@ void CMainFrame::registerCommands()
             ui.SetCheck(m_nCompositeTool == n + 1);
         });
     }
-    for (int id : {32825, 32846, 32890, 32775})
+    for (int id : {ID_FRAME_EMPTY_1, ID_FRAME_EMPTY_2, ID_FRAME_EMPTY_3, ID_FRAME_EMPTY_4})
         commands_.setHandler(id, [] {
             if (g_pDoc)
                 g_pDoc->OnEmptyCommand();
         });
-    commands_.setHandler(33174, [this] { OnDblclkList(); });
+    commands_.setHandler(ID_LIST_DBLCLK, [this] { OnDblclkList(); });
     if (traits_.listBarCommands) {
-        commands_.setHandler(33181, [this] {
+        commands_.setHandler(ID_LIST_BAR_SHOW, [this] {
             m_wndRightBar->show();
             FitListToBar();
         });
-        commands_.setHandler(33182, [this] {
+        commands_.setHandler(ID_LIST_BAR_HIDE, [this] {
             m_wndRightBar->hide();
             FitListToBar();
         });
@@ -613,15 +617,15 @@ void CMainFrame::registerDocumentCommands()
         Handler handler;
         Test enabled;
     } rows[] = {
-        {32884, &CDextrelDoc::OnEditUndo, &CDextrelDoc::CanEditUndo},
-        {32885, &CDextrelDoc::OnEditRedo, &CDextrelDoc::CanEditRedo},
-        {32886, &CDextrelDoc::OnCompositeMode, &CDextrelDoc::CanEnterCompositeMode},
-        {32887, &CDextrelDoc::OnInvertMask, &CDextrelDoc::IsCompositeOn},
-        {32898, &CDextrelDoc::OnResetMask, &CDextrelDoc::IsCompositeOn},
-        {32901, &CDextrelDoc::OnOpenMask, &CDextrelDoc::IsCompositeOn},
-        {32781, &CDextrelDoc::OnSaveMask, &CDextrelDoc::IsCompositeOn},
-        {32899, &CDextrelDoc::OnOpenWorkImage, &CDextrelDoc::CanOpenWorkImage},
-        {32900, &CDextrelDoc::OnSaveImageAs, &CDextrelDoc::CanSaveImageAs},
+        {ID_HISTORY_UNDO, &CDextrelDoc::OnEditUndo, &CDextrelDoc::CanEditUndo},
+        {ID_HISTORY_REDO, &CDextrelDoc::OnEditRedo, &CDextrelDoc::CanEditRedo},
+        {ID_COMPOSITE_MODE, &CDextrelDoc::OnCompositeMode, &CDextrelDoc::CanEnterCompositeMode},
+        {ID_MASK_INVERT, &CDextrelDoc::OnInvertMask, &CDextrelDoc::IsCompositeOn},
+        {ID_MASK_RESET, &CDextrelDoc::OnResetMask, &CDextrelDoc::IsCompositeOn},
+        {ID_MASK_OPEN, &CDextrelDoc::OnOpenMask, &CDextrelDoc::IsCompositeOn},
+        {ID_MASK_SAVE, &CDextrelDoc::OnSaveMask, &CDextrelDoc::IsCompositeOn},
+        {ID_FILE_OPEN_WORK_IMAGE, &CDextrelDoc::OnOpenWorkImage, &CDextrelDoc::CanOpenWorkImage},
+        {ID_FILE_SAVE_IMAGE_AS, &CDextrelDoc::OnSaveImageAs, &CDextrelDoc::CanSaveImageAs},
     };
     for (const auto& row : rows) {
         commands_.setHandler(row.id, [h = row.handler] {
@@ -631,7 +635,7 @@ void CMainFrame::registerDocumentCommands()
         commands_.setUpdate(row.id, [t = row.enabled](CmdUI& ui) { ui.Enable(g_pDoc && (g_pDoc->*t)()); });
     }
     // The open-work-image update also serves three commands of its own family.
-    for (int id : {33098, 33099, 33100})
+    for (int id : {ID_FILE_OPEN_CATCH_PHOTO, ID_PHOTOMOSAIC_ADD_FOLDER, ID_PHOTOMOSAIC_CLEAR})
         commands_.setUpdate(id, [](CmdUI& ui) { ui.Enable(g_pDoc && g_pDoc->CanOpenWorkImage()); });
 }
 

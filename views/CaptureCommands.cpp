@@ -10,6 +10,7 @@
 #include "DocumentUi.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -350,16 +351,16 @@ void registerCaptureCommands(platform::CommandTable& commands)
         void (*handler)();
         void (CDextrelView::*update)(CmdUI&) const;  // null: always enabled
     } rows[] = {
-        {33078, "ダミー", capture::OnLoopCaptureFrame, nullptr},
-        {33081, "コマドリ開始", capture::OnLoopCaptureStart, nullptr},
-        {33082, "停止", capture::OnLoopCaptureStop, nullptr},
-        {33083, "一時停止", capture::OnLoopCapturePause, nullptr},
-        {33080, "作業用フォルダーの設定", capture::OnCaptureFolder, nullptr},
-        {33079, "範囲", capture::OnCaptureRange, &CDextrelView::UpdateCaptureRangeUI},
-        {33084, "開始", capture::OnCaptureStart, &CDextrelView::UpdateCaptureStartUI},
-        {33085, "停止", capture::OnCaptureStop, &CDextrelView::UpdateCaptureStopUI},
-        {33091, "一時停止", capture::OnCapturePause, &CDextrelView::UpdateCapturePauseUI},
-        {33086, "設定", capture::OnCaptureSettings, nullptr},
+        {ID_LOOP_CAPTURE_FRAME, "ダミー", capture::OnLoopCaptureFrame, nullptr},
+        {ID_LOOP_CAPTURE_START, "コマドリ開始", capture::OnLoopCaptureStart, nullptr},
+        {ID_LOOP_CAPTURE_STOP, "停止", capture::OnLoopCaptureStop, nullptr},
+        {ID_LOOP_CAPTURE_PAUSE, "一時停止", capture::OnLoopCapturePause, nullptr},
+        {ID_CAPTURE_FOLDER, "作業用フォルダーの設定", capture::OnCaptureFolder, nullptr},
+        {ID_CAPTURE_RANGE, "範囲", capture::OnCaptureRange, &CDextrelView::UpdateCaptureRangeUI},
+        {ID_CAPTURE_START, "開始", capture::OnCaptureStart, &CDextrelView::UpdateCaptureStartUI},
+        {ID_CAPTURE_STOP, "停止", capture::OnCaptureStop, &CDextrelView::UpdateCaptureStopUI},
+        {ID_CAPTURE_PAUSE, "一時停止", capture::OnCapturePause, &CDextrelView::UpdateCapturePauseUI},
+        {ID_CAPTURE_SETTINGS, "設定", capture::OnCaptureSettings, nullptr},
     };
     const std::vector<int> taken = effectProgram().ownUpdateIds();
     for (const auto& row : rows)
@@ -376,10 +377,11 @@ void registerCaptureCommands(platform::CommandTable& commands)
                     return;
                 }
                 (g_pView->*update)(ui);
-                if (docBusy() || (id == 33084 && !g_pView->m_bCaptureFolderChosen))
+                if (docBusy() || (id == ID_CAPTURE_START && !g_pView->m_bCaptureFolderChosen))
                     ui.Enable(false);
             });
     }
     // 設定: no timer, never while busy.
-    commands.setUpdate(33086, [](CmdUI& ui) { ui.Enable(g_pView && !g_pView->m_bCaptureTimer && !docBusy()); });
+    commands.setUpdate(ID_CAPTURE_SETTINGS,
+                       [](CmdUI& ui) { ui.Enable(g_pView && !g_pView->m_bCaptureTimer && !docBusy()); });
 }

@@ -3,16 +3,17 @@
 // the current image and save each grab as a JPEG frame (quality 100); a frame
 // that cannot be written is skipped silently.
 //
-// Loop capture: 33078 ダミー (the composite panel that marks the area, and one
-// grab), 33081 コマドリ開始 (grabs as fast as it can, up to 3000 frames
-// test000001.jpg... in the document's frame folder, pumping events between
-// frames so that 33082 停止 and 33083 一時停止 reach it).
+// Loop capture: ID_LOOP_CAPTURE_FRAME ダミー (the composite panel that marks the
+// area, and one grab), ID_LOOP_CAPTURE_START コマドリ開始 (grabs as fast as it can,
+// up to 3000 frames test000001.jpg... in the document's frame folder, pumping
+// events between frames so that ID_LOOP_CAPTURE_STOP 停止 and
+// ID_LOOP_CAPTURE_PAUSE 一時停止 reach it).
 //
-// Timed capture: 33080 作業用フォルダーの設定, 33079 範囲 (the range window),
-// 33086 設定 (CCaptureSettingsDlg), 33084 開始, 33085 停止 and 33091 一時停止
-// drive the view's timer (CDextrelView::OnTimer); frames <prefix>000001.jpg...
-// go to the capture folder. All but the folder command do nothing while the
-// document is busy.
+// Timed capture: ID_CAPTURE_FOLDER 作業用フォルダーの設定, ID_CAPTURE_RANGE 範囲 (the range
+// window), ID_CAPTURE_SETTINGS 設定 (CCaptureSettingsDlg), ID_CAPTURE_START 開始,
+// ID_CAPTURE_STOP 停止 and ID_CAPTURE_PAUSE 一時停止 drive the view's timer
+// (CDextrelView::OnTimer); frames <prefix>000001.jpg... go to the capture
+// folder. All but the folder command do nothing while the document is busy.
 #pragma once
 
 #include <cstdint>

@@ -72,7 +72,8 @@ struct FrameTraits {
     bool sizeClearsViewModes = false;
     // The frame keeps its caption and sizing border.
     bool keepCaption = false;
-    // The frame handles 33181/33182 (show and hide the list bar).
+    // The frame handles ID_LIST_BAR_SHOW/ID_LIST_BAR_HIDE (show and hide the
+    // list bar).
     bool listBarCommands = true;
     std::vector<CommandText> commandTexts;
     // Pictures of the tool bar buttons; a button shows its text as tool tip.

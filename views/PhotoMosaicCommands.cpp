@@ -8,6 +8,7 @@
 #include "CommandTable.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
+#include "ResourceIds.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -223,7 +224,8 @@ void registerPhotoMosaicFrameCommands(platform::CommandTable& table)
 {
     using platform::CmdUI;
     using namespace photo_mosaic;
-    const int ids[] = {33094, 33097, 33099, 33100, 33101, 33102};
+    const int ids[] = {ID_PHOTOMOSAIC_SETTINGS, ID_PHOTOMOSAIC_RUN, ID_PHOTOMOSAIC_ADD_FOLDER, ID_PHOTOMOSAIC_CLEAR,
+                       ID_PHOTOMOSAIC_SHOW_BEFORE, ID_PHOTOMOSAIC_SHOW_AFTER};
     const std::vector<int> taken = effectProgram().ownUpdateIds();
     for (int id : ids)
         if (effectProgram().find(id) || std::find(taken.begin(), taken.end(), id) != taken.end())
@@ -234,12 +236,12 @@ void registerPhotoMosaicFrameCommands(platform::CommandTable& table)
         void (*handler)(CDextrelDoc&);
         bool (*update)(const CDextrelDoc&);  // null: no update handler of its own
     } rows[] = {
-        {33094, "フォトモザイク設定", OnPhotoMosaicSettings, OnUpdatePhotoMosaicSettings},
-        {33097, "フォトモザイク実行", nullptr, OnUpdatePhotoMosaicRun},
-        {33099, "コマ画像フォルダを追加", OnPhotoMosaicAddFolder, nullptr},
-        {33100, "", OnPhotoMosaicClear, nullptr},
-        {33101, "戻る", OnPhotoMosaicShowBefore, OnUpdatePhotoMosaicShowBefore},
-        {33102, "進む", OnPhotoMosaicShowAfter, OnUpdatePhotoMosaicShowAfter},
+        {ID_PHOTOMOSAIC_SETTINGS, "フォトモザイク設定", OnPhotoMosaicSettings, OnUpdatePhotoMosaicSettings},
+        {ID_PHOTOMOSAIC_RUN, "フォトモザイク実行", nullptr, OnUpdatePhotoMosaicRun},
+        {ID_PHOTOMOSAIC_ADD_FOLDER, "コマ画像フォルダを追加", OnPhotoMosaicAddFolder, nullptr},
+        {ID_PHOTOMOSAIC_CLEAR, "", OnPhotoMosaicClear, nullptr},
+        {ID_PHOTOMOSAIC_SHOW_BEFORE, "戻る", OnPhotoMosaicShowBefore, OnUpdatePhotoMosaicShowBefore},
+        {ID_PHOTOMOSAIC_SHOW_AFTER, "進む", OnPhotoMosaicShowAfter, OnUpdatePhotoMosaicShowAfter},
     };
     for (const auto& row : rows) {
         // An action made earlier by an update handler bears only its number.

@@ -1,8 +1,10 @@
 // The photo mosaic's commands shared by Plakett and Scalmark: the settings
-// dialog (33094), a folder of frame pictures (33099), clearing the frame list
-// (33100), the before and after pictures (33101 / 33102) and the update of
-// the run (33097), which only Scalmark carries out. Velloq gives these ids to
-// commands of its own and gets none of them.
+// dialog (ID_PHOTOMOSAIC_SETTINGS), a folder of frame pictures
+// (ID_PHOTOMOSAIC_ADD_FOLDER), clearing the frame list (ID_PHOTOMOSAIC_CLEAR),
+// the before and after pictures (ID_PHOTOMOSAIC_SHOW_BEFORE /
+// ID_PHOTOMOSAIC_SHOW_AFTER) and the update of the run (ID_PHOTOMOSAIC_RUN),
+// which only Scalmark carries out. Velloq gives these ids to commands of its
+// own and gets none of them.
 //
 // Frame entries reach list box 1199 only through the frame's frame-list
 // hooks (CMainFrame::AddFrameListRow and its siblings): Scalmark shows them
@@ -23,30 +25,32 @@ class CommandTable;
 
 namespace photo_mosaic {
 
-// The folder picker of 33099 (title "追加するフォルダを選択してください。");
+// The folder picker of ID_PHOTOMOSAIC_ADD_FOLDER (title "追加するフォルダを選択してください。");
 // an empty result is Cancel. Tests replace it.
 std::function<QString(QWidget* parent)>& folderPicker();
 
-// 33094: the settings dialog on the document's values; OK stores them.
+// ID_PHOTOMOSAIC_SETTINGS: the settings dialog on the document's values; OK
+// stores them.
 void OnPhotoMosaicSettings(CDextrelDoc& doc);
 bool OnUpdatePhotoMosaicSettings(const CDextrelDoc& doc);
-// 33099: the picker, then the folder's pictures; the newest row selected.
+// ID_PHOTOMOSAIC_ADD_FOLDER: the picker, then the folder's pictures; the newest
+// row selected.
 void OnPhotoMosaicAddFolder(CDextrelDoc& doc);
 // Every "*.jpg" of the folder (any case), sorted by file name, appended to
 // the frame list with its row. A folder that cannot be read or holds no such
 // file shows a message and adds nothing. Returns the number added.
 int AddMosaicFolderImages(CDextrelDoc& doc, const QString& folder);
-// 33100: the frame list and its rows emptied, the current image deleted
-// unless the program's document file stores it (Plakett's canvas).
+// ID_PHOTOMOSAIC_CLEAR: the frame list and its rows emptied, the current image
+// deleted unless the program's document file stores it (Plakett's canvas).
 void OnPhotoMosaicClear(CDextrelDoc& doc);
-// 33101 / 33102: the second image read from step file 0 / 1. A step file
-// that cannot be read changes nothing.
+// ID_PHOTOMOSAIC_SHOW_BEFORE / ID_PHOTOMOSAIC_SHOW_AFTER: the second image read
+// from step file 0 / 1. A step file that cannot be read changes nothing.
 void OnPhotoMosaicShowBefore(CDextrelDoc& doc);
 void OnPhotoMosaicShowAfter(CDextrelDoc& doc);
 bool OnUpdatePhotoMosaicShowBefore(const CDextrelDoc& doc);
 bool OnUpdatePhotoMosaicShowAfter(const CDextrelDoc& doc);
-// 33097's update: the settings confirmed; not busy, no timed capture and no
-// capture-range window.
+// ID_PHOTOMOSAIC_RUN's update: the settings confirmed; not busy, no timed
+// capture and no capture-range window.
 bool OnUpdatePhotoMosaicRun(const CDextrelDoc& doc);
 
 } // namespace photo_mosaic

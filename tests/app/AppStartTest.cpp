@@ -7,6 +7,7 @@
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
 #include "CMainFrame.h"
+#include "ResourceIds.h"
 #include "TempDir.h"
 #include "WorkFolder.h"
 
@@ -281,12 +282,12 @@ TEST(AboutBoxTest, EachProgramShowsItsOwnTexts)
 TEST(DocTemplateTest, TemplateStringGivesTheRegisteredType)
 {
     const LayoutProgram layout;
-    const DocTemplateFields f = DocTemplateFields::parse(layout.string(128));
+    const DocTemplateFields f = DocTemplateFields::parse(layout.string(IDR_MAINFRAME));
     EXPECT_EQ(f.windowTitle, QStringLiteral("Wimbrel"));
     EXPECT_EQ(f.filterExt, QStringLiteral(".wbx"));
     EXPECT_EQ(f.regFileTypeId, QStringLiteral("Wimbrel.Document"));
     EXPECT_EQ(f.regFileTypeName, QStringLiteral("Wimbrelイメージ"));
     const FilterProgram filter;
-    EXPECT_EQ(DocTemplateFields::parse(filter.string(128)).regFileTypeId, QStringLiteral("Dextrel.Document"));
+    EXPECT_EQ(DocTemplateFields::parse(filter.string(IDR_MAINFRAME)).regFileTypeId, QStringLiteral("Dextrel.Document"));
     EXPECT_EQ(filter.windowTitle(), QStringLiteral("ScalmarkF"));
 }

@@ -12,10 +12,13 @@
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "PlakettIds.h"
 #include "ProgramFolders.h"
 #include "PointSetFile.h"
 #include "ProgramStarter.h"
 #include "QtRowHost.h"
+#include "ResourceIds.h"
+#include "VelloqIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -189,19 +192,19 @@ TEST_F(CloseQuestion, VelloqAsksOnceForEditsNotSaved)
     const std::string saved = (start / "result.png").string();
     const struct {
         const char* name;
-        bool edit;                  // a turn (33078) before the close
+        bool edit;                  // a turn (ID_CANVAS_ROTATE_FIXED) before the close
         const char* button;         // the answer; null: no question expected
         std::string file;           // the file dialog after はい ("" cancels it)
         bool closes;
-        int screenChange = 0;       // closed by レイアウトに戻る (33089)
+        int screenChange = 0;       // closed by レイアウトに戻る (ID_RETURN_TO_LAYOUT)
     } cases[] = {
         {"nothing edited", false, nullptr, "", true},
         {"いいえ", true, "いいえ", "", true},
         {"キャンセル", true, "キャンセル", "", false},
         {"はい, the save cancelled", true, "はい", "", false},
         {"はい, saved", true, "はい", saved, true},
-        {"レイアウトに戻る, いいえ", true, "いいえ", "", true, 33089},
-        {"レイアウトに戻る, キャンセル", true, "キャンセル", "", false, 33089},
+        {"レイアウトに戻る, いいえ", true, "いいえ", "", true, ID_RETURN_TO_LAYOUT},
+        {"レイアウトに戻る, キャンセル", true, "キャンセル", "", false, ID_RETURN_TO_LAYOUT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +212,7 @@ TEST_F(CloseQuestion, VelloqAsksOnceForEditsNotSaved)
         CMainFrame& frame = run(velloq);
         ASSERT_NE(g_pDoc->m_pImage, nullptr);
         if (c.edit) {
-            ASSERT_TRUE(frame.commands().execute(33078));
+            ASSERT_TRUE(frame.commands().execute(ID_CANVAS_ROTATE_FIXED));
         }
         std::vector<ModalScript::Step> steps;
         if (c.button)
@@ -228,7 +231,7 @@ TEST_F(CloseQuestion, VelloqAsksOnceForEditsNotSaved)
             EXPECT_EQ(g_pDoc->m_nLastStep, 1) << "the history stays";
             // Saved since the last change: the next close asks nothing.
             ModalScript save({chooseFile(saved), acceptOptions()});
-            ASSERT_TRUE(frame.commands().execute(32900));
+            ASSERT_TRUE(frame.commands().execute(ID_FILE_SAVE_IMAGE_AS));
             asked.clear();
             EXPECT_TRUE(close({}));
             EXPECT_TRUE(asked.empty());
@@ -246,19 +249,19 @@ TEST_F(CloseQuestion, PlakettAsksOnceForAChangedLayout)
     const struct {
         const char* name;
         bool named;         // the layout named on the command line
-        bool change;        // a horizontal flip (33179) of the fish
+        bool change;        // a horizontal flip (ID_SHAPE_FLIP_HORIZONTAL) of the fish
         const char* button;
         bool closes;
         bool written;       // the layout file was saved
-        int screenChange = 0;  // closed by 切り抜き画面に戻る (33233)
+        int screenChange = 0;  // closed by 切り抜き画面に戻る (ID_GO_TO_CUTOUT_SCREEN)
     } cases[] = {
         {"nothing changed", true, false, nullptr, true, false},
         {"いいえ", true, true, "いいえ", true, false},
         {"キャンセル", true, true, "キャンセル", false, false},
         {"はい", true, true, "はい", true, true},
         {"はい without a file, Save As cancelled", false, true, "はい", false, false},
-        {"切り抜き画面に戻る, キャンセル", true, true, "キャンセル", false, false, 33233},
-        {"切り抜き画面に戻る, はい", true, true, "はい", true, true, 33233},
+        {"切り抜き画面に戻る, キャンセル", true, true, "キャンセル", false, false, ID_GO_TO_CUTOUT_SCREEN},
+        {"切り抜き画面に戻る, はい", true, true, "はい", true, true, ID_GO_TO_CUTOUT_SCREEN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,7 +278,7 @@ TEST_F(CloseQuestion, PlakettAsksOnceForAChangedLayout)
         const std::vector<unsigned char> before = c.named ? readBytes(layout) : std::vector<unsigned char>{};
         CMainFrame& frame = run(plakett, c.named ? QStringList{QString::fromStdString(layout)} : QStringList{});
         if (c.change) {
-            ASSERT_TRUE(frame.commands().execute(33179));
+            ASSERT_TRUE(frame.commands().execute(ID_SHAPE_FLIP_HORIZONTAL));
         }
         std::vector<ModalScript::Step> steps;
         if (c.button)
@@ -309,7 +312,7 @@ TEST_F(CloseQuestion, ReplacingAChangedLayoutAsksFirst)
     CMainFrame& frame = run(plakett, {QString::fromStdString(first)});
     ASSERT_EQ(app->recentFiles().files(), (std::vector<std::string>{first, second}));
     const std::vector<unsigned char> saved = readBytes(first);
-    ASSERT_TRUE(frame.commands().execute(33179));
+    ASSERT_TRUE(frame.commands().execute(ID_SHAPE_FLIP_HORIZONTAL));
 
     const struct {
         const char* name;
@@ -317,9 +320,9 @@ TEST_F(CloseQuestion, ReplacingAChangedLayoutAsksFirst)
         const char* button;
         std::string document;  // the document afterwards
     } cases[] = {
-        {"New, キャンセル", 57600, "キャンセル", first},
-        {"the second recent file, キャンセル", 57617, "キャンセル", first},
-        {"the second recent file, いいえ", 57617, "いいえ", second},
+        {"New, キャンセル", ID_FILE_NEW, "キャンセル", first},
+        {"the second recent file, キャンセル", ID_FILE_MRU_FILE2, "キャンセル", first},
+        {"the second recent file, いいえ", ID_FILE_MRU_FILE2, "いいえ", second},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,12 +346,12 @@ TEST_F(CloseQuestion, ReplacingAChangedLayoutAsksFirst)
         said.push_back(box->text().toStdString());
         box->accept();
     }});
-    ASSERT_TRUE(frame.commands().execute(57617));
+    ASSERT_TRUE(frame.commands().execute(ID_FILE_MRU_FILE2));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "ドキュメントを開けませんでした。\n" + first);
     EXPECT_EQ(app->recentFiles().files(), std::vector<std::string>{second});
-    EXPECT_FALSE(frame.commands().execute(57617)) << "no second entry left";
-    EXPECT_TRUE(frame.commands().execute(57600));
+    EXPECT_FALSE(frame.commands().execute(ID_FILE_MRU_FILE2)) << "no second entry left";
+    EXPECT_TRUE(frame.commands().execute(ID_FILE_NEW));
     EXPECT_TRUE(app->documentPath().isEmpty());
     EXPECT_TRUE(asked.empty());
     end();
@@ -359,12 +362,12 @@ TEST_F(CloseQuestion, VelloqAsksBeforeNewDropsItsEdits)
     const FilterProgram velloq;
     folders.handOverToVelloq();
     CMainFrame& frame = run(velloq);
-    ASSERT_TRUE(frame.commands().execute(33078));
+    ASSERT_TRUE(frame.commands().execute(ID_CANVAS_ROTATE_FIXED));
     for (const char* button : {"キャンセル", "いいえ"}) {
         SCOPED_TRACE(button);
         asked.clear();
         ModalScript script({answer(button, asked)});
-        ASSERT_TRUE(frame.commands().execute(57600));
+        ASSERT_TRUE(frame.commands().execute(ID_FILE_NEW));
         EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
         EXPECT_EQ(g_pDoc->IsModified(), std::strcmp(button, "キャンセル") == 0);
     }
@@ -394,10 +397,10 @@ TEST_F(CloseQuestion, VelloqSavesTheCompositeAnsweredYesOnClose)
                 const std::uint8_t* p = image.dispPixels.row(h - 1 - y) + 3 * x;
                 first.push_back(qRgb(p[2], p[1], p[0]));
             }
-        ASSERT_TRUE(frame.commands().execute(32832)); // 色の反転
+        ASSERT_TRUE(frame.commands().execute(ID_COLOR_INVERT)); // 色の反転
         if (savedFirst) {
             ModalScript save({chooseFile(before), acceptOptions()});
-            ASSERT_TRUE(frame.commands().execute(32900));
+            ASSERT_TRUE(frame.commands().execute(ID_FILE_SAVE_IMAGE_AS));
             ASSERT_FALSE(g_pDoc->IsModified());
         }
         {
@@ -407,13 +410,13 @@ TEST_F(CloseQuestion, VelloqSavesTheCompositeAnsweredYesOnClose)
                 dialog->list()->setCurrentRow(0);
                 dialog->accept();
             }});
-            ASSERT_TRUE(frame.commands().execute(32886));
+            ASSERT_TRUE(frame.commands().execute(ID_COMPOSITE_MODE));
         }
         ASSERT_TRUE(g_pDoc->IsCompositeOn());
         // The picture fitted to the view and a rectangle dragged over all of it
         // and past its corner: the first step shows everywhere.
-        ASSERT_TRUE(frame.commands().execute(32880));
-        ASSERT_TRUE(frame.commands().execute(32889));
+        ASSERT_TRUE(frame.commands().execute(ID_VIEW_FIT));
+        ASSERT_TRUE(frame.commands().execute(ID_COMPOSITE_TOOL_RECTANGLE));
         QWidget* viewport = g_pView->viewport();
         const QPoint from(0, 0), to(viewport->width() + 20, viewport->height() + 20);
         const auto mouse = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -502,7 +505,7 @@ TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
         ASSERT_EQ(doc->m_outline.size(), static_cast<std::size_t>(r.points));
         if (r.savedFirst) {
             ModalScript save({chooseFile(pts)});
-            ASSERT_TRUE(frame.commands().execute(33150));
+            ASSERT_TRUE(frame.commands().execute(ID_POINT_SET_SAVE));
             ASSERT_TRUE(fs::exists(pts));
             fs::remove(pts);
         }
@@ -520,11 +523,11 @@ TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
                 steps.push_back(chooseFile(c.saveChosen ? pts : ""));
             bool dropped = false;
             if (c.how == How::Close || c.how == How::Exit) {
-                dropped = close(std::move(steps), c.how == How::Exit ? 57665 : 0);
+                dropped = close(std::move(steps), c.how == How::Exit ? ID_APP_EXIT : 0);
             } else {
                 ModalScript script(std::move(steps));
                 if (c.how == How::OpenCommand)
-                    ASSERT_TRUE(frame.commands().execute(33098));
+                    ASSERT_TRUE(frame.commands().execute(ID_FILE_OPEN_CATCH_PHOTO));
                 else
                     app->OpenDocumentFile(QString::fromStdString(second));
                 QApplication::processEvents();

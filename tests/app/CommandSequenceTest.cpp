@@ -17,6 +17,7 @@
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
 #include "QtRowHost.h"
+#include "ResourceIds.h"
 #include "ScreenGrabber.h"
 
 #include <QApplication>
@@ -173,7 +174,7 @@ TEST_F(CommandSequence, TheFixedNoiseGivesTheWindowBack)
             folders.handOverFish();
             start(plakett);
             ASSERT_FALSE(doc->m_pImage->IsBackEmpty());
-            ASSERT_TRUE(executeAnswering(32843, ending(ok)));
+            ASSERT_TRUE(executeAnswering(ID_NOISE_FIXED_RANDOM, ending(ok)));
             EXPECT_TRUE(frame->isEnabled());
             end();
         }
@@ -181,15 +182,15 @@ TEST_F(CommandSequence, TheFixedNoiseGivesTheWindowBack)
             SCOPED_TRACE("Velloq in composite mode");
             folders.handOverToVelloq();
             start(velloq);
-            ASSERT_TRUE(execute(32832));  // 色の反転: a second history row
-            ASSERT_TRUE(executeAnswering(32886, [](QWidget* w) {
+            ASSERT_TRUE(execute(ID_COLOR_INVERT));  // 色の反転: a second history row
+            ASSERT_TRUE(executeAnswering(ID_COMPOSITE_MODE, [](QWidget* w) {
                 auto* dialog = qobject_cast<CCompositeImageDlg*>(w);
                 ASSERT_NE(dialog, nullptr);
                 dialog->list()->setCurrentRow(0);
                 dialog->accept();
             }));
             ASSERT_EQ(doc->m_bComposite, 1);
-            ASSERT_TRUE(executeAnswering(32843, ending(ok)));
+            ASSERT_TRUE(executeAnswering(ID_NOISE_FIXED_RANDOM, ending(ok)));
             EXPECT_TRUE(frame->isEnabled());
             end();
         }
@@ -203,14 +204,14 @@ TEST_F(CommandSequence, ACancelledCompositeDialogLeavesThePictureAsItWas)
 {
     folders.handOverFish();
     start(plakett);
-    ASSERT_TRUE(execute(32833));  // グレースケール
-    ASSERT_TRUE(executeAnswering(32771, choosing(jpeg("square.jpg", 512, 512))));
+    ASSERT_TRUE(execute(ID_COLOR_GRAYSCALE));  // グレースケール
+    ASSERT_TRUE(executeAnswering(ID_EDIT_ADD_IMAGE, choosing(jpeg("square.jpg", 512, 512))));
     ASSERT_EQ(doc->m_pImage->width, 512);
-    ASSERT_TRUE(executeAnswering(32886, ending(false)));
+    ASSERT_TRUE(executeAnswering(ID_COMPOSITE_MODE, ending(false)));
     EXPECT_TRUE(pictureWhole());
     EXPECT_EQ(doc->m_pImage->width, 512);
     EXPECT_EQ(doc->m_pImage->height, 512);
-    ASSERT_TRUE(execute(32833));
+    ASSERT_TRUE(execute(ID_COLOR_GRAYSCALE));
     EXPECT_EQ(fakes.sink.messages, Texts{});
     EXPECT_TRUE(pictureWhole());
 }
@@ -222,7 +223,7 @@ TEST_F(CommandSequence, ThePhotoMosaicClearKeepsTheLayoutSavable)
     folders.handOverFish();
     start(plakett);
     const int width = doc->m_pImage->width, height = doc->m_pImage->height;
-    ASSERT_TRUE(execute(33100));
+    ASSERT_TRUE(execute(ID_PHOTOMOSAIC_CLEAR));
     ASSERT_NE(doc->m_pImage, nullptr);
     EXPECT_EQ(doc->m_pImage->width, width);
     EXPECT_EQ(doc->m_pImage->height, height);
@@ -239,8 +240,8 @@ TEST_F(CommandSequence, ClosingAfterTheCaptureCommandsEndsTheProgram)
 {
     folders.handOverFish();
     start(plakett);
-    ASSERT_TRUE(execute(33078));  // ダミー: the panel and one grab
-    ASSERT_TRUE(execute(33079));  // 範囲
+    ASSERT_TRUE(execute(ID_LOOP_CAPTURE_FRAME));  // ダミー: the panel and one grab
+    ASSERT_TRUE(execute(ID_CAPTURE_RANGE));  // 範囲
     QApplication::processEvents();
     const QPointer<QWidget> panel = doc->m_pCompositePanel;
     ASSERT_TRUE(panel && panel->isVisible());

@@ -6,6 +6,7 @@
 #include "LayoutProgram.h"
 #include "ManualWindow.h"
 #include "Program.h"
+#include "ResourceIds.h"
 #include "ToolBarIcons.h"
 #include "QtRowHost.h"
 #include "TempDir.h"
@@ -111,17 +112,17 @@ TEST_F(Frame, EachProgramsBarsAndCaption)
         EXPECT_EQ(f->dockWidgetArea(static_cast<QDockWidget*>(f->rightBar())), Qt::RightDockWidgetArea);
         EXPECT_TRUE(f->bottomBar()->isVisible());
         EXPECT_EQ(f->reBar(), nullptr);
-        EXPECT_EQ(f->commands().action(57607)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        EXPECT_EQ(f->commands().action(ID_FILE_PRINT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     }
     {
         auto f = make(filter());
         EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_TRUE(f->rightBar()->isVisible());
-        // 57665 stands twice on tool bar 202: two buttons.
+        // ID_APP_EXIT stands twice on tool bar 202: two buttons.
         EXPECT_EQ(buttonTexts(f->toolBar(202)),
                   (QStringList{"レイアウト画面に戻る", "レイアウト画面に戻る", "設定", "編集履歴"}));
         EXPECT_EQ(f->toolBar(202)->findChildren<QToolButton*>().size(), 4 + 1);  // + the extension button
-        EXPECT_FALSE(f->commands().update(33086).enabled);  // no handler
+        EXPECT_FALSE(f->commands().update(ID_CAPTURE_SETTINGS).enabled);  // no handler
         EXPECT_EQ(f->GetActiveView()->traits().ground, qRgb(128, 128, 128));
     }
     {
@@ -133,7 +134,7 @@ TEST_F(Frame, EachProgramsBarsAndCaption)
         EXPECT_EQ(f->dockWidgetArea(static_cast<QDockWidget*>(f->rightBar())), Qt::LeftDockWidgetArea);
         EXPECT_EQ(buttonTexts(f->toolBar(220)),
                   (QStringList{"終了", "|", "レイアウト画面に進む", "|", "図形リストを表示"}));
-        EXPECT_FALSE(f->commands().update(33181).enabled);  // Scalmark's frame has no handler
+        EXPECT_FALSE(f->commands().update(ID_LIST_BAR_SHOW).enabled);  // Scalmark's frame has no handler
         EXPECT_EQ(f->GetActiveView()->traits().ground, qRgb(102, 102, 102));
     }
 }
@@ -257,7 +258,8 @@ TEST_F(Frame, BarTogglesWriteShowAndHide)
         int id;
         const char* key;
         QWidget* bar;
-    } toggles[] = {{32979, "right_bar", f->rightBar()}, {32978, "dlg_bar", f->bottomBar()}};
+    } toggles[] = {{ID_VIEW_TOGGLE_RIGHT_BAR, "right_bar", f->rightBar()},
+                   {ID_VIEW_TOGGLE_BOTTOM_BAR, "dlg_bar", f->bottomBar()}};
     for (const auto& t : toggles) {
         const bool shown = t.bar->isVisible();
         EXPECT_EQ(c.update(t.id).checked, shown);
@@ -268,12 +270,12 @@ TEST_F(Frame, BarTogglesWriteShowAndHide)
         EXPECT_EQ(profile.getString("frame", t.key, "-"), shown ? "SHOW" : "HIDE");
     }
     // Plakett has no rebar: the toggle only writes.
-    ASSERT_TRUE(c.execute(32977));
+    ASSERT_TRUE(c.execute(ID_VIEW_TOGGLE_REBAR));
     EXPECT_EQ(profile.getString("frame", "re_bar", "-"), "SHOW");
 
-    ASSERT_TRUE(c.execute(32976));
+    ASSERT_TRUE(c.execute(ID_VIEW_FULL_SCREEN));
     EXPECT_EQ(f->m_bFullScreen, 1);
-    EXPECT_TRUE(c.update(32976).checked);
+    EXPECT_TRUE(c.update(ID_VIEW_FULL_SCREEN).checked);
 }
 
 TEST_F(Frame, ProgressGoesToBar1186AndTheOperationName)
@@ -381,8 +383,8 @@ TEST_F(Frame, ManualAndExplanationPagesFromTheStartFolder)
     CMainFrame::runsAsRoot() = [] { return false; };
 
     // Missing files fail with the programs' messages.
-    ASSERT_TRUE(f->commands().execute(32904));
-    ASSERT_TRUE(f->commands().execute(33072));
+    ASSERT_TRUE(f->commands().execute(ID_HELP_MANUAL));
+    ASSERT_TRUE(f->commands().execute(ID_HELP_EXPLANATION));
     EXPECT_EQ(fakes.sink.messages,
               (std::vector<std::string>{"マニュアルを起動できません。", "説明用ファイルを開けませんでした。"}));
     EXPECT_TRUE(opened.isEmpty());
@@ -400,11 +402,11 @@ TEST_F(Frame, ManualAndExplanationPagesFromTheStartFolder)
     doc->m_bBusy = 1;
     f->OnExplanation();
     EXPECT_EQ(opened.size(), 2);
-    EXPECT_FALSE(f->commands().update(33072).enabled);
-    EXPECT_FALSE(f->commands().update(57665).enabled);
+    EXPECT_FALSE(f->commands().update(ID_HELP_EXPLANATION).enabled);
+    EXPECT_FALSE(f->commands().update(ID_APP_EXIT).enabled);
     doc->m_bBusy = 0;
     f->GetActiveView()->m_bCaptureTimer = 1;
-    EXPECT_FALSE(f->commands().update(57664).enabled);
+    EXPECT_FALSE(f->commands().update(ID_APP_ABOUT).enabled);
 
     // The maker's page asks first.
     fakes.sink.answer = false;
@@ -461,7 +463,7 @@ TEST_F(Frame, HelpShowsTheManualInItsOwnWindowWhenTheDesktopCannot)
         f->m_strStartDir = QString::fromStdString(dir.path().string());
 
         // ヘルプ → 使い方: the menu item's action.
-        QAction* help = f->commands().action(33072);
+        QAction* help = f->commands().action(ID_HELP_EXPLANATION);
         ASSERT_EQ(help->text(), QStringLiteral("使い方"));
         help->trigger();
 
@@ -503,27 +505,29 @@ TEST_F(Frame, CompositeToolsNeedCompositeMode)
 {
     auto f = make(layout());
     platform::CommandTable& c = f->commands();
-    EXPECT_FALSE(c.execute(32889));
+    EXPECT_FALSE(c.execute(ID_COMPOSITE_TOOL_RECTANGLE));
     doc->m_bComposite = 1;
-    const int tools[] = {32826, 32827, 32828, 32829, 32889, 32888, 32894, 32891, 32892};
+    const int tools[] = {ID_COMPOSITE_TOOL_HORIZONTAL, ID_COMPOSITE_TOOL_VERTICAL, ID_COMPOSITE_TOOL_DIAGONAL,
+                         ID_COMPOSITE_TOOL_RADIAL, ID_COMPOSITE_TOOL_RECTANGLE, ID_COMPOSITE_TOOL_ELLIPSE,
+                         ID_COMPOSITE_TOOL_ADD_RADIAL, ID_COMPOSITE_TOOL_ADD_RECTANGLE, ID_COMPOSITE_TOOL_ADD_ELLIPSE};
     for (int n = 0; n < 9; ++n) {
         ASSERT_TRUE(c.execute(tools[n]));
         EXPECT_EQ(f->m_nCompositeTool, n + 1);
         EXPECT_TRUE(c.update(tools[n]).checked);
     }
-    EXPECT_FALSE(c.update(32826).checked);
-    EXPECT_TRUE(c.update(32825).enabled);  // the empty commands stay enabled
+    EXPECT_FALSE(c.update(ID_COMPOSITE_TOOL_HORIZONTAL).checked);
+    EXPECT_TRUE(c.update(ID_FRAME_EMPTY_1).enabled);  // the empty commands stay enabled
 }
 
 TEST_F(Frame, MenusAndShortcutsFollowTheUpdateCallbacks)
 {
     FrameTraits traits = layout().frameTraits();
-    traits.menus = {{QStringLiteral("表示"), {32880, 0, 32881}}};
+    traits.menus = {{QStringLiteral("表示"), {ID_VIEW_FIT, 0, ID_VIEW_ACTUAL_SIZE}}};
     CMainFrame f(traits);
     ASSERT_TRUE(f.Create());
     QMenu* menu = f.menuBar()->findChildren<QMenu*>().value(0);
     ASSERT_NE(menu, nullptr);
-    QAction* fit = f.commands().action(32880);
+    QAction* fit = f.commands().action(ID_VIEW_FIT);
     ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions()[0], fit);
 

@@ -10,6 +10,8 @@
 #include "FileAccess.h"
 #include "FilterProgram.h"
 #include "ProgramFolders.h"
+#include "ResourceIds.h"
+#include "VelloqIds.h"
 
 #include <QApplication>
 
@@ -65,13 +67,14 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
         int command;
         std::function<void()> injure;  // what the machine lacks
     } cases[] = {
-        {"回転: its larger picture", 33078, [] { Plane::failAllocationForTesting(2); }},
-        {"回転: the background copy", 33078, [] { Plane::failAllocationForTesting(1); }},
-        {"回転: refused for the memory left", 33078, [] { platform::setAvailableMemoryForTesting(1000); }},
-        {"quarter turn of the effect table", 32967, [] { Plane::failAllocationForTesting(2); }},
-        {"colour inversion of the effect table", 32832, [] { Plane::failAllocationForTesting(1); }},
+        {"回転: its larger picture", ID_CANVAS_ROTATE_FIXED, [] { Plane::failAllocationForTesting(2); }},
+        {"回転: the background copy", ID_CANVAS_ROTATE_FIXED, [] { Plane::failAllocationForTesting(1); }},
+        {"回転: refused for the memory left", ID_CANVAS_ROTATE_FIXED,
+         [] { platform::setAvailableMemoryForTesting(1000); }},
+        {"quarter turn of the effect table", ID_EDIT_ROTATE_90_CW, [] { Plane::failAllocationForTesting(2); }},
+        {"colour inversion of the effect table", ID_COLOR_INVERT, [] { Plane::failAllocationForTesting(1); }},
         // A staged row: its method runs under a full mask and runs out.
-        {"corner outline of the staged rows", 32877, [] { Plane::failAllocationForTesting(3); }},
+        {"corner outline of the staged rows", ID_OUTLINE_EXTRACT_CORNER, [] { Plane::failAllocationForTesting(3); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,9 +89,9 @@ TEST(OutOfMemory, VelloqCommandsLeaveEverythingAsItWas)
             CDextrelDoc& doc = *app.document();
             ASSERT_NE(doc.m_pImage, nullptr);
             // Two edits, one undone: a step to redo that must stay.
-            ASSERT_TRUE(frame.commands().execute(32832));
-            ASSERT_TRUE(frame.commands().execute(32874));
-            ASSERT_TRUE(frame.commands().execute(32884));
+            ASSERT_TRUE(frame.commands().execute(ID_COLOR_INVERT));
+            ASSERT_TRUE(frame.commands().execute(ID_EDIT_FLIP_HORIZONTAL));
+            ASSERT_TRUE(frame.commands().execute(ID_HISTORY_UNDO));
             ASSERT_EQ(doc.m_nCurStep, 1);
             ASSERT_EQ(doc.m_nLastStep, 2);
             const auto picture = display(*doc.m_pImage);
@@ -157,15 +160,15 @@ TEST(OutOfMemory, VelloqNewWhoseFitRunsOutKeepsThePicture)
         ASSERT_TRUE(app.InitInstance({}));
         CMainFrame& frame = *app.mainWindow();
         CDextrelDoc& doc = *app.document();
-        ASSERT_TRUE(frame.commands().execute(32832));
-        ASSERT_TRUE(frame.commands().execute(32874));
-        ASSERT_TRUE(frame.commands().execute(32884));
+        ASSERT_TRUE(frame.commands().execute(ID_COLOR_INVERT));
+        ASSERT_TRUE(frame.commands().execute(ID_EDIT_FLIP_HORIZONTAL));
+        ASSERT_TRUE(frame.commands().execute(ID_HISTORY_UNDO));
         const auto picture = display(*doc.m_pImage);
         const int width = doc.m_pImage->width, height = doc.m_pImage->height;
         fakes.sink.messages.clear();
 
         Plane::failAllocationForTesting(nth);
-        EXPECT_TRUE(frame.commands().execute(57600));
+        EXPECT_TRUE(frame.commands().execute(ID_FILE_NEW));
         Plane::failAllocationForTesting(0);
 
         expectPictureKept(fakes, doc.m_pImage.get(), width, height, picture);
@@ -176,7 +179,7 @@ TEST(OutOfMemory, VelloqNewWhoseFitRunsOutKeepsThePicture)
         EXPECT_EQ(fakes.host.waitDepth, 0);
 
         // With the memory there, New imports again.
-        EXPECT_TRUE(frame.commands().execute(57600));
+        EXPECT_TRUE(frame.commands().execute(ID_FILE_NEW));
         EXPECT_EQ(doc.m_nCurStep, 2);
         EXPECT_EQ(doc.m_nLastStep, 2);
         app.CloseDocument();

@@ -16,9 +16,12 @@
 #include "LayoutView.h"
 #include "ModalDialog.h"
 #include "OutlineGeometry.h"
+#include "PlakettIds.h"
 #include "Profile.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
+#include "ResourceIds.h"
+#include "ScalmarkIds.h"
 #include "SensitivityDlg.h"
 #include "ShapeModel.h"
 #include "Transforms.h"
@@ -70,19 +73,34 @@ std::vector<Row> rows(std::initializer_list<int> handlersOnly, std::initializer_
 // the view's zoom, display and print commands and the frame's own commands.
 std::vector<Row> sharedRows()
 {
-    return rows({57600, 57601, 57603, 32772, 32773, 32816, 32845, 32847, 32848, 32852, 32882, 32883, 33141, 33142,
-                 57607, 57608, 57609, 32775, 32825, 32846, 32890, 32904, 32949, 33070, 33174},
-                {57664, 57665, 32884, 32885, 32787, 32788, 32789, 32790, 32880, 32881, 32826, 32827, 32828, 32829,
-                 32888, 32889, 32891, 32892, 32894, 32976, 32977, 32978, 32979, 33072, 32781, 32886, 32887, 32898,
-                 32899, 32900, 32901,
+    return rows({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_EMPTY_1,
+                 ID_VIEW_EMPTY_2, ID_VIEW_EMPTY_3, ID_VIEW_EMPTY_4, ID_VIEW_EMPTY_5, ID_VIEW_EMPTY_6, ID_VIEW_EMPTY_7,
+                 ID_VIEW_EMPTY_8, ID_VIEW_EMPTY_9,
+                 ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FRAME_EMPTY_4, ID_FRAME_EMPTY_1,
+                 ID_FRAME_EMPTY_2, ID_FRAME_EMPTY_3, ID_HELP_MANUAL, ID_HELP_MAKER_PAGE, ID_HELP_MAKER_SITE,
+                 ID_LIST_DBLCLK},
+                {ID_APP_ABOUT, ID_APP_EXIT, ID_HISTORY_UNDO, ID_HISTORY_REDO, ID_DISPLAY_COMPOSED, ID_DISPLAY_OVER,
+                 ID_DISPLAY_MASK, ID_DISPLAY_BACKGROUND, ID_VIEW_FIT, ID_VIEW_ACTUAL_SIZE, ID_COMPOSITE_TOOL_HORIZONTAL,
+                 ID_COMPOSITE_TOOL_VERTICAL, ID_COMPOSITE_TOOL_DIAGONAL, ID_COMPOSITE_TOOL_RADIAL,
+                 ID_COMPOSITE_TOOL_ELLIPSE, ID_COMPOSITE_TOOL_RECTANGLE, ID_COMPOSITE_TOOL_ADD_RECTANGLE,
+                 ID_COMPOSITE_TOOL_ADD_ELLIPSE, ID_COMPOSITE_TOOL_ADD_RADIAL, ID_VIEW_FULL_SCREEN, ID_VIEW_TOGGLE_REBAR,
+                 ID_VIEW_TOGGLE_BOTTOM_BAR, ID_VIEW_TOGGLE_RIGHT_BAR, ID_HELP_EXPLANATION, ID_MASK_SAVE,
+                 ID_COMPOSITE_MODE, ID_MASK_INVERT, ID_MASK_RESET,
+                 ID_FILE_OPEN_WORK_IMAGE, ID_FILE_SAVE_IMAGE_AS, ID_MASK_OPEN,
                  // Print setup and the recent-file entries.
-                 57606, 57616, 57617, 57618, 57619, 57620, 57621, 57622, 57623, 57624, 57625, 57626, 57627, 57628,
-                 57629, 57630, 57631});
+                 ID_FILE_PRINT_SETUP, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4,
+                 ID_FILE_MRU_FILE5, ID_FILE_MRU_FILE6, ID_FILE_MRU_FILE7, ID_FILE_MRU_FILE8, ID_FILE_MRU_FILE9,
+                 ID_FILE_MRU_FILE10, ID_FILE_MRU_FILE11, ID_FILE_MRU_FILE12, ID_FILE_MRU_FILE13,
+                 ID_FILE_MRU_FILE14, ID_FILE_MRU_FILE15, ID_FILE_MRU_FILE16});
 }
 
 std::vector<Row> regionRows()
 {
-    return rows({33132}, {33127, 33129, 33130, 33131, 33134, 33135, 33136, 33137, 33138, 33139, 33140, 33143});
+    return rows({ID_LINE_COLOR},
+                {ID_REGION_MOSAIC, ID_REGION_FILL_COLOR, ID_REGION_INVERT, ID_REGION_FILL_BEST_COLOR,
+                 ID_REGION_MOSAIC_SHIFTED, ID_REGION_MOSAIC_SEE_THROUGH, ID_REGION_MOSAIC_CHOCOLATE,
+                 ID_REGION_MOSAIC_BRICK, ID_REGION_SPRAY, ID_REGION_BLUR_HORIZONTAL, ID_REGION_BLUR_VERTICAL,
+                 ID_REGION_BLUR});
 }
 
 std::vector<Row> plakettRows()
@@ -90,24 +108,38 @@ std::vector<Row> plakettRows()
     std::vector<Row> r = sharedRows();
     const std::vector<Row> own = rows(
         {// Point-add sensitivity and the band of the selected point's edge.
-         33154, 33144,
+         ID_POINT_ADD_SENSITIVITY, ID_POINTS_DRAW_AROUND_REGION,
          // The view: confirm, cancel, delete point, quarter zoom.
-         33191, 33208, 33125, 33165,
+         ID_EDIT_CONFIRM, ID_EDIT_CANCEL, ID_POINT_DELETE, ID_VIEW_ZOOM_QUARTER,
          // Point-set variants, point commands, outline-only save, render.
-         33148, 33149, 33152, 33153, 33160, 33161, 33163, 33164, 33213, 33166,
+         ID_FINE_TUNE_MODE, ID_BACKGROUND_COLOR, ID_SAVE_CUT_IMAGE, ID_SAVE_CUT_AWAY_IMAGE, ID_SHAPE_CLEAR_OUTLINE,
+         ID_POINT_COORDS_COPY, ID_POINT_FIX, ID_POINT_UNFIX, ID_OUTLINE_FILE_SAVE, ID_SHAPE_RENDER,
          // Screen changes; transforms; shape list.
-         33233, 33177, 33158, 33220, 33178, 33214, 33215, 33216, 33217, 33218},
-        {33187, 33188, 33189, 33190, 33192, 33193, 33196, 33207, 33211, 33212, 33219, 33150, 33151, 33162, 33098,
-         33229, 33230, 33235, 33179, 33180, 33194, 33195, 33203, 33204, 33205, 33206, 33209, 33210, 33159, 33221,
-         33228, 33167, 33168, 33175, 33176,
+         ID_GO_TO_CUTOUT_SCREEN, ID_SHAPE_ROTATE_MINUS_30, ID_SHAPE_ADD, ID_GRADIENT_POINT_COLOR, ID_SHAPE_OBJECT_COLOR,
+         ID_CANVAS_SAVE_JPEG, ID_CANVAS_SAVE_PNG, ID_CANVAS_SAVE_BMP, ID_GRADIENT_POINTS_APPEND,
+         ID_GRADIENT_POINTS_SHOW},
+        {ID_MODE_ROTATE, ID_MODE_DRAG, ID_MODE_POINTS, ID_MODE_ZOOM, ID_MODE_ZOOM_H, ID_MODE_ZOOM_V, ID_MODE_SELECT,
+         ID_MODE_ROTATE_FIXED, ID_MODE_FIX, ID_MODE_DELETE, ID_MODE_GRADIENT, ID_POINT_SET_SAVE, ID_POINT_SET_LOAD,
+         ID_POINT_COORDS_PASTE, ID_CANVAS_NEW,
+         ID_IMPORT_FISH, ID_GO_TO_EDIT_SCREEN, ID_IMPORT_PICTURE, ID_SHAPE_FLIP_HORIZONTAL, ID_SHAPE_FLIP_VERTICAL,
+         ID_SHAPE_ROTATE_90, ID_SHAPE_ROTATE_MINUS_90, ID_POINTS_FIX_ALL, ID_POINTS_UNFIX_ALL,
+         ID_SHAPE_ROTATE_90_AT_FIXED_POINT, ID_SHAPE_ROTATE_MINUS_90_AT_FIXED_POINT,
+         ID_SHAPE_FLIP_HORIZONTAL_AT_FIXED_POINT, ID_SHAPE_FLIP_VERTICAL_AT_FIXED_POINT, ID_SHAPE_DUPLICATE,
+         ID_SHAPE_DELETE,
+         ID_SHAPE_HIDE, ID_SHAPE_BRING_FORWARD, ID_SHAPE_SEND_BACKWARD, ID_SHAPE_BRING_TO_FRONT, ID_SHAPE_SEND_TO_BACK,
          // The work-image effects.
-         33103, 33112, 33113, 33114, 33115, 33116, 33117, 33118, 33119, 33120, 33121, 33122, 33123});
+         ID_WORK_SAVE_RIGHT_IMAGE, ID_PHOTOMOSAIC_SAVE_CELL, ID_WORK_FOCUS_CORRECTION, ID_WORK_GAUSSIAN_BLUR,
+         ID_WORK_FINE_DETAIL, ID_WORK_SKIN_SMOOTHING, ID_WORK_ILLUSTRATION, ID_WORK_BRIGHTNESS, ID_WORK_VIVIDNESS,
+         ID_WORK_CONFIRM_PREVIEW, ID_WORK_REVOKE_CONFIRM, ID_WORK_SAVE_LEFT_IMAGE, ID_WORK_NOISE_REMOVAL});
     r.insert(r.end(), own.begin(), own.end());
     const std::vector<Row> regions = regionRows();
     r.insert(r.end(), regions.begin(), regions.end());
-    const std::vector<Row> points = rows({33124, 33126, 33133}, {33128, 33145});
+    const std::vector<Row> points = rows({ID_POINT_ADD, ID_POINT_COLOR, ID_POINT_BASE_COLOR},
+                                         {ID_POINTS_DELETE_ALL, ID_REGION_CUT_OUT});
     r.insert(r.end(), points.begin(), points.end());
-    const std::vector<Row> mosaic = rows({}, {33094, 33099, 33100, 33101, 33102});
+    const std::vector<Row> mosaic = rows({},
+                                         {ID_PHOTOMOSAIC_SETTINGS, ID_PHOTOMOSAIC_ADD_FOLDER, ID_PHOTOMOSAIC_CLEAR,
+                                          ID_PHOTOMOSAIC_SHOW_BEFORE, ID_PHOTOMOSAIC_SHOW_AFTER});
     r.insert(r.end(), mosaic.begin(), mosaic.end());
     return r;
 }
@@ -117,26 +149,39 @@ std::vector<Row> scalmarkRows()
     std::vector<Row> r = sharedRows();
     const std::vector<Row> own = rows(
         {// Point-add sensitivity and the band of the selected point's edge.
-         33154, 33144,
+         ID_POINT_ADD_SENSITIVITY, ID_POINTS_DRAW_AROUND_REGION,
          // Panes' refresh; next and previous pane; the frame's other commands.
-         33155, 33156, 33157, 57680, 57681, 33173,
+         ID_PHOTO_REFRESH, ID_REMAINDER_REFRESH, ID_CUT_REFRESH, ID_NEXT_PANE, ID_PREV_PANE, ID_START_OTHER_LAYOUTER,
          // The cut-out program's saves that no menu carries.
-         33172, 33171, 33175, 33176,
+         ID_CUTOUT_SAVE_REMAINDER_PNG, ID_CUTOUT_SAVE_CUT_PNG, ID_CUTOUT_SAVE_CROP_JPEG,
+         ID_CUTOUT_SAVE_CROP_PNG_PROCESSED,
          // The panes' point menus: delete, colour.
-         33125, 33158, 33161, 33126, 33159, 33160},
+         ID_PHOTO_POINT_DELETE, ID_CUT_POINT_DELETE, ID_REMAINDER_POINT_DELETE, ID_POINT_COLOR, ID_CUT_POINT_COLOR,
+         ID_REMAINDER_POINT_COLOR},
         {// Open, sample, cut out, hand over, point set files, colour, fine-tune.
-         33098, 33183, 33145, 33177, 33150, 33151, 33149, 33148, 33153, 33152,
+         ID_FILE_OPEN_CATCH_PHOTO, ID_CUTOUT_OPEN_SAMPLE_PHOTO, ID_REGION_CUT_OUT, ID_CUTOUT_GO_TO_LAYOUT,
+             ID_POINT_SET_SAVE, ID_POINT_SET_LOAD, ID_BACKGROUND_COLOR, ID_FINE_TUNE_MODE, ID_SAVE_CUT_AWAY_IMAGE,
+             ID_SAVE_CUT_IMAGE,
          // The panes: fit, actual size, show and hide points.
-         33146, 33147, 33095, 33096, 33167, 33168, 33169, 33170, 33165, 33166,
+         ID_CUT_VIEW_FIT, ID_CUT_VIEW_ACTUAL_SIZE, ID_REMAINDER_VIEW_FIT, ID_REMAINDER_VIEW_ACTUAL_SIZE,
+         ID_PHOTO_POINTS_SHOW, ID_PHOTO_POINTS_HIDE, ID_CUT_POINTS_SHOW, ID_CUT_POINTS_HIDE, ID_REMAINDER_POINTS_SHOW,
+         ID_REMAINDER_POINTS_HIDE,
          // Layout of the panes, the explanation video.
-         33163, 33164, 33184});
+         ID_SPLIT_TWO_COLUMNS, ID_SPLIT_THREE_COLUMNS, ID_HELP_VIDEO});
     r.insert(r.end(), own.begin(), own.end());
-    const std::vector<Row> mosaic = rows({}, {33094, 33097, 33099, 33100, 33101, 33102});
+    const std::vector<Row> mosaic = rows({},
+                                         {ID_PHOTOMOSAIC_SETTINGS, ID_PHOTOMOSAIC_RUN, ID_PHOTOMOSAIC_ADD_FOLDER,
+                                          ID_PHOTOMOSAIC_CLEAR, ID_PHOTOMOSAIC_SHOW_BEFORE, ID_PHOTOMOSAIC_SHOW_AFTER});
     r.insert(r.end(), mosaic.begin(), mosaic.end());
     const std::vector<Row> regions = regionRows();
     r.insert(r.end(), regions.begin(), regions.end());
-    const std::vector<Row> workImage = rows({33133}, {33128, 33103, 33112, 33113, 33114, 33115, 33116, 33117, 33118,
-                                                      33119, 33120, 33121, 33122, 33123});
+    const std::vector<Row> workImage = rows({ID_POINT_BASE_COLOR},
+                                            {ID_POINTS_DELETE_ALL, ID_WORK_SAVE_RIGHT_IMAGE, ID_PHOTOMOSAIC_SAVE_CELL,
+                                             ID_WORK_FOCUS_CORRECTION, ID_WORK_GAUSSIAN_BLUR, ID_WORK_FINE_DETAIL,
+                                             ID_WORK_SKIN_SMOOTHING, ID_WORK_ILLUSTRATION, ID_WORK_BRIGHTNESS,
+                                                      ID_WORK_VIVIDNESS, ID_WORK_CONFIRM_PREVIEW,
+                                                      ID_WORK_REVOKE_CONFIRM, ID_WORK_SAVE_LEFT_IMAGE,
+                                                      ID_WORK_NOISE_REMOVAL});
     r.insert(r.end(), workImage.begin(), workImage.end());
     return r;
 }
@@ -235,10 +280,10 @@ TEST_F(ProgramRun, NewOpenSaveAndPrintByTheKeyboard)
     const struct {
         int id;
         QKeySequence keys;
-    } keys[] = {{57600, QKeySequence(Qt::CTRL | Qt::Key_N)},
-                {57601, QKeySequence(Qt::CTRL | Qt::Key_O)},
-                {57603, QKeySequence(Qt::CTRL | Qt::Key_S)},
-                {57607, QKeySequence(Qt::CTRL | Qt::Key_P)}};
+    } keys[] = {{ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},
+                {ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                {ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)}};
     for (const ProgramTraits* program : std::initializer_list<const ProgramTraits*>{&cutout, &layout}) {
         CMainFrame& frame = start(*program);
         for (const auto& k : keys)
@@ -251,7 +296,7 @@ TEST_F(ProgramRun, NewOpenSaveAndPrintByTheKeyboard)
     const FilterProgram filter;
     bool print = false;
     for (const AcceleratorSpec& a : filter.frameTraits().accelerators)
-        print = print || (a.id == 57607 && a.keys == QKeySequence(Qt::CTRL | Qt::Key_P));
+        print = print || (a.id == ID_FILE_PRINT && a.keys == QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_TRUE(print);
 }
 
@@ -268,7 +313,7 @@ TEST_F(ProgramRun, PrintSetupSetsThePageOfThePrintCommands)
         ASSERT_NE(landscape, nullptr);
         landscape->click();
         dialog->accept();
-    }, [&] { EXPECT_TRUE(frame.commands().execute(57606)); });
+    }, [&] { EXPECT_TRUE(frame.commands().execute(ID_FILE_PRINT_SETUP)); });
     EXPECT_EQ(CDextrelView::printerSettings().pageLayout().orientation(), QPageLayout::Landscape);
 
     if (!QPrinterInfo::availablePrinters().isEmpty())
@@ -279,7 +324,7 @@ TEST_F(ProgramRun, PrintSetupSetsThePageOfThePrintCommands)
         ASSERT_NE(dialog, nullptr);
         dialog->selectFile(QString::fromStdString(pdf));
         static_cast<QDialog*>(dialog)->accept();
-    }, [&] { EXPECT_TRUE(frame.commands().execute(57608)); });
+    }, [&] { EXPECT_TRUE(frame.commands().execute(ID_FILE_PRINT_DIRECT)); });
     std::ifstream in(pdf, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t box = text.find("/MediaBox [");
@@ -315,15 +360,16 @@ TEST_F(ProgramRun, ScalmarkSensitivityFromItsMenuAndTheEdgeBand)
     EXPECT_EQ(g_pDoc->m_nLimitDistance, 35);
     EXPECT_EQ(platform::profile().getInt("c_limit_distance", "c_limit_distance", 0), 35);
 
-    // 33144: the band of half-width 50 around the edge from the selected point.
+    // ID_POINTS_DRAW_AROUND_REGION: the band of half-width 50 around the edge
+    // from the selected point.
     CCutoutDoc* doc = cutoutDoc();
     ASSERT_NE(doc, nullptr);
     doc->m_outline = {{10, 10}, {200, 10}, {200, 120}};
     doc->m_nSelPoint = -1;
-    ASSERT_TRUE(frame.commands().execute(33144));
+    ASSERT_TRUE(frame.commands().execute(ID_POINTS_DRAW_AROUND_REGION));
     EXPECT_EQ(doc->m_ptEdge[1], (platform::Point{0, 0})) << "no selected point: nothing";
     doc->m_nSelPoint = 1;
-    ASSERT_TRUE(frame.commands().execute(33144));
+    ASSERT_TRUE(frame.commands().execute(ID_POINTS_DRAW_AROUND_REGION));
     const EdgeHexagon expected = EdgeHexagonVertices(doc->m_outline, 1, 50);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(doc->m_ptEdge[i], expected[static_cast<std::size_t>(i)]) << i;
@@ -371,7 +417,7 @@ TEST_F(ProgramRun, ScalmarkPanesKeepThePhotoWhenADroppedFileDoesNotOpen)
         expectUnchanged();
     }
     // New (Ctrl+N) keeps Scalmark's photo as well, and the panes' view of it.
-    ASSERT_TRUE(app->mainWindow()->commands().execute(57600));
+    ASSERT_TRUE(app->mainWindow()->commands().execute(ID_FILE_NEW));
     expectUnchanged();
 }
 
@@ -434,8 +480,8 @@ protected:
         view = dynamic_cast<CLayoutView*>(frame->GetActiveView());
         model = ShapeModel::of(app->document());
         ASSERT_TRUE(view && model);
-        ASSERT_TRUE(frame->commands().execute(33158));
-        ASSERT_TRUE(frame->commands().execute(33158));
+        ASSERT_TRUE(frame->commands().execute(ID_SHAPE_ADD));
+        ASSERT_TRUE(frame->commands().execute(ID_SHAPE_ADD));
         ASSERT_EQ(model->doc().m_nCurShape, 3);
         shape_transform::OffsetCurrentShape(*model, 150, 0, true);
         settle();
@@ -471,7 +517,7 @@ protected:
 
 TEST_F(PlakettSelect, AClickInsideShape2SelectsItAndMovesTheHandles)
 {
-    ASSERT_TRUE(frame->commands().execute(33196));
+    ASSERT_TRUE(frame->commands().execute(ID_MODE_SELECT));
     ASSERT_EQ(view->m_bModeSelect, 1);
     const QPoint corner2 = client(corner(2)), corner3 = client(corner(3));
     const QImage before = shown();
@@ -495,7 +541,7 @@ TEST_F(PlakettSelect, ListSelectionConfirmsAZoomButNotAFixedPointRotation)
 {
     // A pending zoom of shape 3 is applied before shape 2 becomes current.
     const std::vector<platform::Point> square = model->m_outline;
-    ASSERT_TRUE(frame->commands().execute(33190));
+    ASSERT_TRUE(frame->commands().execute(ID_MODE_ZOOM));
     QWheelEvent e(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->viewport(), &e);
@@ -518,9 +564,9 @@ TEST_F(PlakettSelect, FixAndUnfixAllRepaintTheHandles)
 {
     const QPoint corner3 = client(corner(3));
     const QImage free = shown();
-    ASSERT_TRUE(frame->commands().execute(33203));
+    ASSERT_TRUE(frame->commands().execute(ID_POINTS_FIX_ALL));
     const QImage fixed = shown();
     EXPECT_FALSE(sameAround(free, fixed, corner3)) << "fixed handles look different";
-    ASSERT_TRUE(frame->commands().execute(33204));
+    ASSERT_TRUE(frame->commands().execute(ID_POINTS_UNFIX_ALL));
     EXPECT_TRUE(sameAround(free, shown(), corner3));
 }

@@ -14,6 +14,8 @@
 #include "ModalDialog.h"
 #include "PrintedPage.h"
 #include "ProgramFolders.h"
+#include "ResourceIds.h"
+#include "VelloqIds.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -90,7 +92,7 @@ protected:
             dialog->list()->setCurrentRow(0);
             dialog->accept();
         });
-        execute(32886);
+        execute(ID_COMPOSITE_MODE);
     }
     Bytes picture() const { return bytes(doc->m_pImage->dispPixels); }
     std::vector<std::string> rows() const
@@ -109,23 +111,23 @@ protected:
 TEST_F(VelloqCarriedState, ACancelledPhotoEditLeavesNoPictureForALaterCommand)
 {
     const Bytes imported = picture();
-    execute(32832);  // 色の反転
+    execute(ID_COLOR_INVERT);  // 色の反転
     const Bytes inverted = picture();
     ASSERT_NE(inverted, imported);
-    for (int photoEdit : {33105, 33136}) {  // フラッシュ, 泳ぐ魚拓（左向き）
+    for (int photoEdit : {ID_PHOTO_FLASH, ID_PHOTO_SWIMMING_GYOTAKU_LEFT}) {  // フラッシュ, 泳ぐ魚拓（左向き）
         SCOPED_TRACE(photoEdit);
         executeAnswering(photoEdit, false);
         EXPECT_EQ(picture(), inverted);
         EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
     }
-    execute(32884);  // 元に戻す
+    execute(ID_HISTORY_UNDO);  // 元に戻す
     ASSERT_EQ(picture(), imported);
     execute(1);
     repaint();
     EXPECT_EQ(picture(), imported) << "the picture undone to, not the one before";
     EXPECT_EQ(doc->m_nCurStep, 0);
     // The next edit works on what is shown.
-    execute(32832);
+    execute(ID_COLOR_INVERT);
     EXPECT_EQ(picture(), inverted);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
 }
@@ -137,7 +139,7 @@ TEST_F(VelloqCarriedState, APhotoEditRefusedForMemoryLeavesNoPreviewInThePicture
     doc->m_pImage->FillDisp(100, 120, 140);  // mid tones, which the preview changes
     const Bytes before = picture();
     const std::vector<std::string> history = rows();
-    for (int photoEdit : {33125, 33115}) {  // 全体的に暗く, 全体的に濃く（コントラスト）
+    for (int photoEdit : {ID_PHOTO_DARKEN, ID_PHOTO_CONTRAST}) {  // 全体的に暗く, 全体的に濃く（コントラスト）
         SCOPED_TRACE(photoEdit);
         fakes.sink.messages.clear();
         bool previewed = false;
@@ -167,7 +169,7 @@ TEST_F(VelloqCarriedState, APhotoEditRefusedForMemoryLeavesNoPreviewInThePicture
 // that キャンセル still returns to that picture.
 TEST_F(VelloqCarriedState, LeavingCompositeModeReturnsToThePictureItStartedFrom)
 {
-    execute(32832);  // 色の反転
+    execute(ID_COLOR_INVERT);  // 色の反転
     const Bytes inverted = picture();
     composeWithFirstStep();
     ASSERT_TRUE(doc->IsCompositeOn());
@@ -201,9 +203,9 @@ TEST_F(VelloqCarriedState, PrintingAScrolledViewPrintsWhatTheScreenShows)
             p[1] = y < image.height / 2 ? 0 : 255;
             p[2] = 128;
         }
-    execute(32832);  // 色の反転: the view shows the changed picture
+    execute(ID_COLOR_INVERT);  // 色の反転: the view shows the changed picture
     for (int n = 0; n < 5; ++n)
-        execute(32772);  // 拡大
+        execute(ID_VIEW_ZOOM_IN);  // 拡大
     CDextrelView* view = frame->GetActiveView();
     view->ScrollToPosition({view->horizontalScrollBar()->maximum(), view->verticalScrollBar()->maximum()});
     ASSERT_GT(view->GetScrollPosition().x(), 0);
@@ -219,7 +221,7 @@ TEST_F(VelloqCarriedState, PrintingAScrolledViewPrintsWhatTheScreenShows)
                 static_cast<QDialog*>(dialog)->accept();
             }
         });
-        execute(57608);
+        execute(ID_FILE_PRINT_DIRECT);
     }
     const auto [page, printed] = testing_support::readPrintedPage(
         QString::fromStdString(pdf), QString::fromStdString((folders.dir.path() / "page").string()));
@@ -243,14 +245,14 @@ TEST_F(VelloqCarriedState, PrintingAScrolledViewPrintsWhatTheScreenShows)
 // 確定 would record a blend of nothing in the history.
 TEST_F(VelloqCarriedState, NewInCompositeModeLeavesIt)
 {
-    execute(32832);  // 色の反転
+    execute(ID_COLOR_INVERT);  // 色の反転
     composeWithFirstStep();
     ASSERT_TRUE(doc->IsCompositeOn());
     QPointer<QWidget> panel = doc->m_pCompositePanel;
-    execute(32826);  // a selection tool
+    execute(ID_COMPOSITE_TOOL_HORIZONTAL);  // a selection tool
     ASSERT_NE(frame->m_nCompositeTool, 0);
 
-    execute(57600);  // New, the question answered いいえ
+    execute(ID_FILE_NEW);  // New, the question answered いいえ
     EXPECT_FALSE(doc->IsCompositeOn());
     EXPECT_TRUE(!panel || !panel->isVisible());
     EXPECT_EQ(frame->m_nCompositeTool, 0);
@@ -259,7 +261,7 @@ TEST_F(VelloqCarriedState, NewInCompositeModeLeavesIt)
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転", "画像を開く"}));
     // The edits work on the new picture again.
     const Bytes imported = picture();
-    execute(32832);
+    execute(ID_COLOR_INVERT);
     EXPECT_NE(picture(), imported);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転", "画像を開く", "色の反転"}));
 }
@@ -269,7 +271,7 @@ TEST_F(VelloqCarriedState, NewInCompositeModeLeavesIt)
 // fish where the newer record places it, not where the first one did.
 TEST_F(VelloqCarriedState, NewFitsTheFishWithTheNewestPlacementRecord)
 {
-    execute(32832);  // 色の反転, not saved
+    execute(ID_COLOR_INVERT);  // 色の反転, not saved
     const auto canvasByte = [this](int x, int yDown) {
         const CFwImage& img = *doc->m_pImage;
         const int dx = (img.width - 80) / 2, dy = (img.height - 60) / 2;
@@ -288,14 +290,14 @@ TEST_F(VelloqCarriedState, NewFitsTheFishWithTheNewestPlacementRecord)
     record[60] = 15;  // centre y
     testing_support::writeBytes(path, record);
 
-    execute(57600);  // New, the question answered いいえ
+    execute(ID_FILE_NEW);  // New, the question answered いいえ
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転", "画像を開く"}));
     EXPECT_EQ(canvasByte(5, 5), 90) << "the fish at its new place";
     EXPECT_EQ(canvasByte(50, 40), 255) << "the canvas where the fish was";
 
     // Without a record (the layout program closed) New keeps that placement.
     std::remove(path.c_str());
-    execute(57600);
+    execute(ID_FILE_NEW);
     EXPECT_EQ(canvasByte(5, 5), 90);
     EXPECT_EQ(canvasByte(50, 40), 255);
 }

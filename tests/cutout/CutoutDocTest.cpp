@@ -7,8 +7,11 @@
 #include "MessageSink.h"
 #include "PeakMemory.h"
 #include "PictureFileTestSupport.h"
+#include "PlakettIds.h"
 #include "PolygonRegion.h"
 #include "Profile.h"
+#include "ResourceIds.h"
+#include "ScalmarkIds.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -386,14 +389,14 @@ TEST_F(CutoutDocTest, OpenCommandsClearTheOutlineAndNameTheFile)
     doc.m_bAutoRender = 1;
 
     ui.path.reset();  // Cancel: outline kept, latch still cleared
-    doc.OnCommand(33098);
+    doc.OnCommand(ID_FILE_OPEN_CATCH_PHOTO);
     EXPECT_EQ(doc.m_outline.size(), 3u);
     EXPECT_EQ(doc.m_pImage, nullptr);
     EXPECT_EQ(ui.latchClears, 1);
 
     ui.path = path;
     doc.m_nEditPending = 1;
-    doc.OnCommand(33098);
+    doc.OnCommand(ID_FILE_OPEN_CATCH_PHOTO);
     EXPECT_TRUE(doc.m_outline.empty());
     EXPECT_EQ(doc.m_nSelPoint, -1);
     EXPECT_EQ(doc.m_bAutoRender, 0);
@@ -408,14 +411,14 @@ TEST_F(CutoutDocTest, OpenCommandsClearTheOutlineAndNameTheFile)
     doc.m_bAutoRender = 1;
     const CFwImage* photo = doc.m_pImage.get();
     ui.folder = dir.path().string();
-    doc.OnCommand(33183);
+    doc.OnCommand(ID_CUTOUT_OPEN_SAMPLE_PHOTO);
     EXPECT_EQ(doc.m_pImage, photo);
     EXPECT_EQ(doc.m_outline.size(), 3u);
     EXPECT_EQ(doc.m_bAutoRender, 1);
     EXPECT_EQ(ui.listRows.size(), 1u);
     EXPECT_EQ(sink.messages.size(), 1u);
     fs::copy_file(path, dir.file("sample_image.jpg"));
-    doc.OnCommand(33183);
+    doc.OnCommand(ID_CUTOUT_OPEN_SAMPLE_PHOTO);
     EXPECT_NE(doc.m_pImage, nullptr);
     EXPECT_EQ(ui.listRows.back(), "ファイルを開く ( sample_image.jpg )");
 }
@@ -465,12 +468,12 @@ TEST_F(CutoutDocTest, PointOperationsKeepTheVectorsAndTheSelection)
     setOutline(doc, {{0, 0}, {1, 0}, {2, 0}});
     ui.colour = DocColor{1, 2, 3};
     doc.m_nSelPoint = 1;
-    doc.OnCommand(33160);
+    doc.OnCommand(ID_REMAINDER_POINT_COLOR);
     EXPECT_EQ(doc.m_outlineRed[1], 1);
     EXPECT_EQ(doc.m_outlineBlue[1], 3);
     EXPECT_EQ(ui.handles, std::vector<int>{1});
     doc.m_nSelPoint = -1;
-    doc.OnCommand(33126);
+    doc.OnCommand(ID_POINT_COLOR);
     EXPECT_EQ(ui.handles.size(), 1u);
 }
 
@@ -481,10 +484,10 @@ TEST_F(CutoutDocTest, CutOutTouchesOnlyTheOutlineBox)
     doc.m_backColor = {10, 20, 30};
     givePhoto(doc, 40, 100);
     setOutline(doc, {{10, 10}, {20, 10}});
-    EXPECT_FALSE(doc.IsCommandEnabled(33145));
+    EXPECT_FALSE(doc.IsCommandEnabled(ID_REGION_CUT_OUT));
     setOutline(doc, {{10, 10}, {20, 10}, {15, 20}});
-    ASSERT_TRUE(doc.IsCommandEnabled(33145));
-    doc.OnCommand(33145);
+    ASSERT_TRUE(doc.IsCommandEnabled(ID_REGION_CUT_OUT));
+    doc.OnCommand(ID_REGION_CUT_OUT);
     const CFwImage& w = *doc.m_pWorkImage;
     const Plane& photo = doc.m_pImage->dispPixels;
     // Rows 89, 89, 79: box x 10..19, rows 79..88.
@@ -505,7 +508,7 @@ TEST_F(CutoutDocTest, CutOutTouchesOnlyTheOutlineBox)
 
     // A second cut-out with the same outline gives the same bytes.
     const Plane disp = w.dispPixels.clone(), over = w.overPixels.clone();
-    doc.OnCommand(33145);
+    doc.OnCommand(ID_REGION_CUT_OUT);
     EXPECT_TRUE(samePlane(disp, w.dispPixels));
     EXPECT_TRUE(samePlane(over, w.overPixels));
 }
@@ -534,7 +537,7 @@ TEST_F(CutoutDocTest, CancelledCutOutRestoresTheRemainder)
     givePhoto(doc, 40, 40);
     setOutline(doc, {{5, 5}, {35, 5}, {20, 35}});
     host.cancelAfterPumps = 3;
-    doc.OnCommand(33145);
+    doc.OnCommand(ID_REGION_CUT_OUT);
     EXPECT_EQ(sink.messages, std::vector<std::string>{kCancelled});
     EXPECT_TRUE(samePlane(doc.m_pWorkImage->dispPixels, doc.m_pImage->dispPixels));
     EXPECT_EQ(doc.m_bAutoRender, 0);
@@ -699,7 +702,7 @@ TEST_F(CutoutDocTest, APipeChosenAsThePhotoChangesNothing)
     setOutline(doc, {{1, 1}, {5, 1}, {3, 3}});
     ui.path = dir.file("pipe.jpg");
     ASSERT_EQ(::mkfifo(ui.path->c_str(), 0600), 0);
-    doc.OnCommand(33098);
+    doc.OnCommand(ID_FILE_OPEN_CATCH_PHOTO);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"非対応のファイル形式です。\nファイルを読み込むことができません。"});
     EXPECT_EQ(doc.m_pImage, photo);
     EXPECT_EQ(doc.m_outline.size(), 3u);
@@ -737,7 +740,7 @@ TEST_F(CutoutDocTest, ATallOutlineCutsOutOnlyOverThePhoto)
             givePhoto(doc, 12, 30);
             setOutline(doc, *outline);
             const long before = peakRssKb();
-            doc.OnCommand(33145);
+            doc.OnCommand(ID_REGION_CUT_OUT);
             EXPECT_LT(peakRssKb() - before, 50 * 1024) << "kB of peak memory";
             ASSERT_EQ(doc.m_pWorkImage->height, 30);
             results.push_back(doc.m_pWorkImage->dispPixels.clone());

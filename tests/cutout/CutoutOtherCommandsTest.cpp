@@ -9,6 +9,7 @@
 #include "CommandTable.h"
 #include "EffectRunner.h"
 #include "Ik5.h"
+#include "ResourceIds.h"
 
 #include <filesystem>
 #include <string>
@@ -106,7 +107,7 @@ TEST_F(OtherCommands, ResizeCommandStepsTheNearestFormAndKeepsTheBilinearOne)
             expected->ResizeBilinear(c.width, c.height);
         host.pos = 0;
         host.pumps = 0;
-        ASSERT_TRUE(this->table().execute(33006));
+        ASSERT_TRUE(this->table().execute(ID_IMAGE_RESIZE));
         ASSERT_EQ(doc->m_pImage->width, c.width);
         ASSERT_EQ(doc->m_pImage->height, c.height);
         EXPECT_EQ(plane(doc->m_pImage->dispPixels), plane(expected->dispPixels));
@@ -123,7 +124,7 @@ TEST_F(OtherCommands, SaveAsShowsTheOperationNameAndTheRangeThenWritesTheDisplay
 {
     doc->m_pImage = effect_testing::patternPicture(12, 7);
     docUi.savePath = path("saved.png");
-    ASSERT_TRUE(table().execute(32900));
+    ASSERT_TRUE(table().execute(ID_FILE_SAVE_IMAGE_AS));
     EXPECT_EQ(docUi.saveDialogs, 1);
     EXPECT_EQ(host.operation, "保存　：　”" + docUi.savePath + "”");
     EXPECT_EQ(host.low, 0);
@@ -156,7 +157,7 @@ TEST_F(OtherCommands, SaveAsFailuresSayTheFileCouldNotBeSavedAndCancelDoesNothin
         fakes.sink.messages.clear();
         host.operation.clear();
         docUi.savePath = c.path;
-        ASSERT_TRUE(this->table().execute(32900));
+        ASSERT_TRUE(this->table().execute(ID_FILE_SAVE_IMAGE_AS));
         ASSERT_EQ(fakes.sink.messages.size(), c.messages);
         if (c.messages)
             EXPECT_EQ(fakes.sink.messages[0], "ファイルを保存できませんでした。");
@@ -176,7 +177,7 @@ TEST_F(OtherCommands, OpenWorkImageRefitsTheRemainderPane)
     const std::unique_ptr<CFwImage> wide(effect_testing::patternPicture(400, 100));
     ASSERT_TRUE(wide->SaveJpeg(path("wide.jpg").c_str()));
     docUi.openPath = path("wide.jpg");
-    ASSERT_TRUE(table().execute(32899));
+    ASSERT_TRUE(table().execute(ID_FILE_OPEN_WORK_IMAGE));
     ASSERT_NE(doc->m_pWorkImage, nullptr);
     ASSERT_EQ(doc->m_pWorkImage->width, 400);
     const float after = g_pDKPView->m_fZoom;

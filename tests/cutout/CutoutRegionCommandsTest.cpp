@@ -2,7 +2,9 @@
 // table: the photo and the work image of 40 x 30, a triangle outline, and the
 // remainder pane, which shows the work image's display, repainted.
 #include "FrameCommandFixture.h"
+#include "PlakettIds.h"
 #include "RegionCommands.h"
+#include "ResourceIds.h"
 
 #include <filesystem>
 #include <string>
@@ -84,14 +86,14 @@ TEST_F(ScalmarkRegionCommands, RegionCommandsChangeTheRemainderInsideTheOutlineA
         EXPECT_EQ(doc->m_bBusy, 0);
         expectRemainderRepainted();
     };
-    run(33137, {8, 6, 2, 40});
+    run(ID_REGION_MOSAIC_BRICK, {8, 6, 2, 40});
     EXPECT_EQ(result(), expected([](CFwImage& i, auto r, auto b) { return i.RegionBrickMosaic(r, b, 8, 6, 2, 40, 40, 2); }));
     EXPECT_EQ(profile.getInt("mosaic", "tile_noutan", -1), 40);
     EXPECT_EQ(docUi.rows, std::vector<std::string>{"レンガモザイク"});
-    run(33129, {});
+    run(ID_REGION_FILL_COLOR, {});
     EXPECT_EQ(result(), expected([](CFwImage& i, auto r, auto b) { return i.RegionFillColor(r, b, 0xFF8000); }));
     EXPECT_EQ(profile.getInt("color", "nuritubushi", -1), 0xFF8000);
-    run(33140, {4});
+    run(ID_REGION_BLUR_VERTICAL, {4});
     EXPECT_EQ(result(), expected([](CFwImage& i, auto r, auto b) { return i.RegionBlurVertical(r, b, 4.0); }));
     EXPECT_EQ(profile.getInt("bokashi", "gauss_ar", -1), 4);
     EXPECT_EQ(docUi.rows, std::vector<std::string>{"垂直ぼかし"});
@@ -103,7 +105,7 @@ TEST_F(ScalmarkRegionCommands, RegionCommandsChangeTheRemainderInsideTheOutlineA
     };
     repainted(g_pDKPView);
     docUi.rows.clear();
-    ASSERT_TRUE(table().execute(33130));
+    ASSERT_TRUE(table().execute(ID_REGION_INVERT));
     EXPECT_EQ(result(), before);
     EXPECT_TRUE(docUi.rows.empty());
     expectRemainderRepainted();
@@ -112,29 +114,29 @@ TEST_F(ScalmarkRegionCommands, RegionCommandsChangeTheRemainderInsideTheOutlineA
 TEST_F(ScalmarkRegionCommands, WorkImageFamilyConfirmsRevokesAndSavesOnTheFramesTable)
 {
     const Bytes before = photo();
-    EXPECT_FALSE(table().update(33120).enabled);
+    EXPECT_FALSE(table().update(ID_WORK_CONFIRM_PREVIEW).enabled);
     answer = {5, 4};
-    ASSERT_TRUE(table().execute(33127));
+    ASSERT_TRUE(table().execute(ID_REGION_MOSAIC));
     const Bytes mosaic = result();
     ASSERT_NE(mosaic, before);
-    ASSERT_TRUE(table().execute(33120));
+    ASSERT_TRUE(table().execute(ID_WORK_CONFIRM_PREVIEW));
     EXPECT_EQ(photo(), mosaic);
-    ASSERT_TRUE(table().execute(33121));
+    ASSERT_TRUE(table().execute(ID_WORK_REVOKE_CONFIRM));
     EXPECT_EQ(photo(), before);
 
     docUi.savePath = (dir.path() / "right.jpg").string();
     repainted(g_pDKPView);
-    ASSERT_TRUE(table().execute(33103));
+    ASSERT_TRUE(table().execute(ID_WORK_SAVE_RIGHT_IMAGE));
     EXPECT_TRUE(std::filesystem::is_regular_file(docUi.savePath));
     docUi.savePath = (dir.path() / "left.jpg").string();
-    ASSERT_TRUE(table().execute(33122));
+    ASSERT_TRUE(table().execute(ID_WORK_SAVE_LEFT_IMAGE));
     EXPECT_TRUE(std::filesystem::is_regular_file(docUi.savePath));
 
     // An effect of the family repaints the remainder pane.
     repainted(g_pDKPView);
     answer = {0, 0, 40};
-    ASSERT_TRUE(table().update(33118).enabled);
-    ASSERT_TRUE(table().execute(33118));
+    ASSERT_TRUE(table().update(ID_WORK_BRIGHTNESS).enabled);
+    ASSERT_TRUE(table().execute(ID_WORK_BRIGHTNESS));
     EXPECT_NE(result(), before);
     expectRemainderRepainted();
     EXPECT_EQ(docUi.rows,
@@ -144,36 +146,38 @@ TEST_F(ScalmarkRegionCommands, WorkImageFamilyConfirmsRevokesAndSavesOnTheFrames
 
 TEST_F(ScalmarkRegionCommands, UpdateHandlersOfTheSharedCommands)
 {
-    for (int id : {33113, 33114, 33115, 33116, 33117, 33118, 33119, 33123, 33127, 33130, 33143})
+    for (int id : {ID_WORK_FOCUS_CORRECTION, ID_WORK_GAUSSIAN_BLUR, ID_WORK_FINE_DETAIL, ID_WORK_SKIN_SMOOTHING,
+                   ID_WORK_ILLUSTRATION, ID_WORK_BRIGHTNESS, ID_WORK_VIVIDNESS, ID_WORK_NOISE_REMOVAL, ID_REGION_MOSAIC,
+                   ID_REGION_INVERT, ID_REGION_BLUR})
         EXPECT_TRUE(table().update(id).enabled) << id;
     doc->RemoveOutlinePoint(2);
-    EXPECT_FALSE(table().update(33130).enabled);
-    EXPECT_TRUE(table().update(33128).enabled);
+    EXPECT_FALSE(table().update(ID_REGION_INVERT).enabled);
+    EXPECT_TRUE(table().update(ID_POINTS_DELETE_ALL).enabled);
     doc->ClearCurrentOutline();
-    EXPECT_FALSE(table().update(33128).enabled);
-    EXPECT_TRUE(table().update(33124).enabled);
-    EXPECT_TRUE(table().update(33132).enabled);
+    EXPECT_FALSE(table().update(ID_POINTS_DELETE_ALL).enabled);
+    EXPECT_TRUE(table().update(ID_POINT_ADD).enabled);
+    EXPECT_TRUE(table().update(ID_LINE_COLOR).enabled);
 
-    // 33112 keeps the photo-mosaic cell save and is off while the
-    // before-picture is shown.
+    // ID_PHOTOMOSAIC_SAVE_CELL keeps the photo-mosaic cell save and is off
+    // while the before-picture is shown.
     doc->m_bShowingBefore = 1;
-    EXPECT_FALSE(table().update(33112).enabled);
+    EXPECT_FALSE(table().update(ID_PHOTOMOSAIC_SAVE_CELL).enabled);
     doc->m_bShowingBefore = 0;
-    EXPECT_TRUE(table().update(33112).enabled);
+    EXPECT_TRUE(table().update(ID_PHOTOMOSAIC_SAVE_CELL).enabled);
 
     doc->m_pWorkImage.reset();
-    EXPECT_FALSE(table().update(33118).enabled);
-    EXPECT_FALSE(table().update(33103).enabled);
+    EXPECT_FALSE(table().update(ID_WORK_BRIGHTNESS).enabled);
+    EXPECT_FALSE(table().update(ID_WORK_SAVE_RIGHT_IMAGE).enabled);
 }
 
 TEST_F(ScalmarkRegionCommands, LineColourIsStoredAndCancelKeepsIt)
 {
     colours.answer = DocColor{9, 8, 7};
-    ASSERT_TRUE(table().execute(33132));
+    ASSERT_TRUE(table().execute(ID_LINE_COLOR));
     EXPECT_EQ(profile.getInt("color", "line_base", -1), 0x070809);
     EXPECT_EQ(doc->m_lineBaseColor, (DocColor{9, 8, 7}));
     colours.answer.reset();
-    ASSERT_TRUE(table().execute(33132));
+    ASSERT_TRUE(table().execute(ID_LINE_COLOR));
     EXPECT_EQ(doc->m_lineBaseColor, (DocColor{9, 8, 7}));
 }
 

@@ -470,7 +470,7 @@ TEST_F(EditOutlineTest, InsertAndDuplicatePoint)
     EXPECT_EQ(doc->InsertOutlinePoint(8, 8, 0, 0, 0, 4), 3);  // past the end: nothing
     EXPECT_EQ(doc->InsertOutlinePoint(8, 8, 0, 0, 0, 3), 4);
     EXPECT_EQ(doc->m_outline[3], (Point{8, 8}));
-    // 33124 at index 0: the copy takes index 0, the original moves to 1.
+    // ID_POINT_ADD at index 0: the copy takes index 0, the original moves to 1.
     doc->m_nSelPoint = 0;
     doc->OnAddPoint();
     ASSERT_EQ(doc->m_outline.size(), 5u);

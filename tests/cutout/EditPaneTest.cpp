@@ -3,6 +3,7 @@
 #include "PaneTestFixture.h"
 
 #include "CommandTable.h"
+#include "PlakettIds.h"
 
 #include <QTest>
 #include <QWindow>
@@ -100,7 +101,7 @@ TEST_F(EditPane_, DeletingAPointMovedAfterTheCutOutLeavesWhatAFreshCutGives)
     for (Point p : {Point{50, 50}, Point{100, 50}, Point{150, 50}, Point{150, 150}, Point{50, 150}})
         addPoint(p.x, p.y);
     doc->m_nSelPoint = -1;
-    ASSERT_TRUE(frame->commands().execute(33145));
+    ASSERT_TRUE(frame->commands().execute(ID_REGION_CUT_OUT));
     ASSERT_EQ(doc->m_bAutoRender, 1);
     CPaneView* pane = g_pCenterView;
     ASSERT_FALSE(pane->m_bFit);
@@ -117,7 +118,7 @@ TEST_F(EditPane_, DeletingAPointMovedAfterTheCutOutLeavesWhatAFreshCutGives)
                                       doc->m_pWorkImage->dispPixels.data() + doc->m_pWorkImage->dispPixels.size());
     const std::vector<BYTE> cut(doc->m_pWorkImage->overPixels.data(),
                                 doc->m_pWorkImage->overPixels.data() + doc->m_pWorkImage->overPixels.size());
-    ASSERT_TRUE(frame->commands().execute(33145));
+    ASSERT_TRUE(frame->commands().execute(ID_REGION_CUT_OUT));
     const Plane& freshRemainder = doc->m_pWorkImage->dispPixels;
     const Plane& freshCut = doc->m_pWorkImage->overPixels;
     EXPECT_TRUE(remainder == std::vector<BYTE>(freshRemainder.data(), freshRemainder.data() + freshRemainder.size()));
@@ -132,7 +133,7 @@ TEST_F(EditPane_, ClearAllWithoutPhotoDoesNotCrash)
     addPoint(50, 10);
     addPoint(50, 50);
     mainView()->m_bOutlineClosed = 1;
-    ASSERT_TRUE(frame->commands().execute(33128));
+    ASSERT_TRUE(frame->commands().execute(ID_POINTS_DELETE_ALL));
     EXPECT_TRUE(doc->m_outline.empty());
     EXPECT_EQ(doc->m_nSelPoint, -1);
     EXPECT_EQ(mainView()->m_bOutlineClosed, 0);

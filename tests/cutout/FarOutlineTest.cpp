@@ -4,6 +4,7 @@
 
 #include "CommandTable.h"
 #include "Numeric.h"
+#include "PlakettIds.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -54,7 +55,7 @@ TEST_F(FarOutline, PointsFarOutsideThePictureArePaintedAcrossThePanes)
             QMetaObject::invokeMethod(dialog, "accept");
         }
     });
-    ASSERT_TRUE(frame->commands().execute(33151));
+    ASSERT_TRUE(frame->commands().execute(ID_POINT_SET_LOAD));
     ASSERT_EQ(doc->m_outline.size(), 4u);
     int checked = 0;
     for (CPaneView* pane : cutoutPanes()) {

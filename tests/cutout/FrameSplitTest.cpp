@@ -2,6 +2,8 @@
 
 #include "CommandTable.h"
 #include "PictureFileTestSupport.h"
+#include "ResourceIds.h"
+#include "ScalmarkIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,15 +115,15 @@ TEST_F(FrameSplit, LayoutCommandsApplyAtTheNextStart)
 {
     ASSERT_TRUE(makeFrame(0));
     platform::CommandTable& c = frame->commands();
-    EXPECT_TRUE(c.update(33163).checked);
-    EXPECT_FALSE(c.update(33164).checked);
-    EXPECT_TRUE(c.execute(33164));
+    EXPECT_TRUE(c.update(ID_SPLIT_TWO_COLUMNS).checked);
+    EXPECT_FALSE(c.update(ID_SPLIT_THREE_COLUMNS).checked);
+    EXPECT_TRUE(c.execute(ID_SPLIT_THREE_COLUMNS));
     EXPECT_EQ(profile.getInt("frame", "split_type", 0), 13);
     EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"Window分割の設定は、次回起動したときに適用されます。"});
     EXPECT_NE(frame->m_wndSplitter2, nullptr);  // the panes stay as they are
-    EXPECT_TRUE(c.update(33164).checked);
-    EXPECT_TRUE(c.update(33164).enabled);
-    EXPECT_TRUE(c.execute(33163));
+    EXPECT_TRUE(c.update(ID_SPLIT_THREE_COLUMNS).checked);
+    EXPECT_TRUE(c.update(ID_SPLIT_THREE_COLUMNS).enabled);
+    EXPECT_TRUE(c.execute(ID_SPLIT_TWO_COLUMNS));
     EXPECT_EQ(profile.getInt("frame", "split_type", 0), 12);
     frame.reset();
     ASSERT_TRUE(makeFrame(0));  // the next start
@@ -184,17 +186,17 @@ TEST_F(FrameSplit, MenusToolBarsAndPaneKeys)
     EXPECT_EQ(frame->toolBar(220)->actions().size(), 5);
 
     // F6 and Shift+F6 go round the three panes.
-    EXPECT_EQ(frame->commands().action(57680)->shortcut(), QKeySequence(Qt::Key_F6));
-    EXPECT_EQ(frame->commands().action(57681)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    EXPECT_EQ(frame->commands().action(ID_NEXT_PANE)->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(frame->commands().action(ID_PREV_PANE)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
     g_pView->setFocus();
     const std::vector<QWidget*> forward = {g_pCenterView, g_pDKPView, g_pView, g_pCenterView};
     for (QWidget* expected : forward) {
-        EXPECT_TRUE(frame->commands().execute(57680));
+        EXPECT_TRUE(frame->commands().execute(ID_NEXT_PANE));
         EXPECT_EQ(frame->focusWidget(), expected);
     }
-    EXPECT_TRUE(frame->commands().execute(57681));
+    EXPECT_TRUE(frame->commands().execute(ID_PREV_PANE));
     EXPECT_EQ(frame->focusWidget(), g_pView);
-    EXPECT_TRUE(frame->commands().execute(57681));
+    EXPECT_TRUE(frame->commands().execute(ID_PREV_PANE));
     EXPECT_EQ(frame->focusWidget(), g_pDKPView);
 }
 
@@ -218,7 +220,7 @@ TEST_F(FrameSplit, OpeningTheCatchPhotoShowsItInAllThreePanes)
         }
     });
     QAction* open = frame->toolBar(222)->actions().value(0);
-    frame->commands().update(33098);
+    frame->commands().update(ID_FILE_OPEN_CATCH_PHOTO);
     ASSERT_TRUE(open->isEnabled());
     open->trigger();
     ASSERT_NE(doc->m_pImage, nullptr);

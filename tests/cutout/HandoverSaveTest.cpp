@@ -1,4 +1,6 @@
 #include "HandoverTestSupport.h"
+#include "PlakettIds.h"
+#include "ScalmarkIds.h"
 
 #include <memory>
 
@@ -36,7 +38,7 @@ TEST_F(HandoverFixture, RemainderAndCutoutSavesWriteTheirPlanes)
     CCutoutDoc doc;
     doc.SetUi(&ui);
     givePhoto(doc, 10, 16, {{1, 1}, {8, 1}, {4, 9}});
-    doc.OnCommand(33145);
+    doc.OnCommand(ID_REGION_CUT_OUT);
     ASSERT_EQ(doc.m_bAutoRender, 1);
 
     struct Case {
@@ -46,8 +48,8 @@ TEST_F(HandoverFixture, RemainderAndCutoutSavesWriteTheirPlanes)
         const char* name;
         bool over;
     } cases[] = {
-        {33171, "cut.png", ".png", "切り抜き画像", true},
-        {33172, "rest.png", ".PNG", "切り抜かれ画像", false},
+        {ID_CUTOUT_SAVE_CUT_PNG, "cut.png", ".png", "切り抜き画像", true},
+        {ID_CUTOUT_SAVE_REMAINDER_PNG, "rest.png", ".PNG", "切り抜かれ画像", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -65,7 +67,7 @@ TEST_F(HandoverFixture, RemainderAndCutoutSavesWriteTheirPlanes)
     EXPECT_FALSE(samePlane(doc.m_pWorkImage->overPixels, doc.m_pWorkImage->dispPixels));
 
     // JPEG: a file that opens at the photo's size.
-    for (int id : {33152, 33153}) {
+    for (int id : {ID_SAVE_CUT_IMAGE, ID_SAVE_CUT_AWAY_IMAGE}) {
         const std::string path = dir.file(std::to_string(id) + ".jpg");
         ui.answers = {path};
         doc.OnCommand(id);
@@ -75,7 +77,7 @@ TEST_F(HandoverFixture, RemainderAndCutoutSavesWriteTheirPlanes)
 
     // A file that cannot be written.
     ui.answers = {(dir.path() / "missing" / "x.png").string()};
-    doc.OnCommand(33171);
+    doc.OnCommand(ID_CUTOUT_SAVE_CUT_PNG);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ファイルを保存できませんでした。"});
     EXPECT_EQ(doc.m_bBusy, 0);
     EXPECT_TRUE(host.frameEnabled);
@@ -90,8 +92,8 @@ TEST_F(HandoverFixture, CroppedSavesWriteTheOutlineBoxAndResetTheCropImage)
         const char* name;
         int busyWhileAsked;
     } cases[] = {
-        {33176, ".png", "切り抜き画像", 1},
-        {33174, ".PNG", "切り抜かれ画像", 0},
+        {ID_CUTOUT_SAVE_CROP_PNG_PROCESSED, ".png", "切り抜き画像", 1},
+        {ID_CUTOUT_SAVE_CROP_PNG, ".PNG", "切り抜かれ画像", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -133,14 +135,14 @@ TEST_F(HandoverFixture, CroppedSaveCancelledAtTheDialogOrInTheCropWritesNothing)
     doc.SetUi(&ui);
     givePhoto(doc, 10, 16, {{2, 3}, {9, 3}, {9, 8}, {2, 8}});
     doc.m_bAutoRender = 1;
-    doc.OnCommand(33175);  // no answer: Cancel
+    doc.OnCommand(ID_CUTOUT_SAVE_CROP_JPEG);  // no answer: Cancel
     EXPECT_EQ(ui.asks.size(), 1u);
     EXPECT_EQ(doc.m_pCropImage->width, 10);
     EXPECT_EQ(doc.m_bBusy, 0);
     EXPECT_TRUE(host.frameEnabled);
 
     host.cancelAfterPumps = 1;
-    doc.OnCommand(33175);
+    doc.OnCommand(ID_CUTOUT_SAVE_CROP_JPEG);
     EXPECT_EQ(ui.asks.size(), 1u);  // no dialog after a cancelled crop
     EXPECT_EQ(sink.messages, std::vector<std::string>{"処理を中止しました。"});
     EXPECT_EQ(doc.m_pCropImage->width, 10);

@@ -1,7 +1,9 @@
 #include "HandoverTestSupport.h"
 
 #include "Handover.h"
+#include "PlakettIds.h"
 #include "PointSetFile.h"
+#include "ScalmarkIds.h"
 
 #include <climits>
 
@@ -59,9 +61,9 @@ TEST_F(HandoverFixture, RectangleOutlineWritesTheCropMaskAndPointsThenStartsPlak
     givePhoto(doc, 10, 16, outline);
     doc.m_backColor = {10, 20, 30};
     doc.m_bAutoRender = 1;
-    ASSERT_TRUE(doc.IsCommandEnabled(33177));
+    ASSERT_TRUE(doc.IsCommandEnabled(ID_CUTOUT_GO_TO_LAYOUT));
 
-    ASSERT_TRUE(doc.OnCommand(33177));
+    ASSERT_TRUE(doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT));
 
     const unsigned char bg[3] = {30, 20, 10};
     const auto [image, mask] = expectedRaw(10, 16, 7, 12, 3, 10, bg);
@@ -89,7 +91,7 @@ TEST_F(HandoverFixture, RectangleOutlineWritesTheCropMaskAndPointsThenStartsPlak
 
     // A second hand-over writes the same files again.
     fs::remove(doc.GetImageTempPath());
-    doc.OnCommand(33177);
+    doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT);
     EXPECT_EQ(readBytes(doc.GetImageTempPath()), image);
     EXPECT_EQ(ui.starts.size(), 2u);
 }
@@ -101,7 +103,7 @@ TEST_F(HandoverFixture, PlakettThatCannotStartLeavesTheFilesAndStillMinimises)
     givePhoto(doc, 10, 16, {{1, 1}, {8, 1}, {4, 9}});
     doc.m_bAutoRender = 1;
     ui.startSucceeds = false;
-    doc.OnCommand(33177);
+    doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"レイアウト画面を表示できません。"});
     for (const std::string& p : {doc.GetImageTempPath(), doc.GetMaskTempPath(), doc.GetPointsTempPath()})
         EXPECT_TRUE(fs::exists(p)) << p;
@@ -117,7 +119,7 @@ TEST_F(HandoverFixture, CancelDuringTheCropWritesNothingAndStartsNothing)
     givePhoto(doc, 10, 16, {{1, 1}, {8, 1}, {8, 12}, {1, 12}});
     doc.m_bAutoRender = 1;
     host.cancelAfterPumps = 2;
-    doc.OnCommand(33177);
+    doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"処理を中止しました。"});
     EXPECT_TRUE(fs::is_empty(work));
     EXPECT_TRUE(ui.starts.empty());
@@ -152,7 +154,7 @@ TEST_F(HandoverFixture, UnwritableFileOrUnallocatableCropEndsBusyAndStartsNothin
             doc.m_bAutoRender = 1;
             if (c.blockImageFile)
                 fs::create_directories(doc.GetImageTempPath());
-            doc.OnCommand(33177);
+            doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT);
             EXPECT_EQ(sink.messages, std::vector<std::string>{kSaveFailed});
             EXPECT_TRUE(ui.starts.empty());
             EXPECT_EQ(ui.minimised, 0);
@@ -179,14 +181,14 @@ TEST_F(HandoverFixture, AHandOverThatFailsPartWayLeavesNoMixOfOldAndNewFiles)
         doc.SetUi(&ui);
         givePhoto(doc, 10, 16, {{1, 1}, {8, 1}, {4, 9}});
         doc.m_bAutoRender = 1;
-        doc.OnCommand(33177);
+        doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT);
         ASSERT_EQ(ui.starts.size(), 1u);
 
         doc.MoveOutlinePoint(2, 5, 12);
         const fs::path block = doc.WorkFilePath(blocked);
         fs::remove(block);
         fs::create_directories(block);
-        doc.OnCommand(33177);
+        doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT);
         EXPECT_EQ(sink.messages, std::vector<std::string>{kSaveFailed});
         EXPECT_EQ(ui.starts.size(), 1u);
         for (const std::string& p : {doc.GetImageTempPath(), doc.GetMaskTempPath(), doc.GetPointsTempPath()})
@@ -202,21 +204,25 @@ TEST_F(HandoverFixture, CommandsNeedFineTuneModeOrACutAndIgnoreABusyDocument)
     CCutoutDoc doc;
     doc.SetUi(&ui);
     givePhoto(doc, 10, 16, {{1, 1}, {8, 1}, {4, 9}});
-    for (int id : {33177, 33153, 33152, 33172, 33171, 33175, 33176})
+    for (int id : {ID_CUTOUT_GO_TO_LAYOUT, ID_SAVE_CUT_AWAY_IMAGE, ID_SAVE_CUT_IMAGE, ID_CUTOUT_SAVE_REMAINDER_PNG,
+                   ID_CUTOUT_SAVE_CUT_PNG, ID_CUTOUT_SAVE_CROP_JPEG, ID_CUTOUT_SAVE_CROP_PNG_PROCESSED})
         EXPECT_FALSE(doc.IsCommandEnabled(id)) << id;
-    EXPECT_TRUE(doc.IsCommandEnabled(33174));
-    EXPECT_TRUE(doc.IsCommandEnabled(33148));
-    EXPECT_TRUE(doc.IsCommandEnabled(33149));
-    doc.OnCommand(33177);
+    EXPECT_TRUE(doc.IsCommandEnabled(ID_CUTOUT_SAVE_CROP_PNG));
+    EXPECT_TRUE(doc.IsCommandEnabled(ID_FINE_TUNE_MODE));
+    EXPECT_TRUE(doc.IsCommandEnabled(ID_BACKGROUND_COLOR));
+    doc.OnCommand(ID_CUTOUT_GO_TO_LAYOUT);
     EXPECT_TRUE(ui.starts.empty());
 
-    doc.OnCommand(33148);
+    doc.OnCommand(ID_FINE_TUNE_MODE);
     EXPECT_EQ(doc.m_bAutoRender, 1);
-    for (int id : {33177, 33153, 33152, 33172, 33171, 33175, 33176})
+    for (int id : {ID_CUTOUT_GO_TO_LAYOUT, ID_SAVE_CUT_AWAY_IMAGE, ID_SAVE_CUT_IMAGE, ID_CUTOUT_SAVE_REMAINDER_PNG,
+                   ID_CUTOUT_SAVE_CUT_PNG, ID_CUTOUT_SAVE_CROP_JPEG, ID_CUTOUT_SAVE_CROP_PNG_PROCESSED})
         EXPECT_TRUE(doc.IsCommandEnabled(id)) << id;
 
     doc.m_bBusy = 1;
-    for (int id : {33177, 33153, 33152, 33172, 33171, 33175, 33176, 33174, 33149})
+    for (int id : {ID_CUTOUT_GO_TO_LAYOUT, ID_SAVE_CUT_AWAY_IMAGE, ID_SAVE_CUT_IMAGE, ID_CUTOUT_SAVE_REMAINDER_PNG,
+                   ID_CUTOUT_SAVE_CUT_PNG, ID_CUTOUT_SAVE_CROP_JPEG, ID_CUTOUT_SAVE_CROP_PNG_PROCESSED,
+                   ID_CUTOUT_SAVE_CROP_PNG, ID_BACKGROUND_COLOR})
         doc.OnCommand(id);
     EXPECT_TRUE(ui.starts.empty());
     EXPECT_TRUE(ui.asks.empty());
@@ -231,13 +237,13 @@ TEST_F(HandoverFixture, BackgroundColourIsStoredForTheNextCut)
     CCutoutDoc doc;
     doc.SetUi(&ui);
     ui.colour.reset();
-    doc.OnCommand(33149);
+    doc.OnCommand(ID_BACKGROUND_COLOR);
     ASSERT_EQ(ui.colourStarts.size(), 1u);
     EXPECT_EQ(ui.colourStarts[0], (DocColor{0x56, 0x34, 0x12}));
     EXPECT_EQ(profile.getInt("color", "back_color", 0), 0x123456);
 
     ui.colour = DocColor{1, 2, 3};
-    doc.OnCommand(33149);
+    doc.OnCommand(ID_BACKGROUND_COLOR);
     EXPECT_EQ(doc.m_backColor, (DocColor{1, 2, 3}));
     EXPECT_EQ(profile.getInt("color", "back_color", 0), 0x030201);
 }

@@ -2,6 +2,8 @@
 
 #include "CommandTable.h"
 #include "Numeric.h"
+#include "ResourceIds.h"
+#include "ScalmarkIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,33 +216,34 @@ TEST_F(PaneView, FitCommandsPerPaneAndOnlyTheMainViewWritesTheProfile)
 {
     ASSERT_TRUE(makeFrame(12));
     platform::CommandTable& c = frame->commands();
-    for (int id : {32880, 32881, 33146, 33147, 33095, 33096})
+    for (int id : {ID_VIEW_FIT, ID_VIEW_ACTUAL_SIZE, ID_CUT_VIEW_FIT, ID_CUT_VIEW_ACTUAL_SIZE, ID_REMAINDER_VIEW_FIT,
+                   ID_REMAINDER_VIEW_ACTUAL_SIZE})
         EXPECT_FALSE(c.update(id).enabled) << id;
     // The main view needs the photo; the other panes the work image.
     givePictures(300, 200);
     doc->m_pWorkImage.reset();
-    EXPECT_TRUE(c.update(32880).enabled);
-    EXPECT_FALSE(c.update(33146).enabled);
+    EXPECT_TRUE(c.update(ID_VIEW_FIT).enabled);
+    EXPECT_FALSE(c.update(ID_CUT_VIEW_FIT).enabled);
     givePictures(300, 200);
 
-    EXPECT_TRUE(c.execute(33146));
+    EXPECT_TRUE(c.execute(ID_CUT_VIEW_FIT));
     EXPECT_TRUE(g_pCenterView->m_bFit);
     EXPECT_FALSE(mainView()->m_bFit);
     EXPECT_FALSE(g_pDKPView->m_bFit);
-    EXPECT_TRUE(c.update(33146).checked);
-    EXPECT_FALSE(c.update(33147).checked);
-    EXPECT_TRUE(c.execute(33096));  // already at actual size: nothing
-    EXPECT_TRUE(c.execute(33147));
+    EXPECT_TRUE(c.update(ID_CUT_VIEW_FIT).checked);
+    EXPECT_FALSE(c.update(ID_CUT_VIEW_ACTUAL_SIZE).checked);
+    EXPECT_TRUE(c.execute(ID_REMAINDER_VIEW_ACTUAL_SIZE));  // already at actual size: nothing
+    EXPECT_TRUE(c.execute(ID_CUT_VIEW_ACTUAL_SIZE));
     EXPECT_EQ(profile.getString("view", "sFit", "none"), "none");
 
-    EXPECT_TRUE(c.execute(32881));  // not fitting: nothing, nothing written
+    EXPECT_TRUE(c.execute(ID_VIEW_ACTUAL_SIZE));  // not fitting: nothing, nothing written
     EXPECT_EQ(profile.getString("view", "sFit", "none"), "none");
-    EXPECT_TRUE(c.execute(32880));
+    EXPECT_TRUE(c.execute(ID_VIEW_FIT));
     EXPECT_EQ(profile.getString("view", "sFit", "none"), "TRUE");
     profile.writeString("view", "sFit", "x");
-    EXPECT_TRUE(c.execute(32880));  // already fitting: nothing written
+    EXPECT_TRUE(c.execute(ID_VIEW_FIT));  // already fitting: nothing written
     EXPECT_EQ(profile.getString("view", "sFit", "none"), "x");
-    EXPECT_TRUE(c.execute(32881));
+    EXPECT_TRUE(c.execute(ID_VIEW_ACTUAL_SIZE));
     EXPECT_EQ(profile.getString("view", "sFit", "none"), "FALSE");
     EXPECT_EQ(mainView()->m_fZoom, 1.0f);
 }
@@ -254,7 +257,9 @@ TEST_F(PaneView, ShowAndHidePointsActOnOnePane)
     const struct {
         CPaneView* pane;
         int show, hide;
-    } panes[] = {{mainView(), 33167, 33168}, {g_pCenterView, 33169, 33170}, {g_pDKPView, 33165, 33166}};
+    } panes[] = {{mainView(), ID_PHOTO_POINTS_SHOW, ID_PHOTO_POINTS_HIDE},
+                 {g_pCenterView, ID_CUT_POINTS_SHOW, ID_CUT_POINTS_HIDE},
+                 {g_pDKPView, ID_REMAINDER_POINTS_SHOW, ID_REMAINDER_POINTS_HIDE}};
     for (const auto& p : panes) {
         repainted(p.pane);
         EXPECT_TRUE(c.update(p.show).checked);
@@ -262,14 +267,14 @@ TEST_F(PaneView, ShowAndHidePointsActOnOnePane)
     }
     const QPoint onCircle(40 - 5, 40);
     EXPECT_EQ(at(rendered(g_pDKPView), onCircle.x(), onCircle.y()), 0x0000FFu);
-    EXPECT_TRUE(c.execute(33166));
+    EXPECT_TRUE(c.execute(ID_REMAINDER_POINTS_HIDE));
     EXPECT_EQ(g_pDKPView->m_bShowPoints, 0);
-    EXPECT_TRUE(c.update(33166).checked);
+    EXPECT_TRUE(c.update(ID_REMAINDER_POINTS_HIDE).checked);
     // Only the handle rectangles are repainted, and only in that pane.
     EXPECT_EQ(at(rendered(g_pDKPView), onCircle.x(), onCircle.y()), patternRgb(35, 40, kRemainderBlue));
     EXPECT_EQ(mainView()->m_bShowPoints, 1);
     EXPECT_EQ(at(rendered(g_pCenterView), onCircle.x(), onCircle.y()), 0x0000FFu);
-    EXPECT_TRUE(c.execute(33165));
+    EXPECT_TRUE(c.execute(ID_REMAINDER_POINTS_SHOW));
     EXPECT_EQ(at(rendered(g_pDKPView), onCircle.x(), onCircle.y()), 0x0000FFu);
 }
 

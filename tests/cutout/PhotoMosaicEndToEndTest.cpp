@@ -9,6 +9,7 @@
 #include "CommandTable.h"
 #include "Ik5.h"
 #include "ModalDialog.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -152,7 +153,7 @@ protected:
     // the background left uncorrected.
     void confirmSettings()
     {
-        withDialog(33094, [](QDialog& d) {
+        withDialog(ID_PHOTOMOSAIC_SETTINGS, [](QDialog& d) {
             click(d, "1247");
             click(d, "1248");
             type(d, "1057", "500");
@@ -182,8 +183,8 @@ protected:
 
 TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
 {
-    EXPECT_FALSE(commands().update(33097).enabled);  // nothing confirmed yet
-    ASSERT_TRUE(commands().execute(33099));
+    EXPECT_FALSE(commands().update(ID_PHOTOMOSAIC_RUN).enabled);  // nothing confirmed yet
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     const Texts names = {"frame00.jpg", "frame01.JPG", "frame02.jpg", "frame03.JPG", "frame04.jpg", "frame05.JPG",
                          "frame06.jpg", "frame07.JPG", "frame08.jpg", "frame09.JPG", "frame10_broken.jpg",
                          "frame11_text.JPG"};
@@ -205,7 +206,7 @@ TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
     EXPECT_EQ(doc->m_nScatter, 1);
     EXPECT_EQ(doc->m_bCorrectBackground, 0);
 
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     EXPECT_EQ(fakes.sink.messages, Texts{"完了"});
     const CFwImage& mosaic = *doc->m_pWorkImage;
     ASSERT_EQ(mosaic.width, 500);
@@ -234,7 +235,7 @@ TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
     // that is one, and the settings can be opened again.
     ASSERT_NE(doc->m_pImage, nullptr);
     EXPECT_TRUE(near(meanOf(*doc->m_pImage, 0, 0, 24, 18), kColours[9], 4));
-    EXPECT_TRUE(commands().update(33094).enabled);
+    EXPECT_TRUE(commands().update(ID_PHOTOMOSAIC_SETTINGS).enabled);
 
     // The cell under the mouse while the button is held in the mosaic pane.
     g_pDKPView->renderInvalid();
@@ -249,13 +250,13 @@ TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
     EXPECT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
 
     // 戻る and 進む switch the second image between before and after.
-    EXPECT_TRUE(commands().update(33101).enabled);
-    EXPECT_FALSE(commands().update(33102).enabled);
-    ASSERT_TRUE(commands().execute(33101));
+    EXPECT_TRUE(commands().update(ID_PHOTOMOSAIC_SHOW_BEFORE).enabled);
+    EXPECT_FALSE(commands().update(ID_PHOTOMOSAIC_SHOW_AFTER).enabled);
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_BEFORE));
     EXPECT_EQ(doc->m_pWorkImage->width, 100);
     EXPECT_EQ(doc->m_bShowingBefore, 1);
-    EXPECT_FALSE(commands().update(33101).enabled);
-    ASSERT_TRUE(commands().execute(33102));
+    EXPECT_FALSE(commands().update(ID_PHOTOMOSAIC_SHOW_BEFORE).enabled);
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_AFTER));
     EXPECT_EQ(doc->m_pWorkImage->width, 500);
     EXPECT_TRUE(near(meanOf(*doc->m_pWorkImage, 0, 0, kTileW, kTileH), kColours[0], 4));
 
@@ -272,7 +273,7 @@ TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
     EXPECT_EQ(rowText(rowOf(0)), QStringLiteral("×   000002   frame00.jpg"));
     EXPECT_TRUE(frame->IsListItemSelected(rowOf(0)));
 
-    ASSERT_TRUE(commands().execute(33100));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_CLEAR));
     EXPECT_EQ(doc->FrameCount(), 0);
     EXPECT_TRUE(doc->m_aFrameTempFiles.empty());
     EXPECT_EQ(frame->GetListItemCount(), 0);
@@ -281,13 +282,13 @@ TEST_F(MosaicEndToEnd, FolderSettingsRunBeforeAfterAndClear)
 
 TEST_F(MosaicEndToEnd, FrameRowsLeaveThePhotosRowsAlone)
 {
-    EXPECT_EQ(commands().action(33099)->text(), QStringLiteral("コマ画像フォルダを追加"));
+    EXPECT_EQ(commands().action(ID_PHOTOMOSAIC_ADD_FOLDER)->text(), QStringLiteral("コマ画像フォルダを追加"));
     const QString opened = QStringLiteral("ファイルを開く ( catch.jpg )");
     const QString reopened = QStringLiteral("ファイルを開く ( other.jpg )");
     frame->InsertListItemAtTop(opened);
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     confirmSettings();
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     ASSERT_EQ(frame->GetListItemCount(), 13);
     EXPECT_EQ(rowText(12), opened);
     EXPECT_EQ(rowText(11), QStringLiteral("○   000002   frame00.jpg"));
@@ -298,8 +299,8 @@ TEST_F(MosaicEndToEnd, FrameRowsLeaveThePhotosRowsAlone)
     // rewrites the frame rows only, and a double-click on a photo's row
     // changes nothing.
     frame->InsertListItemAtTop(reopened);
-    ASSERT_TRUE(commands().execute(33101));
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_BEFORE));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     ASSERT_EQ(frame->GetListItemCount(), 14);
     EXPECT_EQ(rowText(0), reopened);
     EXPECT_EQ(rowText(13), opened);
@@ -316,7 +317,7 @@ TEST_F(MosaicEndToEnd, FrameRowsLeaveThePhotosRowsAlone)
     EXPECT_EQ(rowText(13), opened);
     EXPECT_EQ(doc->m_aFrameUsable, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
     // More frames join the top of the frame rows.
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     ASSERT_EQ(frame->GetListItemCount(), 26);
     EXPECT_EQ(rowText(0), reopened);
     EXPECT_EQ(rowText(1), QStringLiteral("○   000000   frame11_text.JPG"));
@@ -336,14 +337,14 @@ TEST_F(MosaicEndToEnd, FramesOfOneNameFromTwoFoldersEachKeepTheirOwnPicture)
         const Rgb c = kColours[shot.colour];
         ASSERT_TRUE(blocks(24, 18, 24, 18, [c](int, int) { return c; })->SaveJpeg((f / "shot.jpg").c_str()));
         picked = QString::fromStdString(f.string());
-        ASSERT_TRUE(commands().execute(33099));
+        ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     }
     ASSERT_EQ(doc->FrameCount(), 2);
     EXPECT_EQ(doc->m_aFrameTempFiles[0], doc->m_strFrameFolder + "/mmp_shot.tmp");
     EXPECT_NE(doc->m_aFrameTempFiles[0], doc->m_aFrameTempFiles[1]);
 
     confirmSettings();
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     EXPECT_EQ(fakes.sink.messages, Texts{"完了"});
     // The red cells get the red frame and show red, the blue cell the blue one.
     const std::vector<int>& placed = photoMosaic().m_cellFrame;
@@ -363,16 +364,16 @@ TEST_F(MosaicEndToEnd, FramesOfOneNameFromTwoFoldersEachKeepTheirOwnPicture)
 
 TEST_F(MosaicEndToEnd, TheCellUnderTheMouseAfterANewRunSelectsItsFrame)
 {
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     confirmSettings();
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     trackCell(2, 1);
     ASSERT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
 
     // The new run selects its first frame; the same cell under the mouse then
     // selects its frame again and shows where it is.
-    ASSERT_TRUE(commands().execute(33101));
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_BEFORE));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     ASSERT_TRUE(frame->IsListItemSelected(rowOf(photoMosaic().m_cellFrame.front())));
     frame->idleTextStatic()->clear();
     trackCell(2, 1);
@@ -384,25 +385,25 @@ TEST_F(MosaicEndToEnd, TheCellUnderTheMouseAfterANewRunSelectsItsFrame)
 
 TEST_F(MosaicEndToEnd, ACancelledRunLeavesTheCellsAndCountsOfTheMosaicBefore)
 {
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     confirmSettings();
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     const std::vector<int> placed = photoMosaic().m_cellFrame;
     const std::vector<int> counts = doc->m_aFrameValues;
 
     // A new run from the picture before, cancelled once its first tile is placed.
-    ASSERT_TRUE(commands().execute(33101));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_BEFORE));
     host.onPump = [this](testing_support::RecordingRowHost&) {
         if (!photoMosaic().m_cellFrame.empty())
             doc->m_bBusy = 0;
     };
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     host.onPump = nullptr;
     EXPECT_EQ(fakes.sink.messages.back(), "処理を中止しました。");
     EXPECT_EQ(doc->m_pWorkImage->width, 100);
 
     // 進む shows the first run's mosaic; its cells and counts are still those.
-    ASSERT_TRUE(commands().execute(33102));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_AFTER));
     ASSERT_EQ(doc->m_pWorkImage->width, 500);
     EXPECT_EQ(photoMosaic().m_cellFrame, placed);
     EXPECT_EQ(doc->m_aFrameValues, counts);
@@ -415,11 +416,11 @@ TEST_F(MosaicEndToEnd, ACancelledRunLeavesTheCellsAndCountsOfTheMosaicBefore)
 
 TEST_F(MosaicEndToEnd, NewSettingsLeaveTheCellsAndTheAfterPictureOfTheMosaicMade)
 {
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     confirmSettings();
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     // Other tiles chosen, not yet run: the mosaic shown keeps its cells.
-    withDialog(33094, [](QDialog& d) {
+    withDialog(ID_PHOTOMOSAIC_SETTINGS, [](QDialog& d) {
         type(d, "1061", "250");
         type(d, "1062", "100");
         QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -431,18 +432,18 @@ TEST_F(MosaicEndToEnd, NewSettingsLeaveTheCellsAndTheAfterPictureOfTheMosaicMade
     EXPECT_EQ(frame->idleTextStatic()->text(), QStringLiteral("x=2 , y=1"));
     EXPECT_TRUE(frame->IsListItemSelected(rowOf(kCellColour[1][2])));
     // 戻る and 進む still switch between the picture before and that mosaic.
-    ASSERT_TRUE(commands().execute(33101));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_BEFORE));
     EXPECT_EQ(doc->m_pWorkImage->width, 100);
-    ASSERT_TRUE(commands().execute(33102));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_SHOW_AFTER));
     EXPECT_EQ(doc->m_pWorkImage->width, 500);
     EXPECT_EQ(doc->m_bShowingBefore, 0);
 }
 
 TEST_F(MosaicEndToEnd, APhotoOpenedAfterTheRunIsNotTrackedAsMosaicCells)
 {
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     confirmSettings();
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     const fs::path photo = dir.path() / "catch.jpg";
     ASSERT_TRUE(blocks(400, 300, 400, 300, [](int, int) { return Rgb{90, 120, 150}; })->SaveJpeg(photo.c_str()));
     ASSERT_TRUE(doc->OpenCatchPhotoFile(photo.string(), "catch.jpg"));
@@ -456,7 +457,7 @@ TEST_F(MosaicEndToEnd, APhotoOpenedAfterTheRunIsNotTrackedAsMosaicCells)
 
 TEST_F(MosaicEndToEnd, ARunOutOfMemoryGivesThePictureBackAndLeavesTheProgramFree)
 {
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     confirmSettings();
     // Memory runs out while the second frame is scaled to the tile.
     bool armed = false;
@@ -466,7 +467,7 @@ TEST_F(MosaicEndToEnd, ARunOutOfMemoryGivesThePictureBackAndLeavesTheProgramFree
             Plane::failAllocationForTesting(2);
         }
     };
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     host.onPump = nullptr;
     Plane::failAllocationForTesting(0);
     ASSERT_TRUE(armed);
@@ -480,7 +481,7 @@ TEST_F(MosaicEndToEnd, ARunOutOfMemoryGivesThePictureBackAndLeavesTheProgramFree
 
     // The next run goes through.
     fakes.sink.messages.clear();
-    ASSERT_TRUE(commands().execute(33097));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_RUN));
     EXPECT_EQ(fakes.sink.messages, Texts{"完了"});
     EXPECT_EQ(doc->m_pWorkImage->width, 500);
 }
@@ -499,17 +500,17 @@ TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTem
     for (const auto& c : cases) {
         fakes.sink.messages.clear();
         picked = QString::fromStdString(c.folder.string());
-        ASSERT_TRUE(commands().execute(33099));
+        ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
         EXPECT_EQ(fakes.sink.messages, Texts{c.message});
         EXPECT_EQ(doc->FrameCount(), 0);
         EXPECT_EQ(frame->GetListItemCount(), 0);
     }
     picked.clear();  // Cancel
-    ASSERT_TRUE(commands().execute(33099));
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
     EXPECT_EQ(doc->FrameCount(), 0);
 
     // The settings dialog starts from the pictures and the start values.
-    withDialog(33094, [](QDialog& d) {
+    withDialog(ID_PHOTOMOSAIC_SETTINGS, [](QDialog& d) {
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("1057"))->text(), QStringLiteral("100"));
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("1061"))->text(), QStringLiteral("24"));
         EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("1247"))->isChecked());
@@ -522,8 +523,8 @@ TEST_F(MosaicEndToEnd, FoldersWithoutPicturesAddNothingAndTheDocumentLeavesNoTem
     // row is not a frame row.
     frame->InsertListItemAtTop(QStringLiteral("ファイルを開く ( catch.jpg )"));
     picked = QString::fromStdString(folder.string());
-    ASSERT_TRUE(commands().execute(33099));
-    withDialog(33094, [](QDialog& d) {
+    ASSERT_TRUE(commands().execute(ID_PHOTOMOSAIC_ADD_FOLDER));
+    withDialog(ID_PHOTOMOSAIC_SETTINGS, [](QDialog& d) {
         QTest::keyClick(d.findChild<QSlider*>(QStringLiteral("1253")), Qt::Key_End);
         type(d, "1057", "1000");
         type(d, "1061", "64");

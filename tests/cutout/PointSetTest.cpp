@@ -1,6 +1,7 @@
 #include "HandoverTestSupport.h"
 
 #include "PeakMemory.h"
+#include "PlakettIds.h"
 #include "PointSetFile.h"
 
 #include <cstring>
@@ -54,10 +55,10 @@ TEST_F(HandoverFixture, SaveAndLoadRoundTripAndClearTheSelection)
     doc.SetUi(&ui);
     const std::vector<Point> outline{{1, 1}, {8, 1}, {8, 12}, {1, 12}, {0, 5}};
     givePhoto(doc, 10, 16, outline);
-    ASSERT_TRUE(doc.IsCommandEnabled(33150));
+    ASSERT_TRUE(doc.IsCommandEnabled(ID_POINT_SET_SAVE));
     const std::string path = dir.file("range.pts");
     ui.answers = {path};
-    doc.OnCommand(33150);
+    doc.OnCommand(ID_POINT_SET_SAVE);
     ASSERT_EQ(ui.asks.size(), 1u);
     EXPECT_EQ(ui.asks[0].defaultExtension, ".pts");
     EXPECT_EQ(ui.asks[0].initialName, "切り抜き範囲");
@@ -72,7 +73,7 @@ TEST_F(HandoverFixture, SaveAndLoadRoundTripAndClearTheSelection)
     givePhoto(other, 10, 16, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}});
     writeBytes(dir.file("short.pts"), cat({kMagic, le32(2), le32(7), le32(8), le32(9), le32(10), {1, 2}, {3, 4}, {5, 6}}));
     ui.answers = {dir.file("short.pts")};
-    other.OnCommand(33151);
+    other.OnCommand(ID_POINT_SET_LOAD);
     EXPECT_EQ(other.m_outline, (std::vector<Point>{{7, 8}, {9, 10}}));
     EXPECT_EQ(other.m_outlineRed, (std::vector<BYTE>{1, 2}));
     EXPECT_EQ(other.m_outlineBlue, (std::vector<BYTE>{5, 6}));
@@ -80,7 +81,7 @@ TEST_F(HandoverFixture, SaveAndLoadRoundTripAndClearTheSelection)
     EXPECT_EQ(ui.repaints, 1);
 
     ui.answers = {path};
-    other.OnCommand(33151);
+    other.OnCommand(ID_POINT_SET_LOAD);
     EXPECT_EQ(other.m_outline, outline);
     EXPECT_EQ(other.m_outlineRed, doc.m_outlineRed);
     EXPECT_EQ(other.m_outlineGreen, doc.m_outlineGreen);
@@ -97,14 +98,14 @@ TEST_F(HandoverFixture, DecliningTheOverwriteAsksForANameAgain)
     writeBytes(path, {1, 2, 3});
     sink.answer = false;
     ui.answers = {path, std::nullopt};
-    doc.OnCommand(33150);
+    doc.OnCommand(ID_POINT_SET_SAVE);
     EXPECT_EQ(ui.asks.size(), 2u);
     EXPECT_EQ(sink.questions, std::vector<std::string>{"ファイルが既に存在します。\n上書きしますか？"});
     EXPECT_EQ(readBytes(path), (std::vector<unsigned char>{1, 2, 3}));
 
     sink.answer = true;
     ui.answers = {path};
-    doc.OnCommand(33150);
+    doc.OnCommand(ID_POINT_SET_SAVE);
     EXPECT_EQ(readBytes(path).size(), 8u + 11u * 3u);
 }
 
@@ -134,7 +135,7 @@ TEST_F(HandoverFixture, HostileFilesAreRefusedAndChangeNothing)
         sink.messages.clear();
         writeBytes(dir.file("bad.pts"), c.bytes);
         ui.answers = {dir.file("bad.pts")};
-        doc.OnCommand(33151);
+        doc.OnCommand(ID_POINT_SET_LOAD);
         EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(doc.m_outline, outline);
         EXPECT_EQ(doc.m_outlineRed.size(), 3u);
@@ -142,14 +143,14 @@ TEST_F(HandoverFixture, HostileFilesAreRefusedAndChangeNothing)
     }
     sink.messages.clear();
     ui.answers = {dir.file("absent.pts")};
-    doc.OnCommand(33151);
+    doc.OnCommand(ID_POINT_SET_LOAD);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ファイルを開けませんでした。"});
     EXPECT_EQ(doc.m_outline, outline);
     // A pipe is refused like a file that cannot be opened, not waited on.
     sink.messages.clear();
     ASSERT_EQ(::mkfifo(dir.file("pipe.pts").c_str(), 0600), 0);
     ui.answers = {dir.file("pipe.pts")};
-    doc.OnCommand(33151);
+    doc.OnCommand(ID_POINT_SET_LOAD);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ファイルを開けませんでした。"});
     EXPECT_EQ(doc.m_outline, outline);
 
@@ -160,7 +161,7 @@ TEST_F(HandoverFixture, HostileFilesAreRefusedAndChangeNothing)
     writeBytes(big, cat({kMagic, le32(272000000)}));
     std::filesystem::resize_file(big, 3000000000ULL);
     ui.answers = {big};
-    doc.OnCommand(33151);
+    doc.OnCommand(ID_POINT_SET_LOAD);
     EXPECT_EQ(sink.messages, std::vector<std::string>{kInvalid});
     EXPECT_EQ(doc.m_outline, outline);
 }
@@ -197,7 +198,7 @@ TEST_F(HandoverFixture, CountsBeyondAnyOutlineAreRefusedCheaply)
             std::filesystem::resize_file(path, c.length);
         ui.answers = {path};
         const long before = peakRssKb();
-        doc.OnCommand(33151);
+        doc.OnCommand(ID_POINT_SET_LOAD);
         if (c.loads) {
             EXPECT_TRUE(sink.messages.empty());
             EXPECT_EQ(doc.m_outline.size(), static_cast<std::size_t>(c.count));
@@ -217,7 +218,7 @@ TEST_F(HandoverFixture, PlakettsFormIsReadWithoutItsFixedFlags)
     writeBytes(dir.file("plakett.pts"),
                cat({kMagic, le32(2), le32(3), le32(4), le32(5), le32(6), {1, 2}, {3, 4}, {5, 6}, {0xFF, 0}}));
     ui.answers = {dir.file("plakett.pts")};
-    doc.OnCommand(33151);
+    doc.OnCommand(ID_POINT_SET_LOAD);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(doc.m_outline, (std::vector<Point>{{3, 4}, {5, 6}}));
     EXPECT_EQ(doc.m_outlineGreen, (std::vector<BYTE>{3, 4}));
@@ -227,13 +228,13 @@ TEST_F(HandoverFixture, PointSetCommandsAreEnabledByOutlineAndPhoto)
 {
     CCutoutDoc doc;
     doc.SetUi(&ui);
-    EXPECT_FALSE(doc.IsCommandEnabled(33150));
-    EXPECT_FALSE(doc.IsCommandEnabled(33151));
-    EXPECT_FALSE(doc.IsCommandEnabled(33145));
+    EXPECT_FALSE(doc.IsCommandEnabled(ID_POINT_SET_SAVE));
+    EXPECT_FALSE(doc.IsCommandEnabled(ID_POINT_SET_LOAD));
+    EXPECT_FALSE(doc.IsCommandEnabled(ID_REGION_CUT_OUT));
     givePhoto(doc, 10, 16, {{1, 1}, {2, 2}});
-    EXPECT_TRUE(doc.IsCommandEnabled(33150));
-    EXPECT_TRUE(doc.IsCommandEnabled(33151));
-    EXPECT_FALSE(doc.IsCommandEnabled(33145));
+    EXPECT_TRUE(doc.IsCommandEnabled(ID_POINT_SET_SAVE));
+    EXPECT_TRUE(doc.IsCommandEnabled(ID_POINT_SET_LOAD));
+    EXPECT_FALSE(doc.IsCommandEnabled(ID_REGION_CUT_OUT));
     doc.AppendOutlinePoint(3, 1, 0, 0, 0);
-    EXPECT_TRUE(doc.IsCommandEnabled(33145));
+    EXPECT_TRUE(doc.IsCommandEnabled(ID_REGION_CUT_OUT));
 }

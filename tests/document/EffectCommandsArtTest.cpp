@@ -8,6 +8,7 @@
 #include "ArtValues.h"
 #include "DialogRecord.h"
 #include "Numeric.h"
+#include "ResourceIds.h"
 
 #include <functional>
 
@@ -120,29 +121,32 @@ TEST_F(ArtCommands, EachRowPassesItsDialogsValuesToItsMethod)
         int high;
         Bytes expected;
     } table[] = {
-        {32909, "CLightSourceDlg", 0, recordValues(LightSourceValues{3, 11, 9, 5, kColour}), "光源を追加（球体）",
+        {ID_LIGHT_SOURCE_SPHERE, "CLightSourceDlg", 0, recordValues(LightSourceValues{3, 11, 9, 5, kColour}),
+         "光源を追加（球体）",
          2 * kH,
          expectedDisplay([](CFwImage& i) { i.AddLightSphere(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
-        {32910, "CLightSourceDlg", 1, recordValues(LightSourceValues{3, 11, 9, 5, kColour}),
+        {ID_LIGHT_SOURCE_CROSS_LASER, "CLightSourceDlg", 1, recordValues(LightSourceValues{3, 11, 9, 5, kColour}),
          "光源を追加（クロスレーザー）", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.AddLightCrossLaser(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
-        {32935, "CLightSourceDlg", 2, recordValues(LightSourceValues{4, 11, 9, 5, kColour}), "額縁", 2 * kH,
+        {ID_PICTURE_FRAME, "CLightSourceDlg", 2, recordValues(LightSourceValues{4, 11, 9, 5, kColour}), "額縁", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.PictureFrame(4, 0xCC, 0x66, 0x33); })},
         // Gloss 10 is the period 70, gloss 70 the period 10.
-        {32914, "CMetalDlg", 1, recordValues(MetalValues{10}), "金属（グレー）", 3 * kH,
+        {ID_TEXTURE_METAL_GRAY, "CMetalDlg", 1, recordValues(MetalValues{10}), "金属（グレー）", 3 * kH,
          expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
-        {32922, "CMetalDlg", 0, recordValues(MetalValues{70}), "金属（カラー）", 2 * kH,
+        {ID_TEXTURE_METAL_COLOR, "CMetalDlg", 0, recordValues(MetalValues{70}), "金属（カラー）", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.MetallizeColor(10); })},
-        {32917, "CLiquidDlg", 0, recordValues(LiquidValues{2, 25}), "溶けた金属（グレー）", 5 * kH,
+        {ID_TEXTURE_MOLTEN_METAL_GRAY, "CLiquidDlg", 0, recordValues(LiquidValues{2, 25}), "溶けた金属（グレー）",
+         5 * kH,
          expectedDisplay(molten(2, 55, true), false)},
-        {32918, "CLiquidDlg", 1, recordValues(LiquidValues{3, 40}), "溶けた金属（カラー）", 5 * kH,
+        {ID_TEXTURE_MOLTEN_METAL_COLOR, "CLiquidDlg", 1, recordValues(LiquidValues{3, 40}), "溶けた金属（カラー）",
+         5 * kH,
          expectedDisplay(molten(3, 40, false), false)},
         // The period first, then the effect.
-        {32919, "CLiquidDlg", 2, recordValues(LiquidValues{120, 45}), "イラスト", 3 * kH,
+        {ID_ART_ILLUSTRATION, "CLiquidDlg", 2, recordValues(LiquidValues{120, 45}), "イラスト", 3 * kH,
          expectedDisplay([](CFwImage& i) { i.Illustration(35, 120); })},
-        {32866, "CPaintingDlg", 0, recordValues(PaintingValues{2, 7}), "絵画", 2 * kH,
+        {ID_ART_PAINTING, "CPaintingDlg", 0, recordValues(PaintingValues{2, 7}), "絵画", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.Painting(2, 7); })},
-        {32936, "CWashiDlg", 0, recordValues(WashiValues{2, 24, 6}), "和紙", 7 * kH,
+        {ID_ART_WASHI, "CWashiDlg", 0, recordValues(WashiValues{2, 24, 6}), "和紙", 7 * kH,
          expectedDisplay(washi(6, 2), false)},
     };
     for (const auto& c : table)
@@ -161,16 +165,19 @@ TEST_F(ArtCommands, ValuesTheDialogLeavesOutAreItsStartValues)
         int high;
         Bytes expected;
     } table[] = {
-        {32909, "CLightSourceDlg", 0, "光源を追加（球体）", 2 * kH,
+        {ID_LIGHT_SOURCE_SPHERE, "CLightSourceDlg", 0, "光源を追加（球体）", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.AddLightSphere(12, 8, 14, 1, 255, 255, 255); })},
-        {32935, "CLightSourceDlg", 2, "額縁", 2 * kH,
+        {ID_PICTURE_FRAME, "CLightSourceDlg", 2, "額縁", 2 * kH,
          expectedDisplay([](CFwImage& i) { i.PictureFrame(0, 255, 255, 255); })},
-        {32914, "CMetalDlg", 1, "金属（グレー）", 3 * kH, expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
-        {32917, "CLiquidDlg", 0, "溶けた金属（グレー）", 4 * kH, expectedDisplay(molten(1, 70, true), false)},
+        {ID_TEXTURE_METAL_GRAY, "CMetalDlg", 1, "金属（グレー）", 3 * kH,
+         expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
+        {ID_TEXTURE_MOLTEN_METAL_GRAY, "CLiquidDlg", 0, "溶けた金属（グレー）", 4 * kH,
+         expectedDisplay(molten(1, 70, true), false)},
         // Gloss 30 and effect 31.
-        {32919, "CLiquidDlg", 2, "イラスト", 3 * kH, expectedDisplay([](CFwImage& i) { i.Illustration(50, 31); })},
-        {32866, "CPaintingDlg", 0, "絵画", 2 * kH, expectedDisplay([](CFwImage& i) { i.Painting(3, 24); })},
-        {32936, "CWashiDlg", 0, "和紙", 8 * kH, expectedDisplay(washi(0, 3), false)},
+        {ID_ART_ILLUSTRATION, "CLiquidDlg", 2, "イラスト", 3 * kH,
+         expectedDisplay([](CFwImage& i) { i.Illustration(50, 31); })},
+        {ID_ART_PAINTING, "CPaintingDlg", 0, "絵画", 2 * kH, expectedDisplay([](CFwImage& i) { i.Painting(3, 24); })},
+        {ID_ART_WASHI, "CWashiDlg", 0, "和紙", 8 * kH, expectedDisplay(washi(0, 3), false)},
     };
     for (const auto& c : table)
         runAndCheck(c.id, c.dialog, c.mode, {}, c.name, c.high, c.expected);
@@ -182,17 +189,17 @@ TEST_F(ArtCommands, APaintingRankBeyondTheWindowStillRecordsTheUnchangedPicture)
     freshPicture();
     const Bytes before = display();
     for (const std::vector<int>& values : {std::vector<int>{1, 9}, std::vector<int>{2, 25}}) {
-        runAndCheck(32866, "CPaintingDlg", 0, values, "絵画", 2 * kH, before);
+        runAndCheck(ID_ART_PAINTING, "CPaintingDlg", 0, values, "絵画", 2 * kH, before);
     }
     // With radius 1 the washi's fixed brightness 24 paints nothing: the
     // sprayed picture alone.
-    runAndCheck(32936, "CWashiDlg", 0, recordValues(WashiValues{1, 24, 5}), "和紙", 6 * kH,
+    runAndCheck(ID_ART_WASHI, "CWashiDlg", 0, recordValues(WashiValues{1, 24, 5}), "和紙", 6 * kH,
                 expectedDisplay([](CFwImage& i) { i.SprayUniform(5); }));
 }
 
 TEST_F(ArtCommands, TheFilterProgramNamesTheGreyMetalPlainly)
 {
-    const EffectCommand* row = effectProgram().find(32914);
+    const EffectCommand* row = effectProgram().find(ID_TEXTURE_METAL_GRAY);
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->velloqName, "金属");
 }
@@ -201,7 +208,9 @@ TEST_F(ArtCommands, CancelOrNoPictureChangesNothing)
 {
     freshPicture();
     const Bytes before = display();
-    const int ids[] = {32909, 32910, 32935, 32914, 32922, 32917, 32918, 32919, 32866, 32936};
+    const int ids[] = {ID_LIGHT_SOURCE_SPHERE, ID_LIGHT_SOURCE_CROSS_LASER, ID_PICTURE_FRAME, ID_TEXTURE_METAL_GRAY,
+                       ID_TEXTURE_METAL_COLOR, ID_TEXTURE_MOLTEN_METAL_GRAY, ID_TEXTURE_MOLTEN_METAL_COLOR,
+                       ID_ART_ILLUSTRATION, ID_ART_PAINTING, ID_ART_WASHI};
     for (int id : ids)
         run(id);
     EXPECT_EQ(effects.dialogs, 10);

@@ -6,6 +6,7 @@
 
 #include "ColourValues.h"
 #include "DialogRecord.h"
+#include "ResourceIds.h"
 
 #include <functional>
 #include <iterator>
@@ -56,40 +57,54 @@ TEST_F(ColourCommands, EachCommandRunsItsMethodWithTheDialogMembers)
         int factor;  // progress range in image heights
         Direct method;
     } table[] = {
-        {32835, "明るさ", "CToneDlg", 2, recordValues(ToneValues{30}), 2, [](CFwImage& i) { i.ChangeBrightness(30); }},
-        {32834, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{100}), 2,
+        {ID_COLOR_BRIGHTNESS, "明るさ", "CToneDlg", 2, recordValues(ToneValues{30}), 2,
+         [](CFwImage& i) { i.ChangeBrightness(30); }},
+        {ID_COLOR_CONTRAST, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{100}), 2,
          [](CFwImage& i) { i.Levels(0, 255, 100, 155, 0); }},
-        {32834, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{-100}), 2,
+        {ID_COLOR_CONTRAST, "コントラスト", "CToneDlg", 1, recordValues(ToneValues{-100}), 2,
          [](CFwImage& i) { i.Levels(0, 255, -100, 355, 0); }},
-        {32836, "ポスタリゼーション", "CToneDlg", 3, recordValues(ToneValues{3}), 2, [](CFwImage& i) { i.Posterize(3); }},
-        {32837, "二階調", "CToneDlg", 4, recordValues(ToneValues{100}), 2, [](CFwImage& i) { i.TwoTone(100); }},
-        {32803, "色相・彩度", "CColorAdjustDlg", 3, {30, -40, 20}, 2, [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
-        {32805, "カラーバランス", "CColorAdjustDlg", 1, {10, -20, 30}, 2,
+        {ID_COLOR_POSTERIZE, "ポスタリゼーション", "CToneDlg", 3, recordValues(ToneValues{3}), 2,
+         [](CFwImage& i) { i.Posterize(3); }},
+        {ID_COLOR_TWO_LEVEL, "二階調", "CToneDlg", 4, recordValues(ToneValues{100}), 2,
+         [](CFwImage& i) { i.TwoTone(100); }},
+        {ID_COLOR_HUE_SATURATION, "色相・彩度", "CColorAdjustDlg", 3, {30, -40, 20}, 2,
+         [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
+        {ID_COLOR_BALANCE, "カラーバランス", "CColorAdjustDlg", 1, {10, -20, 30}, 2,
          [](CFwImage& i) { i.ChangeRGB(10, -20, 30); }},
-        {32831, "ガンマ補正", "CColorAdjustDlg", 5, {10, 20, 5}, 2, [](CFwImage& i) { i.Gamma(1.0, 2.0, 0.5); }},
-        {32830, "ヒストグラム補正", "CHistogramDlg", 0, recordValues(HistogramValues{20, 200, 1}), 2,
+        {ID_COLOR_GAMMA, "ガンマ補正", "CColorAdjustDlg", 5, {10, 20, 5}, 2,
+         [](CFwImage& i) { i.Gamma(1.0, 2.0, 0.5); }},
+        {ID_COLOR_HISTOGRAM, "ヒストグラム補正", "CHistogramDlg", 0, recordValues(HistogramValues{20, 200, 1}), 2,
          [](CFwImage& i) { i.Levels(0, 255, 20, 200, 1); }},
-        {32981, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0, recordValues(HueFilterValues{45}), 2,
+        {ID_COLOR_FILTER_SINGLE_HUE, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0,
+         recordValues(HueFilterValues{45}), 2,
          [](CFwImage& i) { i.SingleHueFilter(45); }},
-        {32982, "色相グラデーション（水平）", "CHueGradientDlg", 0, recordValues(HueGradientValues{30, 10, 0}), 2,
+        {ID_HUE_GRADIENT_HORIZONTAL, "色相グラデーション（水平）", "CHueGradientDlg", 0,
+         recordValues(HueGradientValues{30, 10, 0}), 2,
          [](CFwImage& i) { i.HueGradientHorizontal(10, 30); }},
-        {32985, "色相グラデーション（同心円）", "CHueGradientDlg", 3, recordValues(HueGradientValues{-60, 7, 0}), 2,
+        {ID_HUE_GRADIENT_CONCENTRIC, "色相グラデーション（同心円）", "CHueGradientDlg", 3,
+         recordValues(HueGradientValues{-60, 7, 0}), 2,
          [](CFwImage& i) { i.HueGradientConcentric(7, -60); }},
-        {32986, "色相グラデーション（回転）", "CHueGradientDlg", 4, recordValues(HueGradientValues{0, 1, 0}), 2,
+        {ID_HUE_GRADIENT_ROTATION, "色相グラデーション（回転）", "CHueGradientDlg", 4,
+         recordValues(HueGradientValues{0, 1, 0}), 2,
          [](CFwImage& i) { i.HueGradientRotation(5, 0); }},
-        {32987, "色相グラデーション（右斜め）", "CHueGradientDlg", 5, recordValues(HueGradientValues{90, 3, 0}), 2,
+        {ID_HUE_GRADIENT_RIGHT_DIAGONAL, "色相グラデーション（右斜め）", "CHueGradientDlg", 5,
+         recordValues(HueGradientValues{90, 3, 0}), 2,
          [](CFwImage& i) { i.HueGradientRightDiagonal(3, 90); }},
-        {32988, "色相グラデーション（正六角形回転）", "CHueGradientDlg", 6, recordValues(HueGradientValues{0, 1, 20}), 2,
+        {ID_HUE_GRADIENT_HEXAGON, "色相グラデーション（正六角形回転）", "CHueGradientDlg", 6,
+         recordValues(HueGradientValues{0, 1, 20}), 2,
          [](CFwImage& i) { i.HueGradientHexagonRotation(20, 5, 0); }},
-        {32842, "ノイズを加える", "CAddNoiseDlg", 0, recordValues(NoiseValues{255, 0, 0, 1, 10, 0}), 3,
+        {ID_NOISE_ADD, "ノイズを加える", "CAddNoiseDlg", 0, recordValues(NoiseValues{255, 0, 0, 1, 10, 0}), 3,
          [](CFwImage& i) { i.AddNoiseUniform(255, 0, 0, 10, 10, 1, 1); }},
-        {32842, "ノイズを加える", "CAddNoiseDlg", 0, recordValues(NoiseValues{0, 255, 0, 2, 10, 1}), 3,
+        {ID_NOISE_ADD, "ノイズを加える", "CAddNoiseDlg", 0, recordValues(NoiseValues{0, 255, 0, 2, 10, 1}), 3,
          [](CFwImage& i) { i.AddNoiseRandom(0, 255, 0, 2, 2, 10); }},
-        {32844, "ノイズを除去", "", 0, {}, 2, [](CFwImage& i) { i.RemoveNoise(); }},
-        {32853, "ぶれ", "CShakeDlg", 0, recordValues(ShakeValues{3, -2}), 2, [](CFwImage& i) { i.Shake(3, -2); }},
-        {32855, "明るさの最大値", "CBrightnessMaxMinDlg", 0, recordValues(BrightnessMaxMinValues{2, 1}), 2,
+        {ID_NOISE_REMOVE, "ノイズを除去", "", 0, {}, 2, [](CFwImage& i) { i.RemoveNoise(); }},
+        {ID_COLOR_SHAKE, "ぶれ", "CShakeDlg", 0, recordValues(ShakeValues{3, -2}), 2,
+         [](CFwImage& i) { i.Shake(3, -2); }},
+        {ID_COLOR_BRIGHTNESS_MAX, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
+         recordValues(BrightnessMaxMinValues{2, 1}), 2,
          [](CFwImage& i) { i.MaxBrightness(2, 1); }},
-        {32856, "明るさの最小値", "CBrightnessMaxMinDlg", 1, recordValues(BrightnessMaxMinValues{20, 8}), 2,
+        {ID_COLOR_BRIGHTNESS_MIN, "明るさの最小値", "CBrightnessMaxMinDlg", 1,
+         recordValues(BrightnessMaxMinValues{20, 8}), 2,
          [](CFwImage& i) { i.MinBrightness(20, 8); }},
     };
     Rows expected;
@@ -118,9 +133,11 @@ TEST_F(ColourCommands, CancelledDialogsChangeNothing)
 {
     newPicture();
     const Bytes before = display();
-    for (int id : {32835, 32830, 32803, 32981, 32988, 32842, 32856, 33041, 33039})
+    for (int id : {ID_COLOR_BRIGHTNESS, ID_COLOR_HISTOGRAM, ID_COLOR_HUE_SATURATION, ID_COLOR_FILTER_SINGLE_HUE,
+                   ID_HUE_GRADIENT_HEXAGON, ID_NOISE_ADD, ID_COLOR_BRIGHTNESS_MIN, ID_COLOR_FILTER_HIGH_DENSITY,
+                   ID_STRIPE_HORIZONTAL})
         run(id);
-    run(32807);  // the document's fill dialog
+    run(ID_COLOR_FILL);  // the document's fill dialog
     EXPECT_EQ(effects.dialogs, 9);
     EXPECT_EQ(ui.fillDialogs, 1);
     EXPECT_EQ(display(), before);
@@ -141,11 +158,11 @@ TEST_F(ColourCommands, ColourDialogCommandsKeepOneColourEach)
         const char* row;
         void (CFwImage::*method)(std::uint32_t);
     } table[] = {
-        {33039, "stripe1", "ストライプ（水平）", &CFwImage::ColorFilterStripeHorizontal},
-        {33040, "stripe2", "ストライプ（垂直）", &CFwImage::ColorFilterStripeVertical},
-        {33041, "stripe3", "カラーフィルタ（高濃度）", &CFwImage::ColorFilterHigh},
-        {33046, "stripe5", "カラーフィルタ（中濃度）", &CFwImage::ColorFilterMedium},
-        {33042, "stripe4", "カラーフィルタ（低濃度）", &CFwImage::ColorFilterLow},
+        {ID_STRIPE_HORIZONTAL, "stripe1", "ストライプ（水平）", &CFwImage::ColorFilterStripeHorizontal},
+        {ID_STRIPE_VERTICAL, "stripe2", "ストライプ（垂直）", &CFwImage::ColorFilterStripeVertical},
+        {ID_COLOR_FILTER_HIGH_DENSITY, "stripe3", "カラーフィルタ（高濃度）", &CFwImage::ColorFilterHigh},
+        {ID_COLOR_FILTER_MEDIUM_DENSITY, "stripe5", "カラーフィルタ（中濃度）", &CFwImage::ColorFilterMedium},
+        {ID_COLOR_FILTER_LOW_DENSITY, "stripe4", "カラーフィルタ（低濃度）", &CFwImage::ColorFilterLow},
     };
     Rows expected;
     int offered = -1;
@@ -200,7 +217,7 @@ TEST_F(ColourCommands, FillPaintsTheDocumentDialogsColour)
         v.m_color = 0x00302010;  // red 0x10, green 0x20, blue 0x30
         return true;
     };
-    run(32807);
+    run(ID_COLOR_FILL);
     EXPECT_TRUE(dialogBeforeCursor);
     expectRecorded(Rows{"塗りつぶし"});
     EXPECT_EQ(display(), directly([](CFwImage& i) { i.FillDisp(0x10, 0x20, 0x30); }));
@@ -213,14 +230,14 @@ TEST_F(ColourCommands, FixedNoisePaintsFromTheBackgroundWithoutAStep)
     // Without a background nothing changes, whatever the dialog answers.
     newPicture(40, 30);
     const Bytes before = display();
-    run(32843);
+    run(ID_NOISE_FIXED_RANDOM);
     EXPECT_EQ(effects.lastDialog, "CAddNoiseDlg");
     EXPECT_EQ(display(), before);
 
     // With one, even a cancelled dialog paints the yellow dots; no step, no
     // row, no redraw.
     doc->m_pImage->CopyDispToBack();
-    run(32843);
+    run(ID_NOISE_FIXED_RANDOM);
     EXPECT_EQ(effects.dialogs, 2);
     EXPECT_NE(display(), before);
     EXPECT_EQ(display(), directly([](CFwImage& i) { i.AddNoiseRandom(255, 255, 0, 3, 3, 100); }, 40, 30));

@@ -7,6 +7,7 @@
 #include "DialogRecord.h"
 #include "FilterValues.h"
 #include "Numeric.h"
+#include "ResourceIds.h"
 
 #include <array>
 #include <set>
@@ -98,28 +99,33 @@ TEST_F(FilterCommands, PileAndRollCommandsPassTheDialogsValues)
 {
     const std::vector<Case> cases = {
         // Gloss on (0): the opposite direction lightens; gloss off: own direction.
-        {33003, "CPileDlg", 0, recordValues(PileValues{10, 100, 100, 0}), "パイル（左から右へ）",
+        {ID_PILE_LEFT_TO_RIGHT, "CPileDlg", 0, recordValues(PileValues{10, 100, 100, 0}), "パイル（左から右へ）",
          [](CFwImage& i) { i.PileRightToLeft(10, 10.0, 1, 1); }, 2 * kH, false, false},
-        {33008, "CPileDlg", 1, recordValues(PileValues{7, 0, 100, 1}), "パイル（右から左へ）",
+        {ID_PILE_RIGHT_TO_LEFT, "CPileDlg", 1, recordValues(PileValues{7, 0, 100, 1}), "パイル（右から左へ）",
          [](CFwImage& i) { i.PileRightToLeft(7, 0.0, 1, 0); }, 2 * kH, false, false},
-        {33010, "CPileDlg", 3, recordValues(PileValues{5, 30, 100, 1}), "パイル（下から上へ）",
+        {ID_PILE_BOTTOM_TO_TOP, "CPileDlg", 3, recordValues(PileValues{5, 30, 100, 1}), "パイル（下から上へ）",
          [](CFwImage& i) { i.PileBottomToTop(5, 3.0, 1, 0); }, kW + kH, false, false},
         // Random tiles: second slider the band, third the light-dark step.
-        {33013, "CPileDlg", 6, recordValues(PileValues{10, 3, 100, 0}), "ランダムタイル（上から下へ）",
+        {ID_RANDOM_TILE_TOP_TO_BOTTOM, "CPileDlg", 6, recordValues(PileValues{10, 3, 100, 0}),
+         "ランダムタイル（上から下へ）",
          [](CFwImage& i) { i.PileBottomToTop(10, 10.0, 3, 1); }, kW + kH, false, false},
-        {33011, "CPileDlg", 4, recordValues(PileValues{6, 4, 50, 1}), "ランダムタイル（左から右へ）",
+        {ID_RANDOM_TILE_LEFT_TO_RIGHT, "CPileDlg", 4, recordValues(PileValues{6, 4, 50, 1}),
+         "ランダムタイル（左から右へ）",
          [](CFwImage& i) { i.PileLeftToRight(6, 5.0, 4, 0); }, 2 * kH, false, false},
-        {33052, "CPileDlg", 8, recordValues(PileValues{8, 120, 100, 0}), "明るさパイル（左から右へ）",
+        {ID_BRIGHTNESS_PILE_LEFT_TO_RIGHT, "CPileDlg", 8, recordValues(PileValues{8, 120, 100, 0}),
+         "明るさパイル（左から右へ）",
          [](CFwImage& i) { i.BrightnessPileRightToLeft(8, 12.0, 1, 1); }, 2 * kH, false, false},
-        {33054, "CPileDlg", 10, recordValues(PileValues{8, 120, 100, 1}), "明るさパイル（上から下へ）",
+        {ID_BRIGHTNESS_PILE_TOP_TO_BOTTOM, "CPileDlg", 10, recordValues(PileValues{8, 120, 100, 1}),
+         "明るさパイル（上から下へ）",
          [](CFwImage& i) { i.BrightnessPileTopToBottom(8, 12.0, 1, 0); }, kW + kH, false, false},
-        {33055, "CPileDlg", 11, recordValues(PileValues{9, 50, 100, 0}), "明るさパイル（下から上へ）",
+        {ID_BRIGHTNESS_PILE_BOTTOM_TO_TOP, "CPileDlg", 11, recordValues(PileValues{9, 50, 100, 0}),
+         "明るさパイル（下から上へ）",
          [](CFwImage& i) { i.BrightnessPileTopToBottom(9, 5.0, 1, 1); }, kW + kH, false, false},
         // Shading -shade / size x 30, offset angle x size / 360; the vertical
         // roll leaves 2 x trunc(16 / 2pi) = 4 rows.
-        {33015, "CRollDlg", 1, recordValues(RollValues{48, 90}), "ロール（水平）",
+        {ID_DEFORM_ROLL_HORIZONTAL, "CRollDlg", 1, recordValues(RollValues{48, 90}), "ロール（水平）",
          [](CFwImage& i) { i.RollHorizontal(-60.0, 6); }, 2 * kH, true, false},
-        {33016, "CRollDlg", 2, recordValues(RollValues{-32, 360}), "ロール（垂直）",
+        {ID_DEFORM_ROLL_VERTICAL, "CRollDlg", 2, recordValues(RollValues{-32, 360}), "ロール（垂直）",
          [](CFwImage& i) { i.RollVertical(60.0, 16); }, 8, true, false},
     };
     runCases(cases);
@@ -131,36 +137,38 @@ TEST_F(FilterCommands, ColourFilterDialogCommandsPassColoursBaseAndBias)
 {
     // Values: bias position, first colour, second colour, base.
     const std::vector<Case> cases = {
-        {32972, "CColorFilterDlg", 1, {0, kPale, kDeep, -1}, "カラーフィルタ（２色指定）",
+        {ID_COLOR_FILTER_TWO_COLOR, "CColorFilterDlg", 1, {0, kPale, kDeep, -1}, "カラーフィルタ（２色指定）",
          [](CFwImage& i) { i.TwoColorFilter(0xD7, 0xDA, 0xF3, 0x14, 0x14, 0x67); }, 2 * kH, false, false},
-        {33025, "CColorFilterDlg", 2, {50, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_LEFT_TO_RIGHT, "CColorFilterDlg", 2, {50, kBlue, kRed, 0}, "グラデーション",
          [](CFwImage& i) { i.GradientLeftToRightWhiteBase(kRed, kBlue, 0.5); }, 2 * kH, false, false},
-        {33026, "CColorFilterDlg", 3, {30, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_TOP_TO_BOTTOM, "CColorFilterDlg", 3, {30, kBlue, kRed, 1}, "グラデーション",
          [](CFwImage& i) { i.GradientTopToBottomBlackBase(kRed, kBlue, 0.3); }, 2 * kH, false, false},
-        {33027, "CColorFilterDlg", 4, {100, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_CENTER_TO_EDGE, "CColorFilterDlg", 4, {100, kBlue, kRed, 1}, "グラデーション",
          [](CFwImage& i) { i.GradientCircleBlackBase(kRed, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false, false},
-        {33028, "CColorFilterDlg", 5, {120, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_CIRCLE_LOWER_RIGHT, "CColorFilterDlg", 5, {120, kBlue, kRed, 0}, "グラデーション",
          [](CFwImage& i) { i.GradientCircleWhiteBase(kRed, kBlue, kW - 1, 0, 1.2); }, 2 * kH, false, false},
-        {33033, "CColorFilterDlg", 10, {100, kPale, kRed, 1}, "グラデーション",
+        {ID_GRADATION_CIRCLE_UPPER_LEFT, "CColorFilterDlg", 10, {100, kPale, kRed, 1}, "グラデーション",
          [](CFwImage& i) { i.GradientCircleBlackBase(kRed, kPale, 0, kH - 1, 1.0); }, 2 * kH, false, false},
-        {33030, "CColorFilterDlg", 7, {80, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_CENTER_TO_SIDES, "CColorFilterDlg", 7, {80, kBlue, kRed, 1}, "グラデーション",
          [](CFwImage& i) { i.GradientCentreSidewaysBlackBase(kRed, kBlue, kW / 2, kH / 2, 0.8); }, 2 * kH, false,
          false},
-        {33031, "CColorFilterDlg", 8, {100, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_CENTER_TO_TOP_BOTTOM, "CColorFilterDlg", 8, {100, kBlue, kRed, 0}, "グラデーション",
          [](CFwImage& i) { i.GradientCentreUpDownWhiteBase(kRed, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false,
          false},
-        // 33036 and 33037 open each other's neighbouring modes.
-        {33036, "CColorFilterDlg", 14, {100, kBlue, kRed, 1}, "グラデーション",
+        // ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT and
+        // ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT open each other's neighbouring
+        // modes.
+        {ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT, "CColorFilterDlg", 14, {100, kBlue, kRed, 1}, "グラデーション",
          [](CFwImage& i) { i.GradientFromPointBlackBase(kRed, kBlue, 0, kH - 1, 1.0); }, 2 * kH, false, false},
-        {33037, "CColorFilterDlg", 13, {100, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT, "CColorFilterDlg", 13, {100, kBlue, kRed, 1}, "グラデーション",
          [](CFwImage& i) { i.GradientFromPointBlackBase(kRed, kBlue, 0, 0, 1.0); }, 2 * kH, false, false},
-        {33035, "CColorFilterDlg", 12, {150, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_UPPER_RIGHT_TO_LOWER_LEFT, "CColorFilterDlg", 12, {150, kBlue, kRed, 0}, "グラデーション",
          [](CFwImage& i) { i.GradientFromPointWhiteBase(kRed, kBlue, kW - 1, kH - 1, 1.5); }, 2 * kH, false, false},
-        {33074, "CColorFilterDlg", 20, {50, kBlue, kDeep, 0}, "フェードアウト",
+        {ID_FADE_OUT_DOWN, "CColorFilterDlg", 20, {50, kBlue, kDeep, 0}, "フェードアウト",
          [](CFwImage& i) { i.FadeOutDown(kDeep, kBlue, 0.5); }, 2 * kH, false, false},
-        {33075, "CColorFilterDlg", 21, {100, kBlue, kDeep, 0}, "フェードアウト",
+        {ID_FADE_OUT_TO_EDGE, "CColorFilterDlg", 21, {100, kBlue, kDeep, 0}, "フェードアウト",
          [](CFwImage& i) { i.FadeOutCircumference(kDeep, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false, false},
-        {33076, "CColorFilterDlg", 22, {20, kBlue, kDeep, 0}, "フェードアウト",
+        {ID_FADE_OUT_LEFT, "CColorFilterDlg", 22, {20, kBlue, kDeep, 0}, "フェードアウト",
          [](CFwImage& i) { i.FadeOutLeft(kDeep, kBlue, 0.2); }, 2 * kH, false, false},
     };
     runCases(cases);
@@ -169,46 +177,50 @@ TEST_F(FilterCommands, ColourFilterDialogCommandsPassColoursBaseAndBias)
 TEST_F(FilterCommands, PrintedMatterCommandsScreenAndSwitchToActualSize)
 {
     const std::vector<Case> cases = {
-        {32924, nullptr, 0, {}, "モノクロの印刷物（組織的）",
+        {ID_PRINT_MONO_ORDERED, nullptr, 0, {}, "モノクロの印刷物（組織的）",
          [](CFwImage& i) {
              auto m = thresholds();
              i.HalftoneMonoOrdered(m.data(), 4);
          },
          2 * kH, false, true},
-        {32926, nullptr, 0, {}, "モノクロの印刷物（誤差拡散）", [](CFwImage& i) { i.HalftoneMonoDiffusion(); },
+        {ID_PRINT_MONO_ERROR_DIFFUSION, nullptr, 0, {}, "モノクロの印刷物（誤差拡散）",
+         [](CFwImage& i) { i.HalftoneMonoDiffusion(); },
          2 * kH, false, true},
-        {32929, nullptr, 0, {}, "モノクロの印刷物（３値化）", [](CFwImage& i) { i.HalftoneMonoThreeLevel(); },
+        {ID_PRINT_MONO_THREE_LEVEL, nullptr, 0, {}, "モノクロの印刷物（３値化）",
+         [](CFwImage& i) { i.HalftoneMonoThreeLevel(); },
          2 * kH, false, true},
-        {32925, nullptr, 0, {}, "カラーの印刷物（組織的）",
+        {ID_PRINT_COLOR_ORDERED, nullptr, 0, {}, "カラーの印刷物（組織的）",
          [](CFwImage& i) {
              auto m = thresholds();
              i.HalftoneColorOrdered(m.data(), 4);
          },
          2 * kH, false, true},
-        {32927, nullptr, 0, {}, "カラーの印刷物（誤差拡散）", [](CFwImage& i) { i.HalftoneColorDiffusion(); },
+        {ID_PRINT_COLOR_ERROR_DIFFUSION, nullptr, 0, {}, "カラーの印刷物（誤差拡散）",
+         [](CFwImage& i) { i.HalftoneColorDiffusion(); },
          4 * kH, false, true},
-        {32928, nullptr, 0, {}, "カラーの印刷物（３値化）", [](CFwImage& i) { i.HalftoneColorThreeLevel(); },
+        {ID_PRINT_COLOR_THREE_LEVEL, nullptr, 0, {}, "カラーの印刷物（３値化）",
+         [](CFwImage& i) { i.HalftoneColorThreeLevel(); },
          4 * kH, false, true},
-        {33049, "CColorDialog", 0, {kPale}, "単一色の印刷物（組織的）",
+        {ID_PRINT_SINGLE_COLOR_ORDERED, "CColorDialog", 0, {kPale}, "単一色の印刷物（組織的）",
          [](CFwImage& i) {
              auto m = thresholds();
              i.HalftoneSingleColorOrdered(m.data(), 4, kPale);
          },
          2 * kH, false, true},
-        {33050, "CColorDialog", 0, {kDeep}, "単一色の印刷物（誤差拡散）",
+        {ID_PRINT_SINGLE_COLOR_ERROR_DIFFUSION, "CColorDialog", 0, {kDeep}, "単一色の印刷物（誤差拡散）",
          [](CFwImage& i) { i.HalftoneSingleColorDiffusion(kDeep); }, 2 * kH, false, true},
-        {33051, "CColorDialog", 0, {kRed}, "単一色の印刷物（３値化）",
+        {ID_PRINT_SINGLE_COLOR_THREE_LEVEL, "CColorDialog", 0, {kRed}, "単一色の印刷物（３値化）",
          [](CFwImage& i) { i.HalftoneSingleColorThreeLevel(kRed); }, 2 * kH, false, true},
         // Dark ink (the second colour) first.
-        {33059, "CColorFilterDlg", 16, {0, kPale, kDeep, -1}, "２色の印刷物（組織的）",
+        {ID_PRINT_TWO_COLOR_ORDERED, "CColorFilterDlg", 16, {0, kPale, kDeep, -1}, "２色の印刷物（組織的）",
          [](CFwImage& i) {
              auto m = thresholds();
              i.HalftoneTwoColorOrdered(m.data(), 4, kDeep, kPale);
          },
          2 * kH, false, true},
-        {33060, "CColorFilterDlg", 17, {0, kPale, kDeep, -1}, "２色の印刷物（誤差拡散）",
+        {ID_PRINT_TWO_COLOR_ERROR_DIFFUSION, "CColorFilterDlg", 17, {0, kPale, kDeep, -1}, "２色の印刷物（誤差拡散）",
          [](CFwImage& i) { i.HalftoneTwoColorDiffusion(kDeep, kPale); }, 2 * kH, false, true},
-        {33061, "CColorFilterDlg", 18, {0, kBlue, kRed, -1}, "２色の印刷物（３値化）",
+        {ID_PRINT_TWO_COLOR_THREE_LEVEL, "CColorFilterDlg", 18, {0, kBlue, kRed, -1}, "２色の印刷物（３値化）",
          [](CFwImage& i) { i.HalftoneTwoColorThreeLevel(kRed, kBlue); }, 2 * kH, false, true},
     };
     runCases(cases);
@@ -223,7 +235,7 @@ TEST_F(FilterCommands, PrintedMatterCommandsScreenAndSwitchToActualSize)
     effects.zoomValue = 1.0f;
     fakes.sink.messages.clear();
     const int actualBefore = effects.actualSizes;
-    run(32926);
+    run(ID_PRINT_MONO_ERROR_DIFFUSION);
     EXPECT_EQ(effects.actualSizes, actualBefore);
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
@@ -234,11 +246,12 @@ TEST_F(FilterCommands, CancelledDialogChangesNothing)
     const Bytes before = display();
     effects.fit = true;
     effects.zoomValue = 0.5f;
-    for (const auto& [id, dialog, mode] : {std::tuple{33009, "CPileDlg", 2}, std::tuple{33016, "CRollDlg", 2},
-                                           std::tuple{33038, "CColorFilterDlg", 15},
-                                           std::tuple{33077, "CColorFilterDlg", 23},
-                                           std::tuple{33050, "CColorDialog", 0},
-                                           std::tuple{33061, "CColorFilterDlg", 18}}) {
+    for (const auto& [id, dialog, mode] : {std::tuple{ID_PILE_TOP_TO_BOTTOM, "CPileDlg", 2},
+                                           std::tuple{ID_DEFORM_ROLL_VERTICAL, "CRollDlg", 2},
+                                           std::tuple{ID_GRADATION_CENTER_TO_ALL_SIDES, "CColorFilterDlg", 15},
+                                           std::tuple{ID_FADE_OUT_UP, "CColorFilterDlg", 23},
+                                           std::tuple{ID_PRINT_SINGLE_COLOR_ERROR_DIFFUSION, "CColorDialog", 0},
+                                           std::tuple{ID_PRINT_TWO_COLOR_THREE_LEVEL, "CColorFilterDlg", 18}}) {
         SCOPED_TRACE(id);
         run(id);
         EXPECT_EQ(effects.lastDialog, dialog);
@@ -264,9 +277,9 @@ TEST_F(FilterCommands, TableHoldsEachIdOnceWithTheFilterProgramsNames)
         EXPECT_TRUE(seen.insert(row.id).second) << "duplicate id " << row.id;
 
     const EffectProgram& shared = effectProgram();
-    ASSERT_NE(shared.find(32926), nullptr);
-    ASSERT_NE(shared.find(32972), nullptr);
-    EXPECT_STREQ(shared.find(32926)->velloqName, "誤差拡散");
-    EXPECT_STREQ(shared.find(32972)->velloqName, "二色化");
-    EXPECT_EQ(shared.find(33025)->velloqName, nullptr);
+    ASSERT_NE(shared.find(ID_PRINT_MONO_ERROR_DIFFUSION), nullptr);
+    ASSERT_NE(shared.find(ID_COLOR_FILTER_TWO_COLOR), nullptr);
+    EXPECT_STREQ(shared.find(ID_PRINT_MONO_ERROR_DIFFUSION)->velloqName, "誤差拡散");
+    EXPECT_STREQ(shared.find(ID_COLOR_FILTER_TWO_COLOR)->velloqName, "二色化");
+    EXPECT_EQ(shared.find(ID_GRADATION_LEFT_TO_RIGHT)->velloqName, nullptr);
 }

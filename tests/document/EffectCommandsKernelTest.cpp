@@ -7,6 +7,7 @@
 #include "CDextrelDoc.h"
 #include "DialogRecord.h"
 #include "KernelValues.h"
+#include "ResourceIds.h"
 
 #include <algorithm>
 #include <array>
@@ -111,22 +112,24 @@ TEST_F(KernelCommands, DialogRowsBuildTheirKernelsFromTheSlider)
         int high;
         Method method;
     } table[] = {
-        {32809, "CBlurDlg", 1, recordValues(BlurValues{1}), "ぼかし", kTwiceH, convolve(pyramidPart(1), 3, 64)},
-        {32809, "CBlurDlg", 1, recordValues(BlurValues{5}), "ぼかし", kTwiceH, convolve(pyramidPart(5), 11, 472)},
-        {32818, "CBlurDlg", 2, recordValues(BlurValues{1}), "シャープ", kTwiceH,
+        {ID_FILTER_BLUR, "CBlurDlg", 1, recordValues(BlurValues{1}), "ぼかし", kTwiceH,
+         convolve(pyramidPart(1), 3, 64)},
+        {ID_FILTER_BLUR, "CBlurDlg", 1, recordValues(BlurValues{5}), "ぼかし", kTwiceH,
+         convolve(pyramidPart(5), 11, 472)},
+        {ID_FILTER_SHARPEN, "CBlurDlg", 2, recordValues(BlurValues{1}), "シャープ", kTwiceH,
          convolve({-1, -1, -1, -1, 13, -1, -1, -1, -1}, 3, 5)},
-        {32818, "CBlurDlg", 2, recordValues(BlurValues{5}), "シャープ", kTwiceH,
+        {ID_FILTER_SHARPEN, "CBlurDlg", 2, recordValues(BlurValues{5}), "シャープ", kTwiceH,
          convolve({-1, -1, -1, -1, 9, -1, -1, -1, -1}, 3, 1)},
-        {33071, "CBlurDlg", 4, recordValues(BlurValues{7}), "ガウスぼかし", kW + 2 * kH,
+        {ID_FILTER_GAUSSIAN_BLUR, "CBlurDlg", 4, recordValues(BlurValues{7}), "ガウスぼかし", kW + 2 * kH,
          [](CFwImage& i) { i.GaussianBlur(7.0); }},
         // 縦横四方 takes the corners, 斜め四方 the edge midpoints.
-        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{0}), "ぶれ", kStagedH,
+        {ID_FILTER_SHAKE_DIRECTION, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{0}), "ぶれ", kStagedH,
          convolve(cells11({{5, 0}, {5, 10}}), 11, 2)},
-        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{3}), "ぶれ", kStagedH,
+        {ID_FILTER_SHAKE_DIRECTION, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{3}), "ぶれ", kStagedH,
          convolve(cells11({{0, 10}, {10, 0}}), 11, 2)},
-        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{4}), "ぶれ", kStagedH,
+        {ID_FILTER_SHAKE_DIRECTION, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{4}), "ぶれ", kStagedH,
          convolve(cells11({{0, 0}, {0, 10}, {10, 0}, {10, 10}}), 11, 4)},
-        {32824, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{5}), "ぶれ", kStagedH,
+        {ID_FILTER_SHAKE_DIRECTION, "CShakeDirectionDlg", 0, recordValues(ShakeDirectionValues{5}), "ぶれ", kStagedH,
          convolve(cells11({{0, 5}, {5, 0}, {5, 10}, {10, 5}}), 11, 4)},
     };
     for (const auto& c : table)
@@ -142,26 +145,29 @@ TEST_F(KernelCommands, CustomFilterTakesTheGridBottomRowFirst)
     identity.push_back(1);
     freshPicture();
     const Bytes before = display();
-    runAndCheck(32820, "CCustomFilterDlg", 0, identity, "カスタムフィルタ", kTwiceH, [](CFwImage&) {});
+    runAndCheck(ID_FILTER_CUSTOM, "CCustomFilterDlg", 0, identity, "カスタムフィルタ", kTwiceH, [](CFwImage&) {});
     EXPECT_EQ(display(), before);
 
     // A 1 in the grid's top row, centre column, is the kernel's last row.
     std::vector<int> top(121, 0);
     top[5] = 1;
     top.push_back(1);
-    runAndCheck(32820, "CCustomFilterDlg", 0, top, "カスタムフィルタ", kTwiceH, convolve(cells11({{10, 5}}), 11, 1));
+    runAndCheck(ID_FILTER_CUSTOM, "CCustomFilterDlg", 0, top, "カスタムフィルタ", kTwiceH,
+                convolve(cells11({{10, 5}}), 11, 1));
     // Weights keep their low 16 bits; the divisor is taken as given.
     std::vector<int> wide(121, 0);
     wide[60] = 65536 + 3;
     wide.push_back(2);
-    runAndCheck(32820, "CCustomFilterDlg", 0, wide, "カスタムフィルタ", kTwiceH, convolve(cells11({{5, 5}}, 3), 11, 2));
+    runAndCheck(ID_FILTER_CUSTOM, "CCustomFilterDlg", 0, wide, "カスタムフィルタ", kTwiceH,
+                convolve(cells11({{5, 5}}, 3), 11, 2));
 }
 
 TEST_F(KernelCommands, StrongBlurAndFlowPassOverTheOverPlaneAndReleaseIt)
 {
     const std::vector<short> pyramid = pyramidPart(5);
     for (int s : {1, 5}) {
-        runAndCheck(32822, "CBlurDlg", 3, recordValues(BlurValues{s}), "ぼかし強", (s + 2) * kH, [&](CFwImage& i) {
+        runAndCheck(ID_FILTER_BLUR_STRONG, "CBlurDlg", 3, recordValues(BlurValues{s}), "ぼかし強", (s + 2) * kH,
+                    [&](CFwImage& i) {
             i.CopyDispToOver();
             for (int pass = 0; pass <= s; ++pass)
                 i.ConvolveOverInPlace(pyramid.data(), 11, 472);
@@ -185,14 +191,14 @@ TEST_F(KernelCommands, StrongBlurAndFlowPassOverTheOverPlaneAndReleaseIt)
             i.CopyOverToDisp();
         };
     };
-    runAndCheck(32823, "CPhotoFilterDlg", 5, {2, 3}, "流れるように", 5 * kH, flow(rising, 3));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {2, 3}, "流れるように", 5 * kH, flow(rising, 3));
     // 角度 9 is 角度 1: the middle row.
     std::vector<short> level(121, 0);
     const short weights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
     for (int c = 0; c < 11; ++c)
         level[static_cast<std::size_t>(55 + c)] = weights[c];
-    runAndCheck(32823, "CPhotoFilterDlg", 5, {9, 1}, "流れるように", 3 * kH, flow(level, 1));
-    runAndCheck(32823, "CPhotoFilterDlg", 5, {1, 1}, "流れるように", 3 * kH, flow(level, 1));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {9, 1}, "流れるように", 3 * kH, flow(level, 1));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {1, 1}, "流れるように", 3 * kH, flow(level, 1));
 }
 
 TEST_F(KernelCommands, OutlineKernelsRunStagedWithoutADialog)
@@ -203,15 +209,15 @@ TEST_F(KernelCommands, OutlineKernelsRunStagedWithoutADialog)
             if (r == 0 || r == 6 || c == 0 || c == 6)
                 ring[static_cast<std::size_t>(r * 7 + c)] = -1;
     ring[24] = 24;
-    runAndCheck(32838, nullptr, 0, {}, "輪郭抽出", kStagedH, convolve(ring, 7, 1));
-    runAndCheck(32876, nullptr, 0, {}, "輪郭抽出", kStagedH,
+    runAndCheck(ID_OUTLINE_EXTRACT, nullptr, 0, {}, "輪郭抽出", kStagedH, convolve(ring, 7, 1));
+    runAndCheck(ID_OUTLINE_EXTRACT_STAGED, nullptr, 0, {}, "輪郭抽出", kStagedH,
                 convolve({-1, 0, 0, 0, 0,  0,  0, 0, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1, 0, 0,
                           0,  0, 0, 0, 0, 0, 0,  1, -1, 0, 0, 0,  0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0},
                          7, 1));
     std::vector<short> corners(49, 0);
     corners[0] = corners[6] = corners[42] = corners[48] = 1;
     corners[24] = -4;
-    runAndCheck(32877, nullptr, 0, {}, "輪郭抽出", 3 * kH, [&](CFwImage& i) {
+    runAndCheck(ID_OUTLINE_EXTRACT_CORNER, nullptr, 0, {}, "輪郭抽出", 3 * kH, [&](CFwImage& i) {
         i.Convolve(corners.data(), 7, 1);
         i.CopyDispToBack();
         i.Invert();
@@ -233,17 +239,17 @@ TEST_F(KernelCommands, DiscBlursChangeTheirPlaneWithoutAStep)
     // Without a background or an over plane nothing happens.
     freshPicture();
     const Bytes before = display();
-    run(32774);
-    run(32815);
+    run(ID_FILTER_DISC_CONVOLVE);
+    run(ID_OVER_DISC_CONVOLVE);
     EXPECT_EQ(display(), before);
     EXPECT_TRUE(effects.shownModes.empty());
 
     doc->m_pImage->CopyDispToBack();
-    run(32774);
+    run(ID_FILTER_DISC_CONVOLVE);
     EXPECT_EQ(display(), expectedDisplay(convolve(disc, 9, 57)));
     freshPicture();
     doc->m_pImage->CopyDispToOver();
-    run(32815);
+    run(ID_OVER_DISC_CONVOLVE);
     std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
     copy->CopyDispToOver();
     copy->ConvolveOverInPlace(disc.data(), 9, 57);
@@ -265,12 +271,13 @@ TEST_F(KernelCommands, SizeCommandsOpenAtThePictureSizeAndRefitTheView)
         int width, height;
         Method method;
     } table[] = {
-        {33006, "CResizeDlg", {40, 30, 1}, "拡大・縮小", 40, 30, [](CFwImage& i) { i.ResizeBilinear(40, 30); }},
-        {33006, "CResizeDlg", {13, 9, 0}, "拡大・縮小", 13, 9, [](CFwImage& i) { i.ResizeNearest(13, 9); }},
+        {ID_IMAGE_RESIZE, "CResizeDlg", {40, 30, 1}, "拡大・縮小", 40, 30,
+         [](CFwImage& i) { i.ResizeBilinear(40, 30); }},
+        {ID_IMAGE_RESIZE, "CResizeDlg", {13, 9, 0}, "拡大・縮小", 13, 9, [](CFwImage& i) { i.ResizeNearest(13, 9); }},
         // Without a picked colour white is skipped.
-        {33007, "CSmoothShrinkDlg", {13, 9}, "綺麗に縮小", 13, 9,
+        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", {13, 9}, "綺麗に縮小", 13, 9,
          [](CFwImage& i) { i.ShrinkSmooth(13, 9, 0xFFFFFF); }},
-        {33007, "CSmoothShrinkDlg", {12, 8, 0x102030}, "綺麗に縮小", 12, 8,
+        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", {12, 8, 0x102030}, "綺麗に縮小", 12, 8,
          [](CFwImage& i) { i.ShrinkSmooth(12, 8, 0x102030); }},
     };
     for (const auto& c : table) {
@@ -297,11 +304,11 @@ TEST_F(KernelCommands, SizeCommandsOpenAtThePictureSizeAndRefitTheView)
 
 TEST_F(KernelCommands, ReducedImagesTakeTheFactorFromTheSensitivityDialog)
 {
-    runAndCheck(33056, "CPointSensitivityDlg", 1, {4}, "縮小画像（織り込む）", kTwiceH,
+    runAndCheck(ID_REDUCED_IMAGE_WOVEN, "CPointSensitivityDlg", 1, {4}, "縮小画像（織り込む）", kTwiceH,
                 [](CFwImage& i) { i.TileReducedWoven(4); });
-    runAndCheck(33057, "CPointSensitivityDlg", 2, {3}, "縮小画像（半透明）", kTwiceH,
+    runAndCheck(ID_REDUCED_IMAGE_TRANSLUCENT, "CPointSensitivityDlg", 2, {3}, "縮小画像（半透明）", kTwiceH,
                 [](CFwImage& i) { i.TileReducedTranslucent(3); });
-    runAndCheck(33058, "CPointSensitivityDlg", 2, {2}, "縮小画像（万華鏡）", kTwiceH,
+    runAndCheck(ID_REDUCED_IMAGE_KALEIDOSCOPE, "CPointSensitivityDlg", 2, {2}, "縮小画像（万華鏡）", kTwiceH,
                 [](CFwImage& i) { i.TileReducedKaleidoscope(2); });
 }
 
@@ -332,7 +339,7 @@ TEST_F(KernelCommands, DrawOutlineLightsEdgesBrighterOnTheChosenSide)
         v.values = {1, 1, 1};  // 上, s = 1, t = 1
         return true;
     };
-    run(32879);
+    run(ID_OUTLINE_DRAW);
     EXPECT_EQ(effects.lastDialog, "COutlineDlg");
     // The rows either side of the boundary light up; all else is black.
     EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 255), (std::vector<int>{kH / 2 - 1, kH / 2}));
@@ -344,7 +351,7 @@ TEST_F(KernelCommands, DrawOutlineLightsEdgesBrighterOnTheChosenSide)
         v.values = {7, 1, 1};
         return true;
     };
-    run(32879);
+    run(ID_OUTLINE_DRAW);
     EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 0).size(), static_cast<std::size_t>(kH));
 
     // A strength above the sensitivity keeps the picture, yet records a step.
@@ -353,7 +360,7 @@ TEST_F(KernelCommands, DrawOutlineLightsEdgesBrighterOnTheChosenSide)
         return true;
     };
     const Bytes before = display();
-    run(32879);
+    run(ID_OUTLINE_DRAW);
     EXPECT_EQ(display(), before);
     expectRecorded({"輪郭を描く", "輪郭を描く", "輪郭を描く"});
 }
@@ -419,16 +426,16 @@ TEST_F(KernelCommands, InkAndSketchCommandsRecordTheirLookAndRange)
         int heights;
         Look look;
     } table[] = {
-        {32920, 0, "カラーインク", {0, 3, 2, 0, 30, 50}, 4, Look::Colour},
-        {32921, 1, "水墨画", {0, 3, 2, 2, 30, 50}, 7, Look::Grey},
-        {32923, 2, "黒インク", {0, 3, 2, 1, 30, 128}, 6, Look::BlackAndWhite},
-        {32942, 3, "トレース", {0, 3, 2}, 4, Look::Colour},
-        {32943, 4, "色鉛筆", {0, 3, 2, 5, 0}, 6, Look::Colour},
-        {32944, 5, "鉛筆", {0, 3, 2, 5, 200}, 7, Look::Grey},
-        {32945, 6, "ペン", {0, 3, 2, 5, 250}, 6, Look::BlackAndWhite},
-        {32946, 7, "パステル画", {0, 3, 2, 5, 20}, 6, Look::Colour},
-        {32947, 8, "木炭画", {0, 3, 2, 5, 200}, 7, Look::Grey},
-        {32948, 9, "コンテ画", {0, 3, 2, 5, 250}, 6, Look::BlackAndWhite},
+        {ID_OUTLINE_COLOR_INK, 0, "カラーインク", {0, 3, 2, 0, 30, 50}, 4, Look::Colour},
+        {ID_OUTLINE_INK_PAINTING, 1, "水墨画", {0, 3, 2, 2, 30, 50}, 7, Look::Grey},
+        {ID_OUTLINE_BLACK_INK, 2, "黒インク", {0, 3, 2, 1, 30, 128}, 6, Look::BlackAndWhite},
+        {ID_SKETCH_TRACE, 3, "トレース", {0, 3, 2}, 4, Look::Colour},
+        {ID_SKETCH_COLOR_PENCIL, 4, "色鉛筆", {0, 3, 2, 5, 0}, 6, Look::Colour},
+        {ID_SKETCH_PENCIL, 5, "鉛筆", {0, 3, 2, 5, 200}, 7, Look::Grey},
+        {ID_SKETCH_PEN, 6, "ペン", {0, 3, 2, 5, 250}, 6, Look::BlackAndWhite},
+        {ID_SKETCH_PASTEL, 7, "パステル画", {0, 3, 2, 5, 20}, 6, Look::Colour},
+        {ID_SKETCH_CHARCOAL, 8, "木炭画", {0, 3, 2, 5, 200}, 7, Look::Grey},
+        {ID_SKETCH_CONTE, 9, "コンテ画", {0, 3, 2, 5, 250}, 6, Look::BlackAndWhite},
     };
     Bytes pastel;
     for (const auto& c : table) {
@@ -446,16 +453,16 @@ TEST_F(KernelCommands, InkAndSketchCommandsRecordTheirLookAndRange)
         EXPECT_EQ(fakes.host.high, c.heights * kH);
         EXPECT_EQ(lookOf(display()), c.look);
         EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
-        if (c.id == 32946)
+        if (c.id == ID_SKETCH_PASTEL)
             pastel = display();
     }
-    // 33066 runs the pastel command.
+    // ID_SKETCH_PASTEL_UNLISTED runs the pastel command.
     freshPicture();
     effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
         v.values = {0, 3, 2, 5, 20};
         return true;
     };
-    run(33066);
+    run(ID_SKETCH_PASTEL_UNLISTED);
     EXPECT_EQ(effects.lastMode, 7);
     EXPECT_EQ(display(), pastel);
     EXPECT_EQ(ui.rows.back(), "パステル画");
@@ -467,7 +474,7 @@ TEST_F(KernelCommands, InkAndSketchCommandsRecordTheirLookAndRange)
         v.values = {0, 3, 2};
         return true;
     };
-    run(32942);
+    run(ID_SKETCH_TRACE);
     EXPECT_EQ(rowsOf(*doc->m_pImage, doc->m_pImage->dispPixels, 255).size(), static_cast<std::size_t>(kH));
 }
 
@@ -475,7 +482,9 @@ TEST_F(KernelCommands, CancelOrNoPictureChangesNothing)
 {
     freshPicture();
     const Bytes before = display();
-    for (int id : {32809, 32818, 32820, 32822, 32823, 33071, 32824, 33006, 33007, 33056})
+    for (int id : {ID_FILTER_BLUR, ID_FILTER_SHARPEN, ID_FILTER_CUSTOM, ID_FILTER_BLUR_STRONG, ID_FILTER_FLOW,
+                   ID_FILTER_GAUSSIAN_BLUR, ID_FILTER_SHAKE_DIRECTION, ID_IMAGE_RESIZE, ID_IMAGE_REDUCE_FINE,
+                   ID_REDUCED_IMAGE_WOVEN})
         run(id);
     EXPECT_EQ(effects.dialogs, 10);
     EXPECT_EQ(display(), before);
@@ -485,7 +494,8 @@ TEST_F(KernelCommands, CancelOrNoPictureChangesNothing)
 
     doc->m_pImage.reset();
     effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return true; };
-    for (int id : {32809, 32822, 32838, 32877, 32774, 32815, 33006})
+    for (int id : {ID_FILTER_BLUR, ID_FILTER_BLUR_STRONG, ID_OUTLINE_EXTRACT, ID_OUTLINE_EXTRACT_CORNER,
+                   ID_FILTER_DISC_CONVOLVE, ID_OVER_DISC_CONVOLVE, ID_IMAGE_RESIZE})
         run(id);
     EXPECT_EQ(effects.dialogs, 10);
     EXPECT_TRUE(stepFiles().empty());

@@ -8,6 +8,7 @@
 #include "DialogRecord.h"
 #include "LightValues.h"
 #include "PatternValues.h"
+#include "ResourceIds.h"
 
 #include <functional>
 
@@ -114,43 +115,49 @@ TEST_F(PatternCommands, PatternBlindsAndButtonRowsPassTheirDialogValuesInTheRigh
                                                                      .light = 4,
                                                                      .colour = 0x332211});
     const Case table[] = {
-        {32960, "CPatternDlg", 0, patterns, "円板", kTwiceH,
+        {ID_PATTERN_DISC, "CPatternDlg", 0, patterns, "円板", kTwiceH,
          [](I& i) { i.Discs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
-        {32961, "CPatternDlg", 1, patterns, "球", kTwiceH,
+        {ID_PATTERN_SPHERE, "CPatternDlg", 1, patterns, "球", kTwiceH,
          [](I& i) { i.Spheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
-        {32963, "CPatternDlg", 2, patterns, "柄入りの球", kTwiceH,
+        {ID_PATTERN_SPHERE_FIGURED, "CPatternDlg", 2, patterns, "柄入りの球", kTwiceH,
          [](I& i) { i.PatternedSpheres(9, 3, 40, 7.0 / 9, 0x11, 0x22, 0x33, 4); }},
-        {32962, "CPatternDlg", 3, patterns, "丸く盛上げる", kTwiceH,
+        {ID_PATTERN_RAISED_ROUND, "CPatternDlg", 3, patterns, "丸く盛上げる", kTwiceH,
          [](I& i) { i.RaisedDiscs(9, 3, 40, 7.0 / 9); }},
-        {32964, "CPatternDlg", 4, patterns, "柄入りの円板", kTwiceH,
+        {ID_PATTERN_DISC_FIGURED, "CPatternDlg", 4, patterns, "柄入りの円板", kTwiceH,
          [](I& i) { i.PatternedDiscs(9, 7.0 / 9, 0x11, 0x22, 0x33); }},
         // The honeycombs: the radius as the cell size, ratio 1.1, light 0,
         // whatever the hidden spacing and light sliders hold.
-        {32965, "CPatternDlg", 5, patterns, "蜂の巣", kTwiceH,
+        {ID_PATTERN_HONEYCOMB, "CPatternDlg", 5, patterns, "蜂の巣", kTwiceH,
          [](I& i) { i.Spheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
-        {32966, "CPatternDlg", 6, patterns, "柄入りの蜂の巣", kTwiceH,
+        {ID_PATTERN_HONEYCOMB_FIGURED, "CPatternDlg", 6, patterns, "柄入りの蜂の巣", kTwiceH,
          [](I& i) { i.PatternedSpheres(7, 3, 40, 1.1, 0x11, 0x22, 0x33, 0); }},
         // Nothing handed back: the opening positions and the profile colour.
-        {32960, "CPatternDlg", 0, {}, "円板", kTwiceH, [](I& i) { i.Discs(20, 0.8, 0x60, 0x50, 0x40); }},
-        {32961, "CPatternDlg", 1, {}, "球", kTwiceH, [](I& i) { i.Spheres(20, 5, 50, 0.8, 0x60, 0x50, 0x40, 0); }},
+        {ID_PATTERN_DISC, "CPatternDlg", 0, {}, "円板", kTwiceH, [](I& i) { i.Discs(20, 0.8, 0x60, 0x50, 0x40); }},
+        {ID_PATTERN_SPHERE, "CPatternDlg", 1, {}, "球", kTwiceH,
+         [](I& i) { i.Spheres(20, 5, 50, 0.8, 0x60, 0x50, 0x40, 0); }},
 
-        {32930, "CBlindsDlg", 1, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦方向）", kTwiceH,
+        {ID_BLINDS_VERTICAL, "CBlindsDlg", 1, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦方向）", kTwiceH,
          [](I& i) { i.BlindsVertical(12, -25.5); }},
-        {32931, "CBlindsDlg", 0, recordValues(BlindsValues{12, -255, 70}), "ブラインド（横方向）", kTwiceH,
+        {ID_BLINDS_HORIZONTAL, "CBlindsDlg", 0, recordValues(BlindsValues{12, -255, 70}), "ブラインド（横方向）",
+         kTwiceH,
          [](I& i) { i.BlindsHorizontal(12, -25.5); }},
-        {32932, "CBlindsDlg", 2, recordValues(BlindsValues{12, -255, 70}), "ブラインド（左斜め)", kTwiceH,
+        {ID_BLINDS_LEFT_DIAGONAL, "CBlindsDlg", 2, recordValues(BlindsValues{12, -255, 70}), "ブラインド（左斜め)",
+         kTwiceH,
          [](I& i) { i.BlindsLeftDiagonal(12, -25.5); }},
-        {32933, "CBlindsDlg", 3, recordValues(BlindsValues{12, -255, 70}), "ブラインド（右斜め)", kTwiceH,
+        {ID_BLINDS_RIGHT_DIAGONAL, "CBlindsDlg", 3, recordValues(BlindsValues{12, -255, 70}), "ブラインド（右斜め)",
+         kTwiceH,
          [](I& i) { i.BlindsRightDiagonal(12, -25.5); }},
-        {32937, "CBlindsDlg", 4, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦横）", kTwiceH,
+        {ID_BLINDS_CROSS, "CBlindsDlg", 4, recordValues(BlindsValues{12, -255, 70}), "ブラインド（縦横）", kTwiceH,
          [](I& i) { i.BlindsGrid(12, -25.5, 7.0); }},
-        {32938, "CBlindsDlg", 5, recordValues(BlindsValues{12, 0, 70}), "ブラインド（両斜め）", kTwiceH,
+        {ID_BLINDS_BOTH_DIAGONALS, "CBlindsDlg", 5, recordValues(BlindsValues{12, 0, 70}), "ブラインド（両斜め）",
+         kTwiceH,
          [](I& i) { i.BlindsBothDiagonals(12, 0.0, 7.0); }},
-        {32937, "CBlindsDlg", 4, {}, "ブラインド（縦横）", kTwiceH, [](I& i) { i.BlindsGrid(30, 3.0, 3.0); }},
+        {ID_BLINDS_CROSS, "CBlindsDlg", 4, {}, "ブラインド（縦横）", kTwiceH, [](I& i) { i.BlindsGrid(30, 3.0, 3.0); }},
 
-        {32934, "CButtonReliefDlg", 0, recordValues(ButtonReliefValues{5, -40, 90}), "ボタン", kTwiceH, [](I& i) { i.Button(5, -40, 90); }},
+        {ID_DEFORM_BUTTON, "CButtonReliefDlg", 0, recordValues(ButtonReliefValues{5, -40, 90}), "ボタン", kTwiceH,
+         [](I& i) { i.Button(5, -40, 90); }},
         // The height opens at a twentieth of the shorter side.
-        {32934, "CButtonReliefDlg", 0, {}, "ボタン", kTwiceH, [](I& i) { i.Button(kH / 20, 128, 128); }},
+        {ID_DEFORM_BUTTON, "CButtonReliefDlg", 0, {}, "ボタン", kTwiceH, [](I& i) { i.Button(kH / 20, 128, 128); }},
     };
     for (const Case& c : table)
         runAndCheck(c);
@@ -158,7 +165,8 @@ TEST_F(PatternCommands, PatternBlindsAndButtonRowsPassTheirDialogValuesInTheRigh
 
 TEST_F(PatternCommands, PatternBlindsAndButtonCancelOrNoPictureChangeNothing)
 {
-    expectCancelAndNoPictureChangeNothing({32960, 32965, 32930, 32938, 32934});
+    expectCancelAndNoPictureChangeNothing({ID_PATTERN_DISC, ID_PATTERN_HONEYCOMB, ID_BLINDS_VERTICAL,
+                                           ID_BLINDS_BOTH_DIAGONALS, ID_DEFORM_BUTTON});
 }
 
 
@@ -172,23 +180,30 @@ TEST_F(PatternCommands, PolygonRowsPassTheFinenessAndSideAndCountTheRandomCells)
         return v;
     };
     const Case table[] = {
-        {32940, "CRandomPolygonDlg", 0, answer(9), "ランダムな三角形", 9 * 6 + kH, [](I& i) { i.RandomTriangles(9, 6); }},
-        {32941, "CRandomPolygonDlg", 1, answer(9), "ランダムな四角形", 9 * 6 + kH,
+        {ID_MOSAIC_RANDOM_TRIANGLES, "CRandomPolygonDlg", 0, answer(9), "ランダムな三角形", 9 * 6 + kH,
+         [](I& i) { i.RandomTriangles(9, 6); }},
+        {ID_MOSAIC_RANDOM_RECTANGLES, "CRandomPolygonDlg", 1, answer(9), "ランダムな四角形", 9 * 6 + kH,
          [](I& i) { i.RandomRectangles(9, 6); }},
         // Fineness left out: the opening position.
-        {32940, "CRandomPolygonDlg", 0, start, "ランダムな三角形", 8 * 5 + kH, [](I& i) { i.RandomTriangles(8, 5); }},
+        {ID_MOSAIC_RANDOM_TRIANGLES, "CRandomPolygonDlg", 0, start, "ランダムな三角形", 8 * 5 + kH,
+         [](I& i) { i.RandomTriangles(8, 5); }},
         // No cells down, or none across: passed on as they are.
-        {32941, "CRandomPolygonDlg", 1, answer(1), "ランダムな四角形", kH, [](I& i) { i.RandomRectangles(1, 0); }},
-        {32940, "CRandomPolygonDlg", 0, answer(0), "ランダムな三角形", kH, [](I& i) { i.RandomTriangles(0, 0); }},
+        {ID_MOSAIC_RANDOM_RECTANGLES, "CRandomPolygonDlg", 1, answer(1), "ランダムな四角形", kH,
+         [](I& i) { i.RandomRectangles(1, 0); }},
+        {ID_MOSAIC_RANDOM_TRIANGLES, "CRandomPolygonDlg", 0, answer(0), "ランダムな三角形", kH,
+         [](I& i) { i.RandomTriangles(0, 0); }},
 
-        {32957, "CPolygonMosaicDlg", 0, recordValues(PolygonMosaicValues{7}), "正三角形", kTwiceH, [](I& i) { i.TriangleMosaic(7); }},
-        {32958, "CPolygonMosaicDlg", 1, recordValues(PolygonMosaicValues{7}), "ひし形", kTwiceH, [](I& i) { i.DiamondMosaic(7); }},
-        {32959, "CPolygonMosaicDlg", 2, recordValues(PolygonMosaicValues{7}), "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(7); }},
-        {32959, "CPolygonMosaicDlg", 2, {}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(20); }},
+        {ID_MOSAIC_TRIANGLE, "CPolygonMosaicDlg", 0, recordValues(PolygonMosaicValues{7}), "正三角形", kTwiceH,
+         [](I& i) { i.TriangleMosaic(7); }},
+        {ID_MOSAIC_DIAMOND, "CPolygonMosaicDlg", 1, recordValues(PolygonMosaicValues{7}), "ひし形", kTwiceH,
+         [](I& i) { i.DiamondMosaic(7); }},
+        {ID_MOSAIC_HEXAGON, "CPolygonMosaicDlg", 2, recordValues(PolygonMosaicValues{7}), "正六角形", kTwiceH,
+         [](I& i) { i.HexagonMosaic(7); }},
+        {ID_MOSAIC_HEXAGON, "CPolygonMosaicDlg", 2, {}, "正六角形", kTwiceH, [](I& i) { i.HexagonMosaic(20); }},
     };
     for (const Case& c : table) {
         runAndCheck(c);
-        if (c.id == 32940 || c.id == 32941) {
+        if (c.id == ID_MOSAIC_RANDOM_TRIANGLES || c.id == ID_MOSAIC_RANDOM_RECTANGLES) {
             EXPECT_EQ(seen, start) << c.id;
         }
     }
@@ -215,7 +230,7 @@ TEST_F(PatternCommands, RandomPolygonsOpenOnThePicturesSizeAndCountCellsDownFrom
             v.values.push_back(c.fineness);
             return true;
         };
-        run(32941);
+        run(ID_MOSAIC_RANDOM_RECTANGLES);
         EXPECT_EQ(seen, c.start);
         EXPECT_EQ(fakes.host.high, c.high);
     }
@@ -224,7 +239,8 @@ TEST_F(PatternCommands, RandomPolygonsOpenOnThePicturesSizeAndCountCellsDownFrom
 
 TEST_F(PatternCommands, PolygonCancelOrNoPictureChangeNothing)
 {
-    expectCancelAndNoPictureChangeNothing({32940, 32941, 32957, 32958, 32959});
+    expectCancelAndNoPictureChangeNothing({ID_MOSAIC_RANDOM_TRIANGLES, ID_MOSAIC_RANDOM_RECTANGLES, ID_MOSAIC_TRIANGLE,
+                                           ID_MOSAIC_DIAMOND, ID_MOSAIC_HEXAGON});
 }
 
 // The radians a light command passes for a whole degree.
@@ -237,22 +253,29 @@ TEST_F(PatternCommands, LightRowsPassRadiusAnglesInRadiansAndTheThresholdByte)
 {
     const Case table[] = {
         // radius, angle(s) in degrees, threshold
-        {32868, "CLineLightDlg", 0, recordValues(LineLightValues{3, -90, 200}), "光の拡散（ライン）", kTwiceH,
+        {ID_LIGHT_DIFFUSE_LINE, "CLineLightDlg", 0, recordValues(LineLightValues{3, -90, 200}), "光の拡散（ライン）",
+         kTwiceH,
          [](I& i) { i.LightLine(3, radians(-90), 200); }},
-        {32869, "CCrossLightDlg", 0, recordValues(CrossLightValues{3, 30, -60, 200}), "光の拡散（クロス）", kTwiceH,
+        {ID_LIGHT_DIFFUSE_CROSS, "CCrossLightDlg", 0, recordValues(CrossLightValues{3, 30, -60, 200}),
+         "光の拡散（クロス）", kTwiceH,
          [](I& i) { i.LightCross(3, radians(30), radians(-60), 200); }},
-        {32870, "CSnowLightDlg", 0, recordValues(SnowLightValues{3, -20, 40, 80, 200}), "光の拡散（スノー）", kTwiceH,
+        {ID_LIGHT_DIFFUSE_SNOW, "CSnowLightDlg", 0, recordValues(SnowLightValues{3, -20, 40, 80, 200}),
+         "光の拡散（スノー）", kTwiceH,
          [](I& i) { i.LightSnow(3, radians(-20), radians(40), radians(80), 200); }},
-        {32871, "CCloudDlg", 0, recordValues(CloudLightValues{3, 200}), "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 200); }},
+        {ID_LIGHT_DIFFUSE_CLOUD, "CCloudDlg", 0, recordValues(CloudLightValues{3, 200}), "光の拡散（クラウド）",
+         kTwiceH, [](I& i) { i.LightCloud(3, 200); }},
         // Only the threshold's low byte is passed.
-        {32871, "CCloudDlg", 0, recordValues(CloudLightValues{3, 256 + 180}), "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(3, 180); }},
+        {ID_LIGHT_DIFFUSE_CLOUD, "CCloudDlg", 0, recordValues(CloudLightValues{3, 256 + 180}), "光の拡散（クラウド）",
+         kTwiceH, [](I& i) { i.LightCloud(3, 180); }},
         // Nothing handed back: the opening positions.
-        {32868, "CLineLightDlg", 0, {}, "光の拡散（ライン）", kTwiceH, [](I& i) { i.LightLine(20, 0.0, 255); }},
-        {32869, "CCrossLightDlg", 0, {}, "光の拡散（クロス）", kTwiceH,
+        {ID_LIGHT_DIFFUSE_LINE, "CLineLightDlg", 0, {}, "光の拡散（ライン）", kTwiceH,
+         [](I& i) { i.LightLine(20, 0.0, 255); }},
+        {ID_LIGHT_DIFFUSE_CROSS, "CCrossLightDlg", 0, {}, "光の拡散（クロス）", kTwiceH,
          [](I& i) { i.LightCross(20, radians(45), radians(-45), 255); }},
-        {32870, "CSnowLightDlg", 0, {}, "光の拡散（スノー）", kTwiceH,
+        {ID_LIGHT_DIFFUSE_SNOW, "CSnowLightDlg", 0, {}, "光の拡散（スノー）", kTwiceH,
          [](I& i) { i.LightSnow(20, radians(-30), radians(30), radians(90), 255); }},
-        {32871, "CCloudDlg", 0, {}, "光の拡散（クラウド）", kTwiceH, [](I& i) { i.LightCloud(20, 255); }},
+        {ID_LIGHT_DIFFUSE_CLOUD, "CCloudDlg", 0, {}, "光の拡散（クラウド）", kTwiceH,
+         [](I& i) { i.LightCloud(20, 255); }},
     };
     for (const Case& c : table)
         runAndCheck(c);
@@ -260,7 +283,8 @@ TEST_F(PatternCommands, LightRowsPassRadiusAnglesInRadiansAndTheThresholdByte)
 
 TEST_F(PatternCommands, LightCancelOrNoPictureChangeNothing)
 {
-    expectCancelAndNoPictureChangeNothing({32868, 32869, 32870, 32871});
+    expectCancelAndNoPictureChangeNothing({ID_LIGHT_DIFFUSE_LINE, ID_LIGHT_DIFFUSE_CROSS, ID_LIGHT_DIFFUSE_SNOW,
+                                           ID_LIGHT_DIFFUSE_CLOUD});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "EffectRunnerTestSupport.h"
 
 #include "Ik5.h"
+#include "ResourceIds.h"
 
 #include <fstream>
 
@@ -45,7 +46,7 @@ TEST_F(PlaneCommands, NewSolidImageReplacesThePictureOnlyOnOk)
 {
     doc->m_pImage = patternPicture(4, 3);
     CFwImage* kept = doc->m_pImage.get();
-    run(32797);
+    run(ID_EDIT_NEW_SOLID_IMAGE);
     EXPECT_EQ(ui.fillDialogs, 1);
     EXPECT_EQ(doc->m_pImage, kept);
     EXPECT_TRUE(effects.refits.empty());
@@ -57,7 +58,7 @@ TEST_F(PlaneCommands, NewSolidImageReplacesThePictureOnlyOnOk)
         v.m_color = 0x00302010;  // red 0x10, green 0x20, blue 0x30
         return true;
     };
-    run(32797);
+    run(ID_EDIT_NEW_SOLID_IMAGE);
     ASSERT_NE(doc->m_pImage, nullptr);
     EXPECT_EQ(doc->m_pImage->width, 6);
     EXPECT_EQ(doc->m_pImage->height, 2);
@@ -75,14 +76,14 @@ TEST_F(PlaneCommands, AddImageSwapsOnlyAfterASuccessfulRead)
     // A file that is no picture: the picture stays.
     ui.openPath = dir.file("broken.bmp");
     std::ofstream(ui.openPath) << "not a picture";
-    run(32771);
+    run(ID_EDIT_ADD_IMAGE);
     EXPECT_EQ(doc->m_pImage, kept);
     EXPECT_EQ(fakes.sink.messages.size(), 1u);
 
     // A missing file: the open failure's message, the picture stays.
     fakes.sink.messages.clear();
     ui.openPath = dir.file("missing.bmp");
-    run(32771);
+    run(ID_EDIT_ADD_IMAGE);
     EXPECT_EQ(doc->m_pImage, kept);
     EXPECT_EQ(fakes.sink.messages, Texts{"画像ファイルを開くことができませんでした。"});
     EXPECT_TRUE(fakes.host.frameEnabled);
@@ -95,7 +96,7 @@ TEST_F(PlaneCommands, AddImageSwapsOnlyAfterASuccessfulRead)
     }
     fakes.sink.messages.clear();
     ui.openPath = dir.file("ok.bmp");
-    run(32771);
+    run(ID_EDIT_ADD_IMAGE);
     ASSERT_NE(doc->m_pImage, kept);
     EXPECT_EQ(doc->m_pImage->width, 5);
     const std::unique_ptr<CFwImage> expected(patternPicture(5, 2));
@@ -110,7 +111,7 @@ TEST_F(PlaneCommands, AddImageSwapsOnlyAfterASuccessfulRead)
         ASSERT_TRUE(source->SaveJpeg(dir.file("photo.jpg").c_str()));
     }
     ui.openPath = dir.file("photo.jpg");
-    run(32771);
+    run(ID_EDIT_ADD_IMAGE);
     EXPECT_EQ(doc->m_pImage->width, 7);
     EXPECT_EQ(doc->m_pImage->height, 3);
     EXPECT_FALSE(doc->m_pImage->IsBackEmpty());
@@ -122,7 +123,7 @@ TEST_F(PlaneCommands, AddImageSwapsOnlyAfterASuccessfulRead)
 TEST_F(PlaneCommands, LoadingNeedsABackgroundBeforeTheFileDialog)
 {
     doc->m_pImage = patternPicture(4, 3);
-    for (int id : {32780, 32782}) {
+    for (int id : {ID_MASK_LOAD, ID_OVER_LOAD}) {
         fakes.sink.messages.clear();
         run(id);
         EXPECT_EQ(fakes.sink.messages, Texts{"背景画像が存在しません。\nまず背景画像を読み込んでください。"});
@@ -137,9 +138,9 @@ TEST_F(PlaneCommands, LoadingNeedsABackgroundBeforeTheFileDialog)
     }
     ui.openPath = dir.file("mask.bmp");
     fakes.sink.messages.clear();
-    run(32780);
+    run(ID_MASK_LOAD);
     EXPECT_EQ(plane(doc->m_pImage->maskPixels), display());
-    run(32782);
+    run(ID_OVER_LOAD);
     EXPECT_EQ(plane(doc->m_pImage->overPixels), display());
     EXPECT_EQ(effects.shownModes, (std::vector<int>{3, 2}));
     EXPECT_TRUE(fakes.host.frameEnabled);
@@ -151,21 +152,21 @@ TEST_F(PlaneCommands, MaskRampsResetAndOverPlaneCommands)
     // A ramp on a picture one row high leaves the mask as it was.
     pictureWithBackground(3, 1);
     doc->m_pImage->FillMask(9);
-    run(32799);
+    run(ID_MASK_RAMP_BOTTOM_TO_TOP);
     EXPECT_EQ(plane(doc->m_pImage->maskPixels), Bytes(9, 9));
-    run(32801);  // left to right: 0 .. 255 across three columns
+    run(ID_MASK_RAMP_LEFT_TO_RIGHT);  // left to right: 0 .. 255 across three columns
     EXPECT_EQ(plane(doc->m_pImage->maskPixels), (Bytes{0, 0, 0, 127, 127, 127, 255, 255, 255}));
     EXPECT_EQ(effects.shownModes, (std::vector<int>{4, 4}));
 
     // The over-plane colour commands do nothing without an over plane.
     effects.shownModes.clear();
-    for (int id : {32810, 32811, 32813, 32814})
+    for (int id : {ID_OVER_CHANGE_RGB, ID_OVER_CHANGE_CMY, ID_OVER_CHANGE_HSB, ID_OVER_COLOR_AVERAGE})
         run(id);
     EXPECT_TRUE(effects.shownModes.empty());
     EXPECT_TRUE(fakes.sink.messages.empty());
-    run(32798);
+    run(ID_OVER_COPY_BACKGROUND);
     EXPECT_EQ(plane(doc->m_pImage->overPixels), plane(doc->m_pImage->backPixels));
-    run(32810);
+    run(ID_OVER_CHANGE_RGB);
     EXPECT_EQ(effects.shownModes, (std::vector<int>{2, 2}));
 
     // The reset without a background still fills the mask and redraws.
@@ -179,7 +180,7 @@ TEST_F(PlaneCommands, MaskRampsResetAndOverPlaneCommands)
     // Keeping the brighter bytes steps rows; the frame is enabled again and
     // nothing is redrawn.
     pictureWithBackground(3, 2);
-    run(32857);
+    run(ID_OVER_KEEP_BRIGHTER);
     EXPECT_EQ(plane(doc->m_pImage->overPixels), plane(doc->m_pImage->backPixels));
     EXPECT_TRUE(fakes.host.frameEnabled);
     EXPECT_EQ(fakes.host.waitDepth, 0);

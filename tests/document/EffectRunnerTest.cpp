@@ -3,6 +3,7 @@
 // geometry commands and the plane commands.
 #include "EffectRunner.h"
 #include "EffectRunnerTestSupport.h"
+#include "ResourceIds.h"
 
 #include <fstream>
 
@@ -18,7 +19,7 @@ TEST_F(EffectFixture, FirstCommandRecordsStepZeroWithItsProgress)
 {
     doc->m_pImage = patternPicture(5, 3);
     const Bytes before = display();
-    run(32832);
+    run(ID_COLOR_INVERT);
 
     expectRecorded(Rows{"反転"});
     EXPECT_EQ(profile.getInt("counter", "temp_file", -9), 0);
@@ -43,20 +44,20 @@ TEST_F(EffectFixture, EveryRecordedCommandKeepsTheHistoryInvariant)
         int id;
         const char* row;
     } table[] = {
-        {32833, "グレースケール"},
-        {32873, "垂直方向に反転"},
-        {32874, "水平方向に反転"},
-        {32875, "水平・垂直に反転"},
-        {32967, "時計回りに90度回転"},
-        {32968, "反時計回りに90度回転"},
-        {32969, "180度回転"},
-        {33043, "水平に半分を反転"},
-        {33044, "垂直に半分を反転"},
-        {33045, "水平・垂直に半分を反転"},
-        {32840, "網目"},
-        {32839, "網目"},
-        {32806, "シアン・マゼンダ・イエロー　カラー調整"},
-        {32808, "平均色調整"},
+        {ID_COLOR_GRAYSCALE, "グレースケール"},
+        {ID_EDIT_FLIP_VERTICAL, "垂直方向に反転"},
+        {ID_EDIT_FLIP_HORIZONTAL, "水平方向に反転"},
+        {ID_EDIT_FLIP_BOTH, "水平・垂直に反転"},
+        {ID_EDIT_ROTATE_90_CW, "時計回りに90度回転"},
+        {ID_EDIT_ROTATE_90_CCW, "反時計回りに90度回転"},
+        {ID_EDIT_ROTATE_180, "180度回転"},
+        {ID_EDIT_MIRROR_HALF_HORIZONTAL, "水平に半分を反転"},
+        {ID_EDIT_MIRROR_HALF_VERTICAL, "垂直に半分を反転"},
+        {ID_EDIT_MIRROR_HALF_BOTH, "水平・垂直に半分を反転"},
+        {ID_MESH, "網目"},
+        {ID_MESH_BRIGHT, "網目"},
+        {ID_COLOR_CMY_ADJUST, "シアン・マゼンダ・イエロー　カラー調整"},
+        {ID_COLOR_AVERAGE_ADJUST, "平均色調整"},
     };
     effects.dialog = [](const EffectDialogSpec&, DialogValues& v) {
         v.values = {10, 20, 30};
@@ -74,12 +75,12 @@ TEST_F(EffectFixture, RecordingAfterUndoCutsTheRedoStepsFirst)
 {
     doc->m_pImage = patternPicture(4, 3);
     for (int i = 0; i < 6; ++i)
-        run(32874);
+        run(ID_EDIT_FLIP_HORIZONTAL);
     doc->OnEditUndo();
     doc->OnEditUndo();
     ASSERT_EQ(doc->m_nCurStep, 3);
 
-    run(32832);
+    run(ID_COLOR_INVERT);
     EXPECT_EQ(ui.deletedRows, (std::vector<int>{5, 4}));
     EXPECT_EQ(doc->m_nCurStep, 4);
     EXPECT_EQ(doc->m_nLastStep, 4);
@@ -92,7 +93,7 @@ TEST_F(EffectFixture, CancelAndNoPictureChangeNothing)
     // Cancelled dialog: no cursor, no file, no profile value, picture kept.
     doc->m_pImage = patternPicture(4, 3);
     const Bytes before = display();
-    run(32806);
+    run(ID_COLOR_CMY_ADJUST);
     EXPECT_EQ(effects.dialogs, 1);
     EXPECT_EQ(effects.lastDialog, "CColorAdjustDlg");
     EXPECT_EQ(effects.lastMode, 2);
@@ -104,7 +105,8 @@ TEST_F(EffectFixture, CancelAndNoPictureChangeNothing)
 
     // No picture: guarded commands return at once.
     doc->m_pImage.reset();
-    for (int id : {32832, 32833, 32967, 32840, 32806, 1, 32799})
+    for (int id : {ID_COLOR_INVERT, ID_COLOR_GRAYSCALE, ID_EDIT_ROTATE_90_CW, ID_MESH, ID_COLOR_CMY_ADJUST, 1,
+                   ID_MASK_RAMP_BOTTOM_TO_TOP})
         run(id);
     EXPECT_EQ(effects.dialogs, 1);
     EXPECT_EQ(fakes.host.waitBegun, 0);
@@ -114,11 +116,11 @@ TEST_F(EffectFixture, CancelAndNoPictureChangeNothing)
 TEST_F(EffectFixture, StepThatCannotBeWrittenRollsBack)
 {
     doc->m_pImage = patternPicture(4, 3);
-    run(32832);
+    run(ID_COLOR_INVERT);
     // Step file 1 cannot be made: a folder stands in its place.
     fs::create_directory(doc->MakeUndoFileName(1));
     const Bytes before = display();
-    run(32833);
+    run(ID_COLOR_GRAYSCALE);
 
     EXPECT_EQ(fakes.sink.messages, Texts{"ファイルを保存できませんでした。"});
     EXPECT_EQ(doc->m_nCurStep, 0);
@@ -133,7 +135,7 @@ TEST_F(EffectFixture, StepThatCannotBeWrittenRollsBack)
 
     // The next command records normally once the file can be written.
     fs::remove(doc->MakeUndoFileName(1));
-    run(32833);
+    run(ID_COLOR_GRAYSCALE);
     expectRecorded(Rows{"反転", "グレースケール"});
 }
 
@@ -141,7 +143,7 @@ TEST_F(EffectFixture, QuarterTurnsSwapTheSizeAndRefitTheView)
 {
     doc->m_pImage = patternPicture(5, 3);
     const Bytes original = display();
-    run(32967);
+    run(ID_EDIT_ROTATE_90_CW);
     EXPECT_EQ(doc->m_pImage->width, 3);
     EXPECT_EQ(doc->m_pImage->height, 5);
     EXPECT_EQ(fakes.host.high, 8);  // width + height before the turn
@@ -149,35 +151,35 @@ TEST_F(EffectFixture, QuarterTurnsSwapTheSizeAndRefitTheView)
     EXPECT_EQ(CFwImage::ReadRawImageFileHeight(doc->MakeUndoFileName(0).c_str()), 5);
     EXPECT_EQ(effects.refits, std::vector<int>{4});
 
-    run(32967);
+    run(ID_EDIT_ROTATE_90_CW);
     const Bytes twice = display();
-    run(32967);
-    run(32967);
+    run(ID_EDIT_ROTATE_90_CW);
+    run(ID_EDIT_ROTATE_90_CW);
     EXPECT_EQ(display(), original);
     EXPECT_EQ(ui.rows.size(), 4u);
 
     // Two quarter turns are one half turn; the half turn keeps the size and
     // only redraws the image rectangle.
     doc->m_pImage = patternPicture(5, 3);
-    run(32969);
+    run(ID_EDIT_ROTATE_180);
     EXPECT_EQ(display(), twice);
     EXPECT_EQ(effects.refits.size(), 4u);
     EXPECT_EQ(fakes.host.high, 6);
 
     // Anticlockwise undoes clockwise.
-    run(32967);
-    run(32968);
+    run(ID_EDIT_ROTATE_90_CW);
+    run(ID_EDIT_ROTATE_90_CCW);
     EXPECT_EQ(display(), twice);
 }
 
 TEST_F(EffectFixture, FlipsComposeAsTheBothWaysFlip)
 {
     doc->m_pImage = patternPicture(5, 4);
-    run(32874);
-    run(32873);
+    run(ID_EDIT_FLIP_HORIZONTAL);
+    run(ID_EDIT_FLIP_VERTICAL);
     const Bytes twoFlips = display();
     doc->m_pImage = patternPicture(5, 4);
-    run(32875);
+    run(ID_EDIT_FLIP_BOTH);
     EXPECT_EQ(display(), twoFlips);
 }
 
@@ -189,7 +191,7 @@ TEST_F(EffectFixture, StagedCommandLeavesItsNameAndTheScratchFile)
         if (names.empty() || names.back() != h.operation)
             names.push_back(h.operation);
     };
-    run(32840);
+    run(ID_MESH);
     EXPECT_EQ(fakes.host.high, 30);
     EXPECT_EQ(fakes.host.operation, "網目　：　表示を更新しています。");
     // Seen by the row loops: the scratch save, then the kernel and the writer.
@@ -217,7 +219,7 @@ TEST_F(EffectFixture, OverPlaneCommandsRecordTheComposedResult)
         v.values = {10, -20, 30};
         return true;
     };
-    run(32806);
+    run(ID_COLOR_CMY_ADJUST);
     EXPECT_EQ(effects.lastMode, 2);
     EXPECT_EQ(plane(doc->m_pImage->dispPixels), plane(reference->overPixels));
     // The step file holds the composed display.
@@ -237,9 +239,11 @@ TEST_F(EffectFixture, UpdateHandlerNeedsAPictureOutsideCompositeMode)
 
     const std::vector<int>& ids = effectUpdateIds();
     EXPECT_EQ(ids.size(), 181u);
-    for (int id : {1, 32771, 32780, 32797, 32806, 32808, 32839, 32840, 32857})
+    for (int id : {1, ID_EDIT_ADD_IMAGE, ID_MASK_LOAD, ID_EDIT_NEW_SOLID_IMAGE, ID_COLOR_CMY_ADJUST,
+                   ID_COLOR_AVERAGE_ADJUST, ID_MESH_BRIGHT, ID_MESH, ID_OVER_KEEP_BRIGHTER})
         EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id;
-    for (int id : {32832, 32833, 32873, 32967, 33045, 32835})
+    for (int id : {ID_COLOR_INVERT, ID_COLOR_GRAYSCALE, ID_EDIT_FLIP_VERTICAL, ID_EDIT_ROTATE_90_CW,
+                   ID_EDIT_MIRROR_HALF_BOTH, ID_COLOR_BRIGHTNESS})
         EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
 }
 
@@ -268,10 +272,10 @@ TEST_F(EffectFixture, CommandsAreRefusedInsideAnotherCommand)
     fakes.host.onPump = [&](testing_support::RecordingRowHost&) {
         if (!nested) {
             nested = true;
-            run(32833);
+            run(ID_COLOR_GRAYSCALE);
         }
     };
-    run(32832);
+    run(ID_COLOR_INVERT);
     fakes.host.onPump = nullptr;
     expectRecorded(Rows{"反転"});
 }

@@ -8,6 +8,7 @@
 #include "DocumentUi.h"
 #include "Fakes.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
 
@@ -86,12 +87,12 @@ private:
 inline const platform::StringTable& strings()
 {
     static const platform::StringTable table{
-        {61451, "tusar_temp_"},
-        {61454, "初期状態です。元に戻せません。"},
-        {61455, "最新状態です。やり直せません。"},
-        {61456, "現在の画像とサイズが異なるため選択できません。"},
-        {61458, "ファイルを開けませんでした。"},
-        {61461, "ファイルを保存できませんでした。"},
+        {IDS_STEP_FILE_PREFIX, "tusar_temp_"},
+        {IDS_CANNOT_UNDO, "初期状態です。元に戻せません。"},
+        {IDS_CANNOT_REDO, "最新状態です。やり直せません。"},
+        {IDS_SIZE_DIFFERS_CANNOT_SELECT, "現在の画像とサイズが異なるため選択できません。"},
+        {IDS_OPEN_FAILED, "ファイルを開けませんでした。"},
+        {IDS_SAVE_FAILED, "ファイルを保存できませんでした。"},
     };
     return table;
 }

@@ -12,6 +12,7 @@
 #include "FilterView.h"
 #include "ModalDialog.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
 #include "VelloqSteps.h"
@@ -93,7 +94,8 @@ protected:
         doc->m_pImage->SetDisp(kW, kH, current->dispPixels.data());
         ASSERT_TRUE(velloqRecordStep(*doc, "明るさ"));
     }
-    // 32886 with the composite image dialog answered: choose row, then OK.
+    // ID_COMPOSITE_MODE with the composite image dialog answered: choose row,
+    // then OK.
     void enter(int row = 0)
     {
         const dialog_testing::ModalAnswer answer([row](QWidget* w) {
@@ -103,7 +105,7 @@ protected:
             dlg->list()->setCurrentRow(row);
             dlg->accept();
         });
-        frame->commands().execute(32886);
+        frame->commands().execute(ID_COMPOSITE_MODE);
     }
     void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
@@ -143,11 +145,11 @@ protected:
 
 TEST_F(DragComposite, EnteringNeedsAnotherStepAndOpensVelloqsPanel)
 {
-    EXPECT_FALSE(frame->commands().update(32886).enabled) << "one history row";
+    EXPECT_FALSE(frame->commands().update(ID_COMPOSITE_MODE).enabled) << "one history row";
     recordCurrent();
-    EXPECT_TRUE(frame->commands().update(32886).enabled);
-    EXPECT_FALSE(frame->commands().update(32898).enabled);
-    EXPECT_FALSE(frame->commands().update(32889).enabled);
+    EXPECT_TRUE(frame->commands().update(ID_COMPOSITE_MODE).enabled);
+    EXPECT_FALSE(frame->commands().update(ID_MASK_RESET).enabled);
+    EXPECT_FALSE(frame->commands().update(ID_COMPOSITE_TOOL_RECTANGLE).enabled);
 
     enter(1);  // the current step
     EXPECT_EQ(fakes.sink.messages,
@@ -169,12 +171,12 @@ TEST_F(DragComposite, EnteringNeedsAnotherStepAndOpensVelloqsPanel)
     EXPECT_EQ(panel()->cancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
     EXPECT_TRUE(fakes.host.frameEnabled);
     EXPECT_EQ(fakes.host.waitDepth, 0);
-    EXPECT_FALSE(frame->commands().update(32886).enabled);
-    EXPECT_FALSE(frame->commands().update(32884).enabled);
-    EXPECT_TRUE(frame->commands().update(32898).enabled);
-    frame->commands().execute(32888);
+    EXPECT_FALSE(frame->commands().update(ID_COMPOSITE_MODE).enabled);
+    EXPECT_FALSE(frame->commands().update(ID_HISTORY_UNDO).enabled);
+    EXPECT_TRUE(frame->commands().update(ID_MASK_RESET).enabled);
+    frame->commands().execute(ID_COMPOSITE_TOOL_ELLIPSE);
     EXPECT_EQ(frame->m_nCompositeTool, 6);
-    EXPECT_TRUE(frame->commands().update(32888).checked);
+    EXPECT_TRUE(frame->commands().update(ID_COMPOSITE_TOOL_ELLIPSE).checked);
 }
 
 TEST_F(DragComposite, EachDragTurnsTheToolIntoTheMask)
@@ -342,7 +344,7 @@ TEST_F(DragComposite, ResetShowsTheCurrentPictureAndKeepsTheMode)
     recordCurrent();
     enter(0);
     drag(5, {10, 10}, {60, 60});
-    frame->commands().execute(32898);
+    frame->commands().execute(ID_MASK_RESET);
     EXPECT_EQ(zeros(), 0);
     EXPECT_EQ(doc->m_bComposite, 1);
     EXPECT_EQ(frame->m_nCompositeTool, 5);

@@ -12,6 +12,7 @@
 #include "Profile.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "VelloqIds.h"
 #include "ViewFixtures.h"
 
 #include <QApplication>
@@ -328,11 +329,11 @@ TEST_F(GyotakuCommand, TheFrameRunsThemByIdAndGreysThemWithoutAPicture)
     platform::CommandTable commands;
     registerGyotakuCommands(commands);
     answer = {1, 3};
-    EXPECT_TRUE(commands.execute(33084));
+    EXPECT_TRUE(commands.execute(ID_GYOTAKU_METALLIC));
     EXPECT_EQ(ui.rows, std::vector<std::string>{"金属（グレー）"});
     doc->m_bComposite = 1;
-    EXPECT_FALSE(commands.update(33080).enabled);
+    EXPECT_FALSE(commands.update(ID_GYOTAKU_TRANSPARENT).enabled);
     doc->m_bComposite = 0;
     doc->m_pImage.reset();
-    EXPECT_FALSE(commands.update(33081).enabled);
+    EXPECT_FALSE(commands.update(ID_GYOTAKU_PAINTED).enabled);
 }

@@ -7,6 +7,7 @@
 #include "FilterFrame.h"
 #include "PhotoEditCommands.h"
 #include "VelloqEffectCommands.h"
+#include "VelloqIds.h"
 
 #include <QStringList>
 
@@ -49,7 +50,7 @@ protected:
 TEST_F(PhotoEditCommands, WithoutAPictureNothingHappens)
 {
     answer({10, 10});
-    for (int id : {33105, 33124, 33136}) {
+    for (int id : {ID_PHOTO_FLASH, ID_PHOTO_COLOR_LIGHT, ID_PHOTO_SWIMMING_GYOTAKU_LEFT}) {
         run(id);
         EXPECT_EQ(effects.dialogs, 0);
         EXPECT_TRUE(ui.rows.empty());
@@ -75,7 +76,7 @@ TEST_F(PhotoEditCommands, TheDialogSeesThePreparedPlanesAndCancelPutsTheDisplayB
         EXPECT_NE(plane(image.dispPixels), before);
         return false;
     };
-    run(33105);
+    run(ID_PHOTO_FLASH);
     EXPECT_EQ(effects.dialogs, 1);
     EXPECT_EQ(display(), before);
     EXPECT_TRUE(ui.rows.empty());
@@ -99,60 +100,69 @@ TEST_F(PhotoEditCommands, OkRecordsTheCommandsKernelsAndBlendAsOneStep)
 {
     const double soft = 0.9 / 100, hue = 6.28 / 100;
     const OkCase cases[] = {
-        {33105, 1, {7, 40}, [](CFwImage& i) { i.WorkGaussianBlur(7); i.BlendWithStrength(0.03 * 40); }, "フラッシュ"},
-        {33106, 4, {5, 30}, [=](CFwImage& i) { i.WorkGaussianBlur(5); i.BlendWithStrength(-soft * 30); },
+        {ID_PHOTO_FLASH, 1, {7, 40}, [](CFwImage& i) { i.WorkGaussianBlur(7); i.BlendWithStrength(0.03 * 40); },
+         "フラッシュ"},
+        {ID_PHOTO_SOFT_FOCUS, 4, {5, 30}, [=](CFwImage& i) { i.WorkGaussianBlur(5); i.BlendWithStrength(-soft * 30); },
          "ソフトフォーカス"},
-        {33108, 38, {3, 60}, [=](CFwImage& i) { i.WorkGaussianBlur(3); i.BlendDarkWithStrength(-soft * 60); },
+        {ID_PHOTO_SOFTEN_DARK, 38, {3, 60},
+         [=](CFwImage& i) { i.WorkGaussianBlur(3); i.BlendDarkWithStrength(-soft * 60); },
          "暗いところをソフトに"},
-        {33102, 36, {20, 15}, [=](CFwImage& i) {
+        {ID_PHOTO_HUE_EMPHASIS, 36, {20, 15}, [=](CFwImage& i) {
              i.ReplaceHue(-1 * (3.14 - 20 * hue));
              i.BlendWithStrength(0.03 * 15);
          }, "色相の強調"},
-        {33101, 35, {40, 10}, [](CFwImage& i) { i.ReplaceLuma(215); i.BlendWithStrength(0.03 * 10); }, "輝度の強調"},
-        {33100, 33, {10, 70}, [](CFwImage& i) { i.ReplaceChroma(0.0); i.BlendWithStrength(0.03 * 70); }, "彩度の強調"},
-        {33123, 34, {10, 25}, [](CFwImage& i) {
+        {ID_PHOTO_LUMINANCE_EMPHASIS, 35, {40, 10},
+         [](CFwImage& i) { i.ReplaceLuma(215); i.BlendWithStrength(0.03 * 10); }, "輝度の強調"},
+        {ID_PHOTO_SATURATION_EMPHASIS, 33, {10, 70},
+         [](CFwImage& i) { i.ReplaceChroma(0.0); i.BlendWithStrength(0.03 * 70); }, "彩度の強調"},
+        {ID_PHOTO_LIGHT_AND_SHADOW, 34, {10, 25}, [](CFwImage& i) {
              const double luma = i.MeanLuma(), chroma = i.MeanChroma();
              i.ReplaceLumaAndChroma(chroma, luma);
              i.BlendWithStrength(0.01 * 25);
          }, "光と影を強調"},
-        {33121, 20, {0, 80, 0, 0, 0, 0, 255, 200, 0}, [](CFwImage& i) {
+        {ID_PHOTO_BRIGHTEN_BRIGHT, 20, {0, 80, 0, 0, 0, 0, 255, 200, 0}, [](CFwImage& i) {
              i.FillWork(0, 55, 255);
              i.BlendBrightWithStrength(0.01 * 80);
          }, "明るいところをより明るく"},
-        {33119, 7, {4, 20}, [](CFwImage& i) {
+        {ID_PHOTO_CRISP_MONO, 7, {4, 20}, [](CFwImage& i) {
              i.WorkGaussianBlur(4);
              i.BlendWithStrength(0.03 * 20);
              i.GreyDisplay();
          }, "白黒くっきり"},
-        {33110, 40, {6, 99}, [](CFwImage& i) { i.WorkGaussianBlur(6); i.PickLighterOrDarkerPixel(false); }, "水彩画"},
-        {33104, 32, {2, 10}, [](CFwImage& i) {
+        {ID_PHOTO_WATERCOLOR, 40, {6, 99},
+         [](CFwImage& i) { i.WorkGaussianBlur(6); i.PickLighterOrDarkerPixel(false); }, "水彩画"},
+        {ID_PHOTO_STRONG_LIGHT, 32, {2, 10}, [](CFwImage& i) {
              i.WorkGaussianBlur(2);
              i.MergeLighterOrDarker(false);
              i.BlendWithStrength(0.05 * 10);
          }, "光を強く（銀鱗）"},
-        {33114, 23, {10, 45}, [](CFwImage& i) { i.NegativeToWork(); i.BlendDarkWithStrength(0.01 * 45); },
+        {ID_PHOTO_DEEPEN_DARK, 23, {10, 45},
+         [](CFwImage& i) { i.NegativeToWork(); i.BlendDarkWithStrength(0.01 * 45); },
          "暗いところを濃く"},
-        {33134, 41, {10, 50}, [](CFwImage& i) { i.GreyToWork(); i.BlendWithStrength(-0.01 * 50); }, "彩度を下げる"},
+        {ID_PHOTO_DESATURATE, 41, {10, 50}, [](CFwImage& i) { i.GreyToWork(); i.BlendWithStrength(-0.01 * 50); },
+         "彩度を下げる"},
         // Strength 29: radius 3 in both kernels, divisor 1 in the blur of くっきり.
-        {33127, 2, {29, 20}, [](CFwImage& i) { i.TentBlur(3, 3); i.BlendWithStrength(0.03 * 20); }, "ピント修正"},
-        {33128, 8, {29, 20}, [](CFwImage& i) { i.TentBlur(3, 1); i.AdaptiveSharpen(0.05 * 20, 3); }, "くっきり"},
-        {33129, 28, {9, 50}, [](CFwImage& i) {
+        {ID_PHOTO_FOCUS_CORRECTION, 2, {29, 20}, [](CFwImage& i) { i.TentBlur(3, 3); i.BlendWithStrength(0.03 * 20); },
+         "ピント修正"},
+        {ID_PHOTO_CRISP, 8, {29, 20}, [](CFwImage& i) { i.TentBlur(3, 1); i.AdaptiveSharpen(0.05 * 20, 3); },
+         "くっきり"},
+        {ID_PHOTO_CRISP_BRIGHT, 28, {9, 50}, [](CFwImage& i) {
              i.MeanOfDarkerNeighbours(1, 1);
              i.BlendWithStrength(0.03 * 50);
          }, "明るくくっきり"},
-        {33133, 10, {2, 100, 30, 0, 0, 0, 255, 255, 255, 250, 214, 186}, [](CFwImage& i) {
+        {ID_PHOTO_COLOR_GYOTAKU, 10, {2, 100, 30, 0, 0, 0, 255, 255, 255, 250, 214, 186}, [](CFwImage& i) {
              i.LumaRankFilter(2);
              i.ColourProximityBlend(-0.01 * 100, 30.0, 250.0, 214.0, 186.0);
          }, "カラー魚拓"},
-        {33136, 43, {30, 10, 5, 40}, [](CFwImage& i) {
+        {ID_PHOTO_SWIMMING_GYOTAKU_LEFT, 43, {30, 10, 5, 40}, [](CFwImage& i) {
              i.SwimmingGyotakuKernel(30.0, 10, 5, 11, 40);
              i.PickLighterOrDarkerPixel(false);
          }, "泳ぐ魚拓（左向き）"},
-        {33138, 46, {20, 250, 9, 70}, [](CFwImage& i) {
+        {ID_PHOTO_SWIMMING_GYOTAKU_UP, 46, {20, 250, 9, 70}, [](CFwImage& i) {
              i.SwimmingGyotakuKernel(20.0, 250, 9, 13, 70);
              i.PickLighterOrDarkerPixel(false);
          }, "泳ぐ魚拓（上向き）"},
-        {33135, 42, {12, 30, 15, 0}, [](CFwImage& i) {
+        {ID_PHOTO_SWIMMING_WATERCOLOR, 42, {12, 30, 15, 0}, [](CFwImage& i) {
              i.SwimmingGyotakuKernel(12.0, 30, 15, 11, 0);
              i.PickLighterOrDarkerPixel(false);
          }, "泳ぐ水彩画"},
@@ -190,9 +200,9 @@ TEST_F(PhotoEditCommands, OkAfterTwoUndosCutsTheNewerSteps)
     use();
     answer({10, 20});
     for (int i = 0; i < 3; ++i)
-        run(33115);
+        run(ID_PHOTO_CONTRAST);
     doc->m_nCurStep = 0;
-    run(33116);
+    run(ID_PHOTO_VIVID);
     EXPECT_EQ(ui.deletedRows, (std::vector<int>{2, 1}));
     expectRecorded({"全体的に濃く（コントラスト）", "ビビットカラー"});
 }
@@ -202,21 +212,21 @@ TEST_F(PhotoEditCommands, OnlyOkSwitchesAFitViewBelowActualSize)
     use();
     effects.fit = true;
     effects.zoomValue = 0.5f;
-    run(33124);
+    run(ID_PHOTO_COLOR_LIGHT);
     EXPECT_TRUE(fakes.sink.messages.empty());
     EXPECT_EQ(effects.actualSizes, 0);
     answer({0, 50, 0, 0, 0, 0, 255, 255, 255});
-    run(33124);
+    run(ID_PHOTO_COLOR_LIGHT);
     EXPECT_EQ(fakes.sink.messages, (std::vector<std::string>{"等倍表示に切り替えます。"}));
     EXPECT_EQ(effects.actualSizes, 1);
 }
 
 TEST_F(PhotoEditCommands, TheInformationCommandShowsItsTextInAnyState)
 {
-    run(33103);
+    run(ID_PHOTO_ABOUT);
     use();
     doc->m_bComposite = true;
-    run(33103);
+    run(ID_PHOTO_ABOUT);
     EXPECT_EQ(fakes.sink.messages, (std::vector<std::string>(2, kAboutPhotoEditText)));
     EXPECT_EQ(effects.dialogs, 0);
     EXPECT_TRUE(ui.rows.empty());
@@ -247,16 +257,26 @@ TEST_F(PhotoEditCommands, TheMenuReachesThirtyThreeCommandsAndTheInformation)
     const MenuSpec* photo = submenu(edit, "魚拓画像処理（ほのかるて）");
     ASSERT_NE(photo, nullptr);
     constexpr int S = MenuSpec::kSubmenu;
-    EXPECT_EQ(photo->commands, (std::vector<int>{S, S, S, 0, 33103}));
+    EXPECT_EQ(photo->commands, (std::vector<int>{S, S, S, 0, ID_PHOTO_ABOUT}));
     const struct {
         const MenuSpec* parent;
         const char* title;
         std::vector<int> ids;
     } popups[] = {
-        {photo, "写真の編集", {33127, 0, 33128, 33129, 33130, 0, 33106, 33107, 33108, 0, 33111, 33110, 0, 33105, 33119}},
-        {photo, "色の編集", {33124, 0, 33116, 33117, 33118, 0, 33102, 33100, 33101, 0, 33134}},
-        {photo, "光の編集", {33104, 33109, 33123, 0, 33120, 33125, 33121, 33122, 0, 33115, 33113, 33114}},
-        {&edit, "泳ぐ魚拓", {33136, 33137, 33138, 33139}},
+        {photo, "写真の編集",
+         {ID_PHOTO_FOCUS_CORRECTION, 0, ID_PHOTO_CRISP, ID_PHOTO_CRISP_BRIGHT, ID_PHOTO_CRISP_DARK, 0,
+          ID_PHOTO_SOFT_FOCUS, ID_PHOTO_SOFTEN_BRIGHT, ID_PHOTO_SOFTEN_DARK, 0, ID_PHOTO_HAZE, ID_PHOTO_WATERCOLOR, 0,
+          ID_PHOTO_FLASH, ID_PHOTO_CRISP_MONO}},
+        {photo, "色の編集",
+         {ID_PHOTO_COLOR_LIGHT, 0, ID_PHOTO_VIVID, ID_PHOTO_VIVID_BRIGHT, ID_PHOTO_VIVID_DARK, 0, ID_PHOTO_HUE_EMPHASIS,
+          ID_PHOTO_SATURATION_EMPHASIS, ID_PHOTO_LUMINANCE_EMPHASIS, 0, ID_PHOTO_DESATURATE}},
+        {photo, "光の編集",
+         {ID_PHOTO_STRONG_LIGHT, ID_PHOTO_DEEP_SHADOW, ID_PHOTO_LIGHT_AND_SHADOW, 0, ID_PHOTO_BRIGHTEN, ID_PHOTO_DARKEN,
+          ID_PHOTO_BRIGHTEN_BRIGHT, ID_PHOTO_BRIGHTEN_DARK, 0, ID_PHOTO_CONTRAST, ID_PHOTO_DEEPEN_BRIGHT,
+          ID_PHOTO_DEEPEN_DARK}},
+        {&edit, "泳ぐ魚拓",
+         {ID_PHOTO_SWIMMING_GYOTAKU_LEFT, ID_PHOTO_SWIMMING_GYOTAKU_RIGHT, ID_PHOTO_SWIMMING_GYOTAKU_UP,
+          ID_PHOTO_SWIMMING_GYOTAKU_DOWN}},
     };
     std::set<int> reached;
     for (const auto& p : popups) {
@@ -279,10 +299,10 @@ TEST_F(PhotoEditCommands, TheMenuReachesThirtyThreeCommandsAndTheInformation)
         EXPECT_NE(photoEditRecipe(c.mode), nullptr) << c.id;
     }
     EXPECT_EQ(photoEditCommands().size(), 37u);
-    ASSERT_NE(effectProgram().find(33103), nullptr);
+    ASSERT_NE(effectProgram().find(ID_PHOTO_ABOUT), nullptr);
     bool leftText = false;
     for (const CommandText& t : velloqMenuTexts())
-        leftText |= t.id == 33136 && t.text == QStringLiteral("左向き");
+        leftText |= t.id == ID_PHOTO_SWIMMING_GYOTAKU_LEFT && t.text == QStringLiteral("左向き");
     EXPECT_TRUE(leftText);
 }
 

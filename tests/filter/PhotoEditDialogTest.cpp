@@ -11,6 +11,7 @@
 #include "PhotoEditCommands.h"
 #include "PhotoEditDialog.h"
 #include "VelloqEffectCommands.h"
+#include "VelloqIds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -368,7 +369,7 @@ TEST_F(PhotoEditThroughTheDialog, CancelRestoresThePreviewedPictureAndOkRecordsT
                 previewed = display() != before;
                 child<QPushButton>(*d, button)->click();
             },
-            [&] { run(33105); });
+            [&] { run(ID_PHOTO_FLASH); });
         EXPECT_EQ(title, QStringLiteral("フラッシュ"));
         EXPECT_TRUE(previewed);
         if (*button == '2') {

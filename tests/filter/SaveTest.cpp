@@ -1,5 +1,6 @@
-// Velloq's save (32900) and open (32899): the extension rule, the option
-// dialogs, what a failure leaves, the files written, the history of an open.
+// Velloq's save (ID_FILE_SAVE_IMAGE_AS) and open (ID_FILE_OPEN_WORK_IMAGE): the
+// extension rule, the option dialogs, what a failure leaves, the files written,
+// the history of an open.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "EffectRunner.h"

@@ -9,6 +9,7 @@
 #include "FilterProgram.h"
 #include "HistoryDocTestSupport.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
@@ -113,7 +114,7 @@ TEST_F(VelloqColourFilter, TwoColourOpensWithVelloqsCaptionAndColoursAndRecordsI
         return -1L;  // cancelled
     };
     COLORREF first = 0, second = 0;
-    const std::string caption = run(32972, [&](CColorFilterDlg& d) {
+    const std::string caption = run(ID_COLOR_FILTER_TWO_COLOR, [&](CColorFilterDlg& d) {
         // The picker starts at the shared default; cancelling it keeps the
         // colour the dialog shows.
         d.findChild<QPushButton*>(QStringLiteral("1057"))->click();
@@ -129,14 +130,14 @@ TEST_F(VelloqColourFilter, TwoColourOpensWithVelloqsCaptionAndColoursAndRecordsI
 
 TEST_F(VelloqColourFilter, TheGradationsRunFromBlueToRedOnTheChosenBase)
 {
-    const std::string caption = run(33025, [](CColorFilterDlg& d) {
+    const std::string caption = run(ID_GRADATION_LEFT_TO_RIGHT, [](CColorFilterDlg& d) {
         d.findChild<QRadioButton*>(QStringLiteral("1060"))->click();
     });
     EXPECT_EQ(caption, "グラデーション（左から右へ）");
     EXPECT_EQ(shown(), expected([](CFwImage& i) { i.GradientLeftToRightBlackBase(0x0000FF, 0xFF0000, 0.5); }));
     // A stored colour wins over Velloq's default.
     profile.writeInt("color", "ColorGra2", 0x00FF00);
-    run(33038);
+    run(ID_GRADATION_CENTER_TO_ALL_SIDES);
     EXPECT_EQ(shown(), expected([](CFwImage& i) {
                   i.GradientLeftToRightBlackBase(0x0000FF, 0xFF0000, 0.5);
                   i.CopyDispToBack();
@@ -150,24 +151,24 @@ TEST_F(VelloqColourFilter, EveryMenuCommandOpensItsModeAndRecordsAStep)
         int id;
         const char* caption;
     } cases[] = {
-        {32972, "二色化"},
-        {33025, "グラデーション（左から右へ）"},
-        {33026, "グラデーション（上から下へ）"},
-        {33027, "グラデーション（中心から円周へ）"},
-        {33028, "グラデーション（右下中心の円）"},
-        {33029, "グラデーション（左下中心の円）"},
-        {33030, "グラデーション（中心から左右へ）"},
-        {33031, "グラデーション（中心から上下へ）"},
-        {33032, "グラデーション（右上中心の円）"},
-        {33033, "グラデーション（左上中心の円）"},
-        {33034, "グラデーション（右下から上と左へ）"},
-        {33035, "グラデーション（右上から下と左へ）"},
-        {33036, "グラデーション（左上から下と右へ）"},
-        {33037, "グラデーション（左下から上と右へ）"},
-        {33038, "グラデーション（中心から上下左右へ）"},
-        {33059, "２色の印刷物（組織的）"},
-        {33060, "２色の印刷物（誤差拡散）"},
-        {33061, "２色の印刷物（３値化）"},
+        {ID_COLOR_FILTER_TWO_COLOR, "二色化"},
+        {ID_GRADATION_LEFT_TO_RIGHT, "グラデーション（左から右へ）"},
+        {ID_GRADATION_TOP_TO_BOTTOM, "グラデーション（上から下へ）"},
+        {ID_GRADATION_CENTER_TO_EDGE, "グラデーション（中心から円周へ）"},
+        {ID_GRADATION_CIRCLE_LOWER_RIGHT, "グラデーション（右下中心の円）"},
+        {ID_GRADATION_CIRCLE_LOWER_LEFT, "グラデーション（左下中心の円）"},
+        {ID_GRADATION_CENTER_TO_SIDES, "グラデーション（中心から左右へ）"},
+        {ID_GRADATION_CENTER_TO_TOP_BOTTOM, "グラデーション（中心から上下へ）"},
+        {ID_GRADATION_CIRCLE_UPPER_RIGHT, "グラデーション（右上中心の円）"},
+        {ID_GRADATION_CIRCLE_UPPER_LEFT, "グラデーション（左上中心の円）"},
+        {ID_GRADATION_LOWER_RIGHT_TO_UPPER_LEFT, "グラデーション（右下から上と左へ）"},
+        {ID_GRADATION_UPPER_RIGHT_TO_LOWER_LEFT, "グラデーション（右上から下と左へ）"},
+        {ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT, "グラデーション（左上から下と右へ）"},
+        {ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT, "グラデーション（左下から上と右へ）"},
+        {ID_GRADATION_CENTER_TO_ALL_SIDES, "グラデーション（中心から上下左右へ）"},
+        {ID_PRINT_TWO_COLOR_ORDERED, "２色の印刷物（組織的）"},
+        {ID_PRINT_TWO_COLOR_ERROR_DIFFUSION, "２色の印刷物（誤差拡散）"},
+        {ID_PRINT_TWO_COLOR_THREE_LEVEL, "２色の印刷物（３値化）"},
     };
     std::size_t steps = 0;
     for (const auto& c : cases) {
@@ -177,6 +178,6 @@ TEST_F(VelloqColourFilter, EveryMenuCommandOpensItsModeAndRecordsAStep)
     // Once more on a fresh picture: the two-colour three-level print in
     // Velloq's colours, dark ink (the second colour, red) first.
     doc->m_pImage = views_testing::makePicture(12, 9);
-    ASSERT_EQ(run(33061), "２色の印刷物（３値化）");
+    ASSERT_EQ(run(ID_PRINT_TWO_COLOR_THREE_LEVEL), "２色の印刷物（３値化）");
     EXPECT_EQ(shown(), expected([](CFwImage& i) { i.HalftoneTwoColorThreeLevel(0x0000FF, 0xFF0000); }));
 }

@@ -16,8 +16,10 @@
 #include "Profile.h"
 #include "ProgramStarter.h"
 #include "QtDrawContext.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "VelloqIds.h"
 #include "VelloqSteps.h"
 #include "ViewFixtures.h"
 
@@ -139,7 +141,7 @@ protected:
 TEST_F(VelloqCommandRows, RotateAndMoveAreStepsThatResizeThePicture)
 {
     platform::CommandTable& table = frame->commands();
-    for (int id : {33078, 33079}) {
+    for (int id : {ID_CANVAS_ROTATE_FIXED, ID_CANVAS_MOVE_AND_RESIZE}) {
         EXPECT_FALSE(table.update(id).enabled) << id << ": no picture";
         EXPECT_FALSE(table.execute(id));
     }
@@ -149,7 +151,7 @@ TEST_F(VelloqCommandRows, RotateAndMoveAreStepsThatResizeThePicture)
     std::unique_ptr<CFwImage> direct(views_testing::makePicture(200, 100));
     direct->CopyDispToBack();
     direct->RotateNearest(0.4363323129985819);
-    EXPECT_TRUE(table.execute(33078));
+    EXPECT_TRUE(table.execute(ID_CANVAS_ROTATE_FIXED));
     ASSERT_EQ(doc->m_pImage->width, 223);
     ASSERT_EQ(doc->m_pImage->height, 175);
     EXPECT_EQ(bytes(doc->m_pImage->dispPixels), bytes(direct->dispPixels));
@@ -165,7 +167,7 @@ TEST_F(VelloqCommandRows, RotateAndMoveAreStepsThatResizeThePicture)
     // its stored origin at (400 - 50, 300 - 25).
     use(views_testing::makePicture(100, 50));
     std::unique_ptr<CFwImage> source(views_testing::makePicture(100, 50));
-    EXPECT_TRUE(table.execute(33079));
+    EXPECT_TRUE(table.execute(ID_CANVAS_MOVE_AND_RESIZE));
     const CFwImage& moved = *doc->m_pImage;
     ASSERT_EQ(moved.width, 800);
     ASSERT_EQ(moved.height, 600);
@@ -186,8 +188,8 @@ TEST_F(VelloqCommandRows, RotateAndMoveAreStepsThatResizeThePicture)
 
     // Not in composite mode: its planes belong to the blend.
     doc->m_bComposite = 1;
-    EXPECT_FALSE(table.update(33078).enabled);
-    EXPECT_FALSE(table.update(33079).enabled);
+    EXPECT_FALSE(table.update(ID_CANVAS_ROTATE_FIXED).enabled);
+    EXPECT_FALSE(table.update(ID_CANVAS_MOVE_AND_RESIZE).enabled);
     doc->m_bComposite = 0;
 }
 
@@ -200,13 +202,13 @@ TEST_F(VelloqCommandRows, ReturnToLayoutStartsTheLayoutProgramOrStays)
 
     // Not started: the message, and the picture stays open for the user.
     g_startResult = false;
-    EXPECT_TRUE(frame->commands().execute(33089));
+    EXPECT_TRUE(frame->commands().execute(ID_RETURN_TO_LAYOUT));
     EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"レイアウト画面を表示できません。"});
     EXPECT_TRUE(frame->isVisible());
 
     fakes.sink.messages.clear();
     g_startResult = true;
-    EXPECT_TRUE(frame->commands().execute(33089));
+    EXPECT_TRUE(frame->commands().execute(ID_RETURN_TO_LAYOUT));
     ASSERT_EQ(g_starts.size(), 2u);
     for (const auto& [folder, executable] : g_starts) {
         EXPECT_EQ(folder, frame->m_strStartDir);
@@ -255,14 +257,14 @@ TEST_F(VelloqCommandRows, ComposeCommandsFollowTheHistoryAndDropALeftoverPanel)
     platform::CommandTable& table = frame->commands();
     use(views_testing::makePicture(16, 12));
     ASSERT_TRUE(velloqRecordStep(*doc, "画像を開く"));
-    for (int id : {33094, 33095})
+    for (int id : {ID_COMPOSE_CUT_OUT_REGION, ID_COMPOSE_BACKGROUND})
         EXPECT_FALSE(table.update(id).enabled) << id << ": one row";
     doc->m_pImage->FillDisp(200, 200, 200);
     ASSERT_TRUE(velloqRecordStep(*doc, "明るさ"));
-    for (int id : {33094, 33095})
+    for (int id : {ID_COMPOSE_CUT_OUT_REGION, ID_COMPOSE_BACKGROUND})
         EXPECT_TRUE(table.update(id).enabled) << id;
     doc->m_bComposite = 1;
-    for (int id : {33094, 33095})
+    for (int id : {ID_COMPOSE_CUT_OUT_REGION, ID_COMPOSE_BACKGROUND})
         EXPECT_FALSE(table.update(id).enabled) << id << ": composite mode";
     doc->m_bComposite = 0;
 
@@ -272,7 +274,7 @@ TEST_F(VelloqCommandRows, ComposeCommandsFollowTheHistoryAndDropALeftoverPanel)
             dlg.list()->setCurrentRow(0);
             dlg.accept();
         },
-        [&] { return table.execute(32886); }));
+        [&] { return table.execute(ID_COMPOSITE_MODE); }));
     QPointer<::CCompositePanelDlg> panel = doc->m_pCompositePanel;
     ASSERT_FALSE(panel.isNull());
     panel->reject();
@@ -288,7 +290,7 @@ TEST_F(VelloqCommandRows, ComposeCommandsFollowTheHistoryAndDropALeftoverPanel)
             dlg.list()->setCurrentRow(0);
             dlg.accept();
         },
-        [&] { return table.execute(33094); }));
+        [&] { return table.execute(ID_COMPOSE_CUT_OUT_REGION); }));
     EXPECT_TRUE(panel.isNull());
     EXPECT_EQ(doc->m_pCompositePanel, nullptr);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "明るさ", "切り抜き範囲を合成"}));
@@ -306,7 +308,7 @@ TEST_F(VelloqCommandRows, SingleColourPrintsOfferTheStoredColour)
             offered = dlg.currentColor();
             dlg.accept();
         },
-        [&] { return frame->commands().execute(33049); }));
+        [&] { return frame->commands().execute(ID_PRINT_SINGLE_COLOR_ORDERED); }));
     EXPECT_EQ(offered, QColor(255, 0, 0));
     EXPECT_EQ(profile.getInt("color", "soshiki_color", -1), red);
     EXPECT_EQ(rows(), (std::vector<std::string>{"単一色の印刷物（組織的）"}));

@@ -1,14 +1,17 @@
-// Velloq's 斜め組織 and its commands 33090 to 33099 on faked dialogs: each
-// opens its dialog in its mode, hands the values to its methods, records one
-// step with its name and progress range; Cancel changes nothing; the compose
-// commands lay another step inside or around the fitted mask.
+// Velloq's 斜め組織 and its commands ID_SAND_ILLUSTRATION to ID_VELLOQ_FILL_COLOR
+// on faked dialogs: each opens its dialog in its mode, hands the values to its
+// methods, records one step with its name and progress range; Cancel changes
+// nothing; the compose commands lay another step inside or around the fitted
+// mask.
 #include "EffectRunnerTestSupport.h"
 
 #include "DialogRecord.h"
 #include "MosaicValues.h"
 
+#include "ResourceIds.h"
 #include "VelloqEffectCommands.h"
 #include "effects/Kernels.h"
+#include "VelloqIds.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -95,37 +98,39 @@ TEST_F(VelloqDormantCommands, EachRowHandsItsDialogValuesToItsMethods)
         Method method;
     } table[] = {
         // CWeaveDlg: radius, light, shade, radio index.
-        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{3, 50, 255, 8}), "斜め組織", 2 * kH,
+        {ID_MOSAIC_WEAVE_DIAGONAL, "CWeaveDlg", 1, recordValues(WeaveValues{3, 50, 255, 8}), "斜め組織", 2 * kH,
          [](I& i) { i.WeaveDiagonal(3, 50.0, 1.0, 1); }},
-        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 100, 0}), "斜め組織", 2 * kH,
+        {ID_MOSAIC_WEAVE_DIAGONAL, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 100, 0}), "斜め組織", 2 * kH,
          [](I& i) { i.WeaveDiagonal(4, 70.0, 10.0, 5); }},
-        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 40, 9}), "斜め組織", 2 * kH,
+        {ID_MOSAIC_WEAVE_DIAGONAL, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 40, 9}), "斜め組織", 2 * kH,
          [](I& i) { i.WeaveDiagonal(4, 70.0, 40 * 0.00392156862745098, 6); }},
-        {32863, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 100, 12}), "斜め組織", 2 * kH, nullptr},
+        {ID_MOSAIC_WEAVE_DIAGONAL, "CWeaveDlg", 1, recordValues(WeaveValues{4, 70, 100, 12}), "斜め組織", 2 * kH,
+         nullptr},
         // CGyotakuSettingsDialog: m_nSlider1, m_nSlider2 (the one shown).
-        {33090, "CGyotakuSettingsDialog", 7, {0, 2}, "砂で描いたイラスト", 2 * kH, [](I& i) { i.SandPainting(50); }},
-        {33091, "CGyotakuSettingsDialog", 6, {0, 3}, "淡い色で描いたイラスト", 3 * kH,
+        {ID_SAND_ILLUSTRATION, "CGyotakuSettingsDialog", 7, {0, 2}, "砂で描いたイラスト", 2 * kH,
+         [](I& i) { i.SandPainting(50); }},
+        {ID_PALE_COLOR_ILLUSTRATION, "CGyotakuSettingsDialog", 6, {0, 3}, "淡い色で描いたイラスト", 3 * kH,
          [](I& i) {
              i.SandPainting(75);
              blur(i, 1);
          }},
-        {33092, "CGyotakuSettingsDialog", 8, {0, 1}, "ぼかす", 2 * kH,
+        {ID_BLUR_LEVELS, "CGyotakuSettingsDialog", 8, {0, 1}, "ぼかす", 2 * kH,
          [](I& i) { i.Convolve(kernels::coneKernel(3).data(), 7, 264); }},
-        {33092, "CGyotakuSettingsDialog", 8, {0, 2}, "ぼかす", 2 * kH,
+        {ID_BLUR_LEVELS, "CGyotakuSettingsDialog", 8, {0, 2}, "ぼかす", 2 * kH,
          [](I& i) { i.Convolve(kernels::coneKernel(4).data(), 9, 376); }},
-        {33092, "CGyotakuSettingsDialog", 8, {0, 4}, "ぼかす", 4 * kH,
+        {ID_BLUR_LEVELS, "CGyotakuSettingsDialog", 8, {0, 4}, "ぼかす", 4 * kH,
          [](I& i) {
              i.Convolve(kernels::coneKernel(5).data(), 11, 472);
              blur(i, 5);
              blur(i, 5);
          }},
-        {33092, "CGyotakuSettingsDialog", 8, {0, 5}, "ぼかす", 6 * kH,
+        {ID_BLUR_LEVELS, "CGyotakuSettingsDialog", 8, {0, 5}, "ぼかす", 6 * kH,
          [](I& i) {
              i.Convolve(kernels::coneKernel(5).data(), 11, 472);
              for (int pass = 1; pass < 5; ++pass)
                  blur(i, 5);
          }},
-        {33093, "CGyotakuSettingsDialog", 9, {0, 1}, "淡い鉛筆で描いたイラスト", 4 * kH,
+        {ID_PALE_PENCIL_ILLUSTRATION, "CGyotakuSettingsDialog", 9, {0, 1}, "淡い鉛筆で描いたイラスト", 4 * kH,
          [](I& i) {
              i.Grayscale();
              i.CopyDispToBack();
@@ -133,22 +138,22 @@ TEST_F(VelloqDormantCommands, EachRowHandsItsDialogValuesToItsMethods)
              blur(i, 1);
          }},
         // CColorDialog: the chosen COLORREF.
-        {33096, "CColorDialog", 0, {kTeal}, "色めがね（濃色）", 3 * kH,
+        {ID_COLOR_GLASSES_DARK, "CColorDialog", 0, {kTeal}, "色めがね（濃色）", 3 * kH,
          [](I& i) {
              i.ColorFilterHigh(kTeal);
              blur(i, 4);
          }},
-        {33097, "CColorDialog", 0, {kTeal}, "色めがね（中色）", 3 * kH,
+        {ID_COLOR_GLASSES_MEDIUM, "CColorDialog", 0, {kTeal}, "色めがね（中色）", 3 * kH,
          [](I& i) {
              i.ColorFilterMedium(kTeal);
              blur(i, 4);
          }},
-        {33098, "CColorDialog", 0, {kTeal}, "色めがね（淡色）", 3 * kH,
+        {ID_COLOR_GLASSES_LIGHT, "CColorDialog", 0, {kTeal}, "色めがね（淡色）", 3 * kH,
          [](I& i) {
              i.ColorFilterLow(kTeal);
              blur(i, 4);
          }},
-        {33099, "CColorDialog", 0, {kRed}, "塗りつぶし", 3 * kH, [](I& i) { i.FillDispColor(kRed); }},
+        {ID_VELLOQ_FILL_COLOR, "CColorDialog", 0, {kRed}, "塗りつぶし", 3 * kH, [](I& i) { i.FillDispColor(kRed); }},
     };
     for (const auto& row : table)
         runAndCheck(row.id, row.dialog, row.mode, row.values, row.name, row.high, row.method);
@@ -156,13 +161,16 @@ TEST_F(VelloqDormantCommands, EachRowHandsItsDialogValuesToItsMethods)
 
 TEST_F(VelloqDormantCommands, CancelChangesNothingAndNoPictureOpensNoDialog)
 {
-    for (int id : {32863, 33090, 33092, 33096, 33099}) {
+    for (int id : {ID_MOSAIC_WEAVE_DIAGONAL, ID_SAND_ILLUSTRATION, ID_BLUR_LEVELS, ID_COLOR_GLASSES_DARK,
+                   ID_VELLOQ_FILL_COLOR}) {
         run(id);  // no picture
         EXPECT_EQ(effects.dialogs, 0) << id;
     }
     use();
     const Bytes before = display();
-    for (int id : {32863, 33090, 33091, 33092, 33093, 33096, 33097, 33098, 33099}) {
+    for (int id : {ID_MOSAIC_WEAVE_DIAGONAL, ID_SAND_ILLUSTRATION, ID_PALE_COLOR_ILLUSTRATION, ID_BLUR_LEVELS,
+                   ID_PALE_PENCIL_ILLUSTRATION, ID_COLOR_GLASSES_DARK, ID_COLOR_GLASSES_MEDIUM, ID_COLOR_GLASSES_LIGHT,
+                   ID_VELLOQ_FILL_COLOR}) {
         run(id);
         EXPECT_EQ(display(), before) << id;
         EXPECT_TRUE(ui.rows.empty()) << id;
@@ -180,14 +188,14 @@ TEST_F(VelloqDormantCommands, GyotakuDialogCommandsSwitchToActualSize)
     effects.fit = true;
     effects.zoomValue = 0.5f;
     answer({0, 2});
-    run(33092);
+    run(ID_BLUR_LEVELS);
     EXPECT_EQ(effects.actualSizes, 1);
     EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"等倍表示に切り替えます。"});
 
     effects.fit = true;
     effects.zoomValue = 0.5f;
     answer({kRed});
-    run(33099);  // the colour commands stay in fit mode
+    run(ID_VELLOQ_FILL_COLOR);  // the colour commands stay in fit mode
     EXPECT_EQ(effects.actualSizes, 1);
 }
 
@@ -203,12 +211,12 @@ TEST_F(VelloqDormantCommands, TheColourCommandsShareOneRememberedColour)
         v.values = {next};
         return true;
     };
-    run(33099);  // white from the default
+    run(ID_VELLOQ_FILL_COLOR);  // white from the default
     EXPECT_EQ(profile.getInt("color", "stripe3", -1), 0xFFFFFF);
     EXPECT_EQ(display(), Bytes(3 * kW * kH, 255));
     next = kTeal;
-    run(33096);
-    run(33099);
+    run(ID_COLOR_GLASSES_DARK);
+    run(ID_VELLOQ_FILL_COLOR);
     EXPECT_EQ(opened, (std::vector<int>{0xFFFFFF, 0xFFFFFF, kTeal}));
     EXPECT_EQ(profile.getInt("color", "stripe3", -1), kTeal);
 }
@@ -228,7 +236,7 @@ protected:
         first = display();
         ASSERT_TRUE(effectProgram().recordStep(*doc, "画像を開く"));
         answer({kRed});
-        run(33099);
+        run(ID_VELLOQ_FILL_COLOR);
         current = display();
         writeMask(kW, kH);
         chooseFirstStep();
@@ -273,14 +281,14 @@ protected:
 
 TEST_F(VelloqComposeCommands, InsideAndAroundTheOutline)
 {
-    run(33094);
+    run(ID_COMPOSE_CUT_OUT_REGION);
     EXPECT_EQ(display(), halves(first, current));
     expectRecorded({"画像を開く", "塗りつぶし", "切り抜き範囲を合成"});
     EXPECT_TRUE(doc->m_pImage->IsOverEmpty() && doc->m_pImage->IsMaskEmpty());
 
     // The current picture is now step 2; 背景を合成 keeps it inside the outline.
     const Bytes composed = display();
-    run(33095);
+    run(ID_COMPOSE_BACKGROUND);
     EXPECT_EQ(display(), halves(composed, first));
     expectRecorded({"画像を開く", "塗りつぶし", "切り抜き範囲を合成", "背景を合成"});
 }
@@ -288,31 +296,31 @@ TEST_F(VelloqComposeCommands, InsideAndAroundTheOutline)
 TEST_F(VelloqComposeCommands, RefusalsLeaveThePictureAndTheHistory)
 {
     ui.chooseStep = [](int&) { return false; };
-    run(33094);
+    run(ID_COMPOSE_CUT_OUT_REGION);
     expectUnchanged("cancelled");
 
     ui.chooseStep = [this](int& chosen) {
         chosen = doc->m_nCurStep;
         return doc->m_pImage->ReadRawImageFileToBack(doc->MakeUndoFileName(1).c_str());
     };
-    run(33095);
+    run(ID_COMPOSE_BACKGROUND);
     expectUnchanged("the current step chosen");
     EXPECT_EQ(fakes.sink.messages,
               std::vector<std::string>{"合成画像が現在の画像と同一です。\n別の画像を選択してください。"});
 
     chooseFirstStep();
     writeMask(kW + 1, kH);
-    run(33094);
+    run(ID_COMPOSE_CUT_OUT_REGION);
     expectUnchanged("a mask of another size");
     std::filesystem::remove(doc->WorkFilePath("wux_mask2.tmp"));
-    run(33095);
+    run(ID_COMPOSE_BACKGROUND);
     expectUnchanged("no mask");
 
     ui.rows.pop_back();
     writeMask(kW, kH);
     int asked = 0;
     ui.chooseStep = [&asked](int&) { return ++asked, false; };
-    run(33094);
+    run(ID_COMPOSE_CUT_OUT_REGION);
     EXPECT_EQ(asked, 0);  // one history row: not offered
 }
 

@@ -14,6 +14,7 @@
 #include "VelloqKernelDialogs.h"
 
 #include "effects/Kernels.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -216,16 +217,16 @@ TEST_F(VelloqKernelDialogs, BlurCommandsTakeTheSlidersPositionUpToSigma100)
 {
     const auto picture = noisy(40, 30, 5);
     const kernels::ConeKernel cone4 = kernels::coneKernel(4);
-    EXPECT_EQ(runCommand(32809, *picture, slide("1066", 4)).bgr,
+    EXPECT_EQ(runCommand(ID_FILTER_BLUR, *picture, slide("1066", 4)).bgr,
               fullSize(*picture, [&](CFwImage& i) { i.Convolve(cone4.data(), 9, 376); }).bgr);
     // Beyond the shared dialog's 30: the effect takes what the preview showed.
-    EXPECT_EQ(runCommand(33071, *picture, slide("1066", 60)).bgr,
+    EXPECT_EQ(runCommand(ID_FILTER_GAUSSIAN_BLUR, *picture, slide("1066", 60)).bgr,
               fullSize(*picture, [](CFwImage& i) { i.GaussianBlur(60.0); }).bgr);
-    EXPECT_EQ(runCommand(33071, *picture, clickOk).bgr,
+    EXPECT_EQ(runCommand(ID_FILTER_GAUSSIAN_BLUR, *picture, clickOk).bgr,
               fullSize(*picture, [](CFwImage& i) { i.GaussianBlur(3.0); }).bgr);
     EXPECT_EQ(ui.rows, (std::vector<std::string>{"ぼかし", "ガウスぼかし", "ガウスぼかし"}));
     // Cancel records nothing and leaves the picture.
-    EXPECT_EQ(runCommand(32818, *picture, [](QDialog& d) { d.reject(); }).bgr, onScreen(*picture).bgr);
+    EXPECT_EQ(runCommand(ID_FILTER_SHARPEN, *picture, [](QDialog& d) { d.reject(); }).bgr, onScreen(*picture).bgr);
     EXPECT_EQ(ui.rows.size(), 3u);
 }
 
@@ -294,7 +295,7 @@ TEST_F(VelloqKernelDialogs, UnsharpPreviewRepeatsVelloqsUnsharpMaskInsideItsBand
         PreviewPixels got;
         ASSERT_TRUE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(4, r, position, static_cast<float>(position) * 0.1f,
                                                                 area, got));
-        expectInsideWhiteBand(got, byCommand(*picture, 32819, {r, position}), r);
+        expectInsideWhiteBand(got, byCommand(*picture, ID_FILTER_UNSHARP_MASK, {r, position}), r);
     }
     PreviewPixels untouched;
     EXPECT_FALSE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(4, 6, 1, 0.1f, area, untouched));
@@ -317,7 +318,7 @@ TEST_F(VelloqKernelDialogs, FlowPreviewRepeatsTheFlowCommandOnTheScreensOrientat
             SCOPED_TRACE(testing::Message() << "angle " << angle << " strength " << strength);
             PreviewPixels got;
             ASSERT_TRUE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(5, angle, strength, 0.0f, area, got));
-            expectInsideWhiteBand(got, byCommand(picture, 32823, {angle, strength}), 5);
+            expectInsideWhiteBand(got, byCommand(picture, ID_FILTER_FLOW, {angle, strength}), 5);
         }
     PreviewPixels untouched;
     EXPECT_FALSE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(5, 10, 1, 0.0f, area, untouched));
@@ -329,7 +330,7 @@ TEST_F(VelloqKernelDialogs, UnsharpCommandRunsThroughTheDialogWithItsPreviewsAmo
     const auto picture = noisy(160, 200, 21);
     const PreviewPixels area = onScreen(*picture);
     PreviewPixels previewed, previewedArea;
-    const PreviewPixels result = runCommand(32819, *picture, [&](QDialog& d) {
+    const PreviewPixels result = runCommand(ID_FILTER_UNSHARP_MASK, *picture, [&](QDialog& d) {
         auto& dlg = static_cast<velloq::CPhotoFilterDlg&>(d);
         dlg.m_sliderRadius->setValue(2);
         dlg.m_sliderAmount->setValue(17);
@@ -343,15 +344,15 @@ TEST_F(VelloqKernelDialogs, UnsharpCommandRunsThroughTheDialogWithItsPreviewsAmo
     for (int y = 0; y < resultArea.height; ++y)
         std::copy_n(result.row(result.height - resultArea.height + y), 3 * resultArea.width, resultArea.row(y));
     expectInsideWhiteBand(previewed, resultArea, 2);
-    EXPECT_EQ(result.bgr, byCommand(*picture, 32819, {2, 17}).bgr);
+    EXPECT_EQ(result.bgr, byCommand(*picture, ID_FILTER_UNSHARP_MASK, {2, 17}).bgr);
     const kernels::ConeKernel cone2 = kernels::coneKernel(2);
     EXPECT_EQ(result.bgr, fullSize(*picture, [&](CFwImage& i) { i.UnsharpMask(cone2.data(), 5, 156, 1.7f); }).bgr);
     // At radius 1 and 10% a flat picture keeps its colour.
     CFwImage flat(12, 10, 90, 140, 200);
-    EXPECT_EQ(runCommand(32819, flat, clickOk).bgr, onScreen(flat).bgr);
+    EXPECT_EQ(runCommand(ID_FILTER_UNSHARP_MASK, flat, clickOk).bgr, onScreen(flat).bgr);
     EXPECT_EQ(ui.rows, (std::vector<std::string>{"アンシャープマスク", "アンシャープマスク"}));
     // Cancel records nothing.
-    EXPECT_EQ(runCommand(32819, *picture, [](QDialog& d) { d.reject(); }).bgr, area.bgr);
+    EXPECT_EQ(runCommand(ID_FILTER_UNSHARP_MASK, *picture, [](QDialog& d) { d.reject(); }).bgr, area.bgr);
     EXPECT_EQ(ui.rows.size(), 2u);
 }
 
@@ -423,20 +424,20 @@ TEST_F(VelloqKernelDialogs, ColourCommandsRunWithTheThreeSlidersAndThePreviewMat
         };
     };
     const PreviewPixels screen = onScreen(*picture);
-    EXPECT_EQ(runCommand(32803, *picture, setSliders(40, -60, 25, [&](velloq::CColorAdjustDlg& d) {
+    EXPECT_EQ(runCommand(ID_COLOR_HUE_SATURATION, *picture, setSliders(40, -60, 25, [&](velloq::CColorAdjustDlg& d) {
                   PreviewPixels want;
                   ASSERT_TRUE(::CColorAdjustDlg::AdjustArea(3, 40, -60, 25, bottomLeftArea(d, screen), want));
                   EXPECT_EQ(shown(d).bgr, want.bgr);
               })).bgr,
               fullSize(*picture, [](CFwImage& i) { i.ChangeHSB(40, -60, 25); }).bgr);
-    EXPECT_EQ(runCommand(32805, *picture, setSliders(200, -30, 7)).bgr,
+    EXPECT_EQ(runCommand(ID_COLOR_BALANCE, *picture, setSliders(200, -30, 7)).bgr,
               fullSize(*picture, [](CFwImage& i) { i.ChangeRGB(200, -30, 7); }).bgr);
-    EXPECT_EQ(runCommand(32831, *picture, setSliders(5, 10, 25)).bgr,
+    EXPECT_EQ(runCommand(ID_COLOR_GAMMA, *picture, setSliders(5, 10, 25)).bgr,
               fullSize(*picture, [](CFwImage& i) { i.Gamma(0.1 * 5, 0.1 * 10, 0.1 * 25); }).bgr);
     EXPECT_EQ(ui.rows, (std::vector<std::string>{"色相・彩度", "カラーバランス", "ガンマ補正"}));
     // The over-plane commands open the same dialog in their modes.
-    for (const auto& [id, caption] : {std::pair{32806, "シアン・マゼンダ・イエロー　カラー調整"},
-                                      std::pair{32808, "平均色調整"}}) {
+    for (const auto& [id, caption] : {std::pair{ID_COLOR_CMY_ADJUST, "シアン・マゼンダ・イエロー　カラー調整"},
+                                      std::pair{ID_COLOR_AVERAGE_ADJUST, "平均色調整"}}) {
         QString title;
         runCommand(id, *picture, [&](QDialog& d) {
             title = d.windowTitle();

@@ -8,6 +8,7 @@
 #include "EffectRunnerTestSupport.h"
 #include "DialogTestSupport.h"
 #include "ModalDialog.h"
+#include "ResourceIds.h"
 #include "SettingsDialogs.h"
 #include "VelloqEffectCommands.h"
 #include "VelloqSettingsDialogs.h"
@@ -199,7 +200,7 @@ TEST_F(VelloqTileDialog, ChocolateBarRunsThroughTheDialogInVelloq)
             ASSERT_NE(d, nullptr);
             act(*d);
         });
-        run(32858);
+        run(ID_MOSAIC_CHOCOLATE);
     };
 
     const std::vector<BYTE> before = display();

@@ -11,6 +11,7 @@
 #include "GyotakuSettingsDialog.h"
 #include "Profile.h"
 #include "QtRowHost.h"
+#include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
@@ -135,7 +136,7 @@ TEST_F(VelloqWindow, TheHistoryBarFollowsTheProfileAndStillTakesRows)
     auto f = frame(QSize(600, 400));
     EXPECT_TRUE(f->rightBar()->isHidden());
     doc->m_pImage = views_testing::makePicture(8, 6);
-    EXPECT_TRUE(f->commands().execute(32833));
+    EXPECT_TRUE(f->commands().execute(ID_COLOR_GRAYSCALE));
     EXPECT_EQ(f->GetListItemCount(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "CDextrelDoc.h"
 #include "Fakes.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "ShapeHost.h"
 #include "ShapeModel.h"
 #include "StringTable.h"
@@ -95,7 +96,7 @@ protected:
     InstalledFakes fakes;
     FakeShapeHost host;
     // The programs' entry for failed saves, which the shape files show.
-    platform::StringTable strings{{61461, "ファイルを保存できませんでした。"}};
+    platform::StringTable strings{{IDS_SAVE_FAILED, "ファイルを保存できませんでした。"}};
     std::unique_ptr<CDextrelDoc> doc;
     ShapeModel* model = nullptr;
 

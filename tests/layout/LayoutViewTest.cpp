@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 #include "LayoutFixture.h"
 #include "LayoutView.h"
+#include "PlakettIds.h"
 #include "Transforms.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(LayoutViewTest, DragMovesTheShapeByTheMouseMovement)
 {
-    ASSERT_TRUE(table.execute(33188));
+    ASSERT_TRUE(table.execute(ID_MODE_DRAG));
     EXPECT_EQ(view->m_bModeDrag, 1);
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at(60, 60));
     QTest::mouseMove(window(), at(65, 58));
@@ -91,7 +92,7 @@ TEST_F(LayoutViewTest, DragMovesTheShapeByTheMouseMovement)
 TEST_F(LayoutViewTest, ThreeWheelStepsThenConfirmThroughTheContextMenu)
 {
     // No menu without a pending transform.
-    ASSERT_TRUE(table.execute(33187));
+    ASSERT_TRUE(table.execute(ID_MODE_ROTATE));
     QTest::mouseClick(window(), Qt::RightButton, Qt::NoModifier, at(60, 60));
     EXPECT_EQ(view->contextMenu(), nullptr);
 
@@ -104,7 +105,7 @@ TEST_F(LayoutViewTest, ThreeWheelStepsThenConfirmThroughTheContextMenu)
     ASSERT_NE(view->contextMenu(), nullptr);
     const QList<QAction*> actions = view->contextMenu()->actions();
     ASSERT_EQ(actions.size(), 2);
-    actions[0]->trigger();  // 33191
+    actions[0]->trigger();  // ID_EDIT_CONFIRM
     view->contextMenu()->hide();
 
     const Point c = shape_transform::freeCentre(square, {0, 0, 0, 0}, 150);
@@ -120,11 +121,11 @@ TEST_F(LayoutViewTest, ThreeWheelStepsThenConfirmThroughTheContextMenu)
 
 TEST_F(LayoutViewTest, WheelZoomConfirmAndCancel)
 {
-    ASSERT_TRUE(table.execute(33190));
+    ASSERT_TRUE(table.execute(ID_MODE_ZOOM));
     wheel(-120);
     wheel(-120);
     EXPECT_NEAR(view->m_dPendingScale, 1.0201, 1e-12);
-    table.execute(33208);  // cancel: the outline from before the first step
+    table.execute(ID_EDIT_CANCEL);  // cancel: the outline from before the first step
     EXPECT_EQ(model->m_outline, square);
     EXPECT_EQ(view->m_dPendingScale, 1.0);
 
@@ -133,7 +134,7 @@ TEST_F(LayoutViewTest, WheelZoomConfirmAndCancel)
     EXPECT_NEAR(view->m_dPendingScale, 1.0, 1e-12);
     for (int i = 0; i < 10; ++i)
         wheel(-120);
-    table.execute(33191);
+    table.execute(ID_EDIT_CONFIRM);
     const double f = std::pow(1.01, 10) - 1;
     EXPECT_NEAR(model->m_outline[2].x - model->m_outline[0].x, 40 * (1 + f), 1.0);
     EXPECT_EQ(stored(), model->m_outline);
@@ -141,9 +142,9 @@ TEST_F(LayoutViewTest, WheelZoomConfirmAndCancel)
 
 TEST_F(LayoutViewTest, ResizeDropsAPendingRotationAndConfirmedOnesStay)
 {
-    ASSERT_TRUE(table.execute(33187));
+    ASSERT_TRUE(table.execute(ID_MODE_ROTATE));
     wheel(120);
-    table.execute(33191);
+    table.execute(ID_EDIT_CONFIRM);
     const Points confirmed = model->m_outline;
     ASSERT_NE(confirmed, square);
     wheel(120);
@@ -161,19 +162,19 @@ TEST_F(LayoutViewTest, ResizeDropsAPendingRotationAndConfirmedOnesStay)
 
 TEST_F(LayoutViewTest, ModeChangeConfirmsAndTheWheelGateBlocksTheMouse)
 {
-    ASSERT_TRUE(table.execute(33187));
+    ASSERT_TRUE(table.execute(ID_MODE_ROTATE));
     wheel(-120);
     // The left button does nothing in a wheel mode.
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at(60, 60));
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at(70, 70));
     const Points turned = model->m_outline;
-    ASSERT_TRUE(table.execute(33188));  // applies the rotation
+    ASSERT_TRUE(table.execute(ID_MODE_DRAG));  // applies the rotation
     EXPECT_EQ(view->m_bModeRotate, 0);
     EXPECT_NEAR(view->m_dTotalRotation, kDegree, 1e-12);
     EXPECT_EQ(model->m_outline, turned);
     // On the base shape's row the mode commands do nothing.
     host.SetListSel(1);
-    table.execute(33190);
+    table.execute(ID_MODE_ZOOM);
     EXPECT_EQ(view->m_bModeZoom, 0);
     EXPECT_EQ(view->m_bModeDrag, 1);
 }
@@ -190,14 +191,16 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
         void (*apply)(ShapeModel&);
         int flips;
     } cases[] = {
-        {"turn, horizontal mirror, confirm", 33187, 33179, 33191,
+        {"turn, horizontal mirror, confirm", ID_MODE_ROTATE, ID_SHAPE_FLIP_HORIZONTAL, ID_EDIT_CONFIRM,
          [](ShapeModel& m) { shape_transform::FlipShapeHorizontal(m, true); }, 1},
-        {"turn, vertical mirror, cancel", 33187, 33180, 33208,
+        {"turn, vertical mirror, cancel", ID_MODE_ROTATE, ID_SHAPE_FLIP_VERTICAL, ID_EDIT_CANCEL,
          [](ShapeModel& m) { shape_transform::FlipShapeVertical(m, true); }, 1},
-        {"scaling, horizontal mirror, mode change", 33190, 33179, 33188,
+        {"scaling, horizontal mirror, mode change", ID_MODE_ZOOM, ID_SHAPE_FLIP_HORIZONTAL, ID_MODE_DRAG,
          [](ShapeModel& m) { shape_transform::FlipShapeHorizontal(m, true); }, 1},
-        {"turn, -30 degrees, confirm", 33187, 33177, 33191, shape_transform::OnRotateMinus30, 0},
-        {"scaling, -30 degrees, cancel", 33190, 33177, 33208, shape_transform::OnRotateMinus30, 0},
+        {"turn, -30 degrees, confirm", ID_MODE_ROTATE, ID_SHAPE_ROTATE_MINUS_30, ID_EDIT_CONFIRM,
+         shape_transform::OnRotateMinus30, 0},
+        {"scaling, -30 degrees, cancel", ID_MODE_ZOOM, ID_SHAPE_ROTATE_MINUS_30, ID_EDIT_CANCEL,
+         shape_transform::OnRotateMinus30, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,13 +231,13 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
         EXPECT_EQ(doc->m_bFlipHorizontal + doc->m_bFlipVertical, c.flips);
         // The turn was applied before the mirror, with no mirror set: it
         // counts as the wheel gave it.
-        if (c.mode == 33187) {
+        if (c.mode == ID_MODE_ROTATE) {
             EXPECT_NEAR(view->m_dTotalRotation, -12 * kDegree, 1e-12);
         }
         // Wheel steps after it start from the mirrored outline.
         ASSERT_TRUE(table.execute(c.mode));
         wheel(120);
-        table.execute(33208);
+        table.execute(ID_EDIT_CANCEL);
         EXPECT_EQ(model->m_outline, expected);
     }
 }
@@ -247,28 +250,29 @@ TEST_F(LayoutViewTest, TransformCommandsWithNothingPendingConfirmNothing)
 {
     model->m_outlineFixed[0] = 1;
     model->WritePointSetFile(1);
-    ASSERT_TRUE(table.execute(33207));  // 固定ポイントで回転
+    ASSERT_TRUE(table.execute(ID_MODE_ROTATE_FIXED));  // 固定ポイントで回転
     ASSERT_EQ(view->m_bModeRotateFixed, 1);
-    ASSERT_TRUE(table.execute(33203));  // every point fixed: no longer one
+    ASSERT_TRUE(table.execute(ID_POINTS_FIX_ALL));  // every point fixed: no longer one
     ASSERT_EQ(model->CountFixedPoints(), 4);
-    for (int id : {33179, 33180, 33194, 33195, 33177, 33204, 33203}) {
+    for (int id : {ID_SHAPE_FLIP_HORIZONTAL, ID_SHAPE_FLIP_VERTICAL, ID_SHAPE_ROTATE_90, ID_SHAPE_ROTATE_MINUS_90,
+                   ID_SHAPE_ROTATE_MINUS_30, ID_POINTS_UNFIX_ALL, ID_POINTS_FIX_ALL}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(table.execute(id));
     }
     EXPECT_EQ(messages(), std::vector<std::string>{});
     EXPECT_EQ(view->m_bModeRotateFixed, 1);
 
-    ASSERT_TRUE(table.execute(33204));
-    ASSERT_TRUE(table.execute(33187));
+    ASSERT_TRUE(table.execute(ID_POINTS_UNFIX_ALL));
+    ASSERT_TRUE(table.execute(ID_MODE_ROTATE));
     wheel(120);
     wheel(-120);
     ASSERT_EQ(view->m_dPendingAngle, 0.0);
     const Points before = model->m_outline;
-    ASSERT_TRUE(table.execute(33179));
+    ASSERT_TRUE(table.execute(ID_SHAPE_FLIP_HORIZONTAL));
     const Points mirrored = model->m_outline;
     ASSERT_NE(mirrored, before);
     wheel(120);
-    table.execute(33208);
+    table.execute(ID_EDIT_CANCEL);
     EXPECT_EQ(model->m_outline, mirrored);
     EXPECT_EQ(stored(), mirrored);
     EXPECT_EQ(messages(), std::vector<std::string>{});
@@ -318,30 +322,31 @@ TEST_F(LayoutViewTest, FarPointsArePaintedAndEdited)
         {"painted, outline area taken", [&] { view->collectOutlineArea(); }},
         {"transform commands",
          [&] {
-             for (int id : {33179, 33180, 33194, 33195, 33177, 33203, 33204})
+             for (int id : {ID_SHAPE_FLIP_HORIZONTAL, ID_SHAPE_FLIP_VERTICAL, ID_SHAPE_ROTATE_90,
+                            ID_SHAPE_ROTATE_MINUS_90, ID_SHAPE_ROTATE_MINUS_30, ID_POINTS_FIX_ALL, ID_POINTS_UNFIX_ALL})
                  ASSERT_TRUE(table.execute(id));
          }},
         {"point dragged",
          [&] {
-             ASSERT_TRUE(table.execute(33189));
+             ASSERT_TRUE(table.execute(ID_MODE_POINTS));
              click(onCanvas, onCanvas + QPoint(7, 5));
              EXPECT_EQ(model->m_outline[4], (Point{47, 45}));
          }},
         {"point fixed",
          [&] {
-             ASSERT_TRUE(table.execute(33211));
+             ASSERT_TRUE(table.execute(ID_MODE_FIX));
              click(onCanvas, onCanvas);
              EXPECT_EQ(model->CountFixedPoints(), 1);
          }},
         {"point deleted",
          [&] {
-             ASSERT_TRUE(table.execute(33212));
+             ASSERT_TRUE(table.execute(ID_MODE_DELETE));
              click(onCanvas, onCanvas);
              EXPECT_EQ(model->m_outline.size(), far.size() - 1);
          }},
         {"shape dragged",
          [&] {
-             ASSERT_TRUE(table.execute(33188));
+             ASSERT_TRUE(table.execute(ID_MODE_DRAG));
              click(onCanvas, onCanvas + QPoint(9, -9));
              EXPECT_EQ(model->m_outline[4], (Point{49, 31}));
              EXPECT_EQ(model->m_outline[0], (Point{hi, hi - 9}));
@@ -349,35 +354,35 @@ TEST_F(LayoutViewTest, FarPointsArePaintedAndEdited)
          }},
         {"gradient handle dragged",
          [&] {
-             ASSERT_TRUE(table.execute(33219));
+             ASSERT_TRUE(table.execute(ID_MODE_GRADIENT));
              click(gradientHandle, gradientHandle + QPoint(-8, 6));
              EXPECT_NE(model->m_gradientPoints[1], (Point{100, 100}));
          }},
         {"rotation cancelled and confirmed",
          [&] {
-             ASSERT_TRUE(table.execute(33187));
+             ASSERT_TRUE(table.execute(ID_MODE_ROTATE));
              wheel(120);
-             table.execute(33208);
+             table.execute(ID_EDIT_CANCEL);
              wheel(-120);
-             table.execute(33191);
+             table.execute(ID_EDIT_CONFIRM);
          }},
         {"zoom confirmed",
          [&] {
-             ASSERT_TRUE(table.execute(33190));
+             ASSERT_TRUE(table.execute(ID_MODE_ZOOM));
              wheel(-120);
              wheel(-120);
-             table.execute(33191);
+             table.execute(ID_EDIT_CONFIRM);
          }},
         {"selection click and back",
          [&] {
-             ASSERT_TRUE(table.execute(33196));
+             ASSERT_TRUE(table.execute(ID_MODE_SELECT));
              click(onCanvas, onCanvas);  // outside the far outline: the base shape
              EXPECT_EQ(doc->m_nCurShape, 0);
              host.SetListSel(0);
              model->OnSelchangeList();
              EXPECT_EQ(doc->m_nCurShape, 1);
          }},
-        {"quarter zoom", [&] { ASSERT_TRUE(table.execute(33165)); }},
+        {"quarter zoom", [&] { ASSERT_TRUE(table.execute(ID_VIEW_ZOOM_QUARTER)); }},
     };
     for (const auto& step : steps) {
         load();

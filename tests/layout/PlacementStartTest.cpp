@@ -10,8 +10,10 @@
 #include "CFwImage.h"
 #include "LayoutProgram.h"
 #include "PlacementRecord.h"
+#include "PlakettIds.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
+#include "ResourceIds.h"
 #include "ShapeModel.h"
 #include "TempDir.h"
 
@@ -84,7 +86,7 @@ protected:
     // "編集画面に進む" and the record it writes.
     std::optional<PlacementRecord> editScreenRecord(platform::CommandTable& commands)
     {
-        EXPECT_TRUE(commands.execute(33230));
+        EXPECT_TRUE(commands.execute(ID_GO_TO_EDIT_SCREEN));
         return PlacementRecord::read((work / "wbx_size.tmp").string());
     }
 };
@@ -112,8 +114,8 @@ TEST_F(PlakettStart, HandOverThenEditScreenWritesTheRecordAndAsksForTheFilter)
     EXPECT_EQ(model->m_gradientPoints[1], (platform::Point{client.width() / 2, client.height() / 2}));
     EXPECT_TRUE(fs::exists(work / "wux_background.tmp"));
 
-    EXPECT_TRUE(frame->commands().update(33230).enabled);
-    EXPECT_TRUE(frame->commands().execute(33230));
+    EXPECT_TRUE(frame->commands().update(ID_GO_TO_EDIT_SCREEN).enabled);
+    EXPECT_TRUE(frame->commands().execute(ID_GO_TO_EDIT_SCREEN));
     ASSERT_TRUE(fs::exists(work / "wbx_size.tmp"));
     const auto record = PlacementRecord::read((work / "wbx_size.tmp").string());
     ASSERT_TRUE(record);
@@ -136,7 +138,7 @@ TEST_F(PlakettStart, HandOverThenEditScreenWritesTheRecordAndAsksForTheFilter)
         script << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
     }
     fs::permissions(fake, fs::perms::owner_all);
-    EXPECT_TRUE(frame->commands().execute(33230));
+    EXPECT_TRUE(frame->commands().execute(ID_GO_TO_EDIT_SCREEN));
     for (int i = 0; i < 200 && !fs::exists(marker); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(fs::exists(marker));
@@ -157,17 +159,17 @@ TEST_F(PlakettStart, NewStartsTheFreshFishUnturnedAndUnmirrored)
 
     // The fish mirrored and turned by five wheel steps, then confirmed, and
     // three more steps left pending.
-    ASSERT_TRUE(commands.execute(33179));
-    ASSERT_TRUE(commands.execute(33187));
+    ASSERT_TRUE(commands.execute(ID_SHAPE_FLIP_HORIZONTAL));
+    ASSERT_TRUE(commands.execute(ID_MODE_ROTATE));
     wheel(*view, 5);
-    ASSERT_TRUE(commands.execute(33191));
+    ASSERT_TRUE(commands.execute(ID_EDIT_CONFIRM));
     const auto placed = editScreenRecord(commands);
     ASSERT_TRUE(placed);
     ASSERT_EQ(placed->flipHorizontal, 1);
     ASSERT_NE(placed->totalRotation, 0.0);
     wheel(*view, 3);
 
-    ASSERT_TRUE(commands.execute(57600));
+    ASSERT_TRUE(commands.execute(ID_FILE_NEW));
     EXPECT_EQ(app.document()->m_shapeNames, (std::vector<std::string>{"背景", "魚影 - 1"}));
     const auto fresh = editScreenRecord(commands);
     ASSERT_TRUE(fresh);
@@ -183,7 +185,7 @@ TEST_F(PlakettStart, NewStartsTheFreshFishUnturnedAndUnmirrored)
     const std::vector<platform::Point> imported = model->m_outline;
     wheel(*view, 1);
     ASSERT_NE(model->m_outline, imported);
-    ASSERT_TRUE(commands.execute(33208));
+    ASSERT_TRUE(commands.execute(ID_EDIT_CANCEL));
     EXPECT_EQ(model->m_outline, imported);
 
     app.CloseDocument();
@@ -199,7 +201,7 @@ TEST_F(PlakettStart, EditScreenTakesAPendingWheelTurn)
     ASSERT_NE(view, nullptr);
     ShapeModel* model = ShapeModel::of(app.document());
     platform::CommandTable& commands = app.mainWindow()->commands();
-    ASSERT_TRUE(commands.execute(33187));
+    ASSERT_TRUE(commands.execute(ID_MODE_ROTATE));
     wheel(*view, 5);
     const std::vector<platform::Point> previewed = model->m_outline;
     const double pending = view->m_dPendingAngle;
@@ -226,11 +228,11 @@ TEST_F(PlakettStart, AloneItSaysFourTimesAndBackToCutOutCloses)
     EXPECT_EQ(fakes.sink.messages[1], fakes.sink.messages[3]);
     CMainFrame* frame = app.mainWindow();
     EXPECT_TRUE(frame->isEnabled());
-    EXPECT_TRUE(frame->commands().update(33230).enabled);
+    EXPECT_TRUE(frame->commands().update(ID_GO_TO_EDIT_SCREEN).enabled);
 
     fakes.sink.messages.clear();
     g_startResult = false;
-    EXPECT_TRUE(frame->commands().execute(33233));
+    EXPECT_TRUE(frame->commands().execute(ID_GO_TO_CUTOUT_SCREEN));
     EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{"切抜き画面に戻れません。"});
     ASSERT_EQ(g_starts.size(), 1u);
     EXPECT_EQ(g_starts[0].second, QStringLiteral("Scalmark"));

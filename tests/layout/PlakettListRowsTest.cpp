@@ -11,8 +11,10 @@
 #include "LayoutProgram.h"
 #include "LayoutView.h"
 #include "ModalDialog.h"
+#include "PlakettIds.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
+#include "ResourceIds.h"
 #include "RunningPlakett.h"
 #include "ShapeFiles.h"
 #include "ShapeModel.h"
@@ -55,8 +57,8 @@ protected:
             return;
         view = dynamic_cast<CLayoutView*>(frame->GetActiveView());
         ASSERT_TRUE(view);
-        ASSERT_TRUE(run(33158));
-        ASSERT_TRUE(run(33158));
+        ASSERT_TRUE(run(ID_SHAPE_ADD));
+        ASSERT_TRUE(run(ID_SHAPE_ADD));
         ASSERT_EQ(doc().m_nCurShape, 3);
         shape_transform::OffsetCurrentShape(*model, 150, 0, true);
         QCoreApplication::processEvents();
@@ -83,7 +85,7 @@ protected:
             work->bytesPerPixel = 3;
             doc().m_pWorkImage = std::move(work);
         }
-        ASSERT_TRUE(run(33130));
+        ASSERT_TRUE(run(ID_REGION_INVERT));
     }
     platform::Point corner(int shape)
     {
@@ -114,7 +116,7 @@ protected:
         model->m_outlineFixed[0] = 1;
         model->WritePointSetFile(3);
         const Points square = model->m_outline, gradient = model->m_gradientPoints;
-        EXPECT_TRUE(run(33207));
+        EXPECT_TRUE(run(ID_MODE_ROTATE_FIXED));
         EXPECT_EQ(view->m_bModeRotateFixed, 1);
         wheelDown(3);
         FixedPointTurn t;
@@ -130,7 +132,7 @@ protected:
         const char* name;
         int command;
     };
-    static constexpr WheelEnd kWheelEnds[] = {{"confirm", 33191}, {"cancel", 33208}};
+    static constexpr WheelEnd kWheelEnds[] = {{"confirm", ID_EDIT_CONFIRM}, {"cancel", ID_EDIT_CANCEL}};
     Points outlineOf(int shape)
     {
         model->LoadShapeGeometry(shape);
@@ -154,7 +156,7 @@ TEST_F(PlakettRows, RegionRowsStayAboveTheShapesAndNoShapeCommandTakesThem)
     EXPECT_EQ(rows()[0], QStringLiteral("反転"));
 
     // 図形を追加: the new shape's row goes above the other shapes, below 反転.
-    ASSERT_TRUE(run(33158));
+    ASSERT_TRUE(run(ID_SHAPE_ADD));
     ASSERT_EQ(doc().m_nCurShape, 4);
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("反転"), shapeRow(4), shapeRow(3), shapeRow(2), shapeRow(1),
                                    shapeRow(0)}));
@@ -162,7 +164,7 @@ TEST_F(PlakettRows, RegionRowsStayAboveTheShapesAndNoShapeCommandTakesThem)
 
     // A select-mode click inside shape 3 (shape 4 lies on shape 2) selects
     // shape 3's row.
-    ASSERT_TRUE(run(33196));
+    ASSERT_TRUE(run(ID_MODE_SELECT));
     const platform::Point c3 = corner(3);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(c3.x + 20, c3.y + 20) - view->GetScrollPosition());
@@ -174,7 +176,8 @@ TEST_F(PlakettRows, RegionRowsStayAboveTheShapesAndNoShapeCommandTakesThem)
     const QStringList before = rows();
     frame->listBox()->setCurrentRow(0);
     EXPECT_EQ(doc().m_nCurShape, 3);
-    for (int id : {33175, 33176, 33167, 33168, 33159})
+    for (int id : {ID_SHAPE_BRING_TO_FRONT, ID_SHAPE_SEND_TO_BACK, ID_SHAPE_BRING_FORWARD, ID_SHAPE_SEND_BACKWARD,
+                   ID_SHAPE_DUPLICATE})
         run(id);
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(model->shapeCount(), 5);
@@ -182,7 +185,7 @@ TEST_F(PlakettRows, RegionRowsStayAboveTheShapesAndNoShapeCommandTakesThem)
     // 最前面へ on shape 2 puts it on top without a false file message.
     frame->listBox()->setCurrentRow(3);
     const Points square2 = outlineOf(2);
-    ASSERT_TRUE(run(33175));
+    ASSERT_TRUE(run(ID_SHAPE_BRING_TO_FRONT));
     EXPECT_EQ(doc().m_nCurShape, 4);
     EXPECT_EQ(outlineOf(4), square2);
     EXPECT_EQ(frame->listBox()->currentItem()->text(), shapeRow(4));
@@ -194,11 +197,11 @@ TEST_F(PlakettRows, DeleteAndHideWorkBesideARegionRow)
     invertRegion();
     // 図形を隠す rewrites shape 3's row, not 反転's.
     frame->listBox()->setCurrentRow(1);
-    ASSERT_TRUE(run(33228));
+    ASSERT_TRUE(run(ID_SHAPE_HIDE));
     EXPECT_EQ(rows()[0], QStringLiteral("反転"));
     EXPECT_EQ(rows()[1], shapeRow(3));
     EXPECT_TRUE(rows()[1].startsWith(QStringLiteral("×")));
-    ASSERT_TRUE(run(33228));
+    ASSERT_TRUE(run(ID_SHAPE_HIDE));
 
     // 図形を削除 of shape 2 (after Yes) keeps the others in order.
     fakes.sink.answer = true;
@@ -206,7 +209,7 @@ TEST_F(PlakettRows, DeleteAndHideWorkBesideARegionRow)
     ASSERT_EQ(doc().m_nCurShape, 2);
     const std::string name2 = doc().m_shapeNames[2];
     const Points square3 = outlineOf(3);
-    ASSERT_TRUE(run(33221));
+    ASSERT_TRUE(run(ID_SHAPE_DELETE));
     EXPECT_EQ(fakes.sink.questions, std::vector<std::string>{name2 + " を削除しますが？"});
     EXPECT_EQ(model->shapeCount(), 3);
     EXPECT_EQ(outlineOf(2), square3);
@@ -221,7 +224,7 @@ TEST_F(PlakettRows, DuplicateConfirmsAPendingTurnAboutTheFixedPointFirst)
     const Points& turned = t.turned;
     const Points& turnedGradient = t.turnedGradient;
 
-    ASSERT_TRUE(run(33159));
+    ASSERT_TRUE(run(ID_SHAPE_DUPLICATE));
     ASSERT_EQ(doc().m_nCurShape, 4);
     EXPECT_EQ(view->m_dPendingAngle, 0.0);
     EXPECT_EQ(outlineOf(3), turned);
@@ -230,7 +233,7 @@ TEST_F(PlakettRows, DuplicateConfirmsAPendingTurnAboutTheFixedPointFirst)
     EXPECT_EQ(gradientOf(4), turnedGradient);
 
     // A later confirm has nothing left to apply to the copy.
-    ASSERT_TRUE(run(33191));
+    ASSERT_TRUE(run(ID_EDIT_CONFIRM));
     EXPECT_EQ(outlineOf(4), turned);
     EXPECT_EQ(gradientOf(4), turnedGradient);
     EXPECT_TRUE(fakes.sink.messages.empty());
@@ -244,7 +247,7 @@ TEST_F(PlakettRows, HideDuringAPendingTurnKeepsTheShapeHidden)
     for (const WheelEnd& c : kWheelEnds) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(doc().m_nCurShape, 3);
-        ASSERT_TRUE(run(33187));
+        ASSERT_TRUE(run(ID_MODE_ROTATE));
         wheelDown(3);
         ASSERT_NE(view->m_dPendingAngle, 0.0);
         const Points shown = model->m_outline;
@@ -252,16 +255,16 @@ TEST_F(PlakettRows, HideDuringAPendingTurnKeepsTheShapeHidden)
         for (const platform::Point& p : shown)
             hidden.push_back({p.x + 20000, p.y + 20000});
 
-        ASSERT_TRUE(run(33228));
+        ASSERT_TRUE(run(ID_SHAPE_HIDE));
         ASSERT_EQ(model->m_shapeVisible[3], 0);
         ASSERT_TRUE(run(c.command));
         EXPECT_EQ(model->m_outline, hidden);
         EXPECT_EQ(outlineOf(3), hidden);
 
-        ASSERT_TRUE(run(33228));
+        ASSERT_TRUE(run(ID_SHAPE_HIDE));
         EXPECT_EQ(model->m_shapeVisible[3], 1);
         EXPECT_EQ(outlineOf(3), shown);
-        ASSERT_TRUE(run(33188));
+        ASSERT_TRUE(run(ID_MODE_DRAG));
     }
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
@@ -275,8 +278,8 @@ TEST_F(PlakettRows, ShowingThroughPropertiesDuringAPendingTurnKeepsTheShapeShown
     for (const WheelEnd& c : kWheelEnds) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(doc().m_nCurShape, 3);
-        ASSERT_TRUE(run(33187));
-        ASSERT_TRUE(run(33228));  // hide
+        ASSERT_TRUE(run(ID_MODE_ROTATE));
+        ASSERT_TRUE(run(ID_SHAPE_HIDE));  // hide
         ASSERT_EQ(model->m_shapeVisible[3], 0);
         wheelDown(3);
         ASSERT_NE(view->m_dPendingAngle, 0.0);
@@ -305,7 +308,7 @@ TEST_F(PlakettRows, ShowingThroughPropertiesDuringAPendingTurnKeepsTheShapeShown
             EXPECT_LT(p.x, 10000);
             EXPECT_LT(p.y, 10000);
         }
-        ASSERT_TRUE(run(33188));
+        ASSERT_TRUE(run(ID_MODE_DRAG));
     }
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
@@ -316,21 +319,21 @@ TEST_F(PlakettRows, ShowingThroughPropertiesDuringAPendingTurnKeepsTheShapeShown
 TEST_F(PlakettRows, PasteDuringAPendingTurnKeepsThePastedPoint)
 {
     doc().m_nSelPoint = 0;
-    ASSERT_TRUE(run(33161));
+    ASSERT_TRUE(run(ID_POINT_COORDS_COPY));
     const platform::Point copied = model->m_outline[0];
     for (const WheelEnd& c : kWheelEnds) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(run(33187));
+        ASSERT_TRUE(run(ID_MODE_ROTATE));
         wheelDown(3);
         ASSERT_NE(view->m_dPendingAngle, 0.0);
         doc().m_nSelPoint = 1;
-        ASSERT_TRUE(run(33162));
+        ASSERT_TRUE(run(ID_POINT_COORDS_PASTE));
         const Points pasted = model->m_outline;
         ASSERT_EQ(pasted[1], copied);
 
         ASSERT_TRUE(run(c.command));
         EXPECT_EQ(model->m_outline, pasted);
-        ASSERT_TRUE(run(33188));
+        ASSERT_TRUE(run(ID_MODE_DRAG));
         EXPECT_EQ(model->m_outline, pasted);
     }
     EXPECT_TRUE(fakes.sink.messages.empty());
@@ -348,7 +351,7 @@ TEST_F(PlakettRows, LoadingAnOutlineDuringAPendingTurnKeepsTheLoadedOutline)
     model->LoadShapeGeometry(3);
     for (const WheelEnd& c : kWheelEnds) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(run(33187));
+        ASSERT_TRUE(run(ID_MODE_ROTATE));
         wheelDown(3);
         ASSERT_NE(view->m_dPendingAngle, 0.0);
         const dialog_testing::ModalAnswer answer([&path](QWidget* w) {
@@ -357,12 +360,12 @@ TEST_F(PlakettRows, LoadingAnOutlineDuringAPendingTurnKeepsTheLoadedOutline)
                 QMetaObject::invokeMethod(dialog, "accept");
             }
         });
-        ASSERT_TRUE(run(33151));
+        ASSERT_TRUE(run(ID_POINT_SET_LOAD));
         ASSERT_EQ(model->m_outline, square2);
 
         ASSERT_TRUE(run(c.command));
         EXPECT_EQ(model->m_outline, square2);
-        ASSERT_TRUE(run(33188));
+        ASSERT_TRUE(run(ID_MODE_DRAG));
     }
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
@@ -378,11 +381,11 @@ TEST_F(PlakettRows, FixingAPointDuringAPendingFixedPointTurnKeepsTheTurn)
         const FixedPointTurn t = turnShape3AboutItsFixedPoint();
         ASSERT_NE(t.angle, 0.0);
         doc().m_nSelPoint = 2;
-        ASSERT_TRUE(run(33163));
+        ASSERT_TRUE(run(ID_POINT_FIX));
         ASSERT_TRUE(run(c.command));
         EXPECT_EQ(outlineOf(3), t.turned);
         EXPECT_EQ(gradientOf(3), t.turnedGradient);
-        ASSERT_TRUE(run(33188));
+        ASSERT_TRUE(run(ID_MODE_DRAG));
         model->LoadShapeGeometry(3);
     }
 }
@@ -395,8 +398,9 @@ TEST_F(PlakettRows, OrderAndDeleteMarkTheDocumentChanged)
         const char* name;
         int row, id;
     } cases[] = {
-        {"最前面へ", 2, 33175}, {"最背面へ", 0, 33176}, {"前面へ", 1, 33167},
-        {"背面へ", 1, 33168},   {"図形を削除 of the top shape", 0, 33221},
+        {"最前面へ", 2, ID_SHAPE_BRING_TO_FRONT}, {"最背面へ", 0, ID_SHAPE_SEND_TO_BACK},
+        {"前面へ", 1, ID_SHAPE_BRING_FORWARD},
+        {"背面へ", 1, ID_SHAPE_SEND_BACKWARD},   {"図形を削除 of the top shape", 0, ID_SHAPE_DELETE},
     };
     fakes.sink.answer = true;
     for (const auto& c : cases) {
@@ -412,7 +416,7 @@ TEST_F(PlakettRows, OrderAndDeleteMarkTheDocumentChanged)
     fakes.sink.questions.clear();
     doc().SetModifiedFlag(false);
     frame->listBox()->setCurrentRow(0);
-    ASSERT_TRUE(run(33168));
+    ASSERT_TRUE(run(ID_SHAPE_SEND_BACKWARD));
     ASSERT_TRUE(app->OnFileNew());
     EXPECT_EQ(fakes.sink.questions, std::vector<std::string>{"変更を保存しますか？"});
 }
@@ -426,7 +430,7 @@ TEST_F(PlakettRows, HideWithARegionRowSelectedShowsItOnTheShapesRow)
     ASSERT_EQ(doc().m_nCurShape, 3);
     for (const char* mark : {"×", "○"}) {
         SCOPED_TRACE(mark);
-        ASSERT_TRUE(run(33228));
+        ASSERT_TRUE(run(ID_SHAPE_HIDE));
         EXPECT_EQ(rows(), (QStringList{QStringLiteral("反転"), shapeRow(3), shapeRow(2), shapeRow(1), shapeRow(0)}));
         EXPECT_TRUE(rows()[1].startsWith(QString::fromUtf8(mark)));
         EXPECT_EQ(frame->listBox()->currentRow(), 0);
@@ -454,7 +458,7 @@ TEST_F(PlakettRows, DeleteWithARegionRowSelectedDeletesTheShapeItAskedAbout)
         const Points kept = outlineOf(c.keptFrom);
         invertRegion();
         frame->listBox()->setCurrentRow(0);
-        ASSERT_TRUE(run(33221));
+        ASSERT_TRUE(run(ID_SHAPE_DELETE));
         ASSERT_FALSE(fakes.sink.questions.empty());
         EXPECT_EQ(fakes.sink.questions.back(), asked);
         EXPECT_EQ(model->shapeCount(), count - 1);
@@ -500,13 +504,13 @@ TEST_F(PlakettRows, HiddenShapeMovedInTheOrderShowsAtItsNewPlace)
         const char* name;
         int orderCommand, row;  // the shape's row before the move
         bool blueOnTop;
-    } cases[] = {{"最背面へ", 33176, 0, false}, {"最前面へ", 33175, 2, true}};
+    } cases[] = {{"最背面へ", ID_SHAPE_SEND_TO_BACK, 0, false}, {"最前面へ", ID_SHAPE_BRING_TO_FRONT, 2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame->listBox()->setCurrentRow(c.row);
-        ASSERT_TRUE(run(33228));  // hide
+        ASSERT_TRUE(run(ID_SHAPE_HIDE));  // hide
         ASSERT_TRUE(run(c.orderCommand));
-        ASSERT_TRUE(run(33228));  // show
+        ASSERT_TRUE(run(ID_SHAPE_HIDE));  // show
         EXPECT_EQ(blueAt(), c.blueOnTop);
     }
 }
@@ -518,7 +522,7 @@ TEST_F(PlakettRows, AddConfirmsAPendingTurnOfTheShapeItLeaves)
     model->m_shapeGradientType[3] = 1;
     model->WritePointSetFile(3);
     const Points square = model->m_outline, gradient = model->m_gradientPoints;
-    ASSERT_TRUE(run(33187));
+    ASSERT_TRUE(run(ID_MODE_ROTATE));
     wheelDown(3);
     const double angle = view->m_dPendingAngle;
     ASSERT_NE(angle, 0.0);
@@ -528,7 +532,7 @@ TEST_F(PlakettRows, AddConfirmsAPendingTurnOfTheShapeItLeaves)
     for (const platform::Point& p : gradient)
         turnedGradient.push_back(shape_transform::turnPoint(p, c, angle));
 
-    ASSERT_TRUE(run(33158));
+    ASSERT_TRUE(run(ID_SHAPE_ADD));
     ASSERT_EQ(doc().m_nCurShape, 4);
     EXPECT_EQ(view->m_dPendingAngle, 0.0);
     EXPECT_EQ(outlineOf(3), turned);
@@ -556,7 +560,7 @@ TEST_F(PlakettRows, AnotherRowDuringAPendingFixedPointTurnKeepsBothShapes)
     EXPECT_EQ(gradientOf(3), t.turnedGradient);
     EXPECT_EQ(view->m_dPendingAngle, 0.0);
     wheelDown(1);
-    ASSERT_TRUE(run(33191));
+    ASSERT_TRUE(run(ID_EDIT_CONFIRM));
     Points turned2;
     for (const platform::Point& p : square2)
         turned2.push_back(p == square2[0] ? p : shape_transform::turnPoint(p, square2[0], t.angle / 3));
@@ -567,8 +571,8 @@ TEST_F(PlakettRows, AnotherRowDuringAPendingFixedPointTurnKeepsBothShapes)
 
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
 {
-    ASSERT_NE(frame->commands().action(33099), nullptr);
-    EXPECT_EQ(frame->commands().action(33099)->text(), QStringLiteral("コマ画像フォルダを追加"));
+    ASSERT_NE(frame->commands().action(ID_PHOTOMOSAIC_ADD_FOLDER), nullptr);
+    EXPECT_EQ(frame->commands().action(ID_PHOTOMOSAIC_ADD_FOLDER)->text(), QStringLiteral("コマ画像フォルダを追加"));
 }
 
 } // namespace

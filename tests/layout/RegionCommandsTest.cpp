@@ -8,6 +8,7 @@
 #include "LayoutFixture.h"
 #include "LayoutRegionCommands.h"
 #include "PeakMemory.h"
+#include "PlakettIds.h"
 #include "SettingsDialogs.h"
 #include "WorkImageEffects.h"
 
@@ -96,31 +97,33 @@ TEST_F(RegionCommandsTest, EachCommandRunsItsMethodInsideTheOutlineAndStoresTheD
     using B = platform::Rect*;
     shapes.colorAnswer = DocColor{200, 100, 50};
     const Case cases[] = {
-        {33127, {5, 4}, "CTileMosaicDlg", 1, {{"mosaic/tile_width", 5}, {"mosaic/tile_length", 4}},
+        {ID_REGION_MOSAIC, {5, 4}, "CTileMosaicDlg", 1, {{"mosaic/tile_width", 5}, {"mosaic/tile_length", 4}},
          [](CFwImage& i, R r, B b) { return i.RegionMosaic(r, b, 5, 4); }, "ノーマルモザイク"},
-        {33134, {6, 3, 9, 9}, "CTileMosaicDlg", 2, {{"mosaic/tile_width", 6}, {"mosaic/tile_length", 3}},
+        {ID_REGION_MOSAIC_SHIFTED, {6, 3, 9, 9}, "CTileMosaicDlg", 2,
+         {{"mosaic/tile_width", 6}, {"mosaic/tile_length", 3}},
          [](CFwImage& i, R r, B b) { return i.RegionMosaicShifted(r, b, 6, 3, 0, 0); }, "横ずらしモザイク"},
-        {33135, {6, 3, 2, 1}, "CTileMosaicDlg", 3,
+        {ID_REGION_MOSAIC_SEE_THROUGH, {6, 3, 2, 1}, "CTileMosaicDlg", 3,
          {{"mosaic/tile_width", 6}, {"mosaic/tile_length", 3}, {"mosaic/zurashi_width", 2},
           {"mosaic/zurashi_length", 1}},
          [](CFwImage& i, R r, B b) { return i.RegionMosaicShifted(r, b, 6, 3, 2, 1); }, "見えそうで見えないモザイク"},
-        {33136, {7, 5, 2, 30}, "CTileMosaicDlg", 4,
+        {ID_REGION_MOSAIC_CHOCOLATE, {7, 5, 2, 30}, "CTileMosaicDlg", 4,
          {{"mosaic/tile_width", 7}, {"mosaic/tile_length", 5}, {"mosaic/tile_depth", 2}, {"mosaic/tile_noutan", 30}},
          [](CFwImage& i, R r, B b) { return i.RegionBrickMosaic(r, b, 7, 5, 2, 30, 30, 1); }, "板チョコモザイク"},
-        {33137, {7, 5, 2, 30}, "CTileMosaicDlg", 5,
+        {ID_REGION_MOSAIC_BRICK, {7, 5, 2, 30}, "CTileMosaicDlg", 5,
          {{"mosaic/tile_width", 7}, {"mosaic/tile_length", 5}, {"mosaic/tile_depth", 2}, {"mosaic/tile_noutan", 30}},
          [](CFwImage& i, R r, B b) { return i.RegionBrickMosaic(r, b, 7, 5, 2, 30, 30, 2); }, "レンガモザイク"},
-        {33129, {}, "", -1, {{"color/nuritubushi", 0x3264C8}},
+        {ID_REGION_FILL_COLOR, {}, "", -1, {{"color/nuritubushi", 0x3264C8}},
          [](CFwImage& i, R r, B b) { return i.RegionFillColor(r, b, 0x3264C8); }, "指定色で塗りつぶし"},
-        {33130, {}, "", -1, {}, [](CFwImage& i, R r, B b) { return i.RegionInvert(r, b); }, "反転"},
-        {33131, {}, "", -1, {}, [](CFwImage& i, R r, B b) { return i.RegionFillBestColor(r, b); }, "最適色で塗りつぶし"},
-        {33138, {12}, "CSprayDlg", 0, {{"spray/delta", 12}},
+        {ID_REGION_INVERT, {}, "", -1, {}, [](CFwImage& i, R r, B b) { return i.RegionInvert(r, b); }, "反転"},
+        {ID_REGION_FILL_BEST_COLOR, {}, "", -1, {}, [](CFwImage& i, R r, B b) { return i.RegionFillBestColor(r, b); },
+         "最適色で塗りつぶし"},
+        {ID_REGION_SPRAY, {12}, "CSprayDlg", 0, {{"spray/delta", 12}},
          [](CFwImage& i, R r, B b) { return i.RegionSpray(r, b, 12); }, "スプレー"},
-        {33143, {5}, "CBlurDlg", 4, {{"bokashi/gauss_ar", 5}},
+        {ID_REGION_BLUR, {5}, "CBlurDlg", 4, {{"bokashi/gauss_ar", 5}},
          [](CFwImage& i, R r, B b) { return i.RegionBlur(r, b, 5.0); }, "ぼかし"},
-        {33139, {3}, "CBlurDlg", 5, {{"bokashi/gauss_ar", 3}},
+        {ID_REGION_BLUR_HORIZONTAL, {3}, "CBlurDlg", 5, {{"bokashi/gauss_ar", 3}},
          [](CFwImage& i, R r, B b) { return i.RegionBlurHorizontal(r, b, 3.0); }, "水平ぼかし"},
-        {33140, {7}, "CBlurDlg", 6, {{"bokashi/gauss_ar", 7}},
+        {ID_REGION_BLUR_VERTICAL, {7}, "CBlurDlg", 6, {{"bokashi/gauss_ar", 7}},
          [](CFwImage& i, R r, B b) { return i.RegionBlurVertical(r, b, 7.0); }, "垂直ぼかし"},
     };
     const Bytes before = current();
@@ -149,7 +152,8 @@ TEST_F(RegionCommandsTest, EachCommandRunsItsMethodInsideTheOutlineAndStoresTheD
         EXPECT_NE(out, before);
         // Outside the outline the work display shows the canvas unchanged
         // (a mosaic paints the whole tile of a grid point inside it).
-        const bool tiles = c.id == 33127 || (c.id >= 33134 && c.id <= 33137);
+        const bool tiles = c.id == ID_REGION_MOSAIC
+            || (c.id >= ID_REGION_MOSAIC_SHIFTED && c.id <= ID_REGION_MOSAIC_BRICK);
         for (int r = 0; r < 30 && !tiles; ++r)
             for (int x = 0; x < 40; ++x)
                 if (!region.contains(x, r))
@@ -197,7 +201,7 @@ TEST_F(RegionCommandsTest, OutlineOfManyTallEdgesCostsOnlyThePicturesRows)
                                    Point{2 * i + 1, top}})
                 model->AppendOutlinePoint(p.x, p.y, 9, 9, 9, 0);
     };
-    for (const int id : {33130, 33127}) {
+    for (const int id : {ID_REGION_INVERT, ID_REGION_MOSAIC}) {
         SCOPED_TRACE(id);
         answer = {5, 4};
         setComb(20, -5, 40);
@@ -216,9 +220,9 @@ TEST_F(RegionCommandsTest, CancelledDialogOrRunLeavesNothingBehind)
     const Bytes other = result();
     doc->m_nEditPending = -1;
     effects.dialog = [](const EffectDialogSpec&, DialogValues&) { return false; };
-    ASSERT_TRUE(table.execute(33127));
+    ASSERT_TRUE(table.execute(ID_REGION_MOSAIC));
     shapes.colorAnswer.reset();
-    ASSERT_TRUE(table.execute(33129));
+    ASSERT_TRUE(table.execute(ID_REGION_FILL_COLOR));
     EXPECT_EQ(result(), other);
     EXPECT_EQ(profile.getInt("mosaic", "tile_width", -1), -1);
     EXPECT_EQ(profile.getInt("color", "nuritubushi", -1), -1);
@@ -230,7 +234,7 @@ TEST_F(RegionCommandsTest, CancelledDialogOrRunLeavesNothingBehind)
         return true;
     };
     fakes.host.onPump = [](testing_support::RecordingRowHost& h) { h.busyFlag = false; };
-    for (int id : {33127, 33130, 33145}) {
+    for (int id : {ID_REGION_MOSAIC, ID_REGION_INVERT, ID_REGION_CUT_OUT}) {
         SCOPED_TRACE(id);
         fakes.sink.messages.clear();
         ASSERT_TRUE(table.execute(id));
@@ -267,11 +271,14 @@ TEST_F(RegionCommandsTest, UpdateHandlersAskForThreePointsAndTheImages)
         if (c.current)
             doc->m_pImage = std::move(canvas);
         doc->m_bBusy = c.busy;
-        for (int id : {33127, 33129, 33130, 33131, 33134, 33135, 33136, 33137, 33138, 33139, 33140, 33143})
+        for (int id : {ID_REGION_MOSAIC, ID_REGION_FILL_COLOR, ID_REGION_INVERT, ID_REGION_FILL_BEST_COLOR,
+                       ID_REGION_MOSAIC_SHIFTED, ID_REGION_MOSAIC_SEE_THROUGH, ID_REGION_MOSAIC_CHOCOLATE,
+                       ID_REGION_MOSAIC_BRICK, ID_REGION_SPRAY, ID_REGION_BLUR_HORIZONTAL, ID_REGION_BLUR_VERTICAL,
+                       ID_REGION_BLUR})
             EXPECT_EQ(table.update(id).enabled, c.region) << id;
-        EXPECT_EQ(table.update(33145).enabled, c.cutOut);
-        EXPECT_TRUE(table.update(33132).enabled);
-        EXPECT_TRUE(table.update(33133).enabled);
+        EXPECT_EQ(table.update(ID_REGION_CUT_OUT).enabled, c.cutOut);
+        EXPECT_TRUE(table.update(ID_LINE_COLOR).enabled);
+        EXPECT_TRUE(table.update(ID_POINT_BASE_COLOR).enabled);
         if (c.work)
             work = doc->m_pWorkImage.release();
         if (c.current)
@@ -295,7 +302,7 @@ TEST_F(RegionCommandsTest, CutOutSplitsTheWorkImageOnTheBackgroundColourWithoutA
 {
     doc->m_backColor = {10, 20, 30};
     doc->m_bAutoRender = 0;
-    ASSERT_TRUE(table.execute(33145));
+    ASSERT_TRUE(table.execute(ID_REGION_CUT_OUT));
     Bytes over;
     const Bytes disp = expected([](CFwImage& i, auto r, auto b) { return i.CutOutRegion(r, b, 10, 20, 30); }, &over);
     EXPECT_EQ(result(), disp);
@@ -311,21 +318,21 @@ TEST_F(RegionCommandsTest, ConfirmRevokeAndSaveAfterARegionCommand)
 {
     const Bytes before = current();
     answer = {5, 4};
-    ASSERT_TRUE(table.execute(33127));
+    ASSERT_TRUE(table.execute(ID_REGION_MOSAIC));
     const Bytes mosaic = result();
-    ASSERT_TRUE(table.execute(33120));
+    ASSERT_TRUE(table.execute(ID_WORK_CONFIRM_PREVIEW));
     EXPECT_EQ(current(), mosaic);
-    ASSERT_TRUE(table.update(33121).enabled);
-    ASSERT_TRUE(table.execute(33121));
+    ASSERT_TRUE(table.update(ID_WORK_REVOKE_CONFIRM).enabled);
+    ASSERT_TRUE(table.execute(ID_WORK_REVOKE_CONFIRM));
     EXPECT_EQ(current(), before);
     ui.savePath = (dir.path() / "right.jpg").string();
-    ASSERT_TRUE(table.execute(33103));
+    ASSERT_TRUE(table.execute(ID_WORK_SAVE_RIGHT_IMAGE));
     EXPECT_TRUE(std::filesystem::is_regular_file(ui.savePath));
     EXPECT_EQ(ui.rows, (std::vector<std::string>{"右の画像を保存 ( right.jpg )", "確定の取り消し", "編集を確定",
                                                  "ノーマルモザイク"}));
 
     // A second region command starts again from the canvas.
-    ASSERT_TRUE(table.execute(33130));
+    ASSERT_TRUE(table.execute(ID_REGION_INVERT));
     EXPECT_EQ(result(), expected([](CFwImage& i, auto r, auto b) { return i.RegionInvert(r, b); }));
 }
 
@@ -333,13 +340,13 @@ TEST_F(RegionCommandsTest, ColourCommandsStoreTheirColourAndRepaint)
 {
     shapes.colorAnswer = DocColor{1, 2, 3};
     doc->m_bBusy = 1;  // neither asks the busy flag
-    ASSERT_TRUE(table.execute(33132));
+    ASSERT_TRUE(table.execute(ID_LINE_COLOR));
     EXPECT_EQ(profile.getInt("color", "line_base", -1), 0x030201);
     EXPECT_EQ(doc->m_lineBaseColor, (DocColor{1, 2, 3}));
     EXPECT_EQ(shapes.wholeInvalidations, 1);
 
     shapes.colorAnswer = DocColor{200, 150, 100};
-    ASSERT_TRUE(table.execute(33133));
+    ASSERT_TRUE(table.execute(ID_POINT_BASE_COLOR));
     EXPECT_EQ(profile.getInt("color", "point_base", -1), 0x6496C8);
     EXPECT_EQ(doc->m_pointBaseColor, (DocColor{200, 150, 100}));
     EXPECT_EQ(model->m_outlineRed, (std::vector<std::uint8_t>{200, 200, 200}));
@@ -347,7 +354,7 @@ TEST_F(RegionCommandsTest, ColourCommandsStoreTheirColourAndRepaint)
     EXPECT_EQ(shapes.wholeInvalidations, 2);
 
     shapes.colorAnswer.reset();
-    ASSERT_TRUE(table.execute(33132));
+    ASSERT_TRUE(table.execute(ID_LINE_COLOR));
     EXPECT_EQ(doc->m_lineBaseColor, (DocColor{1, 2, 3}));
     EXPECT_EQ(shapes.wholeInvalidations, 2);
     doc->m_bBusy = 0;
@@ -356,19 +363,19 @@ TEST_F(RegionCommandsTest, ColourCommandsStoreTheirColourAndRepaint)
 TEST_F(RegionCommandsTest, PointCommandsOfTheCurrentShapeAreOnTheTable)
 {
     doc->m_nSelPoint = 1;
-    ASSERT_TRUE(table.execute(33124));
+    ASSERT_TRUE(table.execute(ID_POINT_ADD));
     EXPECT_EQ(model->m_outline, (std::vector<Point>{kTriangle[0], kTriangle[1], kTriangle[1], kTriangle[2]}));
     EXPECT_EQ(doc->m_nSelPoint, 1);
 
     shapes.colorAnswer = DocColor{7, 8, 9};
-    ASSERT_TRUE(table.execute(33126));
+    ASSERT_TRUE(table.execute(ID_POINT_COLOR));
     EXPECT_EQ(model->m_outlineGreen[1], 8);
 
-    ASSERT_TRUE(table.update(33128).enabled);
-    ASSERT_TRUE(table.execute(33128));
+    ASSERT_TRUE(table.update(ID_POINTS_DELETE_ALL).enabled);
+    ASSERT_TRUE(table.execute(ID_POINTS_DELETE_ALL));
     EXPECT_TRUE(model->m_outline.empty());
     EXPECT_EQ(plane(doc->m_pWorkImage->dispPixels), current());
-    EXPECT_FALSE(table.update(33128).enabled);
+    EXPECT_FALSE(table.update(ID_POINTS_DELETE_ALL).enabled);
 }
 
 TEST_F(RegionCommandsTest, TileDialogOpensAtTheStoredValuesAndItsSlidersReachTheMethod)
@@ -389,20 +396,20 @@ TEST_F(RegionCommandsTest, TileDialogOpensAtTheStoredValuesAndItsSlidersReachThe
             dialog_testing::clickOk(d);
         });
     };
-    ASSERT_TRUE(table.execute(33137));
+    ASSERT_TRUE(table.execute(ID_REGION_MOSAIC_BRICK));
     EXPECT_EQ(opened, (std::vector<int>{12, 10, 6, 60}));
     EXPECT_EQ(result(), expected([](CFwImage& i, auto r, auto b) { return i.RegionBrickMosaic(r, b, 8, 7, 3, 45, 45, 2); }));
     EXPECT_EQ(ui.rows, std::vector<std::string>{"レンガモザイク"});
 
     // The next tile dialog starts where this one ended.
     opened.clear();
-    ASSERT_TRUE(table.execute(33136));
+    ASSERT_TRUE(table.execute(ID_REGION_MOSAIC_CHOCOLATE));
     EXPECT_EQ(opened, (std::vector<int>{8, 7, 3, 45}));
 }
 
 TEST_F(RegionCommandsTest, WorkImageOfAnotherSizeTakesTheCanvasSize)
 {
-    for (int id : {33130, 33145}) {
+    for (int id : {ID_REGION_INVERT, ID_REGION_CUT_OUT}) {
         SCOPED_TRACE(id);
         doc->m_pWorkImage = history_testing::solidPicture(30, 4, 9);
         doc->m_pWorkImage->CopyDispToOver();
@@ -410,11 +417,12 @@ TEST_F(RegionCommandsTest, WorkImageOfAnotherSizeTakesTheCanvasSize)
         EXPECT_EQ(doc->m_pWorkImage->width, 40);
         EXPECT_EQ(doc->m_pWorkImage->height, 30);
         Bytes over;
-        EXPECT_EQ(result(), id == 33130 ? expected([](CFwImage& i, auto r, auto b) { return i.RegionInvert(r, b); })
+        EXPECT_EQ(result(),
+                  id == ID_REGION_INVERT ? expected([](CFwImage& i, auto r, auto b) { return i.RegionInvert(r, b); })
                                         : expected([](CFwImage& i, auto r, auto b) {
                                               return i.CutOutRegion(r, b, 255, 255, 255);
                                           }, &over));
-        if (id == 33145) {
+        if (id == ID_REGION_CUT_OUT) {
             EXPECT_EQ(plane(doc->m_pWorkImage->overPixels), over);
         }
     }

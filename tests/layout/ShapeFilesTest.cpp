@@ -311,8 +311,9 @@ TEST_F(ShapeFilesTest, PointSetCommandsUseTheFourArrayForm)
     EXPECT_EQ(messages(), std::vector<std::string>{kInvalid});
     EXPECT_EQ(model->m_outline.size(), 4u);
 
-    // The outline-only file of 33213: overwrite declined runs the point-set
-    // save, whose own prompt is declined too before its dialog is cancelled.
+    // The outline-only file of ID_OUTLINE_FILE_SAVE: overwrite declined runs
+    // the point-set save, whose own prompt is declined too before its dialog is
+    // cancelled.
     host.fileAnswers = {first, second};
     host.dialogs = 0;
     model->OnSaveOutlineFile();

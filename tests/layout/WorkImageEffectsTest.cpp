@@ -2,6 +2,8 @@
 #include "CommandTable.h"
 #include "EffectRunnerTestSupport.h"
 #include "Ik5.h"
+#include "PlakettIds.h"
+#include "ResourceIds.h"
 #include "WorkImageEffects.h"
 
 #include <gtest/gtest.h>
@@ -313,15 +315,15 @@ TEST_F(WorkImageTest, FrameTableRunsTheCommandsOnTheDocument)
     platform::CommandTable table;
     registerWorkImageCommands(table);
     ASSERT_EQ(g_pDoc, doc.get());
-    EXPECT_FALSE(table.update(33120).enabled);
-    EXPECT_FALSE(table.update(33112).enabled);  // the before-picture is shown
-    EXPECT_FALSE(table.execute(33103));
+    EXPECT_FALSE(table.update(ID_WORK_CONFIRM_PREVIEW).enabled);
+    EXPECT_FALSE(table.update(ID_PHOTOMOSAIC_SAVE_CELL).enabled);  // the before-picture is shown
+    EXPECT_FALSE(table.execute(ID_WORK_SAVE_RIGHT_IMAGE));
     answer.values = {0, 0, 40};
-    EXPECT_TRUE(table.execute(33118));
-    EXPECT_TRUE(table.execute(33120));
+    EXPECT_TRUE(table.execute(ID_WORK_BRIGHTNESS));
+    EXPECT_TRUE(table.execute(ID_WORK_CONFIRM_PREVIEW));
     EXPECT_EQ(current(), result());
-    EXPECT_TRUE(table.update(33121).enabled);
-    EXPECT_TRUE(table.update(33112).enabled);  // the effect cleared the before-picture flag
+    EXPECT_TRUE(table.update(ID_WORK_REVOKE_CONFIRM).enabled);
+    EXPECT_TRUE(table.update(ID_PHOTOMOSAIC_SAVE_CELL).enabled);  // the effect cleared the before-picture flag
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "CMainFrame.h"
 #include "CutoutProgram.h"
 #include "MessageSink.h"
+#include "PlakettIds.h"
 #include "QtRowHost.h"
+#include "ScalmarkIds.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -69,7 +71,7 @@ int main(int argc, char** argv)
             return;
         }
         platform::CommandTable& commands = frame->commands();
-        commands.execute(33183);
+        commands.execute(ID_CUTOUT_OPEN_SAMPLE_PHOTO);
         if (!doc->m_pImage) {
             QApplication::exit(4);
             return;
@@ -79,7 +81,7 @@ int main(int argc, char** argv)
         for (const auto& [x, y] : {std::pair{w / 4, h / 4}, {3 * w / 4, h / 4}, {3 * w / 4, 3 * h / 4}, {w / 4, 3 * h / 4}})
             doc->AppendOutlinePoint(x, y, 255, 0, 0);
         // Each runs as a menu pick: its update handler first.
-        if (!commands.execute(33145) || !commands.execute(33177)) {
+        if (!commands.execute(ID_REGION_CUT_OUT) || !commands.execute(ID_CUTOUT_GO_TO_LAYOUT)) {
             QApplication::exit(6);
             return;
         }

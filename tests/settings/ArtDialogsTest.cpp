@@ -2,6 +2,7 @@
 // echoes, the radius release (shared and Velloq's), the preview routines and
 // the values each hands back after OK, in the order the commands read them.
 #include "CDextrelDoc.h"
+#include "ResourceIds.h"
 #include "SettingsDialogFixture.h"
 #include "CFwImage.h"
 #include "CLiquidDlg.h"
@@ -406,7 +407,8 @@ TEST_F(ArtDialogs, VelloqsMenuItemsOpenTheirDialogsAndRecordVelloqsNames)
         int id;
         const char* name;
         const char* dialog;
-    } items[] = {{32866, "絵画", "CPaintingDlg"}, {32919, "イラスト", "CLiquidDlg"}, {32914, "金属", "CMetalDlg"}};
+    } items[] = {{ID_ART_PAINTING, "絵画", "CPaintingDlg"}, {ID_ART_ILLUSTRATION, "イラスト", "CLiquidDlg"},
+                 {ID_TEXTURE_METAL_GRAY, "金属", "CMetalDlg"}};
     const auto& menu = velloqEffectMenuItems();
     for (const auto& item : items) {
         SCOPED_TRACE(item.id);

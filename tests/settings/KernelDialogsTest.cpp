@@ -18,6 +18,7 @@
 #include "Profile.h"
 #include "effects/DirectionalKernel.h"
 #include "effects/Kernels.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -240,22 +241,22 @@ TEST_F(KernelCommandsThroughTheDialogs, BlurCommandsRunWithTheSlidersPosition)
         };
     };
     const kernels::ConeKernel cone2 = kernels::coneKernel(2), cone5 = kernels::coneKernel(5);
-    expectCommand(32809, "ぼかし", slideTo(2), [&](CFwImage& i) { i.Convolve(cone2.data(), 5, 156); });
-    expectCommand(32818, "シャープ", slideTo(4), [](CFwImage& i) {
+    expectCommand(ID_FILTER_BLUR, "ぼかし", slideTo(2), [&](CFwImage& i) { i.Convolve(cone2.data(), 5, 156); });
+    expectCommand(ID_FILTER_SHARPEN, "シャープ", slideTo(4), [](CFwImage& i) {
         const short k[9] = {-1, -1, -1, -1, 10, -1, -1, -1, -1};
         i.Convolve(k, 3, 2);
     });
-    expectCommand(32822, "ぼかし強", slideTo(1), [&](CFwImage& i) {
+    expectCommand(ID_FILTER_BLUR_STRONG, "ぼかし強", slideTo(1), [&](CFwImage& i) {
         i.CopyDispToOver();
         i.ConvolveOverInPlace(cone5.data(), 11, 472);
         i.ConvolveOverInPlace(cone5.data(), 11, 472);
         i.CopyOverToDisp();
     });
     profile.writeInt("bokashi", "gauss_ar", 11);
-    expectCommand(33071, "ガウスぼかし", clickOk, [](CFwImage& i) { i.GaussianBlur(11.0); });
+    expectCommand(ID_FILTER_GAUSSIAN_BLUR, "ガウスぼかし", clickOk, [](CFwImage& i) { i.GaussianBlur(11.0); });
     // Cancel records nothing.
     act = [](QDialog& d) { d.reject(); };
-    run(32809);
+    run(ID_FILTER_BLUR);
     expectRecorded(rows);
 }
 
@@ -265,7 +266,7 @@ TEST(OutlinePreview, MatchesTheCommandsMethodInsideABandOfTheSensitivity)
 {
     const auto picture = noisy(27, 21);
     const PreviewPixels area = onScreen(*picture);
-    const EffectCommand* row = effectProgram().find(32879);
+    const EffectCommand* row = effectProgram().find(ID_OUTLINE_DRAW);
     ASSERT_NE(row, nullptr);
     for (const auto& [direction, s, t] : {std::tuple{0, 3, 2}, std::tuple{1, 1, 1}, std::tuple{2, 5, 5},
                                           std::tuple{3, 2, 1}, std::tuple{5, 4, 3}, std::tuple{6, 5, 2},
@@ -341,7 +342,7 @@ TEST_F(KernelDialog, OutlineOpensOnUpperLeftAndTheStrengthFollowsTheSensitivity)
 TEST_F(KernelCommandsThroughTheDialogs, DrawOutlineRunsTheChosenKernelWithItsRowsReversed)
 {
     expectCommand(
-        32879, "輪郭を描く",
+        ID_OUTLINE_DRAW, "輪郭を描く",
         [](QDialog& d) {
             child<QRadioButton>(d, "1195")->click();
             child<QSlider>(d, "1067")->setValue(3);
@@ -352,7 +353,7 @@ TEST_F(KernelCommandsThroughTheDialogs, DrawOutlineRunsTheChosenKernelWithItsRow
             i.Convolve(k.data(), k.n, 1);
         });
     // Opened and left as it is: upper left, 3, 2.
-    expectCommand(32879, "輪郭を描く", clickOk, [](CFwImage& i) {
+    expectCommand(ID_OUTLINE_DRAW, "輪郭を描く", clickOk, [](CFwImage& i) {
         const DirectionalKernel k = reversedRows(*MakeDirectionalKernel(0, 3, 2));
         i.Convolve(k.data(), k.n, 1);
     });
@@ -364,7 +365,7 @@ TEST(ShakeDirectionPreview, EachDirectionMatchesTheCommandsMethodAsTheScreenShow
 {
     const auto picture = noisy(26, 24);
     const PreviewPixels area = onScreen(*picture);
-    const EffectCommand* row = effectProgram().find(32824);
+    const EffectCommand* row = effectProgram().find(ID_FILTER_SHAKE_DIRECTION);
     ASSERT_NE(row, nullptr);
     for (int direction = 0; direction < 6; ++direction) {
         SCOPED_TRACE(direction);
@@ -443,7 +444,7 @@ TEST_F(KernelDialog, ShakeDirectionOpensOnHorizontalAndMovesTheAreaWhereTheButto
 TEST_F(KernelCommandsThroughTheDialogs, ShakeRunsTheCheckedDirection)
 {
     expectCommand(
-        32824, "ぶれ",
+        ID_FILTER_SHAKE_DIRECTION, "ぶれ",
         [](QDialog& d) {
             child<QRadioButton>(d, "1061")->click();
             clickOk(d);
@@ -472,7 +473,7 @@ TEST(CustomFilterPreview, TheGridAsShownMatchesTheCommandsMethod)
 {
     const auto picture = noisy(25, 22);
     const PreviewPixels area = onScreen(*picture);
-    const EffectCommand* row = effectProgram().find(32820);
+    const EffectCommand* row = effectProgram().find(ID_FILTER_CUSTOM);
     ASSERT_NE(row, nullptr);
     // Lopsided kernels catch a grid taken upside down or mirrored.
     std::array<int, 121> top = {}, spread = {}, box;
@@ -614,7 +615,7 @@ TEST_F(KernelDialog, CustomFilterOkRefusesTextsOutsideTheRangesAndStaysOpen)
 TEST_F(KernelCommandsThroughTheDialogs, CustomFilterRunsTheTypedGridTopRowFirstAndTheDivisor)
 {
     expectCommand(
-        32820, "カスタムフィルタ",
+        ID_FILTER_CUSTOM, "カスタムフィルタ",
         [](QDialog& d) {
             auto& dlg = static_cast<CCustomFilterDlg&>(d);
             dlg.m_editWeight[5]->setText(QStringLiteral(" 4 "));
@@ -640,14 +641,14 @@ TEST(MaxMinPreview, EveryShapeMatchesTheCommandsMethodWithoutABand)
 {
     const auto picture = noisy(15, 12);
     const PreviewPixels area = onScreen(*picture);
-    for (const int id : {32855, 32856}) {
+    for (const int id : {ID_COLOR_BRIGHTNESS_MAX, ID_COLOR_BRIGHTNESS_MIN}) {
         const EffectCommand* row = effectProgram().find(id);
         ASSERT_NE(row, nullptr);
         for (int shape = 0; shape <= 8; ++shape)
             for (const int r : {0, 1, 3, 20}) {
                 SCOPED_TRACE(testing::Message() << id << " shape " << shape << " r " << r);
                 PreviewPixels got;
-                ASSERT_TRUE(CBrightnessMaxMinDlg::PreviewMaxMin(area, got, id == 32855, r, shape));
+                ASSERT_TRUE(CBrightnessMaxMinDlg::PreviewMaxMin(area, got, id == ID_COLOR_BRIGHTNESS_MAX, r, shape));
                 DialogValues values;
                 values.values = {r, shape};
                 EXPECT_EQ(got.bgr, fullSize(*picture, [&](CFwImage& i) { row->run(i, values); }).bgr);
@@ -765,16 +766,16 @@ TEST_F(KernelDialog, ShakeSlidersFollowThePicturesSizeAndHandBackSignedShifts)
 TEST_F(KernelCommandsThroughTheDialogs, MaxMinAndShakeRunWithTheDialogsValues)
 {
     expectCommand(
-        32855, "明るさの最大値",
+        ID_COLOR_BRIGHTNESS_MAX, "明るさの最大値",
         [](QDialog& d) {
             child<QSlider>(d, "1066")->setValue(2);
             child<QRadioButton>(d, "1060")->click();
             clickOk(d);
         },
         [](CFwImage& i) { i.MaxBrightness(2, 1); });
-    expectCommand(32856, "明るさの最小値", clickOk, [](CFwImage& i) { i.MinBrightness(10, 0); });
+    expectCommand(ID_COLOR_BRIGHTNESS_MIN, "明るさの最小値", clickOk, [](CFwImage& i) { i.MinBrightness(10, 0); });
     expectCommand(
-        32853, "ぶれ",
+        ID_COLOR_SHAKE, "ぶれ",
         [](QDialog& d) {
             child<QSlider>(d, "1066")->setValue(-3);
             clickOk(d);

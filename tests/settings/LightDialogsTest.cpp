@@ -18,6 +18,7 @@
 #include "Numeric.h"
 #include "Profile.h"
 #include "QtDrawContext.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -442,7 +443,7 @@ TEST_F(LightDialog, LightSourcePlacedByTheReleaseShownOnTheThumbnailAndHandedBac
 TEST_F(CommandsThroughTheDialogs, LightSourceCommandsRunWithTheDialogsValues)
 {
     CPreviewFilterDlg::colourChooser() = [](long) { return 0x00FF80L; };
-    expectCommand(32909, "光源を追加（球体）",
+    expectCommand(ID_LIGHT_SOURCE_SPHERE, "光源を追加（球体）",
                   [](QDialog& d) {
                       auto& dlg = static_cast<CLightSourceDlg&>(d);
                       dlg.m_sliderSize->setValue(3);
@@ -455,9 +456,9 @@ TEST_F(CommandsThroughTheDialogs, LightSourceCommandsRunWithTheDialogsValues)
                   [](CFwImage& i) { i.AddLightSphere(0, 30, 17, 3, 0x80, 0xFF, 0x00); });
     CPreviewFilterDlg::colourChooser() = nullptr;
     // 40 x 30: the frame width opens at 30 / 20 = 1 in the profile's colour.
-    expectCommand(32935, "額縁", clickOk, [](CFwImage& i) { i.PictureFrame(1, 0xFF, 0xFF, 0xFF); });
+    expectCommand(ID_PICTURE_FRAME, "額縁", clickOk, [](CFwImage& i) { i.PictureFrame(1, 0xFF, 0xFF, 0xFF); });
     act = clickCancel;
-    run(32910);
+    run(ID_LIGHT_SOURCE_CROSS_LASER);
     expectRecorded(rows);
 }
 
@@ -521,7 +522,7 @@ TEST_F(LightDialog, BeadsStartsAndHandsBackItsSliders)
 
 TEST_F(CommandsThroughTheDialogs, BeadsCommandRunsTheChosenGrid)
 {
-    expectCommand(32859, "ビーズ",
+    expectCommand(ID_MOSAIC_BEADS, "ビーズ",
                   [](QDialog& d) {
                       auto& dlg = static_cast<CBeadsDlg&>(d);
                       dlg.m_sliderRadius->setValue(4);
@@ -655,9 +656,9 @@ TEST_F(LightDialog, PileModesLabelsAndTheGlossChoosesTheRoutine)
 
 TEST_F(CommandsThroughTheDialogs, PileCommandsRunTheDirectionTheGlossPicks)
 {
-    expectCommand(33003, "パイル（左から右へ）", clickOk,
+    expectCommand(ID_PILE_LEFT_TO_RIGHT, "パイル（左から右へ）", clickOk,
                   [](CFwImage& i) { i.PileRightToLeft(10, 10.0, 1, 1); });
-    expectCommand(33013, "ランダムタイル（上から下へ）",
+    expectCommand(ID_RANDOM_TILE_TOP_TO_BOTTOM, "ランダムタイル（上から下へ）",
                   [](QDialog& d) {
                       auto& dlg = static_cast<CPileDlg&>(d);
                       child<QAbstractButton>(d, "1060")->click();
@@ -793,7 +794,8 @@ TEST_F(CommandsThroughTheDialogs, RollCommandsRunWithTheSliders)
             clickOk(d);
         };
     };
-    expectCommand(33015, "ロール（水平）", drive(20, 90), [](CFwImage& i) { i.RollHorizontal(-20 / 40.0 * 30.0, 10); });
-    expectCommand(33016, "ロール（垂直）", drive(-50, 180),
+    expectCommand(ID_DEFORM_ROLL_HORIZONTAL, "ロール（水平）", drive(20, 90),
+                  [](CFwImage& i) { i.RollHorizontal(-20 / 40.0 * 30.0, 10); });
+    expectCommand(ID_DEFORM_ROLL_VERTICAL, "ロール（垂直）", drive(-50, 180),
                   [](CFwImage& i) { i.RollVertical(50 / 30.0 * 30.0, 15); });
 }

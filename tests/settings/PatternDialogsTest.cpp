@@ -15,6 +15,7 @@
 #include "SettingsDialogs.h"
 
 #include "Profile.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -517,38 +518,38 @@ TEST_F(PatternCommandsThroughTheDialogs, CommandsRunTheirMethodsWithTheDialogsVa
 {
     profile.writeInt("color", "CircleNew", 0x405060);
     expectCommand(
-        32961, "球", [](QDialog& d) {
+        ID_PATTERN_SPHERE, "球", [](QDialog& d) {
             slide(d, {{"1066", 12}, {"1067", 9}, {"1070", 3}});
             clickOk(d);
         },
         [](CFwImage& i) { i.Spheres(12, 5, 50, 9.0 / 12, 0x60, 0x50, 0x40, 3); });
     expectCommand(
-        32966, "柄入りの蜂の巣", [](QDialog& d) {
+        ID_PATTERN_HONEYCOMB_FIGURED, "柄入りの蜂の巣", [](QDialog& d) {
             slide(d, {{"1067", 11}, {"1069", 3}});
             clickOk(d);
         },
         [](CFwImage& i) { i.PatternedSpheres(11, 3, 50, 1.1, 0x60, 0x50, 0x40, 0); });
     expectCommand(
-        32938, "ブラインド（両斜め）", [](QDialog& d) {
+        ID_BLINDS_BOTH_DIAGONALS, "ブラインド（両斜め）", [](QDialog& d) {
             slide(d, {{"1066", 12}, {"1068", -70}});
             clickOk(d);
         },
         [](CFwImage& i) { i.BlindsBothDiagonals(12, 30 * 0.1, -70 * 0.1); });
-    expectCommand(32934, "ボタン", clickOk, [](CFwImage& i) { i.Button(1, 128, 128); });
+    expectCommand(ID_DEFORM_BUTTON, "ボタン", clickOk, [](CFwImage& i) { i.Button(1, 128, 128); });
     expectCommand(
-        32872, "四角錘", [](QDialog& d) {
+        ID_GLASS_PYRAMID, "四角錘", [](QDialog& d) {
             slide(d, {{"1066", 3}, {"1069", 25}});
             clickOk(d);
         },
         [](CFwImage& i) { i.SquarePyramid(12, 40, 9, 25); });
     expectCommand(
-        32860, "円形", [](QDialog& d) {
+        ID_MOSAIC_CIRCLE, "円形", [](QDialog& d) {
             slide(d, {{"1066", 4}, {"1067", 2}});
             clickOk(d);
         },
         [](CFwImage& i) { i.CircleMosaic(4, 2); });
     // Cancel records nothing.
     act = [](QDialog& d) { d.reject(); };
-    run(32860);
+    run(ID_MOSAIC_CIRCLE);
     expectRecorded(rows);
 }

@@ -17,6 +17,7 @@
 #include "VelloqSettingsDialogs.h"
 
 #include "Profile.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -290,7 +291,7 @@ TEST_F(SketchFamilyCommands, SketchCommandsRunTheDialogsValuesAndTheTracePreview
     const auto picture = noisy(40, 30);
     // Ink: 右下, strength 3, blur 1, brightness 40, contrast 20.
     expectSameAs(
-        32920, 0, *picture,
+        ID_OUTLINE_COLOR_INK, 0, *picture,
         [](QDialog& d) {
             child<QRadioButton>(d, "1195")->click();
             child<QSlider>(d, "1067")->setValue(3);
@@ -301,16 +302,18 @@ TEST_F(SketchFamilyCommands, SketchCommandsRunTheDialogsValuesAndTheTracePreview
         },
         {8, 3, 3, 1, 40, 20});
     // 鉛筆 left at its opening values.
-    expectSameAs(32944, 5, *picture, clickOk, {0, 3, 2, 5, 200, 0});
+    expectSameAs(ID_SKETCH_PENCIL, 5, *picture, clickOk, {0, 3, 2, 5, 200, 0});
     // Cancel applies nothing.
-    const effect_testing::Bytes before = displayAfter(32942, *picture, [](const EffectDialogSpec&, DialogValues&) {
+    const effect_testing::Bytes before = displayAfter(ID_SKETCH_TRACE, *picture,
+                                                      [](const EffectDialogSpec&, DialogValues&) {
         return false;
     });
     EXPECT_EQ(before, effect_testing::plane(picture->dispPixels));
 
     // The trace command's display matches the preview inside the band.
     const auto stripes = whiteOverBlack(40, 40);
-    const effect_testing::Bytes full = displayAfter(32942, *stripes, [](const EffectDialogSpec&, DialogValues& v) {
+    const effect_testing::Bytes full = displayAfter(ID_SKETCH_TRACE, *stripes,
+                                                    [](const EffectDialogSpec&, DialogValues& v) {
         v.values = {1, 2, 2};
         return true;
     });
@@ -340,9 +343,9 @@ TEST_F(SketchFamilyCommands, ColourInkPreviewMatchesItsCommandAwayFromTheBand)
         int id, mode;
         std::vector<int> values;
         int margin;
-    } cases[] = {{32920, 0, {8, 3, 2, 0, 40, 30}, 12},
-                 {32920, 0, {8, 3, 2, 1, 40, 0}, 12},
-                 {32920, 0, {1, 5, 5, 1, 70, 100}, 20}};
+    } cases[] = {{ID_OUTLINE_COLOR_INK, 0, {8, 3, 2, 0, 40, 30}, 12},
+                 {ID_OUTLINE_COLOR_INK, 0, {8, 3, 2, 1, 40, 0}, 12},
+                 {ID_OUTLINE_COLOR_INK, 0, {1, 5, 5, 1, 70, 100}, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "sensitivity " << c.values[1] << " blur " << c.values[3]);
         const effect_testing::Bytes full = displayAfter(c.id, *picture, [&](const EffectDialogSpec&, DialogValues& v) {
@@ -498,7 +501,7 @@ TEST_F(SketchFamilyCommands, SizeCommandsRunTheDialogsValues)
 {
     const auto picture = noisy(40, 30);
     expectSameAs(
-        33006, 0, *picture,
+        ID_IMAGE_RESIZE, 0, *picture,
         [](QDialog& d) {
             child<QLineEdit>(d, "1218")->setText(QStringLiteral("13"));
             child<QComboBox>(d, "1214")->setCurrentIndex(0);
@@ -506,7 +509,7 @@ TEST_F(SketchFamilyCommands, SizeCommandsRunTheDialogsValues)
         },
         {13, 9, 0});
     expectSameAs(
-        33007, 0, *picture,
+        ID_IMAGE_REDUCE_FINE, 0, *picture,
         [](QDialog& d) {
             child<QLineEdit>(d, "1219")->setText(QStringLiteral("20"));
             clickOk(d);
@@ -627,7 +630,7 @@ TEST_F(SketchFamilyCommands, CellCommandsRunTheDialogsValues)
 {
     const auto picture = noisy(40, 30);
     expectSameAs(
-        32867, 0, *picture,
+        ID_GLASS_EFFECT, 0, *picture,
         [](QDialog& d) {
             child<QRadioButton>(d, "1060")->click();
             child<QSlider>(d, "1066")->setValue(5);
@@ -635,7 +638,7 @@ TEST_F(SketchFamilyCommands, CellCommandsRunTheDialogsValues)
         },
         {5, 10, 1});
     expectSameAs(
-        32862, 0, *picture,
+        ID_MOSAIC_CRYSTAL, 0, *picture,
         [](QDialog& d) {
             child<QRadioButton>(d, "1061")->click();
             child<QSlider>(d, "1066")->setValue(4);

@@ -8,6 +8,7 @@
 #include "SettingsDialogs.h"
 
 #include "Numeric.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -568,10 +569,10 @@ TEST_F(SprayCommandsThroughTheDialog, TheVelloqMenuCommandsRunWithTheDialogsValu
         std::function<void(CFwImage&)> method;
         const char* name;
     } cases[] = {
-        {32989, 37, [](CFwImage& i) { i.SandPainting(37); }, "砂絵"},
-        {33062, 12, [](CFwImage& i) { i.Pearl(12); }, "パール"},
-        {33065, 0, [](CFwImage& i) { i.SoftGlow(10); }, "ほんのり光る"},
-        {32994, 20, [](CFwImage& i) { i.SprayAtAngle(20, 30); }, "スプレー（任意の角度）"},
+        {ID_ART_SAND_PICTURE, 37, [](CFwImage& i) { i.SandPainting(37); }, "砂絵"},
+        {ID_TEXTURE_PEARL, 12, [](CFwImage& i) { i.Pearl(12); }, "パール"},
+        {ID_OUTLINE_SOFT_GLOW, 0, [](CFwImage& i) { i.SoftGlow(10); }, "ほんのり光る"},
+        {ID_SPRAY_ANGLE, 20, [](CFwImage& i) { i.SprayAtAngle(20, 30); }, "スプレー（任意の角度）"},
     };
     std::vector<std::string> rows;
     for (const auto& c : cases) {
@@ -580,7 +581,7 @@ TEST_F(SprayCommandsThroughTheDialog, TheVelloqMenuCommandsRunWithTheDialogsValu
         act = [&](QDialog& d) {
             if (c.radius)
                 child<QSlider>(d, "1066")->setValue(c.radius);
-            if (c.id == 32994)
+            if (c.id == ID_SPRAY_ANGLE)
                 child<QSlider>(d, "1067")->setValue(30);
             clickOk(d);
         };
@@ -596,7 +597,7 @@ TEST_F(SprayCommandsThroughTheDialog, TheVelloqMenuCommandsRunWithTheDialogsValu
     }
     // Cancel records nothing.
     act = [](QDialog& d) { d.reject(); };
-    run(32989);
+    run(ID_ART_SAND_PICTURE);
     expectRecorded(rows);
 }
 
@@ -743,7 +744,7 @@ TEST_F(SprayCommandsThroughTheDialog, SprayMoveRunsTheChosenDirectionsMethod)
         child<QComboBox>(d, "1214")->setCurrentIndex(3);
         clickOk(d);
     };
-    run(32996);
+    run(ID_SPRAY_MOVE);
     expectRecorded({"スプレー（移動）"});
     EXPECT_EQ(display(), effect_testing::plane(want->dispPixels));
 }

@@ -17,6 +17,7 @@
 #include "SettingsDialogs.h"
 
 #include "Profile.h"
+#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -169,7 +170,7 @@ TEST_F(TextureDialog, WeaveOpensPerModeAndHandsBackSlidersAndType)
 
 TEST_F(TextureCommandsThroughTheDialogs, WeaveRunsWithTheCheckedTypesCodeAndFactor)
 {
-    expectCommand(32864, "縦横組織",
+    expectCommand(ID_MOSAIC_WEAVE, "縦横組織",
                   [](QDialog& d) {
                       child<QSlider>(d, "1066")->setValue(4);
                       child<QSlider>(d, "1067")->setValue(70);
@@ -178,8 +179,8 @@ TEST_F(TextureCommandsThroughTheDialogs, WeaveRunsWithTheCheckedTypesCodeAndFact
                       clickOk(d);
                   },
                   [](CFwImage& i) { i.Weave(4, 70.0, 1.0, 1); });
-    expectCommand(32864, "縦横組織", clickOk, [](CFwImage& i) { i.Weave(10, 100.0, 10.0, 5); });
-    expectCancelChangesNothing(32864);
+    expectCommand(ID_MOSAIC_WEAVE, "縦横組織", clickOk, [](CFwImage& i) { i.Weave(10, 100.0, 10.0, 5); });
+    expectCancelChangesNothing(ID_MOSAIC_WEAVE);
 }
 
 // ---- Cylinder dialog ------------------------------------------------------------------
@@ -275,8 +276,9 @@ TEST_F(TextureDialog, CylinderOpensAtItsStartsAndHandsBackSlidersAndRadios)
 
 TEST_F(TextureCommandsThroughTheDialogs, CylinderRunsTheCheckedFeedWithTheSliders)
 {
-    expectCommand(32861, "円筒", clickOk, [](CFwImage& i) { i.CylinderHorizontalFeed(100, 50, 100.0, 5.0, false, 1); });
-    expectCommand(32861, "円筒",
+    expectCommand(ID_MOSAIC_CYLINDER, "円筒", clickOk,
+                  [](CFwImage& i) { i.CylinderHorizontalFeed(100, 50, 100.0, 5.0, false, 1); });
+    expectCommand(ID_MOSAIC_CYLINDER, "円筒",
                   [](QDialog& d) {
                       child<QSlider>(d, "1066")->setValue(6);
                       child<QSlider>(d, "1067")->setValue(5);
@@ -288,7 +290,7 @@ TEST_F(TextureCommandsThroughTheDialogs, CylinderRunsTheCheckedFeedWithTheSlider
                       clickOk(d);
                   },
                   [](CFwImage& i) { i.CylinderVerticalFeed(6, 5, 80.0, 45 * 0.1, true, 2); });
-    expectCancelChangesNothing(32861);
+    expectCancelChangesNothing(ID_MOSAIC_CYLINDER);
 }
 
 // ---- Washi dialog ---------------------------------------------------------------------
@@ -368,15 +370,15 @@ TEST_F(TextureCommandsThroughTheDialogs, WashiSpraysThenPaintsWithTheDialogsValu
         };
     };
     // 40 x 30: the roughness range collapses to 2 to 4 and opens at 2.
-    expectCommand(32936, "和紙", clickOk, washi(2, 3, 24));
-    expectCommand(32936, "和紙",
+    expectCommand(ID_ART_WASHI, "和紙", clickOk, washi(2, 3, 24));
+    expectCommand(ID_ART_WASHI, "和紙",
                   [](QDialog& d) {
                       child<QSlider>(d, "1066")->setValue(2);
                       child<QSlider>(d, "1068")->setValue(4);
                       clickOk(d);
                   },
                   washi(4, 2, 12));
-    expectCancelChangesNothing(32936);
+    expectCancelChangesNothing(ID_ART_WASHI);
 }
 
 // ---- Random-polygon dialog ------------------------------------------------------------
@@ -452,13 +454,13 @@ TEST_F(TextureDialog, RandomPolygonRangeComesFromThePictureAndOkHandsBackSizeRan
 
 TEST_F(TextureCommandsThroughTheDialogs, RandomTrianglesRunWithTheChosenFineness)
 {
-    expectCommand(32940, "ランダムな三角形",
+    expectCommand(ID_MOSAIC_RANDOM_TRIANGLES, "ランダムな三角形",
                   [](QDialog& d) {
                       child<QSlider>(d, "1066")->setValue(3);
                       clickOk(d);
                   },
                   [](CFwImage& i) { i.RandomTriangles(3, 3 * i.height / i.width); });
-    expectCancelChangesNothing(32940);
+    expectCancelChangesNothing(ID_MOSAIC_RANDOM_TRIANGLES);
 }
 
 // ---- Polygon mosaic dialog ------------------------------------------------------------
@@ -714,7 +716,7 @@ TEST_F(TextureCommandsThroughTheDialogs, FlowRunsTheAngleAndStrengthFromTheDialo
     const short weights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
     for (int i = 0; i < 11; ++i)
         diagonal[static_cast<std::size_t>(i * 11 + i)] = weights[i];
-    expectCommand(32823, "流れるように",
+    expectCommand(ID_FILTER_FLOW, "流れるように",
                   [](QDialog& d) {
                       child<QSlider>(d, "1066")->setValue(3);
                       child<QSlider>(d, "1067")->setValue(2);
@@ -726,5 +728,5 @@ TEST_F(TextureCommandsThroughTheDialogs, FlowRunsTheAngleAndStrengthFromTheDialo
                           i.ConvolveOverInPlace(diagonal.data(), 11, 58);
                       i.CopyOverToDisp();
                   });
-    expectCancelChangesNothing(32823);
+    expectCancelChangesNothing(ID_FILTER_FLOW);
 }

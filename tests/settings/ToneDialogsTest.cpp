@@ -10,6 +10,7 @@
 #include "CToneDlg.h"
 #include "EffectCommandsFrame.h"
 #include "Profile.h"
+#include "ResourceIds.h"
 #include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
 
@@ -201,10 +202,10 @@ TEST_F(ToneDialogs, ToneCommandsGetTheSliderAfterOkAndShowItsPreview)
         int id, mode, value;
         std::function<void(CFwImage&)> method;
     } cases[] = {
-        {32835, 2, -40, [](CFwImage& i) { i.ChangeBrightness(-40); }},
-        {32834, 1, 60, [](CFwImage& i) { i.Levels(0, 255, 60, 195, 0); }},
-        {32836, 3, 3, [](CFwImage& i) { i.Posterize(3); }},
-        {32837, 4, 90, [](CFwImage& i) { i.TwoTone(90); }},
+        {ID_COLOR_BRIGHTNESS, 2, -40, [](CFwImage& i) { i.ChangeBrightness(-40); }},
+        {ID_COLOR_CONTRAST, 1, 60, [](CFwImage& i) { i.Levels(0, 255, 60, 195, 0); }},
+        {ID_COLOR_POSTERIZE, 3, 3, [](CFwImage& i) { i.Posterize(3); }},
+        {ID_COLOR_TWO_LEVEL, 4, 90, [](CFwImage& i) { i.TwoTone(90); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -385,11 +386,11 @@ TEST_F(ToneDialogs, ColourAdjustmentCommandsGetTheThreeSlidersInOrder)
         int values[3];
         std::function<void(CFwImage&)> method;  // null: an over-plane row
     } cases[] = {
-        {32805, 1, {10, -20, 30}, [](CFwImage& i) { i.ChangeRGB(10, -20, 30); }},
-        {32803, 3, {30, -40, 20}, [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
-        {32831, 5, {8, 20, 35}, [](CFwImage& i) { i.Gamma(0.8, 2.0, 3.5); }},
-        {32806, 2, {-5, 0, 7}, nullptr},
-        {32808, 4, {1, 200, 90}, nullptr},
+        {ID_COLOR_BALANCE, 1, {10, -20, 30}, [](CFwImage& i) { i.ChangeRGB(10, -20, 30); }},
+        {ID_COLOR_HUE_SATURATION, 3, {30, -40, 20}, [](CFwImage& i) { i.ChangeHSB(30, -40, 20); }},
+        {ID_COLOR_GAMMA, 5, {8, 20, 35}, [](CFwImage& i) { i.Gamma(0.8, 2.0, 3.5); }},
+        {ID_COLOR_CMY_ADJUST, 2, {-5, 0, 7}, nullptr},
+        {ID_COLOR_AVERAGE_ADJUST, 4, {1, 200, 90}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -488,7 +489,7 @@ TEST_F(ToneDialogs, HistogramDrawingScalesTheBarsByTheLargestSum)
 
 TEST_F(ToneDialogs, HistogramCommandGetsMinimumMaximumAndChannel)
 {
-    const EffectCommand* row = effectProgram().find(32830);
+    const EffectCommand* row = effectProgram().find(ID_COLOR_HISTOGRAM);
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->dialog.className, "CHistogramDlg");
     DialogValues values;
@@ -503,7 +504,7 @@ TEST_F(ToneDialogs, HistogramCommandGetsMinimumMaximumAndChannel)
         clickButton(d, "1");
     }));
     EXPECT_EQ(values.values, (std::vector<int>{20, 200, 1}));
-    EXPECT_EQ(byRow(32830, values, [] { return ramp(300, 4); }),
+    EXPECT_EQ(byRow(ID_COLOR_HISTOGRAM, values, [] { return ramp(300, 4); }),
               byMethod([](CFwImage& i) { i.Levels(0, 255, 20, 200, 1); }, [] { return ramp(300, 4); }));
 }
 
@@ -556,7 +557,7 @@ TEST_F(ToneDialogs, HueFilterOverviewTakesThePictureProportionsAndShowsTheEffect
         const QImage shown = d.overviewStatic()->grab().toImage();
         EXPECT_EQ(shown.pixel(5, 5), qRgb(76, 40, 255));
     }
-    const EffectCommand* row = effectProgram().find(32981);
+    const EffectCommand* row = effectProgram().find(ID_COLOR_FILTER_SINGLE_HUE);
     ASSERT_NE(row, nullptr);
     DialogValues values;
     ASSERT_TRUE(runDialog(row->dialog, values, [](QDialog& dialog) {
@@ -564,7 +565,7 @@ TEST_F(ToneDialogs, HueFilterOverviewTakesThePictureProportionsAndShowsTheEffect
         clickButton(dialog, "1");
     }));
     EXPECT_EQ(values.values, std::vector<int>{45});
-    EXPECT_EQ(byRow(32981, values, [] { return ramp(300, 4); }),
+    EXPECT_EQ(byRow(ID_COLOR_FILTER_SINGLE_HUE, values, [] { return ramp(300, 4); }),
               byMethod([](CFwImage& i) { i.SingleHueFilter(45); }, [] { return ramp(300, 4); }));
 }
 
@@ -607,7 +608,7 @@ TEST_F(ToneDialogs, AddNoiseOpensWithTheProfileColourAndHandsBackItsSixValues)
         }
     } restore;
     profile.writeInt("color", "Noise", 0x0000FF);
-    const EffectCommand* row = effectProgram().find(32842);
+    const EffectCommand* row = effectProgram().find(ID_NOISE_ADD);
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->dialog.className, "CAddNoiseDlg");
     // Untouched: red noise, size 1, the roughness box's 100, uniform.
@@ -636,7 +637,7 @@ TEST_F(ToneDialogs, AddNoiseOpensWithTheProfileColourAndHandsBackItsSixValues)
     }));
     EXPECT_EQ(profile.getInt("color", "Noise", -1), 0x00FF00);
     EXPECT_EQ(values.values, (std::vector<int>{0, 255, 0, 2, 10, 1}));
-    EXPECT_EQ(byRow(32842, values, [] { return ramp(300, 4); }),
+    EXPECT_EQ(byRow(ID_NOISE_ADD, values, [] { return ramp(300, 4); }),
               byMethod([](CFwImage& i) { i.AddNoiseRandom(0, 255, 0, 2, 2, 10); }, [] { return ramp(300, 4); }));
 }
 
@@ -724,7 +725,7 @@ TEST(HueGradientDialog, HoneycombTurnsRoundEachCellCentre)
 
 TEST_F(ToneDialogs, HueGradientCommandsGetBaseIntervalAndSide)
 {
-    for (const auto& [id, mode] : {std::pair{32983, 1}, std::pair{32988, 6}}) {
+    for (const auto& [id, mode] : {std::pair{ID_HUE_GRADIENT_VERTICAL, 1}, std::pair{ID_HUE_GRADIENT_HEXAGON, 6}}) {
         SCOPED_TRACE(id);
         const EffectCommand* row = effectProgram().find(id);
         ASSERT_NE(row, nullptr);

@@ -8,6 +8,7 @@
 #include "Ik5.h"
 #include "LayoutProgram.h"
 #include "ModalDialog.h"
+#include "ResourceIds.h"
 #include "ScreenGrabber.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
@@ -151,7 +152,7 @@ TEST_F(Capture, TheGrabKeepsBottomRowFirstBlueGreenRedInPaddedRows)
 TEST_F(Capture, TheLoopNumbersItsFramesAndStopsAfterTheLast)
 {
     view->m_rcCapture = {0, 0, 2, 2};
-    ASSERT_TRUE(commands().execute(33081));
+    ASSERT_TRUE(commands().execute(ID_LOOP_CAPTURE_START));
     EXPECT_EQ(grabber.grabs, capture::kLoopFrameCount);
     EXPECT_TRUE(exists(work, "test000001.jpg"));
     EXPECT_TRUE(exists(work, "test003000.jpg"));
@@ -164,9 +165,9 @@ TEST_F(Capture, TheLoopNumbersItsFramesAndStopsAfterTheLast)
     grabber.grabs = 0;
     grabber.onGrab = [this](int n) {
         if (n == 2)
-            QTimer::singleShot(0, view, [this] { commands().execute(33082); });
+            QTimer::singleShot(0, view, [this] { commands().execute(ID_LOOP_CAPTURE_STOP); });
     };
-    ASSERT_TRUE(commands().execute(33081));
+    ASSERT_TRUE(commands().execute(ID_LOOP_CAPTURE_START));
     EXPECT_TRUE(exists(work, "test000001.jpg"));
     EXPECT_LE(grabber.grabs, 3);
 }
@@ -178,17 +179,17 @@ TEST_F(Capture, PauseKeepsTheFrameNumberAndStopEndsAPausedLoop)
     grabber.onGrab = [&](int n) {
         if (n != 3)
             return;
-        commands().execute(33083);  // 一時停止
+        commands().execute(ID_LOOP_CAPTURE_PAUSE);  // 一時停止
         QTimer::singleShot(30, view, [&] {
             grabsWhilePaused = grabber.grabs;
-            commands().execute(33083);  // resume
+            commands().execute(ID_LOOP_CAPTURE_PAUSE);  // resume
             grabber.onGrab = [this](int m) {
                 if (m == 5)
-                    commands().execute(33082);  // 停止 takes effect after this frame
+                    commands().execute(ID_LOOP_CAPTURE_STOP);  // 停止 takes effect after this frame
             };
         });
     };
-    ASSERT_TRUE(commands().execute(33081));
+    ASSERT_TRUE(commands().execute(ID_LOOP_CAPTURE_START));
     EXPECT_EQ(grabsWhilePaused, 3);
     EXPECT_EQ(grabber.grabs, 5);
     EXPECT_TRUE(exists(work, "test000005.jpg"));  // numbering went on after the pause
@@ -198,11 +199,11 @@ TEST_F(Capture, PauseKeepsTheFrameNumberAndStopEndsAPausedLoop)
     grabber.grabs = 0;
     grabber.onGrab = [this](int n) {
         if (n == 1) {
-            commands().execute(33083);
-            QTimer::singleShot(10, view, [this] { commands().execute(33082); });
+            commands().execute(ID_LOOP_CAPTURE_PAUSE);
+            QTimer::singleShot(10, view, [this] { commands().execute(ID_LOOP_CAPTURE_STOP); });
         }
     };
-    ASSERT_TRUE(commands().execute(33081));
+    ASSERT_TRUE(commands().execute(ID_LOOP_CAPTURE_START));
     EXPECT_EQ(grabber.grabs, 1);
 }
 
@@ -210,9 +211,9 @@ TEST_F(Capture, TimedFramesLandInTheFolderAndTheFrameList)
 {
     prepareTimedRun();
     view->m_bRangeWindowShown = 1;
-    EXPECT_FALSE(commands().update(33084).enabled);
+    EXPECT_FALSE(commands().update(ID_CAPTURE_START).enabled);
     view->m_bRangeWindowShown = 0;
-    ASSERT_TRUE(commands().execute(33084));
+    ASSERT_TRUE(commands().execute(ID_CAPTURE_START));
     EXPECT_EQ(view->m_bCaptureTimer, 1);
     const int shapeRows = frame->GetListItemCount();
     view->OnTimer(1);
@@ -233,11 +234,11 @@ TEST_F(Capture, TimedFramesLandInTheFolderAndTheFrameList)
     EXPECT_EQ(capture::frameFileName(QStringLiteral("pic_"), 1234567), QStringLiteral("pic_1234567.jpg"));
 
     // Pause: ticks take nothing; the check mark shows while paused.
-    ASSERT_TRUE(commands().execute(33091));
-    EXPECT_TRUE(commands().update(33091).checked);
+    ASSERT_TRUE(commands().execute(ID_CAPTURE_PAUSE));
+    EXPECT_TRUE(commands().update(ID_CAPTURE_PAUSE).checked);
     view->OnTimer(1);
     EXPECT_FALSE(exists(frames, "pic_000003.jpg"));
-    ASSERT_TRUE(commands().execute(33085));
+    ASSERT_TRUE(commands().execute(ID_CAPTURE_STOP));
     EXPECT_EQ(view->m_bCaptureTimer, 0);
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
@@ -381,29 +382,29 @@ TEST_F(Capture, UpdateHandlersFollowTheRangeFolderTimerAndBusyFlag)
     };
     for (const Step& s : steps) {
         s.change();
-        EXPECT_EQ(commands().update(33079).enabled, s.range) << s.what;
-        EXPECT_EQ(commands().update(33084).enabled, s.start) << s.what;
-        EXPECT_EQ(commands().update(33085).enabled, s.stop) << s.what;
-        EXPECT_EQ(commands().update(33091).enabled, s.pause) << s.what;
-        EXPECT_EQ(commands().update(33086).enabled, s.settings) << s.what;
-        EXPECT_TRUE(commands().update(33080).enabled) << s.what;
+        EXPECT_EQ(commands().update(ID_CAPTURE_RANGE).enabled, s.range) << s.what;
+        EXPECT_EQ(commands().update(ID_CAPTURE_START).enabled, s.start) << s.what;
+        EXPECT_EQ(commands().update(ID_CAPTURE_STOP).enabled, s.stop) << s.what;
+        EXPECT_EQ(commands().update(ID_CAPTURE_PAUSE).enabled, s.pause) << s.what;
+        EXPECT_EQ(commands().update(ID_CAPTURE_SETTINGS).enabled, s.settings) << s.what;
+        EXPECT_TRUE(commands().update(ID_CAPTURE_FOLDER).enabled) << s.what;
     }
     // Busy: the commands do nothing; the folder command still works.
-    commands().execute(33085);
+    commands().execute(ID_CAPTURE_STOP);
     view->m_bCaptureTimer = 1;
     capture::OnCaptureStop();
     EXPECT_EQ(view->m_bCaptureTimer, 1);
-    ASSERT_TRUE(commands().execute(33080));
+    ASSERT_TRUE(commands().execute(ID_CAPTURE_FOLDER));
     EXPECT_EQ(doc->m_strCaptureFolder, frames.path().string());
     doc->m_bBusy = 0;
     view->StopCaptureTimer();
 
     // 範囲 makes the range window once and shows it again later.
-    ASSERT_TRUE(commands().execute(33079));
+    ASSERT_TRUE(commands().execute(ID_CAPTURE_RANGE));
     ASSERT_TRUE(view->m_pCaptureRangeDlg->hasWindow());
     EXPECT_EQ(view->m_bRangeWindowShown, 1);
     view->m_pCaptureRangeDlg->OnCancel();
-    ASSERT_TRUE(commands().execute(33079));
+    ASSERT_TRUE(commands().execute(ID_CAPTURE_RANGE));
     EXPECT_TRUE(view->m_pCaptureRangeDlg->window()->isVisible());
 }
 
@@ -469,7 +470,7 @@ TEST_F(Capture, TheSettingsDialogNeedsAFolderAndRefusesOutOfRangeValues)
         seen = fakes.sink.messages;
         edit(dlg, "1233")->setText(QStringLiteral("250"));
         okButton(dlg)->click();
-    }, [&] { return commands().execute(33086); }));
+    }, [&] { return commands().execute(ID_CAPTURE_SETTINGS); }));
     EXPECT_EQ(seen, (Texts{"100 から 600000 までの整数を入力してください。", "100 から 600000 までの整数を入力してください。",
                            "1 から 20000 までの整数を入力してください。", "1 から 180 までの整数を入力してください。",
                            "整数を入力してください。"}));
@@ -485,6 +486,6 @@ TEST_F(Capture, TheSettingsDialogNeedsAFolderAndRefusesOutOfRangeValues)
             edit(dlg, "1233")->setText(QStringLiteral("5000"));
             dlg.reject();
         },
-        [&] { return commands().execute(33086); }));
+        [&] { return commands().execute(ID_CAPTURE_SETTINGS); }));
     EXPECT_EQ(view->m_nCaptureInterval, 250);
 }

@@ -5,6 +5,7 @@
 #include "LayoutProgram.h"
 #include "ModalDialog.h"
 #include "PhotoMosaicCommands.h"
+#include "ResourceIds.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
 
@@ -145,13 +146,13 @@ TEST_F(Composite, TheCommandEntersAndThePanelsCancelLeaves)
             dlg->list()->setCurrentRow(0);
             dlg->okButton()->click();
         });
-        ASSERT_TRUE(frame->commands().execute(32886));
+        ASSERT_TRUE(frame->commands().execute(ID_COMPOSITE_MODE));
     }
     ASSERT_EQ(doc->m_bComposite, 1);
     EXPECT_EQ(doc->m_pImage->dispPixels.data()[0], (10 * 127 + 30 * 128) / 255);
-    EXPECT_FALSE(frame->commands().update(32884).enabled);
-    EXPECT_FALSE(frame->commands().update(32900).enabled);
-    EXPECT_TRUE(frame->commands().update(32887).enabled);
+    EXPECT_FALSE(frame->commands().update(ID_HISTORY_UNDO).enabled);
+    EXPECT_FALSE(frame->commands().update(ID_FILE_SAVE_IMAGE_AS).enabled);
+    EXPECT_TRUE(frame->commands().update(ID_MASK_INVERT).enabled);
     auto* panel = static_cast<CCompositePanelDlg*>(doc->m_pCompositePanel);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
@@ -169,7 +170,7 @@ TEST_F(Composite, TheCommandEntersAndThePanelsCancelLeaves)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(doc->m_pImage->dispPixels.data()[0], 30);
     EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
-    EXPECT_TRUE(frame->commands().update(32884).enabled);
+    EXPECT_TRUE(frame->commands().update(ID_HISTORY_UNDO).enabled);
 }
 
 // The shared frame's photo-mosaic before and after read the history's steps 0

@@ -9,7 +9,9 @@
 #include "EffectRunner.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "ResourceIds.h"
 #include "TempDir.h"
+#include "VelloqIds.h"
 #include "ViewFixtures.h"
 
 #include <QListWidget>
@@ -62,22 +64,22 @@ protected:
 TEST_F(EffectFrame, CommandsRunByIdWhileThereIsAPictureOutsideCompositeMode)
 {
     platform::CommandTable& commands = frame->commands();
-    EXPECT_FALSE(commands.update(32832).enabled);
-    EXPECT_FALSE(commands.execute(32832));
-    EXPECT_FALSE(commands.update(33080).enabled);  // one of Velloq's own ids
+    EXPECT_FALSE(commands.update(ID_COLOR_INVERT).enabled);
+    EXPECT_FALSE(commands.execute(ID_COLOR_INVERT));
+    EXPECT_FALSE(commands.update(ID_GYOTAKU_TRANSPARENT).enabled);  // one of Velloq's own ids
 
     doc->m_pImage = makePicture(40, 20);
-    EXPECT_TRUE(commands.update(32832).enabled);
-    EXPECT_TRUE(commands.update(33080).enabled);
-    EXPECT_TRUE(commands.execute(32833));
+    EXPECT_TRUE(commands.update(ID_COLOR_INVERT).enabled);
+    EXPECT_TRUE(commands.update(ID_GYOTAKU_TRANSPARENT).enabled);
+    EXPECT_TRUE(commands.execute(ID_COLOR_GRAYSCALE));
     ASSERT_EQ(frame->GetListItemCount(), 1);
     EXPECT_EQ(frame->GetListItemText(0).toStdString(), "白黒にする");
     EXPECT_TRUE(frame->IsListItemSelected(0));
     EXPECT_TRUE(frame->isEnabled());
 
     doc->m_bComposite = 1;
-    EXPECT_FALSE(commands.update(32833).enabled);
-    EXPECT_TRUE(commands.update(32806).enabled);  // no update handler: always enabled
+    EXPECT_FALSE(commands.update(ID_COLOR_GRAYSCALE).enabled);
+    EXPECT_TRUE(commands.update(ID_COLOR_CMY_ADJUST).enabled);  // no update handler: always enabled
 }
 
 TEST_F(EffectFrame, QuarterTurnRefitsAndActualSizeLeavesAReducedFit)
@@ -86,7 +88,7 @@ TEST_F(EffectFrame, QuarterTurnRefitsAndActualSizeLeavesAReducedFit)
     view().OnViewFit();
     const float wide = view().m_fZoom;
     EXPECT_LT(wide, 1.0f);
-    ASSERT_TRUE(frame->commands().execute(32967));
+    ASSERT_TRUE(frame->commands().execute(ID_EDIT_ROTATE_90_CW));
     EXPECT_EQ(doc->m_pImage->width, 300);
     EXPECT_EQ(view().m_fZoom,
               CDextrelView::fitZoom(view().viewport()->width(), view().viewport()->height(), 300, 1200));
@@ -128,7 +130,7 @@ TEST_F(EffectFrame, EveryProgramsRowsNameRegisteredDialogsAndAnUnregisteredOneFa
         {
             rows_ = EffectProgram().commands();
             for (EffectCommand& row : rows_)
-                if (row.id == 32930)
+                if (row.id == ID_BLINDS_VERTICAL)
                     row.dialog = {"CNoSuchDlg", 1};
         }
         const std::vector<EffectCommand>& commands() const override { return rows_; }
@@ -149,7 +151,7 @@ TEST_F(EffectFrame, EveryProgramsRowsNameRegisteredDialogsAndAnUnregisteredOneFa
         return std::vector<BYTE>(disp.data(), disp.data() + disp.stride() * 20);
     };
     const std::vector<BYTE> before = shown();
-    EXPECT_THROW(runEffectCommand(*doc, 32930), std::logic_error);
+    EXPECT_THROW(runEffectCommand(*doc, ID_BLINDS_VERTICAL), std::logic_error);
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(frame->GetListItemCount(), 0);
     EXPECT_TRUE(frame->isEnabled());

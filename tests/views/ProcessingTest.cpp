@@ -1,6 +1,7 @@
 // The processing dialog, the busy-flag protocol and cancellation inside a
 // running operation, on a real frame with the Qt row host (offscreen).
 #include "ProcessingFixture.h"
+#include "ResourceIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,10 +106,10 @@ TEST_F(Processing, AnOperationStartedWhileBusyDoesNothing)
     EXPECT_EQ(rowsRun, 0);
     EXPECT_FALSE(dialog()->IsCreated());
     // The open-work-image command and its family are greyed.
-    for (int id : {32899, 33098, 33099, 33100})
+    for (int id : {ID_FILE_OPEN_WORK_IMAGE, ID_FILE_OPEN_CATCH_PHOTO, ID_PHOTOMOSAIC_ADD_FOLDER, ID_PHOTOMOSAIC_CLEAR})
         EXPECT_FALSE(frame->commands().update(id).enabled) << id;
     doc->m_bBusy = 0;
-    EXPECT_TRUE(frame->commands().update(32899).enabled);
+    EXPECT_TRUE(frame->commands().update(ID_FILE_OPEN_WORK_IMAGE).enabled);
 }
 
 TEST_F(Processing, NoSecondCommandAndNoCloseInsideARunningOne)
@@ -121,7 +122,7 @@ TEST_F(Processing, NoSecondCommandAndNoCloseInsideARunningOne)
             return;
         // As if picked from a menu or closed by the window manager while the
         // loop delivers events.
-        undoRan = frame->commands().execute(32884) && doc->m_nCurStep != 1;
+        undoRan = frame->commands().execute(ID_HISTORY_UNDO) && doc->m_nCurStep != 1;
         closed = frame->close();
     });
     EXPECT_FALSE(undoRan);

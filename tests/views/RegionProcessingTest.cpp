@@ -8,6 +8,7 @@
 
 #include "CommandTable.h"
 #include "LayoutRegionCommands.h"
+#include "PlakettIds.h"
 #include "ShapeModel.h"
 
 #include <QListWidget>
@@ -63,7 +64,7 @@ TEST_F(RegionProcessing, StopClickedWhileTheBlurRunsLeavesTheCanvasAndNoRow)
         ticker.start(0);
         return true;
     };
-    ASSERT_TRUE(table.execute(33143));
+    ASSERT_TRUE(table.execute(ID_REGION_BLUR));
     EXPECT_TRUE(shownWhileRunning);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"処理を中止しました。"});
     EXPECT_EQ(plane(doc->m_pWorkImage->dispPixels), plane(doc->m_pImage->dispPixels));
@@ -77,7 +78,7 @@ TEST_F(RegionProcessing, StopClickedWhileTheBlurRunsLeavesTheCanvasAndNoRow)
 TEST_F(RegionProcessing, FinishedRunAddsItsRowAtTheTopOfTheList)
 {
     frame->InsertListItem(QStringLiteral("前の行"), 0);
-    ASSERT_TRUE(table.execute(33130));
+    ASSERT_TRUE(table.execute(ID_REGION_INVERT));
     ASSERT_EQ(frame->listBox()->count(), 2);
     EXPECT_EQ(frame->listBox()->item(0)->text(), QStringLiteral("反転"));
     EXPECT_TRUE(sink.messages.empty());

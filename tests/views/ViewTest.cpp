@@ -2,6 +2,7 @@
 #include "CommandTable.h"
 #include "FrameTraits.h"
 #include "PrintedPage.h"
+#include "ResourceIds.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
 
@@ -165,26 +166,26 @@ TEST_F(View, DisplayModesShowTheirPlanesOnlyInCompositeMode)
     t.view.registerCommands(commands);
     setPicture(makePicture(8, 4));
 
-    for (int id : {32787, 32788, 32789, 32790})
+    for (int id : {ID_DISPLAY_COMPOSED, ID_DISPLAY_OVER, ID_DISPLAY_MASK, ID_DISPLAY_BACKGROUND})
         EXPECT_FALSE(commands.update(id).enabled) << id;
     doc->m_bComposite = 1;
-    EXPECT_TRUE(commands.execute(32790));
+    EXPECT_TRUE(commands.execute(ID_DISPLAY_BACKGROUND));
     EXPECT_EQ(t.view.m_nDisplayMode, 1);
-    EXPECT_TRUE(commands.update(32790).checked);
-    EXPECT_FALSE(commands.update(32787).checked);
+    EXPECT_TRUE(commands.update(ID_DISPLAY_BACKGROUND).checked);
+    EXPECT_FALSE(commands.update(ID_DISPLAY_COMPOSED).checked);
     EXPECT_EQ(at(t.paint(), 3, 1), pictureRgb(3, 1, 9));  // the background plane
 
     // No over plane: nothing but ground.
-    EXPECT_TRUE(commands.execute(32788));
+    EXPECT_TRUE(commands.execute(ID_DISPLAY_OVER));
     EXPECT_EQ(at(t.paint(), 3, 1), qRgb(102, 102, 102) & 0xFFFFFFu);
-    EXPECT_TRUE(commands.execute(32787));
+    EXPECT_TRUE(commands.execute(ID_DISPLAY_COMPOSED));
     EXPECT_EQ(at(t.paint(), 3, 1), pictureRgb(3, 1));
 
     // Fit and actual size need a picture.
     setPicture(nullptr);
-    EXPECT_FALSE(commands.update(32880).enabled);
-    EXPECT_FALSE(commands.execute(32881));
-    EXPECT_TRUE(commands.update(32881).checked);
+    EXPECT_FALSE(commands.update(ID_VIEW_FIT).enabled);
+    EXPECT_FALSE(commands.execute(ID_VIEW_ACTUAL_SIZE));
+    EXPECT_TRUE(commands.update(ID_VIEW_ACTUAL_SIZE).checked);
 }
 
 TEST_F(View, InitialUpdateResetsZoomAndCaptureButKeepsTheFirstCanvas)
