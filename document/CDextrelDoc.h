@@ -107,7 +107,7 @@ public:
     // A frame picture appended to the frame list, its temporary name in the
     // frame folder; returns its index.
     int AddPhotoMosaicFrame(const std::string& path) { return AddFrameEntry(path, m_strFrameFolder); }
-    // The path of history step file n: folder + "/" + string 61451 + n + ".tmp".
+    // The path of history step file n: folder + "/" + string IDS_STEP_FILE_PREFIX + n + ".tmp".
     std::string MakeUndoFileName(int n) const;
     // folder + "/" + name.
     std::string WorkFilePath(const std::string& name) const;

@@ -1,6 +1,6 @@
 // Velloq's photo, colour and light edits and its swimming gyotaku: the commands
 // ID_PHOTO_SATURATION_EMPHASIS to ID_PHOTO_SWIMMING_GYOTAKU_DOWN (but for
-// ID_PHOTO_ABOUT, ID_PHOTOMOSAIC_SAVE_CELL and 33126).
+// ID_PHOTO_ABOUT and the two numbers of that range that Velloq leaves unused).
 //
 // Each command: the background becomes a copy of the display, the work plane
 // is zeroed and the save plane takes the display; CPhotoEditDialog runs in

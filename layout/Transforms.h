@@ -74,7 +74,11 @@ void OnFlipVerticalAtFixedPoint(ShapeModel& model);    // ID_SHAPE_FLIP_VERTICAL
 void OnFixAllPoints(ShapeModel& model);                // ID_POINTS_FIX_ALL
 void OnUnfixAllPoints(ShapeModel& model);              // ID_POINTS_UNFIX_ALL
 void OnRotateMinus30(ShapeModel& model);               // ID_SHAPE_ROTATE_MINUS_30
-bool OnUpdateShapeTransform(const ShapeModel& model);  // ID_SHAPE_FLIP_HORIZONTAL ID_SHAPE_FLIP_VERTICAL ID_SHAPE_ROTATE_90 ID_SHAPE_ROTATE_MINUS_90 ID_POINTS_FIX_ALL ID_POINTS_UNFIX_ALL
-bool OnUpdateFixedPointCommand(const ShapeModel& model);  // ID_SHAPE_ROTATE_90_AT_FIXED_POINT ID_SHAPE_ROTATE_MINUS_90_AT_FIXED_POINT ID_SHAPE_FLIP_HORIZONTAL_AT_FIXED_POINT ID_SHAPE_FLIP_VERTICAL_AT_FIXED_POINT
+// ID_SHAPE_FLIP_HORIZONTAL, ID_SHAPE_FLIP_VERTICAL, ID_SHAPE_ROTATE_90,
+// ID_SHAPE_ROTATE_MINUS_90, ID_POINTS_FIX_ALL, ID_POINTS_UNFIX_ALL.
+bool OnUpdateShapeTransform(const ShapeModel& model);
+// ID_SHAPE_ROTATE_90_AT_FIXED_POINT, ID_SHAPE_ROTATE_MINUS_90_AT_FIXED_POINT,
+// ID_SHAPE_FLIP_HORIZONTAL_AT_FIXED_POINT, ID_SHAPE_FLIP_VERTICAL_AT_FIXED_POINT.
+bool OnUpdateFixedPointCommand(const ShapeModel& model);
 
 } // namespace shape_transform

@@ -1,5 +1,6 @@
 // The string table of the running program: texts by the system's numeric
-// string ids (57344 the application title, 61451 the step-file prefix, ...).
+// string ids (ResourceIds.h: AFX_IDS_APP_TITLE the application title,
+// IDS_STEP_FILE_PREFIX the step-file prefix, ...).
 // Each program installs its own table at start-up.
 #pragma once
 

@@ -417,11 +417,11 @@ TEST_F(RegionCommandsTest, WorkImageOfAnotherSizeTakesTheCanvasSize)
         EXPECT_EQ(doc->m_pWorkImage->width, 40);
         EXPECT_EQ(doc->m_pWorkImage->height, 30);
         Bytes over;
-        EXPECT_EQ(result(),
-                  id == ID_REGION_INVERT ? expected([](CFwImage& i, auto r, auto b) { return i.RegionInvert(r, b); })
-                                        : expected([](CFwImage& i, auto r, auto b) {
-                                              return i.CutOutRegion(r, b, 255, 255, 255);
-                                          }, &over));
+        EXPECT_EQ(result(), id == ID_REGION_INVERT
+                                ? expected([](CFwImage& i, auto r, auto b) { return i.RegionInvert(r, b); })
+                                : expected([](CFwImage& i, auto r, auto b) {
+                                      return i.CutOutRegion(r, b, 255, 255, 255);
+                                  }, &over));
         if (id == ID_REGION_CUT_OUT) {
             EXPECT_EQ(plane(doc->m_pWorkImage->overPixels), over);
         }
