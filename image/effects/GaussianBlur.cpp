@@ -601,10 +601,14 @@ GYO_WIDE __m512 exactUnsharp(const SingleUnsharp::Slot* win, int i, __m512 carry
         Lanes8 S = halfToDoubles(carry, h);
         for (int t = lo; t <= hi; ++t)
             S = S + w[t] * halfToDoubles(win[R + t].v[i], h);
-        const Lanes8 v = toDoubles<true>(over + 16 * i + 8 * h) * A - k * S / T;
-        Lanes8 c = v == v ? v : splat(0.0);
-        c = c < splat(-2147483648.0) ? splat(-2147483648.0) : c;
-        c = c > splat(2147483647.0) ? splat(2147483647.0) : c;
+        // No call here returns a vector of the plain build's ABI (clang refuses it in a wide function).
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(over + 16 * i + 8 * h));
+        const Lanes8 bytes = reinterpret_cast<Lanes8>(_mm512_cvtepi64_pd(_mm512_cvtepu8_epi64(eight)));
+        const Lanes8 v = bytes * A - k * S / T;
+        const Lanes8 zero = {}, low = zero - 2147483648.0, high = zero + 2147483647.0;
+        Lanes8 c = v == v ? v : zero;
+        c = c < low ? low : c;
+        c = c > high ? high : c;
         halves[h] = _mm256_cvtepi32_ps(reinterpret_cast<__m256i>(__builtin_convertvector(c, Ints8)));
     }
     return _mm512_insertf32x8(_mm512_castps256_ps512(halves[0]), halves[1], 1);
