@@ -1,5 +1,5 @@
-// The values of the tone, histogram, hue, noise, shake and brightness
-// maximum/minimum settings dialogs, read by their commands and their previews
+// The values of the tone, colour adjust, histogram, hue, noise, shake and
+// brightness maximum/minimum settings dialogs, read by their commands and their previews
 // alike (see DialogRecord.h).
 #pragma once
 
@@ -97,4 +97,27 @@ struct BrightnessMaxMinValues {
     bool operator==(const BrightnessMaxMinValues&) const = default;
 
     static constexpr std::array kFields{&BrightnessMaxMinValues::radius, &BrightnessMaxMinValues::shape};
+};
+
+// CColorAdjustDlg: the three sliders' positions, first row first, whatever
+// the mode's ranges. Every row opens at the mode's start: the middle grey 128
+// for the average colour (mode 4), a gamma of 1.0 (mode 5), 0 otherwise.
+struct ColourAdjustValues {
+    int value1 = 0;
+    int value2 = 0;
+    int value3 = 0;
+
+    static constexpr ColourAdjustValues start(int mode)
+    {
+        const int position = mode == 4 ? 128 : mode == 5 ? 10 : 0;
+        return {position, position, position};
+    }
+
+    // The gamma of a mode-5 slider position: tenths.
+    static constexpr double gamma(int position) { return 0.1 * position; }
+
+    bool operator==(const ColourAdjustValues&) const = default;
+
+    static constexpr std::array kFields{&ColourAdjustValues::value1, &ColourAdjustValues::value2,
+                                        &ColourAdjustValues::value3};
 };

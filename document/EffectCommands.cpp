@@ -6,7 +6,9 @@
 
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "ColourValues.h"
 #include "CommandScope.h"
+#include "DialogRecord.h"
 #include "DocumentUi.h"
 #include "FileAccess.h"
 #include "MessageSink.h"
@@ -229,11 +231,15 @@ std::vector<EffectCommand> buildSharedRows()
     for (const auto& [id, name, mode, method] :
          {std::tuple<int, const char*, int, EffectMethod>{
               ID_COLOR_CMY_ADJUST, "シアン・マゼンダ・イエロー　カラー調整", 2,
-              [](CFwImage& i, const DialogValues& v) { i.ChangeCMY(v.at(0), v.at(1), v.at(2)); }},
+              [](CFwImage& i, const DialogValues& v) {
+                  const auto a = readRecord(v, ColourAdjustValues::start(v.mode));
+                  i.ChangeCMY(a.value1, a.value2, a.value3);
+              }},
           std::tuple<int, const char*, int, EffectMethod>{
               ID_COLOR_AVERAGE_ADJUST, "平均色調整", 4, [](CFwImage& i, const DialogValues& v) {
-                  i.ColorAverage(static_cast<BYTE>(v.at(0, 128)), static_cast<BYTE>(v.at(1, 128)),
-                                 static_cast<BYTE>(v.at(2, 128)));
+                  const auto a = readRecord(v, ColourAdjustValues::start(v.mode));
+                  i.ColorAverage(static_cast<BYTE>(a.value1), static_cast<BYTE>(a.value2),
+                                 static_cast<BYTE>(a.value3));
               }}}) {
         EffectCommand row = templateRow(id, name, method);
         row.kind = EffectKind::Scratch;

@@ -1,6 +1,6 @@
 // Colour and tone, colour-dialog, hue, noise and neighbourhood commands.
 //
-// The histogram, hue and noise dialogs hand back typed records
+// The tone, colour adjust, histogram, hue and noise dialogs hand back typed records
 // (ColourValues.h); the other settings dialogs hand their public members over
 // in DialogValues::values in the order the dialog declares them, and each row
 // says which member is which.
@@ -27,6 +27,11 @@ using ColourMethod = void (CFwImage::*)(std::uint32_t colour);
 int toneValue(const DialogValues& v)
 {
     return readRecord(v, ToneValues::start(v.mode)).value;
+}
+
+ColourAdjustValues colourAdjust(const DialogValues& v)
+{
+    return readRecord(v, ColourAdjustValues::start(v.mode));
 }
 
 HueGradientValues hueGradient(const DialogValues& v)
@@ -198,19 +203,21 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
                              [](CFwImage& i, const DialogValues& v) { i.Posterize(toneValue(v)); }, false));
     rows.push_back(dialogRow(ID_COLOR_TWO_LEVEL, "二階調", "CToneDlg", 4,
                              [](CFwImage& i, const DialogValues& v) { i.TwoTone(toneValue(v)); }, false));
-    // CColorAdjustDlg: values[0..2] = m_nValue1, m_nValue2, m_nValue3.
     rows.push_back(dialogRow(ID_COLOR_HUE_SATURATION, "色相・彩度", "CColorAdjustDlg", 3,
                              [](CFwImage& i, const DialogValues& v) {
-        i.ChangeHSB(static_cast<short>(v.at(0)), static_cast<short>(v.at(1)), static_cast<short>(v.at(2)));
+        const ColourAdjustValues a = colourAdjust(v);
+        i.ChangeHSB(static_cast<short>(a.value1), static_cast<short>(a.value2), static_cast<short>(a.value3));
     }, true));
     rows.push_back(dialogRow(ID_COLOR_BALANCE, "カラーバランス", "CColorAdjustDlg", 1,
                              [](CFwImage& i, const DialogValues& v) {
-        i.ChangeRGB(v.at(0), v.at(1), v.at(2));
+        const ColourAdjustValues a = colourAdjust(v);
+        i.ChangeRGB(a.value1, a.value2, a.value3);
     }, true));
-    // Tenths of a gamma: the sliders' start 10 is a gamma of 1.0.
     rows.push_back(dialogRow(ID_COLOR_GAMMA, "ガンマ補正", "CColorAdjustDlg", 5,
                              [](CFwImage& i, const DialogValues& v) {
-        i.Gamma(0.1 * v.at(0, 10), 0.1 * v.at(1, 10), 0.1 * v.at(2, 10));
+        const ColourAdjustValues a = colourAdjust(v);
+        i.Gamma(ColourAdjustValues::gamma(a.value1), ColourAdjustValues::gamma(a.value2),
+                ColourAdjustValues::gamma(a.value3));
     }, true));
     rows.push_back(dialogRow(ID_COLOR_HISTOGRAM, "ヒストグラム補正", "CHistogramDlg", 0,
                              [](CFwImage& i, const DialogValues& v) {

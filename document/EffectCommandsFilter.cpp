@@ -1,12 +1,8 @@
 // Pile and roll, colour-filter-dialog and printed-matter commands.
 //
-// The pile and roll dialogs hand back typed records (FilterValues.h); the
-// others their public members through DialogValues::values in the order the
-// dialogs declare them:
-//   CColorFilterDlg: 0 the bias slider's position (m_dBias = position x 0.01),
-//                    1 m_clrFirst, 2 m_clrSecond (COLORREF 0x00BBGGRR),
-//                    3 m_nBase (0 white base, 1 black base)
-//   CColorDialog:    0 the chosen colour (COLORREF)
+// The pile, roll and colour filter dialogs hand back typed records
+// (FilterValues.h); the colour dialog its chosen colour (COLORREF) as the one
+// value.
 #include "EffectCommandGroups.h"
 
 #include "CFwImage.h"
@@ -23,19 +19,11 @@ namespace {
 
 // ---- Dialog members -------------------------------------------------------------
 
-namespace colourFilter {
-constexpr std::size_t kBias = 0, kFirst = 1, kSecond = 2, kBase = 3;
-}
 constexpr std::size_t kChosenColour = 0;
 
 std::uint32_t colourAt(const DialogValues& v, std::size_t i)
 {
     return static_cast<std::uint32_t>(v.at(i));
-}
-
-double bias(const DialogValues& v)
-{
-    return v.at(colourFilter::kBias) * 0.01;
 }
 
 BYTE redOf(std::uint32_t c)
@@ -196,8 +184,9 @@ int anchorY(const CFwImage& image, Anchor a)
 
 void runTwoColourFilter(CFwImage& image, const DialogValues& v)
 {
-    const std::uint32_t c1 = colourAt(v, colourFilter::kFirst);
-    const std::uint32_t c2 = colourAt(v, colourFilter::kSecond);
+    const auto f = readRecord<ColourFilterValues>(v);
+    const std::uint32_t c1 = f.firstColour();
+    const std::uint32_t c2 = f.secondColour();
     image.TwoColorFilter(redOf(c1), greenOf(c1), blueOf(c1), redOf(c2), greenOf(c2), blueOf(c2));
 }
 
@@ -208,28 +197,31 @@ using PointMethod = void (CFwImage::*)(std::uint32_t, std::uint32_t, int, int, d
 template <LinearMethod White, LinearMethod Black>
 void runLinearGradient(CFwImage& image, const DialogValues& v)
 {
-    const LinearMethod method = v.at(colourFilter::kBase) == 1 ? Black : White;
-    (image.*method)(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst), bias(v));
+    const auto f = readRecord<ColourFilterValues>(v);
+    const LinearMethod method = f.blackBase() ? Black : White;
+    (image.*method)(f.secondColour(), f.firstColour(), f.bias());
 }
 
 template <PointMethod White, PointMethod Black, Anchor At>
 void runPointGradient(CFwImage& image, const DialogValues& v)
 {
-    const PointMethod method = v.at(colourFilter::kBase) == 1 ? Black : White;
-    (image.*method)(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst), anchorX(image, At),
-                    anchorY(image, At), bias(v));
+    const auto f = readRecord<ColourFilterValues>(v);
+    const PointMethod method = f.blackBase() ? Black : White;
+    (image.*method)(f.secondColour(), f.firstColour(), anchorX(image, At), anchorY(image, At), f.bias());
 }
 
 template <LinearMethod Fade>
 void runLinearFade(CFwImage& image, const DialogValues& v)
 {
-    (image.*Fade)(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst), bias(v));
+    const auto f = readRecord<ColourFilterValues>(v);
+    (image.*Fade)(f.secondColour(), f.firstColour(), f.bias());
 }
 
 void runEdgeFade(CFwImage& image, const DialogValues& v)
 {
-    image.FadeOutCircumference(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst),
-                               anchorX(image, Anchor::Centre), anchorY(image, Anchor::Centre), bias(v));
+    const auto f = readRecord<ColourFilterValues>(v);
+    image.FadeOutCircumference(f.secondColour(), f.firstColour(), anchorX(image, Anchor::Centre),
+                               anchorY(image, Anchor::Centre), f.bias());
 }
 
 void appendColourFilterRows(std::vector<EffectCommand>& rows)
@@ -378,18 +370,20 @@ void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
         {ID_PRINT_TWO_COLOR_ORDERED, "２色の印刷物（組織的）", {"CColorFilterDlg", 16},
          [](CFwImage& i, const DialogValues& v) {
              std::array<int, 16> m = ditherMatrix();
-             i.HalftoneTwoColorOrdered(m.data(), 4, colourAt(v, colourFilter::kSecond),
-                                       colourAt(v, colourFilter::kFirst));
+             const auto f = readRecord<ColourFilterValues>(v);
+             i.HalftoneTwoColorOrdered(m.data(), 4, f.secondColour(), f.firstColour());
          },
          false},
         {ID_PRINT_TWO_COLOR_ERROR_DIFFUSION, "２色の印刷物（誤差拡散）", {"CColorFilterDlg", 17},
          [](CFwImage& i, const DialogValues& v) {
-             i.HalftoneTwoColorDiffusion(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst));
+             const auto f = readRecord<ColourFilterValues>(v);
+             i.HalftoneTwoColorDiffusion(f.secondColour(), f.firstColour());
          },
          false},
         {ID_PRINT_TWO_COLOR_THREE_LEVEL, "２色の印刷物（３値化）", {"CColorFilterDlg", 18},
          [](CFwImage& i, const DialogValues& v) {
-             i.HalftoneTwoColorThreeLevel(colourAt(v, colourFilter::kSecond), colourAt(v, colourFilter::kFirst));
+             const auto f = readRecord<ColourFilterValues>(v);
+             i.HalftoneTwoColorThreeLevel(f.secondColour(), f.firstColour());
          },
          false},
     };

@@ -4,7 +4,8 @@
 // convolution takes its rows (the planes are stored bottom row first).
 //
 // Dialog values after OK, values[0] first:
-//   "CBlurDlg", "CShakeDirectionDlg": their records (KernelValues.h);
+//   "CBlurDlg", "CShakeDirectionDlg", "COutlineDlg", "CSketchDlg": their
+//     records (KernelValues.h);
 //   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
 //     first (121 values), then the divisor;
 //   "CPhotoFilterDlg" mode 5: 角度 (1 to 9), then 強度 (1 to 5);
@@ -13,10 +14,6 @@
 //   "CSmoothShrinkDlg": the new width, the new height, then the colour to
 //     skip (COLORREF, white unless picked);
 //   "CPointSensitivityDlg": the reduction factor;
-//   "COutlineDlg": the direction (0 to 8), the sensitivity, the strength;
-//   "CSketchDlg": the direction, the sensitivity (opening at 3), the
-//     strength (at 2), then the third, fourth and fifth sliders, whose
-//     meaning and opening positions follow the mode.
 // A value the dialog leaves out counts as the one the dialog opens with; a
 // value outside its slider's range is taken at the nearest end.
 #include "EffectCommandGroups.h"
@@ -294,23 +291,9 @@ int reduction(const DialogValues& v)
 
 // ---- Draw outline, ink and sketch ----------------------------------------------
 
-struct SketchValues {
-    int direction, sensitivity, strength;
-    int third, fourth, fifth;
-};
-
-// Opening positions of the sketch dialog's third to fifth sliders by mode.
 SketchValues sketchValues(const DialogValues& v)
 {
-    static constexpr int kStart[10][3] = {
-        {2, 30, 50}, {2, 30, 50}, {2, 30, 128},  // ink: 曖昧さ, 明るさ, くっきり
-        {0, 0, 0},                               // trace reads none
-        {5, 200, 0}, {5, 200, 0}, {5, 250, 0},   // 筆圧, 濃度
-        {5, 200, 0}, {5, 200, 0}, {5, 250, 0},   // 粗さ, 濃度
-    };
-    const int mode = std::clamp(v.mode, 0, 9);
-    return {v.at(0, 0),  v.at(1, 3), v.at(2, 2), v.at(3, kStart[mode][0]), v.at(4, kStart[mode][1]),
-            v.at(5, kStart[mode][2])};
+    return readRecord(v, SketchValues::start(v.mode));
 }
 
 // The kernel of (direction, s, t) as the bottom-up planes take it.
@@ -324,7 +307,8 @@ std::optional<DirectionalKernel> planeKernel(int direction, int s, int t)
 
 void drawOutline(CFwImage& image, const DialogValues& v)
 {
-    if (const auto k = planeKernel(v.at(0, 0), v.at(1, 1), v.at(2, 1)))
+    const auto o = readRecord<OutlineValues>(v);
+    if (const auto k = planeKernel(o.direction, o.sensitivity, o.strength))
         image.Convolve(k->data(), k->n, 1);
 }
 

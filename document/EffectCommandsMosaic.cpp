@@ -4,12 +4,7 @@
 // dialog picks; a radio value outside the group runs no method but the step
 // is still recorded.
 //
-// The tile dialog hands back its public members through DialogValues::values
-// in the order the dialog declares them:
-//   CTileMosaicDlg:   0 tile width, 1 tile length, 2 bevel depth,
-//                     3 light and shade, 4 stagger divisor,
-//                     5 feed (0 横送り, 1 縦送り)
-// the others hand back typed records (MosaicValues.h).
+// The dialogs hand back typed records (MosaicValues.h).
 // A value the dialog leaves out counts as the position the dialog opens with.
 #include "EffectCommandGroups.h"
 
@@ -25,24 +20,16 @@ namespace {
 
 using V = const DialogValues&;
 
-namespace tile {
-constexpr std::size_t kWidth = 0, kLength = 1, kDepth = 2, kShading = 3, kFeedCount = 4, kFeed = 5;
-}
-// The one shading slider is both the light and the shade argument, each as
-// its low 16 bits.
 void chocolateBar(CFwImage& image, V v)
 {
-    const int width = v.at(tile::kWidth, 50);
-    const int length = v.at(tile::kLength, 40);
-    const int depth = v.at(tile::kDepth, 10);
-    const auto shading = static_cast<short>(static_cast<std::uint16_t>(v.at(tile::kShading, 50)));
-    const int feedCount = v.at(tile::kFeedCount, 1);
-    switch (v.at(tile::kFeed, 0)) {
+    const auto t = readRecord<TileMosaicValues>(v);
+    const short shading = t.lightShade();
+    switch (t.feed) {
     case 0:
-        image.ChocolateBarHorizontalFeed(width, length, depth, shading, shading, feedCount);
+        image.ChocolateBarHorizontalFeed(t.width, t.length, t.depth, shading, shading, t.feedCount);
         break;
     case 1:
-        image.ChocolateBarVerticalFeed(width, length, depth, shading, shading, feedCount);
+        image.ChocolateBarVerticalFeed(t.width, t.length, t.depth, shading, shading, t.feedCount);
         break;
     default:
         break;

@@ -1,8 +1,9 @@
-// The values of the pile and roll settings dialogs, read by their commands
+// The values of the pile, roll and colour filter settings dialogs, read by their commands
 // and their previews alike (see DialogRecord.h).
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // CPileDlg: gloss 0 "光沢あり", 1 "光沢なし". The random tiles (modes 4 to
 // 7) read the light-dark step from the thickness slider and the band
@@ -46,4 +47,27 @@ struct RollValues {
     bool operator==(const RollValues&) const = default;
 
     static constexpr std::array kFields{&RollValues::shade, &RollValues::angle};
+};
+
+// CColorFilterDlg: the bias slider's position, the first and second colours
+// (COLORREF 0x00BBGGRR) and the base (0 white, 1 black, -1 neither radio
+// checked, as in the two-colour and printed-matter modes, which hide them).
+struct ColourFilterValues {
+    int biasPosition = 0;
+    int first = 0;
+    int second = 0;
+    int base = 0;
+
+    // The bias of a slider position: hundredths.
+    static constexpr double bias(int position) { return position * 0.01; }
+
+    double bias() const { return bias(biasPosition); }
+    std::uint32_t firstColour() const { return static_cast<std::uint32_t>(first); }
+    std::uint32_t secondColour() const { return static_cast<std::uint32_t>(second); }
+    bool blackBase() const { return base == 1; }
+
+    bool operator==(const ColourFilterValues&) const = default;
+
+    static constexpr std::array kFields{&ColourFilterValues::biasPosition, &ColourFilterValues::first,
+                                        &ColourFilterValues::second, &ColourFilterValues::base};
 };

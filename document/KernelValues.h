@@ -1,5 +1,5 @@
 // The values of the kernel family's settings dialogs that hand back typed
-// records (blur, shake by direction), read by their commands and their
+// records (blur, shake by direction, outline, sketch), read by their commands and their
 // previews alike (see DialogRecord.h).
 #pragma once
 
@@ -36,4 +36,48 @@ struct ShakeDirectionValues {
     bool operator==(const ShakeDirectionValues&) const = default;
 
     static constexpr std::array kFields{&ShakeDirectionValues::direction};
+};
+
+// COutlineDlg: the direction (0 to 8), the sensitivity and the strength. The
+// command reads a value the dialog leaves out as the first of its kind, not
+// as the dialog's opening positions.
+struct OutlineValues {
+    int direction = 0;
+    int sensitivity = 1;
+    int strength = 1;
+
+    bool operator==(const OutlineValues&) const = default;
+
+    static constexpr std::array kFields{&OutlineValues::direction, &OutlineValues::sensitivity,
+                                        &OutlineValues::strength};
+};
+
+// CSketchDlg: the direction, the sensitivity and the strength, then the third,
+// fourth and fifth sliders, whose meaning follows the mode: the ink (modes 0
+// to 2) 曖昧さ, 明るさ, くっきり; the pencils and pens 筆圧 or 粗さ, then 濃度;
+// the trace (mode 3) reads none.
+struct SketchValues {
+    int direction = 0;
+    int sensitivity = 3;
+    int strength = 2;
+    int third = 0;
+    int fourth = 0;
+    int fifth = 0;
+
+    // Where the dialog's third to fifth sliders open in mode.
+    static constexpr SketchValues start(int mode)
+    {
+        constexpr int kStart[10][3] = {
+            {2, 30, 50}, {2, 30, 50}, {2, 30, 128}, {0, 0, 0},   {5, 200, 0},
+            {5, 200, 0}, {5, 250, 0}, {5, 200, 0},  {5, 200, 0}, {5, 250, 0},
+        };
+        const int m = std::clamp(mode, 0, 9);
+        return {0, 3, 2, kStart[m][0], kStart[m][1], kStart[m][2]};
+    }
+
+    bool operator==(const SketchValues&) const = default;
+
+    static constexpr std::array kFields{&SketchValues::direction, &SketchValues::sensitivity,
+                                        &SketchValues::strength,  &SketchValues::third,
+                                        &SketchValues::fourth,    &SketchValues::fifth};
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 
@@ -140,4 +141,28 @@ struct GlassValues {
     bool operator==(const GlassValues&) const = default;
 
     static constexpr std::array kFields{&GlassValues::width, &GlassValues::length, &GlassValues::shape};
+};
+
+// CTileMosaicDlg and Velloq's tile dialog: the tile's width and length, the
+// third and fourth sliders (the bevel's depth and its light and shade; the
+// see-through mosaic's horizontal and vertical gaps), the stagger divisor and
+// the feed (0 横送り, 1 縦送り, another value no method). The defaults are
+// where the chocolate-bar dialog opens.
+struct TileMosaicValues {
+    int width = 50;
+    int length = 40;
+    int depth = 10;
+    int shading = 50;
+    int feedCount = 1;
+    int feed = 0;
+
+    // The one shading slider is both the light and the shade argument, each
+    // as its low 16 bits.
+    short lightShade() const { return static_cast<short>(static_cast<std::uint16_t>(shading)); }
+
+    bool operator==(const TileMosaicValues&) const = default;
+
+    static constexpr std::array kFields{&TileMosaicValues::width,   &TileMosaicValues::length,
+                                        &TileMosaicValues::depth,   &TileMosaicValues::shading,
+                                        &TileMosaicValues::feedCount, &TileMosaicValues::feed};
 };

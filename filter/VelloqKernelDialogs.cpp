@@ -235,7 +235,5 @@ void registerVelloqKernelDialogs()
     registerPreviewDialog<velloq::CPhotoFilterDlg>("CPhotoFilterDlg", [](const velloq::CPhotoFilterDlg& d) {
         return std::vector<int>{d.m_nRadius, d.m_nAmount};
     });
-    registerPreviewDialog<velloq::CColorAdjustDlg>("CColorAdjustDlg", [](const velloq::CColorAdjustDlg& d) {
-        return std::vector<int>{d.m_nValue1, d.m_nValue2, d.m_nValue3};
-    });
+    registerRecordDialog<velloq::CColorAdjustDlg>("CColorAdjustDlg");
 }

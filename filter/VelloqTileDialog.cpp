@@ -60,12 +60,14 @@ CTileMosaicDlg::~CTileMosaicDlg() = default;
 void CTileMosaicDlg::OnInitDialog()
 {
     CPreviewFilterDlg::OnInitDialog();
+    constexpr TileMosaicValues start;
     const struct {
         QSlider* slider;
         int low, high, start;
     } starts[] = {
-        {m_sliderTileWidth, 3, 300, 50}, {m_sliderTileLength, 3, 300, 40}, {m_sliderDepth, 0, 20, 10},
-        {m_sliderShading, -255, 255, 50}, {m_sliderFeed, 1, 10, 1},
+        {m_sliderTileWidth, 3, 300, start.width},     {m_sliderTileLength, 3, 300, start.length},
+        {m_sliderDepth, 0, 20, start.depth},          {m_sliderShading, -255, 255, start.shading},
+        {m_sliderFeed, 1, 10, start.feedCount},
     };
     for (const auto& s : starts) {
         s.slider->setRange(s.low, s.high);
@@ -109,8 +111,5 @@ void CTileMosaicDlg::accept()
 
 void registerVelloqTileDialogs()
 {
-    // In the order the chocolate-bar command reads them.
-    registerPreviewDialog<velloq::CTileMosaicDlg>("CTileMosaicDlg", [](const velloq::CTileMosaicDlg& d) {
-        return std::vector<int>{d.m_nTileWidth, d.m_nTileLength, d.m_nDepth, d.m_nShading, d.m_nFeedCount, d.m_nFeed};
-    });
+    registerRecordDialog<velloq::CTileMosaicDlg>("CTileMosaicDlg");
 }

@@ -7,6 +7,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "MosaicValues.h"
+
 class QLineEdit;
 class QRadioButton;
 class QSlider;
@@ -26,6 +28,11 @@ public:
     int m_nShading = 0;     // slider 1069 陰陽: light and shade of the bevel
     int m_nFeedCount = 0;   // slider 1070: bands staggered by 1/n of a tile
     int m_nFeed = -1;       // 0 横送り, 1 縦送り
+
+    TileMosaicValues values() const
+    {
+        return {m_nTileWidth, m_nTileLength, m_nDepth, m_nShading, m_nFeedCount, m_nFeed};
+    }
 
     // Release of 幅 or 長さ: the depth range becomes 0 .. (the smaller of
     // the two) / 2, the depth moved into it, the preview recomputed.

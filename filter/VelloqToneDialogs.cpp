@@ -5,6 +5,5 @@
 
 void registerVelloqToneDialogs()
 {
-    registerPreviewDialog<velloq::CColorFilterDlg>("CColorFilterDlg",
-                                                   [](const velloq::CColorFilterDlg& d) { return d.results(); });
+    registerRecordDialog<velloq::CColorFilterDlg>("CColorFilterDlg");
 }

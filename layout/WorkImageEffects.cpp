@@ -4,8 +4,10 @@
 #include "CDextrelView.h"
 #include "CFwImage.h"
 #include "CPhotoFilterDlg.h"
+#include "ColourValues.h"
 #include "CommandScope.h"
 #include "CommandTable.h"
+#include "DialogRecord.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
@@ -103,8 +105,11 @@ bool applyEffect(CFwImage& work, WorkEffect effect, const DialogValues& v)
     case WorkEffect::Illustration: return work.AdaptiveMedian(effectPos, static_cast<double>(strengthPos));
     case WorkEffect::Brightness:
     case WorkEffect::Vividness:
-        return work.ChangeHSBCancelable(static_cast<short>(v.at(0)), static_cast<short>(v.at(1)),
-                                        static_cast<short>(v.at(2)));
+    {
+        const auto a = readRecord(v, ColourAdjustValues::start(v.mode));
+        return work.ChangeHSBCancelable(static_cast<short>(a.value1), static_cast<short>(a.value2),
+                                        static_cast<short>(a.value3));
+    }
     case WorkEffect::NoiseRemoval: return work.RemoveImpulseNoise(effectPos, static_cast<double>(256 - strengthPos));
     }
     return false;

@@ -27,17 +27,16 @@ struct ModeTexts {
     const char* caption;
     const char* labels[3];
     Range ranges[3];
-    int start;
 };
 
 const ModeTexts kModes[] = {
-    {"カラーバランス", {"シアン～赤", "マゼンダ～緑", "黄色～青"}, {{-255, 255}, {-255, 255}, {-255, 255}}, 0},
-    {"シアン・マゼンダ・イエロー　カラー調整", {"   C", "   M", "   Y"}, {{-100, 100}, {-100, 100}, {-100, 100}}, 0},
-    {"色相・彩度・輝度", {"色相", "彩度", "輝度"}, {{-180, 180}, {-255, 255}, {-255, 255}}, 0},
-    {"平均色調整", {"   R", "   G", "   B"}, {{0, 255}, {0, 255}, {0, 255}}, 128},
-    {"ガンマ補正", {"   R", "   G", "   B"}, {{5, 50}, {5, 50}, {5, 50}}, 10},
-    {"明るさ", {"", "", "効果"}, {{-180, 180}, {-255, 255}, {-50, 50}}, 0},
-    {"鮮やかさ", {"", "効果", ""}, {{-180, 180}, {-25, 25}, {-25, 25}}, 0},
+    {"カラーバランス", {"シアン～赤", "マゼンダ～緑", "黄色～青"}, {{-255, 255}, {-255, 255}, {-255, 255}}},
+    {"シアン・マゼンダ・イエロー　カラー調整", {"   C", "   M", "   Y"}, {{-100, 100}, {-100, 100}, {-100, 100}}},
+    {"色相・彩度・輝度", {"色相", "彩度", "輝度"}, {{-180, 180}, {-255, 255}, {-255, 255}}},
+    {"平均色調整", {"   R", "   G", "   B"}, {{0, 255}, {0, 255}, {0, 255}}},
+    {"ガンマ補正", {"   R", "   G", "   B"}, {{5, 50}, {5, 50}, {5, 50}}},
+    {"明るさ", {"", "", "効果"}, {{-180, 180}, {-255, 255}, {-50, 50}}},
+    {"鮮やかさ", {"", "効果", ""}, {{-180, 180}, {-25, 25}, {-25, 25}}},
 };
 
 const ModeTexts* modeTexts(int mode)
@@ -96,7 +95,7 @@ tone::ChannelTable shiftTable(int shift)
 tone::ChannelTable gammaTable(int p)
 {
     const double k = 0.00392156862745098;
-    const double exponent = p != 0 ? 1 / (p * 0.1) : std::numeric_limits<double>::infinity();
+    const double exponent = p != 0 ? 1 / ColourAdjustValues::gamma(p) : std::numeric_limits<double>::infinity();
     tone::ChannelTable t{};
     for (int v = 0; v < 256; ++v)
         t[v] = platform::toByte(255 * std::pow(v * k, exponent));
@@ -224,9 +223,11 @@ void CColorAdjustDlg::OnInitDialog()
     CPreviewFilterDlg::OnInitDialog();
     if (const ModeTexts* m = modeTexts(m_nMode)) {
         QLabel* labels[3] = {m_staticLabel1, m_staticLabel2, m_staticLabel3};
+        const ColourAdjustValues opening = ColourAdjustValues::start(m_nMode);
+        const int start[3] = {opening.value1, opening.value2, opening.value3};
         for (int r = 0; r < 3; ++r) {
             slider(r)->setRange(m->ranges[r].low, m->ranges[r].high);
-            slider(r)->setValue(m->start);
+            slider(r)->setValue(start[r]);
             labels[r]->setText(QString::fromUtf8(m->labels[r]));
         }
         setWindowTitle(QString::fromUtf8(m->caption));
@@ -271,9 +272,11 @@ void CColorAdjustDlg::OnReset()
 {
     const ModeTexts* m = modeTexts(m_nMode);
     if (m && m_nMode <= 5) {
+        const ColourAdjustValues opening = ColourAdjustValues::start(m_nMode);
+        const int start[3] = {opening.value1, opening.value2, opening.value3};
         for (int r = 0; r < 3; ++r) {
             slider(r)->setRange(m->ranges[r].low, m->ranges[r].high);
-            slider(r)->setValue(m->start);
+            slider(r)->setValue(start[r]);
         }
     }
     RedrawPreview();

@@ -1,11 +1,13 @@
 // CColorAdjustDlg: the three-slider colour adjustments: colour balance (mode
 // 1), cyan-magenta-yellow (2), hue, saturation and brightness (3), average
 // colour (4), gamma in tenths (5), and the one-row brightness (6) and
-// vividness (7) forms of mode 3. After OK the caller reads m_nValue1 to
-// m_nValue3, the positions of the three sliders, whatever their ranges.
+// vividness (7) forms of mode 3. After OK the caller reads values(), the
+// positions of the three sliders.
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+
+#include "ColourValues.h"
 
 #include <QString>
 
@@ -26,6 +28,8 @@ public:
     QSlider *m_slider3 = nullptr, *m_slider2 = nullptr, *m_slider1 = nullptr;
     QPushButton* m_btnReset = nullptr;  // 1072, hidden in this build
     int m_nValue1 = 0, m_nValue2 = 0, m_nValue3 = 0;
+
+    ColourAdjustValues values() const { return {m_nValue1, m_nValue2, m_nValue3}; }
 
     // "( 入力範囲 min～max )" into label.
     static void FormatInputRange(QLabel* label, int minimum, int maximum);

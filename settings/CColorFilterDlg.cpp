@@ -380,7 +380,8 @@ CColorFilterDlg::CColorFilterDlg(QWidget* parent) : CPreviewFilterDlg(parent)
     m_sliderBias = addSlider("1066", du(217, 195, 84, 14), m_editBias);
     m_sliderBias->setTickPosition(QSlider::TicksBothSides);
     m_sliderBias->setRange(0, 100);  // the control's own default range
-    connect(m_sliderBias, &QSlider::valueChanged, this, [this](int position) { m_dBias = position * 0.01; });
+    connect(m_sliderBias, &QSlider::valueChanged, this,
+            [this](int position) { m_dBias = ColourFilterValues::bias(position); });
 
     addOkCancel(du(221, 222, 50, 14), du(282, 222, 50, 14));
     if (auto* cancel = findChild<QPushButton*>(QStringLiteral("2")))
@@ -389,7 +390,7 @@ CColorFilterDlg::CColorFilterDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 
 CColorFilterDlg::~CColorFilterDlg() = default;
 
-std::vector<int> CColorFilterDlg::results() const
+ColourFilterValues CColorFilterDlg::values() const
 {
     return {m_nBias, static_cast<int>(m_clrFirst), static_cast<int>(m_clrSecond), m_nBase};
 }
@@ -420,7 +421,7 @@ void CColorFilterDlg::OnInitDialog()
             radioWhite_->setChecked(true);
             m_sliderBias->setRange(desc->low, desc->high);
             m_sliderBias->setValue(desc->start);
-            m_dBias = desc->start * 0.01;
+            m_dBias = ColourFilterValues::bias(desc->start);
         }
         if (desc->family == Family::FadeOut) {
             hidden = {m_groupBase, radioWhite_, radioBlack_, buttonFirst_, m_wndSwatchFirst, m_groupFirstColor};

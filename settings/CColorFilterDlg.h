@@ -9,6 +9,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "FilterValues.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -35,9 +37,8 @@ public:
     int m_nBase = -1;  // 0 white base, 1 black base, -1 neither radio checked
     int m_nBias = 0;   // slider position, exchanged on OK
 
-    // What the effect commands read after OK, in their order: the slider
-    // position, the first colour, the second colour, the base.
-    std::vector<int> results() const;
+    // What the effect commands read after OK.
+    ColourFilterValues values() const;
 
     // The note over the overview (modes 16 to 18), empty in the other modes.
     QString note() const;

@@ -9,6 +9,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "KernelValues.h"
+
 class QButtonGroup;
 
 class COutlineDlg : public CPreviewFilterDlg {
@@ -23,6 +25,8 @@ public:
     int m_nDirection = -1;  // OutlineDirection of the checked button
     int m_nSensitivity = 0;
     int m_nStrength = 0;
+
+    OutlineValues values() const { return {m_nDirection, m_nSensitivity, m_nStrength}; }
     // 1059, 1060, 1061, 1062, 1187, 1188, 1193, 1194, 1195: the direction's number.
     QButtonGroup* m_pDirectionButtons = nullptr;
 

@@ -19,6 +19,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "KernelValues.h"
+
 class QButtonGroup;
 class QLabel;
 
@@ -48,6 +50,11 @@ public:
     int m_nBlur = 0;        // blur passes, pen pressure or roughness
     int m_nBrightness = 0;  // brightness or density
     int m_nSharpness = 0;   // contrast or threshold
+
+    SketchValues values() const
+    {
+        return {m_nDirection, m_nSensitivity, m_nStrength, m_nBlur, m_nBrightness, m_nSharpness};
+    }
     // 1059, 1060, 1061, 1062, 1187, 1188, 1193, 1194, 1195: button i is direction i.
     QButtonGroup* m_pDirectionButtons = nullptr;
 

@@ -183,9 +183,11 @@ struct ModeSpec {
     bool hideGaps;
 };
 
+constexpr TileMosaicValues kChocolate;
+
 const ModeSpec kModes[] = {
-    {nullptr, {3, 300, 50, nullptr}, {3, 300, 40, nullptr}, {0, 20, 10, nullptr}, {-255, 255, 50, nullptr}, nullptr,
-     nullptr, false},
+    {nullptr, {3, 300, kChocolate.width, nullptr}, {3, 300, kChocolate.length, nullptr},
+     {0, 20, kChocolate.depth, nullptr}, {-255, 255, kChocolate.shading, nullptr}, nullptr, nullptr, false},
     {"ノーマルモザイク", {2, 100, 10, "tile_width"}, {2, 100, 10, "tile_length"}, {0, 20, 10, nullptr},
      {-255, 255, 50, nullptr}, nullptr, nullptr, true},
     {"横ずらしモザイク", {2, 100, 10, "tile_width"}, {2, 100, 10, "tile_length"}, {0, 20, 0, nullptr},

@@ -12,6 +12,8 @@
 
 #include "CPreviewFilterDlg.h"
 
+#include "MosaicValues.h"
+
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -30,6 +32,11 @@ public:
     int m_nGapLength = 0;        // slider 1069: vertical gap (mode 3), light and shade (modes 0, 4, 5)
     int m_nFeed = 0;             // slider 1070: the stagger period
     int m_nFeedDirection = -1;   // 0 横送り, 1 縦送り
+
+    TileMosaicValues values() const
+    {
+        return {m_nTileWidth, m_nTileLength, m_nGapWidth, m_nGapLength, m_nFeed, m_nFeedDirection};
+    }
 
     // The preview routines on an area whose row 0 is its top row; dst starts
     // as a copy of src. Tiles start at the area's corner, not the picture's.

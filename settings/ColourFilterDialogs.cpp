@@ -4,5 +4,5 @@
 
 void registerColourFilterDialogs()
 {
-    registerPreviewDialog<CColorFilterDlg>("CColorFilterDlg", [](const CColorFilterDlg& d) { return d.results(); });
+    registerRecordDialog<CColorFilterDlg>("CColorFilterDlg");
 }

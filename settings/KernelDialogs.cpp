@@ -32,9 +32,7 @@ QButtonGroup* addRadioGroup(QWidget* dialog, std::span<const RadioSpec> radios)
 void registerKernelDialogs()
 {
     registerRecordDialog<CBlurDlg>("CBlurDlg");
-    registerPreviewDialog<COutlineDlg>("COutlineDlg", [](const COutlineDlg& d) {
-        return std::vector<int>{d.m_nDirection, d.m_nSensitivity, d.m_nStrength};
-    });
+    registerRecordDialog<COutlineDlg>("COutlineDlg");
     registerRecordDialog<CShakeDirectionDlg>("CShakeDirectionDlg");
     // The grid top row first, then the divisor.
     registerPreviewDialog<CCustomFilterDlg>("CCustomFilterDlg", [](const CCustomFilterDlg& d) {

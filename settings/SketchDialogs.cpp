@@ -11,10 +11,7 @@
 // Each dialog hands back its members in the order its command row reads them.
 void registerSketchDialogs()
 {
-    registerPreviewDialog<CSketchDlg>("CSketchDlg", [](const CSketchDlg& d) {
-        return std::vector<int>{d.m_nDirection, d.m_nSensitivity, d.m_nStrength,
-                                d.m_nBlur,      d.m_nBrightness,  d.m_nSharpness};
-    });
+    registerRecordDialog<CSketchDlg>("CSketchDlg");
     registerSizeDialog<CResizeDlg>("CResizeDlg", [](const CResizeDlg& d) {
         return std::vector<int>{d.m_nWidth, d.m_nHeight, d.m_nInterpolation};
     });

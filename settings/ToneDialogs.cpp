@@ -10,9 +10,7 @@
 void registerToneDialogs()
 {
     registerRecordDialog<CToneDlg>("CToneDlg");
-    registerPreviewDialog<CColorAdjustDlg>("CColorAdjustDlg", [](const CColorAdjustDlg& d) {
-        return std::vector<int>{d.m_nValue1, d.m_nValue2, d.m_nValue3};
-    });
+    registerRecordDialog<CColorAdjustDlg>("CColorAdjustDlg");
     registerRecordDialog<CHistogramDlg>("CHistogramDlg");
     registerRecordDialog<CHueFilterDlg>("CHueFilterDlg");
     registerRecordDialog<CAddNoiseDlg>("CAddNoiseDlg");

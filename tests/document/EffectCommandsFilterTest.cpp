@@ -135,40 +135,50 @@ TEST_F(FilterCommands, PileAndRollCommandsPassTheDialogsValues)
 
 TEST_F(FilterCommands, ColourFilterDialogCommandsPassColoursBaseAndBias)
 {
-    // Values: bias position, first colour, second colour, base.
     const std::vector<Case> cases = {
-        {ID_COLOR_FILTER_TWO_COLOR, "CColorFilterDlg", 1, {0, kPale, kDeep, -1}, "カラーフィルタ（２色指定）",
+        {ID_COLOR_FILTER_TWO_COLOR, "CColorFilterDlg", 1, recordValues(ColourFilterValues{0, kPale, kDeep, -1}),
+         "カラーフィルタ（２色指定）",
          [](CFwImage& i) { i.TwoColorFilter(0xD7, 0xDA, 0xF3, 0x14, 0x14, 0x67); }, 2 * kH, false, false},
-        {ID_GRADATION_LEFT_TO_RIGHT, "CColorFilterDlg", 2, {50, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_LEFT_TO_RIGHT, "CColorFilterDlg", 2, recordValues(ColourFilterValues{50, kBlue, kRed, 0}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientLeftToRightWhiteBase(kRed, kBlue, 0.5); }, 2 * kH, false, false},
-        {ID_GRADATION_TOP_TO_BOTTOM, "CColorFilterDlg", 3, {30, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_TOP_TO_BOTTOM, "CColorFilterDlg", 3, recordValues(ColourFilterValues{30, kBlue, kRed, 1}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientTopToBottomBlackBase(kRed, kBlue, 0.3); }, 2 * kH, false, false},
-        {ID_GRADATION_CENTER_TO_EDGE, "CColorFilterDlg", 4, {100, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_CENTER_TO_EDGE, "CColorFilterDlg", 4, recordValues(ColourFilterValues{100, kBlue, kRed, 1}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientCircleBlackBase(kRed, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false, false},
-        {ID_GRADATION_CIRCLE_LOWER_RIGHT, "CColorFilterDlg", 5, {120, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_CIRCLE_LOWER_RIGHT, "CColorFilterDlg", 5, recordValues(ColourFilterValues{120, kBlue, kRed, 0}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientCircleWhiteBase(kRed, kBlue, kW - 1, 0, 1.2); }, 2 * kH, false, false},
-        {ID_GRADATION_CIRCLE_UPPER_LEFT, "CColorFilterDlg", 10, {100, kPale, kRed, 1}, "グラデーション",
+        {ID_GRADATION_CIRCLE_UPPER_LEFT, "CColorFilterDlg", 10, recordValues(ColourFilterValues{100, kPale, kRed, 1}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientCircleBlackBase(kRed, kPale, 0, kH - 1, 1.0); }, 2 * kH, false, false},
-        {ID_GRADATION_CENTER_TO_SIDES, "CColorFilterDlg", 7, {80, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_CENTER_TO_SIDES, "CColorFilterDlg", 7, recordValues(ColourFilterValues{80, kBlue, kRed, 1}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientCentreSidewaysBlackBase(kRed, kBlue, kW / 2, kH / 2, 0.8); }, 2 * kH, false,
          false},
-        {ID_GRADATION_CENTER_TO_TOP_BOTTOM, "CColorFilterDlg", 8, {100, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_CENTER_TO_TOP_BOTTOM, "CColorFilterDlg", 8, recordValues(ColourFilterValues{100, kBlue, kRed, 0}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientCentreUpDownWhiteBase(kRed, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false,
          false},
         // ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT and
         // ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT open each other's neighbouring
         // modes.
-        {ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT, "CColorFilterDlg", 14, {100, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_UPPER_LEFT_TO_LOWER_RIGHT, "CColorFilterDlg", 14, recordValues(ColourFilterValues{100, kBlue, kRed, 1}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientFromPointBlackBase(kRed, kBlue, 0, kH - 1, 1.0); }, 2 * kH, false, false},
-        {ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT, "CColorFilterDlg", 13, {100, kBlue, kRed, 1}, "グラデーション",
+        {ID_GRADATION_LOWER_LEFT_TO_UPPER_RIGHT, "CColorFilterDlg", 13, recordValues(ColourFilterValues{100, kBlue, kRed, 1}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientFromPointBlackBase(kRed, kBlue, 0, 0, 1.0); }, 2 * kH, false, false},
-        {ID_GRADATION_UPPER_RIGHT_TO_LOWER_LEFT, "CColorFilterDlg", 12, {150, kBlue, kRed, 0}, "グラデーション",
+        {ID_GRADATION_UPPER_RIGHT_TO_LOWER_LEFT, "CColorFilterDlg", 12, recordValues(ColourFilterValues{150, kBlue, kRed, 0}),
+         "グラデーション",
          [](CFwImage& i) { i.GradientFromPointWhiteBase(kRed, kBlue, kW - 1, kH - 1, 1.5); }, 2 * kH, false, false},
-        {ID_FADE_OUT_DOWN, "CColorFilterDlg", 20, {50, kBlue, kDeep, 0}, "フェードアウト",
+        {ID_FADE_OUT_DOWN, "CColorFilterDlg", 20, recordValues(ColourFilterValues{50, kBlue, kDeep, 0}), "フェードアウト",
          [](CFwImage& i) { i.FadeOutDown(kDeep, kBlue, 0.5); }, 2 * kH, false, false},
-        {ID_FADE_OUT_TO_EDGE, "CColorFilterDlg", 21, {100, kBlue, kDeep, 0}, "フェードアウト",
+        {ID_FADE_OUT_TO_EDGE, "CColorFilterDlg", 21, recordValues(ColourFilterValues{100, kBlue, kDeep, 0}), "フェードアウト",
          [](CFwImage& i) { i.FadeOutCircumference(kDeep, kBlue, kW / 2, kH / 2, 1.0); }, 2 * kH, false, false},
-        {ID_FADE_OUT_LEFT, "CColorFilterDlg", 22, {20, kBlue, kDeep, 0}, "フェードアウト",
+        {ID_FADE_OUT_LEFT, "CColorFilterDlg", 22, recordValues(ColourFilterValues{20, kBlue, kDeep, 0}), "フェードアウト",
          [](CFwImage& i) { i.FadeOutLeft(kDeep, kBlue, 0.2); }, 2 * kH, false, false},
     };
     runCases(cases);
@@ -212,15 +222,18 @@ TEST_F(FilterCommands, PrintedMatterCommandsScreenAndSwitchToActualSize)
         {ID_PRINT_SINGLE_COLOR_THREE_LEVEL, "CColorDialog", 0, {kRed}, "単一色の印刷物（３値化）",
          [](CFwImage& i) { i.HalftoneSingleColorThreeLevel(kRed); }, 2 * kH, false, true},
         // Dark ink (the second colour) first.
-        {ID_PRINT_TWO_COLOR_ORDERED, "CColorFilterDlg", 16, {0, kPale, kDeep, -1}, "２色の印刷物（組織的）",
+        {ID_PRINT_TWO_COLOR_ORDERED, "CColorFilterDlg", 16, recordValues(ColourFilterValues{0, kPale, kDeep, -1}),
+         "２色の印刷物（組織的）",
          [](CFwImage& i) {
              auto m = thresholds();
              i.HalftoneTwoColorOrdered(m.data(), 4, kDeep, kPale);
          },
          2 * kH, false, true},
-        {ID_PRINT_TWO_COLOR_ERROR_DIFFUSION, "CColorFilterDlg", 17, {0, kPale, kDeep, -1}, "２色の印刷物（誤差拡散）",
+        {ID_PRINT_TWO_COLOR_ERROR_DIFFUSION, "CColorFilterDlg", 17, recordValues(ColourFilterValues{0, kPale, kDeep, -1}),
+         "２色の印刷物（誤差拡散）",
          [](CFwImage& i) { i.HalftoneTwoColorDiffusion(kDeep, kPale); }, 2 * kH, false, true},
-        {ID_PRINT_TWO_COLOR_THREE_LEVEL, "CColorFilterDlg", 18, {0, kBlue, kRed, -1}, "２色の印刷物（３値化）",
+        {ID_PRINT_TWO_COLOR_THREE_LEVEL, "CColorFilterDlg", 18, recordValues(ColourFilterValues{0, kBlue, kRed, -1}),
+         "２色の印刷物（３値化）",
          [](CFwImage& i) { i.HalftoneTwoColorThreeLevel(kRed, kBlue); }, 2 * kH, false, true},
     };
     runCases(cases);

@@ -69,13 +69,13 @@ TEST_F(MosaicCommands, EachRowPassesItsDialogValuesToTheMethodItsRadioGroupPicks
         int high;
         Method method;
     } table[] = {
-        // width, length, depth, shading (light and shade), stagger, feed
-        {ID_MOSAIC_CHOCOLATE, "CTileMosaicDlg", {7, 5, 2, 60, 2, 0}, "板チョコ", kTwiceH,
+        {ID_MOSAIC_CHOCOLATE, "CTileMosaicDlg", recordValues(TileMosaicValues{7, 5, 2, 60, 2, 0}), "板チョコ", kTwiceH,
          [](I& i) { i.ChocolateBarHorizontalFeed(7, 5, 2, 60, 60, 2); }},
-        {ID_MOSAIC_CHOCOLATE, "CTileMosaicDlg", {7, 5, 2, -255, 3, 1}, "板チョコ", kTwiceH,
+        {ID_MOSAIC_CHOCOLATE, "CTileMosaicDlg", recordValues(TileMosaicValues{7, 5, 2, -255, 3, 1}), "板チョコ", kTwiceH,
          [](I& i) { i.ChocolateBarVerticalFeed(7, 5, 2, -255, -255, 3); }},
         // No feed button: no method, the step is still recorded.
-        {ID_MOSAIC_CHOCOLATE, "CTileMosaicDlg", {7, 5, 2, 60, 2, 2}, "板チョコ", kTwiceH, nullptr},
+        {ID_MOSAIC_CHOCOLATE, "CTileMosaicDlg", recordValues(TileMosaicValues{7, 5, 2, 60, 2, 2}),
+         "板チョコ", kTwiceH, nullptr},
         // radius, light, shade (tenths), squareness, overlap
         {ID_MOSAIC_BEADS, "CBeadsDlg", recordValues(BeadsValues{4, 90, 255, 3, 0}), "ビーズ", kTwiceH,
          [](I& i) { i.Beads(4, 90.0, 25.5, 3); }},

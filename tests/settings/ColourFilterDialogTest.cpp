@@ -2,6 +2,7 @@
 // its modes, colours and profile keys, the overview's shape, and the values
 // it hands to the effect commands.
 #include "CColorFilterDlg.h"
+#include "DialogRecord.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "Profile.h"
@@ -417,12 +418,12 @@ TEST_F(ColourFilterDialog, OkHandsBiasColoursAndBaseInTheCommandsOrder)
             d.findChild<QRadioButton*>(QStringLiteral("1060"))->click();
         },
         true));
-    EXPECT_EQ(values.values, (std::vector<int>{120, 0x0000FF, 0x00FF00, 1}));
+    EXPECT_EQ(readRecord<ColourFilterValues>(values), (ColourFilterValues{120, 0x0000FF, 0x00FF00, 1}));
     // The white base as it opens; mode 1 has no base checked.
     ASSERT_TRUE(runRegistered(2, values, [](QWidget&) {}, true));
-    EXPECT_EQ(values.values, (std::vector<int>{50, 0x0000FF, 0x00FF00, 0}));
+    EXPECT_EQ(readRecord<ColourFilterValues>(values), (ColourFilterValues{50, 0x0000FF, 0x00FF00, 0}));
     ASSERT_TRUE(runRegistered(1, values, [](QWidget&) {}, true));
-    EXPECT_EQ(values.values, (std::vector<int>{0, 0xFFFFFF, 0xFF0000, -1}));
+    EXPECT_EQ(readRecord<ColourFilterValues>(values), (ColourFilterValues{0, 0xFFFFFF, 0xFF0000, -1}));
     EXPECT_FALSE(runRegistered(3, values, [](QWidget&) {}, false));
 }
 

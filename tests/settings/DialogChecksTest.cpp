@@ -3,6 +3,8 @@
 #include "CAddNoiseDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "ColourValues.h"
+#include "DialogRecord.h"
 #include "SettingsDialogFixture.h"
 #include "Fakes.h"
 #include "SettingsDialogs.h"
@@ -113,7 +115,7 @@ TEST_F(DialogChecks, VelloqColourAdjustShowsItsResetButton)
         QTest::mouseClick(reset, Qt::LeftButton);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{128, 128, 128}));
+    EXPECT_EQ(readRecord<ColourAdjustValues>(values), ColourAdjustValues::start(4));
     // The shared build keeps it hidden.
     registerSettingsDialogs();
     EXPECT_FALSE(runDialog("CColorAdjustDlg", values, [&](QDialog& d) {

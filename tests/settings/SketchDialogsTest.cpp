@@ -5,6 +5,7 @@
 #include "CCrystalDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "DialogRecord.h"
 #include "CGlassDlg.h"
 #include "CResizeDlg.h"
 #include "CSketchDlg.h"
@@ -239,7 +240,7 @@ TEST_F(SketchFamilyDialog, SketchEchoesSensitivityReleaseAndPreviewOfTheControls
         EXPECT_NE(otherDirection.bgr, want.bgr);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{7, 2, 2, 2, 70, 50}));
+    EXPECT_EQ(readRecord<SketchValues>(values), (SketchValues{7, 2, 2, 2, 70, 50}));
 }
 
 TEST(SketchPreview, TraceMatchesTheCommandInsideTheBandAndFollowsTheScreensOrientation)

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CTileMosaicDlg.h"
+#include "DialogRecord.h"
 #include "SettingsDialogFixture.h"
 #include "Profile.h"
 #include "SettingsDialogs.h"
@@ -283,7 +284,7 @@ TEST_F(TileMosaicDialog, HandsBackItsSixValuesAfterOkAndNothingAfterCancel)
         child<QSlider>(d, "1069")->setValue(-30);
         d.accept();
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{17, 23, 4, -30, 1, 0}));
+    EXPECT_EQ(readRecord<TileMosaicValues>(values), (TileMosaicValues{17, 23, 4, -30, 1, 0}));
 
     values = {};
     values.mode = 4;

@@ -409,7 +409,7 @@ TEST_F(ToneDialogs, ColourAdjustmentCommandsGetTheThreeSlidersInOrder)
             EXPECT_EQ(shown(d).bgr, expected.bgr);
             clickButton(d, "1");
         }));
-        EXPECT_EQ(values.values, (std::vector<int>{c.values[0], c.values[1], c.values[2]}));
+        EXPECT_EQ(readRecord<ColourAdjustValues>(values), (ColourAdjustValues{c.values[0], c.values[1], c.values[2]}));
         if (c.method) {
             EXPECT_EQ(byRow(c.id, values, [] { return ramp(300, 4); }), byMethod(c.method, [] { return ramp(300, 4); }));
         }
