@@ -266,18 +266,21 @@ TEST_F(KernelCommands, SizeCommandsOpenAtThePictureSizeAndRefitTheView)
     const struct {
         int id;
         const char* dialog;
-        std::vector<int> values;
+        std::vector<int> start, values;
         const char* name;
         int width, height;
         Method method;
     } table[] = {
-        {ID_IMAGE_RESIZE, "CResizeDlg", {40, 30, 1}, "拡大・縮小", 40, 30,
-         [](CFwImage& i) { i.ResizeBilinear(40, 30); }},
-        {ID_IMAGE_RESIZE, "CResizeDlg", {13, 9, 0}, "拡大・縮小", 13, 9, [](CFwImage& i) { i.ResizeNearest(13, 9); }},
+        {ID_IMAGE_RESIZE, "CResizeDlg", recordValues(ResizeValues::start(kW, kH)),
+         recordValues(ResizeValues{40, 30, 1}), "拡大・縮小", 40, 30, [](CFwImage& i) { i.ResizeBilinear(40, 30); }},
+        {ID_IMAGE_RESIZE, "CResizeDlg", recordValues(ResizeValues::start(kW, kH)),
+         recordValues(ResizeValues{13, 9, 0}), "拡大・縮小", 13, 9, [](CFwImage& i) { i.ResizeNearest(13, 9); }},
         // Without a picked colour white is skipped.
-        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", {13, 9}, "綺麗に縮小", 13, 9,
+        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", recordValues(SmoothShrinkValues::start(kW, kH)),
+         recordValues(SmoothShrinkValues{13, 9}), "綺麗に縮小", 13, 9,
          [](CFwImage& i) { i.ShrinkSmooth(13, 9, 0xFFFFFF); }},
-        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", {12, 8, 0x102030}, "綺麗に縮小", 12, 8,
+        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", recordValues(SmoothShrinkValues::start(kW, kH)),
+         recordValues(SmoothShrinkValues{12, 8, 0x102030}), "綺麗に縮小", 12, 8,
          [](CFwImage& i) { i.ShrinkSmooth(12, 8, 0x102030); }},
     };
     for (const auto& c : table) {
@@ -291,7 +294,7 @@ TEST_F(KernelCommands, SizeCommandsOpenAtThePictureSizeAndRefitTheView)
         const std::size_t refits = effects.refits.size();
         run(c.id);
         EXPECT_EQ(effects.lastDialog, c.dialog);
-        EXPECT_EQ(seen, (std::vector<int>{kW, kH}));
+        EXPECT_EQ(seen, c.start);
         recorded.push_back(c.name);
         expectRecorded(recorded);
         EXPECT_EQ(fakes.host.high, 2 * c.height);
