@@ -5,10 +5,10 @@
 //
 // Dialog values after OK, values[0] first:
 //   "CBlurDlg", "CShakeDirectionDlg", "COutlineDlg", "CSketchDlg",
-//     "CResizeDlg", "CSmoothShrinkDlg": their records (KernelValues.h);
+//     "CResizeDlg", "CSmoothShrinkDlg", "CPhotoFilterDlg": their records
+//     (KernelValues.h);
 //   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
 //     first (121 values), then the divisor;
-//   "CPhotoFilterDlg" mode 5: 角度 (1 to 9), then 強度 (1 to 5);
 //   "CPointSensitivityDlg": the reduction factor;
 // A value the dialog leaves out counts as the one the dialog opens with; a
 // value outside its slider's range is taken at the nearest end.
@@ -152,12 +152,12 @@ int customDivisor(const DialogValues& v)
 
 int flowAngle(const DialogValues& v)
 {
-    return clampedAt(v, 0, 1, 1, 9);
+    return readRecord(v, PhotoFilterValues::sliderStart()).flowAngle();
 }
 
 int flowStrength(const DialogValues& v)
 {
-    return clampedAt(v, 1, 1, 1, 5);
+    return readRecord(v, PhotoFilterValues::sliderStart()).flowStrength();
 }
 
 // ---- Progress ranges ---------------------------------------------------------------

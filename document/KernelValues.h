@@ -1,5 +1,6 @@
 // The values of the kernel family's settings dialogs that hand back typed
-// records (blur, shake by direction, outline, sketch, resize, smooth shrink), read by their commands and their
+// records (blur, shake by direction, outline, sketch, resize, smooth shrink,
+// photo filter), read by their commands and their
 // previews alike (see DialogRecord.h).
 #pragma once
 
@@ -122,4 +123,25 @@ struct SmoothShrinkValues {
 
     static constexpr std::array kFields{&SmoothShrinkValues::width, &SmoothShrinkValues::height,
                                         &SmoothShrinkValues::ignoreColour};
+};
+
+// CPhotoFilterDlg, shared and Velloq's: the upper slider's position, then the
+// lower one's; what they mean follows the mode (see the dialogs). A value the
+// dialog hands back no int for counts as 0, except where a command opens
+// from sliderStart().
+struct PhotoFilterValues {
+    int upper = 0;
+    int lower = 0;
+
+    // Where the flow and Velloq's unsharp mask open: both sliders at 1.
+    static constexpr PhotoFilterValues sliderStart() { return {1, 1}; }
+
+    // Mode 5 流れるように: 角度 1 to 9 and 強度 1 to 5, a position outside
+    // taken at the nearest end.
+    int flowAngle() const { return std::clamp(upper, 1, 9); }
+    int flowStrength() const { return std::clamp(lower, 1, 5); }
+
+    bool operator==(const PhotoFilterValues&) const = default;
+
+    static constexpr std::array kFields{&PhotoFilterValues::upper, &PhotoFilterValues::lower};
 };

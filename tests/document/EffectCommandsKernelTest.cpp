@@ -191,14 +191,14 @@ TEST_F(KernelCommands, StrongBlurAndFlowPassOverTheOverPlaneAndReleaseIt)
             i.CopyOverToDisp();
         };
     };
-    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {2, 3}, "流れるように", 5 * kH, flow(rising, 3));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, recordValues(PhotoFilterValues{2, 3}), "流れるように", 5 * kH, flow(rising, 3));
     // 角度 9 is 角度 1: the middle row.
     std::vector<short> level(121, 0);
     const short weights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
     for (int c = 0; c < 11; ++c)
         level[static_cast<std::size_t>(55 + c)] = weights[c];
-    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {9, 1}, "流れるように", 3 * kH, flow(level, 1));
-    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {1, 1}, "流れるように", 3 * kH, flow(level, 1));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, recordValues(PhotoFilterValues{9, 1}), "流れるように", 3 * kH, flow(level, 1));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, recordValues(PhotoFilterValues{1, 1}), "流れるように", 3 * kH, flow(level, 1));
 }
 
 TEST_F(KernelCommands, OutlineKernelsRunStagedWithoutADialog)
