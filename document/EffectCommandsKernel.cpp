@@ -4,15 +4,11 @@
 // convolution takes its rows (the planes are stored bottom row first).
 //
 // Dialog values after OK, values[0] first:
-//   "CBlurDlg", "CShakeDirectionDlg", "COutlineDlg", "CSketchDlg": their
-//     records (KernelValues.h);
+//   "CBlurDlg", "CShakeDirectionDlg", "COutlineDlg", "CSketchDlg",
+//     "CResizeDlg", "CSmoothShrinkDlg", "CPhotoFilterDlg": their records
+//     (KernelValues.h);
 //   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
 //     first (121 values), then the divisor;
-//   "CPhotoFilterDlg" mode 5: 角度 (1 to 9), then 強度 (1 to 5);
-//   "CResizeDlg": the new width, the new height (both opening at the
-//     picture's), then the interpolation (0 nearest neighbour, 1 bilinear);
-//   "CSmoothShrinkDlg": the new width, the new height, then the colour to
-//     skip (COLORREF, white unless picked);
 //   "CPointSensitivityDlg": the reduction factor;
 // A value the dialog leaves out counts as the one the dialog opens with; a
 // value outside its slider's range is taken at the nearest end.
@@ -156,12 +152,12 @@ int customDivisor(const DialogValues& v)
 
 int flowAngle(const DialogValues& v)
 {
-    return clampedAt(v, 0, 1, 1, 9);
+    return readRecord(v, PhotoFilterValues::sliderStart()).flowAngle();
 }
 
 int flowStrength(const DialogValues& v)
 {
-    return clampedAt(v, 1, 1, 1, 5);
+    return readRecord(v, PhotoFilterValues::sliderStart()).flowStrength();
 }
 
 // ---- Progress ranges ---------------------------------------------------------------
@@ -176,28 +172,25 @@ int flowRange(const CFwImage& image, const DialogValues& v)
     return (flowStrength(v) + 2) * image.height;
 }
 
-// Sizes the dialogs accept.
-constexpr int kMaxSide = 30000;
-
-int newWidth(const CFwImage& image, const DialogValues& v)
+// The size dialogs' record, opening at the picture's size.
+template <class Record>
+Record sizeRecord(const CFwImage& image, const DialogValues& v)
 {
-    return clampedAt(v, 0, image.width, 1, kMaxSide);
-}
-
-int newHeight(const CFwImage& image, const DialogValues& v)
-{
-    return clampedAt(v, 1, image.height, 1, kMaxSide);
+    return readRecord(v, Record::start(image.width, image.height));
 }
 
 // The size commands step once per new row, the step writer once more.
+template <class Record>
 int twiceNewHeight(const CFwImage& image, const DialogValues& v)
 {
-    return 2 * newHeight(image, v);
+    return 2 * clampedSide(sizeRecord<Record>(image, v).height);
 }
 
+template <class Record>
 std::pair<int, int> newSize(const CFwImage& image, const DialogValues& v)
 {
-    return {newWidth(image, v), newHeight(image, v)};
+    const Record r = sizeRecord<Record>(image, v);
+    return {clampedSide(r.width), clampedSide(r.height)};
 }
 
 int widthPlusTwiceHeight(const CFwImage& image, const DialogValues&)
@@ -266,22 +259,25 @@ void cornerOutline(CFwImage& image, const DialogValues&)
 
 void resize(CFwImage& image, const DialogValues& v)
 {
-    const int w = newWidth(image, v), h = newHeight(image, v);
-    if (v.at(2, 1) == 0)
-        image.ResizeNearest(w, h);
-    else
+    const ResizeValues r = sizeRecord<ResizeValues>(image, v);
+    const int w = clampedSide(r.width), h = clampedSide(r.height);
+    if (r.bilinear())
         image.ResizeBilinear(w, h);
+    else
+        image.ResizeNearest(w, h);
 }
 
 void smoothShrink(CFwImage& image, const DialogValues& v)
 {
-    image.ShrinkSmooth(newWidth(image, v), newHeight(image, v), static_cast<std::uint32_t>(v.at(2, 0xFFFFFF)));
+    const SmoothShrinkValues r = sizeRecord<SmoothShrinkValues>(image, v);
+    image.ShrinkSmooth(clampedSide(r.width), clampedSide(r.height), r.ignored());
 }
 
 // The size dialogs open at the picture's size.
+template <class Record>
 void startAtPictureSize(const CFwImage& image, DialogValues& v)
 {
-    v.values = {image.width, image.height};
+    writeRecord(Record::start(image.width, image.height), v);
 }
 
 int reduction(const DialogValues& v)
@@ -491,15 +487,15 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
 
     // The size commands refit the view to the new size.
     EffectCommand resizing = dialogRow(ID_IMAGE_RESIZE, "拡大・縮小", {"CResizeDlg", 0}, resize);
-    resizing.dialogStart = startAtPictureSize;
-    resizing.progressRange = twiceNewHeight;
-    resizing.resultSize = newSize;
+    resizing.dialogStart = startAtPictureSize<ResizeValues>;
+    resizing.progressRange = twiceNewHeight<ResizeValues>;
+    resizing.resultSize = newSize<ResizeValues>;
     resizing.redraw = RedrawKind::Refit;
     rows.push_back(resizing);
     EffectCommand shrinking = dialogRow(ID_IMAGE_REDUCE_FINE, "綺麗に縮小", {"CSmoothShrinkDlg", 0}, smoothShrink);
-    shrinking.dialogStart = startAtPictureSize;
-    shrinking.progressRange = twiceNewHeight;
-    shrinking.resultSize = newSize;
+    shrinking.dialogStart = startAtPictureSize<SmoothShrinkValues>;
+    shrinking.progressRange = twiceNewHeight<SmoothShrinkValues>;
+    shrinking.resultSize = newSize<SmoothShrinkValues>;
     shrinking.redraw = RedrawKind::Refit;
     rows.push_back(shrinking);
     rows.push_back(dialogRow(ID_REDUCED_IMAGE_WOVEN, "縮小画像（織り込む）", {"CPointSensitivityDlg", 1},

@@ -5,7 +5,9 @@
 #include "EffectCommandGroups.h"
 
 #include "CFwImage.h"
+#include "DialogRecord.h"
 #include "ResourceIds.h"
+#include "SprayValues.h"
 
 #include <cstdint>
 
@@ -13,60 +15,21 @@ namespace {
 
 // ---- Dialog values --------------------------------------------------------------------
 //
-// "CSprayDlg" after OK: values[0] = m_nRadius (the first slider),
-// values[1] = m_nAngle (the second slider), values[2] = m_crColor (COLORREF).
-// A value the dialog leaves out counts as the one the dialog opens with in
-// that mode, so an unpicked colour draws in white.
-
-constexpr int kWhite = 0xFFFFFF;
-
-int firstStart(int mode)
-{
-    switch (mode) {
-    case 3:
-    case 20:
-    case 21:
-        return 100;
-    case 11:
-    case 18:
-    case 19:
-        return 1;
-    case 16:
-    case 17:
-        return 50;
-    default:
-        return 10;
-    }
-}
-
-int secondStart(int mode)
-{
-    switch (mode) {
-    case 18:
-        return -50;
-    case 11:
-    case 12:
-    case 13:
-    case 26:
-        return 10;
-    default:
-        return 0;
-    }
-}
+// "CSprayDlg" and "CSprayMoveDlg" hand back their records (SprayValues.h).
 
 int first(const DialogValues& v)
 {
-    return v.at(0, firstStart(v.mode));
+    return readRecord(v, SprayValues::start(v.mode)).first;
 }
 
 int second(const DialogValues& v)
 {
-    return v.at(1, secondStart(v.mode));
+    return readRecord(v, SprayValues::start(v.mode)).second;
 }
 
 std::uint32_t colour(const DialogValues& v)
 {
-    return static_cast<std::uint32_t>(v.at(2, kWhite));
+    return readRecord(v, SprayValues::start(v.mode)).drawingColour();
 }
 
 // ---- Progress ranges --------------------------------------------------------------------
@@ -194,15 +157,12 @@ EffectCommand sprayRow(const SprayRow& r)
 }
 
 // ---- Spray move ---------------------------------------------------------------------------
-//
-// "CSprayMoveDlg" after OK: values[0] = m_nRadius, values[1] = m_nDirection
-// (the list's index), values[2] = m_nPointX, values[3] = m_nPointY (the
-// centre, y from the bottom row; 0, 0 until the user clicks).
 
 void sprayMove(CFwImage& image, const DialogValues& v)
 {
-    const int radius = v.at(0, 10);
-    switch (v.at(1, 0)) {
+    const SprayMoveValues s = readRecord<SprayMoveValues>(v);
+    const int radius = s.radius;
+    switch (s.direction) {
     case 0:
         image.SprayMoveRightToLeft(radius);
         break;
@@ -219,7 +179,7 @@ void sprayMove(CFwImage& image, const DialogValues& v)
         image.SprayMoveFromCentre(radius);
         break;
     case 5:
-        image.SprayMoveFromPoint(radius, v.at(2, 0), v.at(3, 0));
+        image.SprayMoveFromPoint(radius, s.centreX, s.centreY);
         break;
     default:
         // No item selected: the picture stays as it was.

@@ -1,5 +1,6 @@
 // The values of the kernel family's settings dialogs that hand back typed
-// records (blur, shake by direction, outline, sketch), read by their commands and their
+// records (blur, shake by direction, outline, sketch, resize, smooth shrink,
+// photo filter), read by their commands and their
 // previews alike (see DialogRecord.h).
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 // CBlurDlg: the one slider, a strength in modes 1 to 3 (blur, sharpen, strong
 // blur) and a Gaussian sigma in the modes after them.
@@ -80,4 +82,66 @@ struct SketchValues {
     static constexpr std::array kFields{&SketchValues::direction, &SketchValues::sensitivity,
                                         &SketchValues::strength,  &SketchValues::third,
                                         &SketchValues::fourth,    &SketchValues::fifth};
+};
+
+// The largest side the size dialogs accept; a side outside 1 to it is taken
+// at the nearest end.
+constexpr int kMaxNewSide = 30000;
+constexpr int clampedSide(int side)
+{
+    return std::clamp(side, 1, kMaxNewSide);
+}
+
+// CResizeDlg: the new size, opening at the picture's, then the interpolation
+// (0 nearest neighbour, any other bilinear).
+struct ResizeValues {
+    int width = 0;
+    int height = 0;
+    int interpolation = 1;
+
+    static constexpr ResizeValues start(int width, int height) { return {width, height}; }
+
+    bool bilinear() const { return interpolation != 0; }
+
+    bool operator==(const ResizeValues&) const = default;
+
+    static constexpr std::array kFields{&ResizeValues::width, &ResizeValues::height, &ResizeValues::interpolation};
+};
+
+// CSmoothShrinkDlg: the new size, opening at the picture's, then the colour
+// to skip (COLORREF, red in the low byte; white unless picked).
+struct SmoothShrinkValues {
+    int width = 0;
+    int height = 0;
+    int ignoreColour = 0xFFFFFF;
+
+    static constexpr SmoothShrinkValues start(int width, int height) { return {width, height}; }
+
+    std::uint32_t ignored() const { return static_cast<std::uint32_t>(ignoreColour); }
+
+    bool operator==(const SmoothShrinkValues&) const = default;
+
+    static constexpr std::array kFields{&SmoothShrinkValues::width, &SmoothShrinkValues::height,
+                                        &SmoothShrinkValues::ignoreColour};
+};
+
+// CPhotoFilterDlg, shared and Velloq's: the upper slider's position, then the
+// lower one's; what they mean follows the mode (see the dialogs). A value the
+// dialog hands back no int for counts as 0, except where a command opens
+// from sliderStart().
+struct PhotoFilterValues {
+    int upper = 0;
+    int lower = 0;
+
+    // Where the flow and Velloq's unsharp mask open: both sliders at 1.
+    static constexpr PhotoFilterValues sliderStart() { return {1, 1}; }
+
+    // Mode 5 流れるように: 角度 1 to 9 and 強度 1 to 5, a position outside
+    // taken at the nearest end.
+    int flowAngle() const { return std::clamp(upper, 1, 9); }
+    int flowStrength() const { return std::clamp(lower, 1, 5); }
+
+    bool operator==(const PhotoFilterValues&) const = default;
+
+    static constexpr std::array kFields{&PhotoFilterValues::upper, &PhotoFilterValues::lower};
 };

@@ -23,8 +23,9 @@ namespace {
 // in single precision as the dialog shows it.
 void unsharpMask(CFwImage& image, const DialogValues& v)
 {
-    const kernels::ConeKernel k = kernels::coneKernel(std::clamp(v.at(0, 1), 1, kernels::kMaxConeStrength));
-    const float amount = static_cast<float>(std::clamp(v.at(1, 1), 1, 40)) * 0.1f;
+    const PhotoFilterValues p = readRecord(v, PhotoFilterValues::sliderStart());
+    const kernels::ConeKernel k = kernels::coneKernel(std::clamp(p.upper, 1, kernels::kMaxConeStrength));
+    const float amount = static_cast<float>(std::clamp(p.lower, 1, 40)) * 0.1f;
     image.UnsharpMask(k.data(), k.n, k.divisor, amount);
 }
 

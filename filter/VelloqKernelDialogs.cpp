@@ -16,7 +16,6 @@
 #include <array>
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 using tone::dluRect;
 
@@ -232,8 +231,6 @@ bool CColorAdjustDlg::RunPreview(const PreviewPixels& src, PreviewPixels& dst)
 void registerVelloqKernelDialogs()
 {
     registerRecordDialog<velloq::CBlurDlg>("CBlurDlg");
-    registerPreviewDialog<velloq::CPhotoFilterDlg>("CPhotoFilterDlg", [](const velloq::CPhotoFilterDlg& d) {
-        return std::vector<int>{d.m_nRadius, d.m_nAmount};
-    });
+    registerRecordDialog<velloq::CPhotoFilterDlg>("CPhotoFilterDlg");
     registerRecordDialog<velloq::CColorAdjustDlg>("CColorAdjustDlg");
 }

@@ -30,7 +30,7 @@ protected:
 // a tenth of the position (10% to 400%). Mode 5 流れるように: 角度 1 to 9
 // (0° to 180°) and 強度 1 to 5, the flow kernel in strength + 1 passes.
 // After OK the caller reads m_nRadius (半径 or 角度) and m_nAmount (適用 or
-// 強度); the unsharp amount is m_nAmount x 0.1f, the value m_fAmount holds.
+// 強度) as values(); the unsharp amount is m_nAmount x 0.1f, the value m_fAmount holds.
 class CPhotoFilterDlg final : public CPreviewFilterDlg {
     Q_OBJECT
 public:
@@ -45,6 +45,7 @@ public:
     QSlider* m_sliderRadius = nullptr;   // 1066
     int m_nRadius = 0;
     int m_nAmount = 0;
+    PhotoFilterValues values() const { return {m_nRadius, m_nAmount}; }
     // The unsharp amount the preview uses: the second slider's position x
     // 0.1 in single precision, kept in step with the slider.
     float m_fAmount = 0.0f;

@@ -8,8 +8,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include <vector>
-
 namespace velloq {
 
 CSmoothShrinkDlg::CSmoothShrinkDlg(QWidget* parent) : ::CSmoothShrinkDlg(parent)
@@ -22,7 +20,5 @@ CSmoothShrinkDlg::CSmoothShrinkDlg(QWidget* parent) : ::CSmoothShrinkDlg(parent)
 
 void registerVelloqSmoothShrinkDialog()
 {
-    registerSizeDialog<velloq::CSmoothShrinkDlg>("CSmoothShrinkDlg", [](const velloq::CSmoothShrinkDlg& d) {
-        return std::vector<int>{d.m_nWidth, d.m_nHeight, static_cast<int>(d.m_crIgnore)};
-    });
+    registerSizeDialog<velloq::CSmoothShrinkDlg>("CSmoothShrinkDlg");
 }

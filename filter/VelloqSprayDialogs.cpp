@@ -5,5 +5,5 @@
 
 void registerVelloqSprayDialogs()
 {
-    registerPreviewDialog<VelloqSprayDlg>("CSprayDlg", [](const CSprayDlg& d) { return d.dialogValues(); });
+    registerRecordDialog<VelloqSprayDlg>("CSprayDlg");
 }

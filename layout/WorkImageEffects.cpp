@@ -10,6 +10,7 @@
 #include "DialogRecord.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
+#include "KernelValues.h"
 #include "MessageSink.h"
 #include "PlakettIds.h"
 #include "ResourceIds.h"
@@ -86,14 +87,16 @@ bool copyWorkToCurrent(CDextrelDoc& doc, Plane CFwImage::*source)
 // The method of the effect on the work image; false when cancelled.
 bool applyEffect(CFwImage& work, WorkEffect effect, const DialogValues& v)
 {
-    const int effectPos = v.at(0), strengthPos = v.at(1);
+    const PhotoFilterValues p = readRecord<PhotoFilterValues>(v);
+    const int effectPos = p.upper, strengthPos = p.lower;
     const float factor = static_cast<float>(strengthPos * 0.1);
     switch (effect) {
     case WorkEffect::FocusCorrection: {
         const CPhotoFilterDlg::Kernel kernel = CPhotoFilterDlg::FocusKernel(effectPos);
         return kernel.n > 0 && work.UnsharpMask(kernel.data(), kernel.n, kernel.divisor, factor);
     }
-    case WorkEffect::GaussianBlur: return work.GaussianBlurCancelable(static_cast<double>(effectPos));
+    case WorkEffect::GaussianBlur:
+        return work.GaussianBlurCancelable(static_cast<double>(readRecord(v, BlurValues{0}).position));
     case WorkEffect::FineDetail:
         // The unsharp mask sharpens its over plane, which it makes from the
         // background only when there is none. The work image's over plane may
@@ -158,9 +161,11 @@ std::string WorkImageEffects::RowText(WorkEffect effect, const DialogValues& val
         return name + " ( 効果：" + std::to_string(values.at(2)) + " )";
     case WorkEffect::Vividness:
         return name + " ( 効果：" + std::to_string(values.at(1)) + " )";
-    default:
-        return name + " ( 効果：" + CPhotoFilterDlg::upperText(desc.mode, values.at(0)).toStdString() +
-               " , 強度：" + CPhotoFilterDlg::lowerText(desc.mode, values.at(1)).toStdString() + " )";
+    default: {
+        const PhotoFilterValues p = readRecord<PhotoFilterValues>(values);
+        return name + " ( 効果：" + CPhotoFilterDlg::upperText(desc.mode, p.upper).toStdString() +
+               " , 強度：" + CPhotoFilterDlg::lowerText(desc.mode, p.lower).toStdString() + " )";
+    }
     }
 }
 

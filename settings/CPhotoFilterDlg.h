@@ -4,12 +4,13 @@
 // strength), 6 "精細" (Gaussian sigma and amount), 7 "美肌" and 8 "イラスト"
 // (adaptive median radius and softness), 9 "ノイズ除去" (impulse noise radius
 // and threshold 256 - lower). Another mode changes nothing and previews
-// nothing. After OK the caller reads m_nUpper, m_nLower, m_fAmount (0.1 x
+// nothing. After OK the caller reads m_nUpper, m_nLower (values()), m_fAmount (0.1 x
 // the lower slider as it was last let go of with the mouse) and the two
 // number-box texts m_strUpper and m_strLower.
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "KernelValues.h"
 
 #include <array>
 
@@ -31,6 +32,7 @@ public:
     QSlider* m_sliderUpper = nullptr;       // 1066
     int m_nUpper = 0;
     int m_nLower = 0;
+    PhotoFilterValues values() const { return {m_nUpper, m_nLower}; }
     float m_fAmount = 0.0f;
 
     // An n x n kernel in screen orientation (row 0 the top row).

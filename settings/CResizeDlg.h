@@ -2,8 +2,10 @@
 // picture's proportion, and the interpolation (0 nearest neighbour, 1
 // bilinear). Mode 0 resizes; mode 1 ("綺麗に縮小") only shrinks and has no
 // interpolation choice. The opener sets m_nWidth and m_nHeight to the
-// picture's size; after OK it reads m_nWidth, m_nHeight, m_nInterpolation.
+// picture's size; after OK it hands them back as values().
 #pragma once
+
+#include "KernelValues.h"
 
 #include <QDialog>
 
@@ -26,6 +28,7 @@ public:
     int m_nHeight = 0;
     int m_nWidth = 0;
     int m_nInterpolation = -1;
+    ResizeValues values() const { return {m_nWidth, m_nHeight, m_nInterpolation}; }
     SizeBoxes* m_sizes = nullptr;  // 1218, 1219 and 1192
 
     void OnAdvice();

@@ -4,11 +4,12 @@
 // ticked, a press on the picture there and a release inside the static pick
 // the colour under the pointer. OK waits until both typed sides are below
 // the picture's. The opener sets m_nWidth and m_nHeight to the picture's
-// size; after OK it reads m_nWidth, m_nHeight and m_crIgnore (white unless
-// a colour was picked, ticked or not).
+// size; after OK it hands back m_nWidth, m_nHeight and m_crIgnore (white
+// unless a colour was picked, ticked or not) as values().
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "KernelValues.h"
 
 #include <cstdint>
 
@@ -26,6 +27,7 @@ public:
     QWidget* m_wndColorSample = nullptr;   // 1221
     int m_nHeight = 0;
     int m_nWidth = 0;
+    SmoothShrinkValues values() const { return {m_nWidth, m_nHeight, static_cast<int>(m_crIgnore)}; }
     SizeBoxes* m_sizes = nullptr;          // 1218, 1219 and 1192
     QCheckBox* m_pIgnoreColor = nullptr;   // 1222
     QGroupBox* m_groupIgnore = nullptr;    // "無視する色"

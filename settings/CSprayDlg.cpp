@@ -187,7 +187,7 @@ CSprayDlg::CSprayDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 
 CSprayDlg::~CSprayDlg() = default;
 
-std::vector<int> CSprayDlg::dialogValues() const
+SprayValues CSprayDlg::values() const
 {
     return {m_nRadius, m_nAngle, static_cast<int>(m_crColor)};
 }

@@ -2,8 +2,8 @@
 // by m_nMode (0 to 28). The mode sets the caption, the first slider's label,
 // range and start, whether the second slider or the drawing colour is
 // offered, and the preview routine. After OK the command reads m_nRadius
-// and, by mode, m_nAngle or m_crColor (dialogValues() gives all three in the
-// order the command rows read them).
+// and, by mode, m_nAngle or m_crColor (values() gives all three as the
+// command rows read them).
 //
 // The preview routines work on the area as the screen shows it (top row
 // first) and reseed the shared generator with 0, so the same area and values
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "SprayValues.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     int m_nAngle = 0;
 
     // m_nRadius, m_nAngle, m_crColor.
-    std::vector<int> dialogValues() const;
+    SprayValues values() const;
 
     // Picks the drawing colour of modes 19 to 21 (button "1225").
     void OnColorButton();

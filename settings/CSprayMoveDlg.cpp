@@ -70,7 +70,7 @@ CSprayMoveDlg::CSprayMoveDlg(QWidget* parent) : CPreviewFilterDlg(parent)
 
 CSprayMoveDlg::~CSprayMoveDlg() = default;
 
-std::vector<int> CSprayMoveDlg::dialogValues() const
+SprayMoveValues CSprayMoveDlg::values() const
 {
     return {m_nRadius, m_nDirection, m_nCentreX, m_nCentreY};
 }

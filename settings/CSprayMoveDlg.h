@@ -4,13 +4,14 @@
 // The dialog spreads over nearly the whole desktop and previews the effect on
 // the scaled thumbnail of the whole picture; it has no 1:1 area.
 //
-// After OK the command reads dialogValues(): m_nRadius, m_nDirection (0 to
+// After OK the command reads values(): m_nRadius, m_nDirection (0 to
 // 5), m_nCentreX, m_nCentreY (picture pixels, y from the bottom row; not
 // clamped, so a release outside the overview gives a centre outside the
 // picture).
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "SprayValues.h"
 
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     int m_nDirection = 0;
     int m_nRadius = 0;
 
-    std::vector<int> dialogValues() const;
+    SprayMoveValues values() const;
 
     // The moving spray on the W x H thumbnail, rows as the image planes hold
     // them (bottom row first), with the centre (a, b) in thumbnail pixels and

@@ -3,20 +3,24 @@
 
 #include "SettingsDialogs.h"
 
-// Runs a size dialog (resize, smooth shrink): it opens at the size in
-// values[0] and values[1] (the picture's, as the command sets them), runs in
-// values.mode and after OK hands back results(dialog).
-template <class Dialog, class Results>
-void registerSizeDialog(const char* className, Results results)
+#include <utility>
+
+// Runs a size dialog (resize, smooth shrink): it opens at the size its
+// record holds (the picture's, as the command sets it), runs in values.mode
+// and after OK hands back its record (values()).
+template <class Dialog>
+void registerSizeDialog(const char* className)
 {
-    registerSettingsDialog(className, [results](DialogValues& values) {
+    registerSettingsDialog(className, [](DialogValues& values) {
+        using Record = decltype(std::declval<const Dialog&>().values());
         Dialog dialog;
         dialog.m_nMode = values.mode;
-        dialog.m_nWidth = values.at(0, 0);
-        dialog.m_nHeight = values.at(1, 0);
+        const Record start = readRecord(values, Record{});
+        dialog.m_nWidth = start.width;
+        dialog.m_nHeight = start.height;
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        values.values = results(dialog);
+        writeRecord(dialog.values(), values);
         return true;
     });
 }

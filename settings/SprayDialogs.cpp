@@ -5,6 +5,6 @@
 
 void registerSprayDialogs()
 {
-    registerPreviewDialog<CSprayDlg>("CSprayDlg", [](const CSprayDlg& d) { return d.dialogValues(); });
-    registerPreviewDialog<CSprayMoveDlg>("CSprayMoveDlg", [](const CSprayMoveDlg& d) { return d.dialogValues(); });
+    registerRecordDialog<CSprayDlg>("CSprayDlg");
+    registerRecordDialog<CSprayMoveDlg>("CSprayMoveDlg");
 }

@@ -42,7 +42,5 @@ void registerTextureDialogs()
     registerRecordDialog<CPolygonMosaicDlg>("CPolygonMosaicDlg");
     // The sliders' positions; the amount and the number-box texts are not
     // integers the commands' values carry.
-    registerPreviewDialog<CPhotoFilterDlg>("CPhotoFilterDlg", [](const CPhotoFilterDlg& d) {
-        return std::vector<int>{d.m_nUpper, d.m_nLower};
-    });
+    registerRecordDialog<CPhotoFilterDlg>("CPhotoFilterDlg");
 }

@@ -191,14 +191,14 @@ TEST_F(KernelCommands, StrongBlurAndFlowPassOverTheOverPlaneAndReleaseIt)
             i.CopyOverToDisp();
         };
     };
-    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {2, 3}, "流れるように", 5 * kH, flow(rising, 3));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, recordValues(PhotoFilterValues{2, 3}), "流れるように", 5 * kH, flow(rising, 3));
     // 角度 9 is 角度 1: the middle row.
     std::vector<short> level(121, 0);
     const short weights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
     for (int c = 0; c < 11; ++c)
         level[static_cast<std::size_t>(55 + c)] = weights[c];
-    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {9, 1}, "流れるように", 3 * kH, flow(level, 1));
-    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, {1, 1}, "流れるように", 3 * kH, flow(level, 1));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, recordValues(PhotoFilterValues{9, 1}), "流れるように", 3 * kH, flow(level, 1));
+    runAndCheck(ID_FILTER_FLOW, "CPhotoFilterDlg", 5, recordValues(PhotoFilterValues{1, 1}), "流れるように", 3 * kH, flow(level, 1));
 }
 
 TEST_F(KernelCommands, OutlineKernelsRunStagedWithoutADialog)
@@ -266,18 +266,21 @@ TEST_F(KernelCommands, SizeCommandsOpenAtThePictureSizeAndRefitTheView)
     const struct {
         int id;
         const char* dialog;
-        std::vector<int> values;
+        std::vector<int> start, values;
         const char* name;
         int width, height;
         Method method;
     } table[] = {
-        {ID_IMAGE_RESIZE, "CResizeDlg", {40, 30, 1}, "拡大・縮小", 40, 30,
-         [](CFwImage& i) { i.ResizeBilinear(40, 30); }},
-        {ID_IMAGE_RESIZE, "CResizeDlg", {13, 9, 0}, "拡大・縮小", 13, 9, [](CFwImage& i) { i.ResizeNearest(13, 9); }},
+        {ID_IMAGE_RESIZE, "CResizeDlg", recordValues(ResizeValues::start(kW, kH)),
+         recordValues(ResizeValues{40, 30, 1}), "拡大・縮小", 40, 30, [](CFwImage& i) { i.ResizeBilinear(40, 30); }},
+        {ID_IMAGE_RESIZE, "CResizeDlg", recordValues(ResizeValues::start(kW, kH)),
+         recordValues(ResizeValues{13, 9, 0}), "拡大・縮小", 13, 9, [](CFwImage& i) { i.ResizeNearest(13, 9); }},
         // Without a picked colour white is skipped.
-        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", {13, 9}, "綺麗に縮小", 13, 9,
+        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", recordValues(SmoothShrinkValues::start(kW, kH)),
+         recordValues(SmoothShrinkValues{13, 9}), "綺麗に縮小", 13, 9,
          [](CFwImage& i) { i.ShrinkSmooth(13, 9, 0xFFFFFF); }},
-        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", {12, 8, 0x102030}, "綺麗に縮小", 12, 8,
+        {ID_IMAGE_REDUCE_FINE, "CSmoothShrinkDlg", recordValues(SmoothShrinkValues::start(kW, kH)),
+         recordValues(SmoothShrinkValues{12, 8, 0x102030}), "綺麗に縮小", 12, 8,
          [](CFwImage& i) { i.ShrinkSmooth(12, 8, 0x102030); }},
     };
     for (const auto& c : table) {
@@ -291,7 +294,7 @@ TEST_F(KernelCommands, SizeCommandsOpenAtThePictureSizeAndRefitTheView)
         const std::size_t refits = effects.refits.size();
         run(c.id);
         EXPECT_EQ(effects.lastDialog, c.dialog);
-        EXPECT_EQ(seen, (std::vector<int>{kW, kH}));
+        EXPECT_EQ(seen, c.start);
         recorded.push_back(c.name);
         expectRecorded(recorded);
         EXPECT_EQ(fakes.host.high, 2 * c.height);

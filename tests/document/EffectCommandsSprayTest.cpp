@@ -4,8 +4,10 @@
 // nothing.
 #include "EffectRunnerTestSupport.h"
 
+#include "DialogRecord.h"
 #include "Numeric.h"
 #include "ResourceIds.h"
+#include "SprayValues.h"
 
 #include <functional>
 
@@ -117,7 +119,8 @@ TEST_F(SprayCommands, SprayDialogRowsPassFirstSecondAndColourToTheirMethod)
         {ID_SPRAY_WHITE, 28, 6, "スプレー（白く）", kTwiceH, [](CFwImage& i) { i.SprayWhite(6); }},
     };
     for (const auto& c : table)
-        runAndCheck(c.id, "CSprayDlg", c.mode, {c.first, 45, kColour}, c.name, c.high, c.method);
+        runAndCheck(c.id, "CSprayDlg", c.mode, recordValues(SprayValues{c.first, 45, kColour}), c.name, c.high,
+                    c.method);
 }
 
 TEST_F(SprayCommands, SprayMoveRunsTheMethodOfTheChosenDirection)
@@ -134,9 +137,10 @@ TEST_F(SprayCommands, SprayMoveRunsTheMethodOfTheChosenDirection)
         {5, [](CFwImage& i) { i.SprayMoveFromPoint(8, 17, 4); }},
     };
     for (const auto& c : table)
-        runAndCheck(ID_SPRAY_MOVE, "CSprayMoveDlg", 0, {8, c.direction, 17, 4}, "スプレー（移動）", kTwiceH, c.method);
+        runAndCheck(ID_SPRAY_MOVE, "CSprayMoveDlg", 0, recordValues(SprayMoveValues{8, c.direction, 17, 4}),
+                    "スプレー（移動）", kTwiceH, c.method);
     // The point without a click spreads from the bottom-left pixel.
-    runAndCheck(ID_SPRAY_MOVE, "CSprayMoveDlg", 0, {8, 5}, "スプレー（移動）", kTwiceH,
+    runAndCheck(ID_SPRAY_MOVE, "CSprayMoveDlg", 0, recordValues(SprayMoveValues{8, 5}), "スプレー（移動）", kTwiceH,
                 [](CFwImage& i) { i.SprayMoveFromPoint(8, 0, 0); });
 }
 

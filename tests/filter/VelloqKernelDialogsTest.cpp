@@ -3,11 +3,13 @@
 // as the screen shows the picture, and the commands run through them.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "DialogRecord.h"
 #include "DialogTestSupport.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunner.h"
 #include "FilterProgram.h"
 #include "HistoryDocTestSupport.h"
+#include "KernelValues.h"
 #include "Profile.h"
 #include "StringTable.h"
 #include "TempDir.h"
@@ -44,13 +46,13 @@ using dialog_testing::onScreen;
 using dialog_testing::shown;
 
 // The display after Velloq's row of command id ran with values.
-PreviewPixels byCommand(const CFwImage& picture, int id, std::vector<int> values)
+PreviewPixels byCommand(const CFwImage& picture, int id, const PhotoFilterValues& values)
 {
     const EffectCommand* row = effectProgram().find(id);
     EXPECT_NE(row, nullptr) << id;
     return fullSize(picture, [&](CFwImage& i) {
         if (row)
-            row->run(i, DialogValues{0, values});
+            row->run(i, DialogValues{0, recordValues(values)});
     });
 }
 
@@ -253,7 +255,7 @@ TEST_F(VelloqKernelDialogs, UnsharpAndFlowModesShowTheirLabelsRangesAndEchoes)
         dlg.m_sliderRadius->setValue(3);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{3, 40}));
+    EXPECT_EQ(readRecord<PhotoFilterValues>(values), (PhotoFilterValues{3, 40}));
 
     ASSERT_TRUE(runDialog("CPhotoFilterDlg", 5, values, [](QDialog& d) {
         auto& dlg = dynamic_cast<velloq::CPhotoFilterDlg&>(d);
@@ -274,7 +276,7 @@ TEST_F(VelloqKernelDialogs, UnsharpAndFlowModesShowTheirLabelsRangesAndEchoes)
         dlg.m_sliderAmount->setValue(4);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{7, 4}));
+    EXPECT_EQ(readRecord<PhotoFilterValues>(values), (PhotoFilterValues{7, 4}));
 
     // Another mode keeps the resource's texts and previews nothing.
     ASSERT_FALSE(runDialog("CPhotoFilterDlg", 2, values, [&](QDialog& d) {
@@ -295,7 +297,7 @@ TEST_F(VelloqKernelDialogs, UnsharpPreviewRepeatsVelloqsUnsharpMaskInsideItsBand
         PreviewPixels got;
         ASSERT_TRUE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(4, r, position, static_cast<float>(position) * 0.1f,
                                                                 area, got));
-        expectInsideWhiteBand(got, byCommand(*picture, ID_FILTER_UNSHARP_MASK, {r, position}), r);
+        expectInsideWhiteBand(got, byCommand(*picture, ID_FILTER_UNSHARP_MASK, PhotoFilterValues{r, position}), r);
     }
     PreviewPixels untouched;
     EXPECT_FALSE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(4, 6, 1, 0.1f, area, untouched));
@@ -318,7 +320,7 @@ TEST_F(VelloqKernelDialogs, FlowPreviewRepeatsTheFlowCommandOnTheScreensOrientat
             SCOPED_TRACE(testing::Message() << "angle " << angle << " strength " << strength);
             PreviewPixels got;
             ASSERT_TRUE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(5, angle, strength, 0.0f, area, got));
-            expectInsideWhiteBand(got, byCommand(picture, ID_FILTER_FLOW, {angle, strength}), 5);
+            expectInsideWhiteBand(got, byCommand(picture, ID_FILTER_FLOW, PhotoFilterValues{angle, strength}), 5);
         }
     PreviewPixels untouched;
     EXPECT_FALSE(velloq::CPhotoFilterDlg::PreviewPhotoFilter(5, 10, 1, 0.0f, area, untouched));
@@ -344,7 +346,7 @@ TEST_F(VelloqKernelDialogs, UnsharpCommandRunsThroughTheDialogWithItsPreviewsAmo
     for (int y = 0; y < resultArea.height; ++y)
         std::copy_n(result.row(result.height - resultArea.height + y), 3 * resultArea.width, resultArea.row(y));
     expectInsideWhiteBand(previewed, resultArea, 2);
-    EXPECT_EQ(result.bgr, byCommand(*picture, ID_FILTER_UNSHARP_MASK, {2, 17}).bgr);
+    EXPECT_EQ(result.bgr, byCommand(*picture, ID_FILTER_UNSHARP_MASK, PhotoFilterValues{2, 17}).bgr);
     const kernels::ConeKernel cone2 = kernels::coneKernel(2);
     EXPECT_EQ(result.bgr, fullSize(*picture, [&](CFwImage& i) { i.UnsharpMask(cone2.data(), 5, 156, 1.7f); }).bgr);
     // At radius 1 and 10% a flat picture keeps its colour.

@@ -3,9 +3,11 @@
 // open as the shared dialog does.
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "DialogRecord.h"
 #include "Profile.h"
 #include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
+#include "SprayValues.h"
 #include "VelloqSettingsDialogs.h"
 
 #include <QApplication>
@@ -46,7 +48,7 @@ TEST_F(VelloqSprayDialog, UniformModeIgnoresTheRegionSpraysRadiusOtherModesAsSha
         }));
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(shown, c.radius);
-        EXPECT_EQ(values.values, (std::vector<int>{c.radius, 0, 0xFFFFFF}));
+        EXPECT_EQ(readRecord<SprayValues>(values), (SprayValues{c.radius, 0, 0xFFFFFF}));
     }
 }
 

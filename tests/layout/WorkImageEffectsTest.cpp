@@ -1,7 +1,9 @@
 #include "CPhotoFilterDlg.h"
 #include "CommandTable.h"
+#include "DialogRecord.h"
 #include "EffectRunnerTestSupport.h"
 #include "Ik5.h"
+#include "KernelValues.h"
 #include "PlakettIds.h"
 #include "ResourceIds.h"
 #include "WorkImageEffects.h"
@@ -78,21 +80,21 @@ TEST_F(WorkImageTest, EachEffectRunsItsMethodWithTheDialogsValuesIntoTheWorkImag
     };
     const CPhotoFilterDlg::Kernel k3 = CPhotoFilterDlg::FocusKernel(3);
     const Case cases[] = {
-        {WorkEffect::FocusCorrection, {3, 10}, "CPhotoFilterDlg", 4,
+        {WorkEffect::FocusCorrection, recordValues(PhotoFilterValues{3, 10}), "CPhotoFilterDlg", 4,
          [&](CFwImage& i) { return i.UnsharpMask(k3.data(), 7, 473, 1.0f); }, "ピント修正 ( 効果：3 , 強度：100% )", 1},
-        {WorkEffect::GaussianBlur, {4}, "CBlurDlg", 4, [](CFwImage& i) { return i.GaussianBlurCancelable(4.0); }, "",
+        {WorkEffect::GaussianBlur, recordValues(BlurValues{4}), "CBlurDlg", 4, [](CFwImage& i) { return i.GaussianBlurCancelable(4.0); }, "",
          0},
-        {WorkEffect::FineDetail, {7, 5}, "CPhotoFilterDlg", 6,
+        {WorkEffect::FineDetail, recordValues(PhotoFilterValues{7, 5}), "CPhotoFilterDlg", 6,
          [](CFwImage& i) { return i.GaussianUnsharpMask(7.0, 0.5f); }, "精細 ( 効果：3 , 強度：50% )", 1},
-        {WorkEffect::SkinSmoothing, {2, 128}, "CPhotoFilterDlg", 7,
+        {WorkEffect::SkinSmoothing, recordValues(PhotoFilterValues{2, 128}), "CPhotoFilterDlg", 7,
          [](CFwImage& i) { return i.AdaptiveMedian(2, 128.0); }, nullptr, 1},
-        {WorkEffect::Illustration, {6, 128}, "CPhotoFilterDlg", 8,
+        {WorkEffect::Illustration, recordValues(PhotoFilterValues{6, 128}), "CPhotoFilterDlg", 8,
          [](CFwImage& i) { return i.AdaptiveMedian(6, 128.0); }, nullptr, 1},
         {WorkEffect::Brightness, {0, 0, 30}, "CColorAdjustDlg", 6,
          [](CFwImage& i) { return i.ChangeHSBCancelable(0, 0, 30); }, "明るさ ( 効果：30 )", 1},
         {WorkEffect::Vividness, {0, -20, 0}, "CColorAdjustDlg", 7,
          [](CFwImage& i) { return i.ChangeHSBCancelable(0, -20, 0); }, "鮮やかさ ( 効果：-20 )", 1},
-        {WorkEffect::NoiseRemoval, {1, 255}, "CPhotoFilterDlg", 9,
+        {WorkEffect::NoiseRemoval, recordValues(PhotoFilterValues{1, 255}), "CPhotoFilterDlg", 9,
          [](CFwImage& i) { return i.RemoveImpulseNoise(1, 1.0); }, nullptr, 1},
     };
     const Bytes before = current();

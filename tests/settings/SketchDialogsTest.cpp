@@ -375,7 +375,7 @@ TEST_F(SketchFamilyCommands, ColourInkPreviewMatchesItsCommandAwayFromTheBand)
 TEST_F(SketchFamilyDialog, ResizeKeepsTheAspectAndRefusesSizesOutsideTheRange)
 {
     doc.m_pImage = std::make_unique<CFwImage>(640, 480, 0, 0, 0);
-    DialogValues values{0, {640, 480}};
+    DialogValues values{0, recordValues(ResizeValues::start(640, 480))};
     ASSERT_TRUE(runDialog("CResizeDlg", values, [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("拡大・縮小"));
         EXPECT_EQ(child<QPushButton>(d, "2")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
@@ -411,7 +411,7 @@ TEST_F(SketchFamilyDialog, ResizeKeepsTheAspectAndRefusesSizesOutsideTheRange)
         child<QPushButton>(d, "1057")->click();
         ok->click();
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{30000, 50, 0}));
+    EXPECT_EQ(readRecord<ResizeValues>(values), (ResizeValues{30000, 50, 0}));
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[1].rfind("「補間アルゴリズム」は", 0), 0u);
 }
@@ -425,7 +425,7 @@ TEST_F(SketchFamilyDialog, ShrinkOnlyOkNeedsBothSidesBelowThePicture)
     } cases[] = {{"64", "48", false}, {"63", "48", false}, {"64", "47", false}, {"63", "47", true}, {"1", "1", true}};
     // Resize mode 1 and the smooth-shrink dialog share the rule.
     for (const char* dialog : {"CResizeDlg", "CSmoothShrinkDlg"}) {
-        DialogValues values{dialog[1] == 'R' ? 1 : 0, {64, 48}};
+        DialogValues values{dialog[1] == 'R' ? 1 : 0, recordValues(ResizeValues::start(64, 48))};
         runDialog(dialog, values, [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("綺麗に縮小"));
             if (dialog[1] == 'R') {
@@ -445,7 +445,7 @@ TEST_F(SketchFamilyDialog, ShrinkOnlyOkNeedsBothSidesBelowThePicture)
 TEST_F(SketchFamilyDialog, SmoothShrinkPicksAColourOnlyWhenTickedAndOnThePicture)
 {
     doc.m_pImage = noisy(60, 50);  // smaller than the preview static
-    DialogValues values{0, {60, 50}};
+    DialogValues values{0, recordValues(SmoothShrinkValues::start(60, 50))};
     ASSERT_TRUE(runDialog("CSmoothShrinkDlg", values, [&](QDialog& d) {
         auto& dlg = static_cast<CSmoothShrinkDlg&>(d);
         QWidget* preview = dlg.previewStatic();
@@ -481,21 +481,21 @@ TEST_F(SketchFamilyDialog, SmoothShrinkPicksAColourOnlyWhenTickedAndOnThePicture
         clickOk(d);
     }));
     const BYTE* p = doc.m_pImage->dispPixels.row(49 - 6) + 15;
-    EXPECT_EQ(values.values, (std::vector<int>{30, 25, p[2] | (p[1] << 8) | (p[0] << 16)}));
+    EXPECT_EQ(readRecord<SmoothShrinkValues>(values), (SmoothShrinkValues{30, 25, p[2] | (p[1] << 8) | (p[0] << 16)}));
 }
 
 TEST_F(SketchFamilyDialog, VelloqSmoothShrinkHidesTheIgnoreColour)
 {
     registerVelloqSettingsDialogs();
     doc.m_pImage = noisy(60, 50);
-    DialogValues values{0, {60, 50}};
+    DialogValues values{0, recordValues(SmoothShrinkValues::start(60, 50))};
     ASSERT_TRUE(runDialog("CSmoothShrinkDlg", values, [&](QDialog& d) {
         for (const char* id : {"1221", "1222", "1057"})
             EXPECT_FALSE(child<QWidget>(d, id)->isVisible()) << id;
         child<QLineEdit>(d, "1218")->setText(QStringLiteral("12"));
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{12, 10, 0xFFFFFF}));
+    EXPECT_EQ(readRecord<SmoothShrinkValues>(values), (SmoothShrinkValues{12, 10, 0xFFFFFF}));
 }
 
 TEST_F(SketchFamilyCommands, SizeCommandsRunTheDialogsValues)

@@ -3,9 +3,11 @@
 // screen shows the area, and the commands run through it end to end.
 #include "CSprayDlg.h"
 #include "CSprayMoveDlg.h"
+#include "DialogRecord.h"
 #include "EffectRunnerTestSupport.h"
 #include "SettingsDialogFixture.h"
 #include "SettingsDialogs.h"
+#include "SprayValues.h"
 
 #include "Numeric.h"
 #include "ResourceIds.h"
@@ -466,7 +468,7 @@ TEST_F(SprayDialog, OkHandsRadiusAngleAndColourInTheRowsOrder)
     const struct {
         int mode;
         int radius, angle;  // 0: left as opened
-        std::vector<int> values;
+        SprayValues values;
         const char* angleEcho;
     } cases[] = {
         {0, 0, 0, {37, 0, 0xFFFFFF}, nullptr},
@@ -490,7 +492,7 @@ TEST_F(SprayDialog, OkHandsRadiusAngleAndColourInTheRowsOrder)
             clickOk(d);
         });
         EXPECT_TRUE(ok);
-        EXPECT_EQ(values.values, c.values);
+        EXPECT_EQ(readRecord<SprayValues>(values), c.values);
     }
     // Cancel hands nothing back.
     DialogValues values;
@@ -519,7 +521,7 @@ TEST_F(SprayDialog, TheColourButtonStoresThePickAndCancelKeepsTheProfile)
         clickOk(d);
     }));
     EXPECT_EQ(profile.getInt("color", "edge_color", -1), 0x0000FF);
-    EXPECT_EQ(values.at(2), 0x0000FF);
+    EXPECT_EQ(readRecord<SprayValues>(values).colour, 0x0000FF);
 
     answer = -1;
     values.values.clear();
@@ -529,7 +531,7 @@ TEST_F(SprayDialog, TheColourButtonStoresThePickAndCancelKeepsTheProfile)
         clickOk(d);
     }));
     EXPECT_EQ(profile.getInt("color", "edge_color", -1), 0x0000FF);
-    EXPECT_EQ(values.at(2), 0x0000FF);
+    EXPECT_EQ(readRecord<SprayValues>(values).colour, 0x0000FF);
 }
 
 TEST_F(SprayDialog, ThePreviewShowsTheModesRoutineOnTheAreaAtTheBottomLeft)
@@ -720,7 +722,7 @@ TEST_F(SprayDialog, SprayMovePreviewsEachDirectionOnTheThumbnail)
                   expected([](CFwImage& i) { i.SprayMoveFromPoint(14, 120, 100); }).copy(0, 0, 200, 140));
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{14, 5, 120, 100}));
+    EXPECT_EQ(readRecord<SprayMoveValues>(values), (SprayMoveValues{14, 5, 120, 100}));
 
     // A release beyond the overview gives a centre outside the picture.
     values.values.clear();
@@ -730,7 +732,7 @@ TEST_F(SprayDialog, SprayMovePreviewsEachDirectionOnTheThumbnail)
         mouse(overviewOf(d), QEvent::MouseButtonRelease, {-30, 250});
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{10, 5, -30, -90}));
+    EXPECT_EQ(readRecord<SprayMoveValues>(values), (SprayMoveValues{10, 5, -30, -90}));
 }
 
 TEST_F(SprayCommandsThroughTheDialog, SprayMoveRunsTheChosenDirectionsMethod)

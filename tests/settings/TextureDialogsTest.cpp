@@ -14,6 +14,7 @@
 #include "DialogRecord.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunnerTestSupport.h"
+#include "KernelValues.h"
 #include "SettingsDialogs.h"
 
 #include "Profile.h"
@@ -667,7 +668,7 @@ TEST_F(TextureDialog, PhotoFilterModesSetCaptionsLabelsRangesAndBoxes)
             EXPECT_EQ(dlg.m_fAmount, c.amount);
             clickOk(d);
         }));
-        EXPECT_EQ(values.values, (std::vector<int>{c.upperStart, 2}));
+        EXPECT_EQ(readRecord<PhotoFilterValues>(values), (PhotoFilterValues{c.upperStart, 2}));
     }
     // The angle box of mode 5 and the per-cent boxes.
     const std::pair<int, const char*> angles[] = {{2, "25°"}, {4, "75°"}, {6, "115°"}, {8, "165°"}, {9, "180°"}};
@@ -697,7 +698,7 @@ TEST_F(TextureDialog, PhotoFilterPreviewFollowsTheModeAndTheReleasedAmount)
         EXPECT_EQ(shown(dlg).bgr, want.bgr);
         clickOk(d);
     }));
-    EXPECT_EQ(values.values, (std::vector<int>{2, 25}));
+    EXPECT_EQ(readRecord<PhotoFilterValues>(values), (PhotoFilterValues{2, 25}));
     values.mode = 5;
     ASSERT_TRUE(runDialog("CPhotoFilterDlg", values, [&](QDialog& d) {
         auto& dlg = static_cast<CPhotoFilterDlg&>(d);
