@@ -3,7 +3,7 @@
 # the machine does not have yet.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev libxkbcommon-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   libgtest-dev libbenchmark-dev
   libqt6svg6 qt6-translations-l10n
