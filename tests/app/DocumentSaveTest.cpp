@@ -202,7 +202,8 @@ std::string writeLayout(const fs::path& path, int shapes)
     data.height = 6;
     for (int i = 0; i < shapes; ++i) {
         ShapeRecord shape;
-        shape.nameCp932 = "s" + std::to_string(i);
+        shape.nameCp932 = "s"; // appended, not "s" + ...: that trips GCC 12's -Wrestrict at -O2
+        shape.nameCp932 += std::to_string(i);
         shape.red = static_cast<std::uint8_t>(40 * i);
         for (const platform::Point p : {platform::Point{1, 1}, platform::Point{6, 1}, platform::Point{3, 4}}) {
             shape.geometry.outline.push_back(p);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -546,8 +547,9 @@ TEST_F(FilterDocFixture, TheStepWriterLeavesFrameAndProgressToTheCommand)
     image.SetDisp(5, 2, rows.data());
     testing_support::writeBytes(path, std::vector<unsigned char>(100, 0xEE));
     ASSERT_TRUE(velloqWriteStepFile(image, path.c_str()));
-    std::vector<unsigned char> expected{5, 0, 0, 0, 2, 0, 0, 0};
-    expected.insert(expected.end(), rows.begin(), rows.end());
+    const unsigned char header[8] = {5, 0, 0, 0, 2, 0, 0, 0};
+    std::vector<unsigned char> expected(sizeof header + rows.size()); // sized once: GCC 12 at -O2 misreads a growing insert as out of bounds
+    std::copy(rows.begin(), rows.end(), std::copy(header, header + sizeof header, expected.begin()));
     EXPECT_EQ(testing_support::readBytes(path), expected) << "the longer old file is replaced";
     EXPECT_EQ(fakes.host.pos, 2);
     EXPECT_TRUE(fakes.host.visible);

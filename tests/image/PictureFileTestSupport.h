@@ -6,6 +6,7 @@
 #include "Ik5.h"
 #include "Ik5Options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -198,9 +199,11 @@ inline Bytes withApp1(const Bytes& jpeg, const Bytes& payload)
     Bytes segment = {0xFF, 0xE1, static_cast<unsigned char>((payload.size() + 2) >> 8),
                      static_cast<unsigned char>(payload.size() + 2)};
     segment.insert(segment.end(), payload.begin(), payload.end());
-    Bytes out(jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), segment.begin(), segment.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    // Sized once and copied into: GCC 12 at -O2 misreads growing inserts as out of bounds.
+    Bytes out(jpeg.size() + segment.size());
+    auto at = std::copy(jpeg.begin(), jpeg.begin() + 2, out.begin());
+    at = std::copy(segment.begin(), segment.end(), at);
+    std::copy(jpeg.begin() + 2, jpeg.end(), at);
     return out;
 }
 

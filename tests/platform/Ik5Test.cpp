@@ -159,7 +159,9 @@ TEST_F(Ik5Test, JpegKeepsOrientationAndChannelsAndIsBaselineUnlessProgressive)
             std::memcpy(px, bgr[(top ? 2 : 0) + (right ? 1 : 0)], 3);
         }
     for (int progressive : {0, 1}) {
-        const std::string path = dir.file("q" + std::to_string(progressive) + ".jpg");
+        std::string name = "q";
+        name += std::to_string(progressive) + ".jpg"; // appended: "q" + std::string trips GCC 12's -Wrestrict at -O2
+        const std::string path = dir.file(name);
         ASSERT_TRUE(platform::ik5JpegFileSave(path.c_str(), p.get(), progressive, 90));
         const Bytes bytes = readBytes(path);
         EXPECT_EQ(hasMarker(bytes, 0xC0), progressive == 0);
