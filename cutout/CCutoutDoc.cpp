@@ -415,10 +415,12 @@ platform::Point CCutoutDoc::TargetSize(int width, int height)
 {
     if (width < 1 || height < 1)
         return {0, 0};
+    // The shorter side keeps at least one pixel: a strip more than 5000
+    // times as long as it is wide is still a picture the reader took.
     const long long w = width, h = height;
     if (w > h)
-        return {kTargetSide, static_cast<int>(kTargetSide * h / w)};
-    return {static_cast<int>(kTargetSide * w / h), kTargetSide};
+        return {kTargetSide, static_cast<int>(std::max(1LL, kTargetSide * h / w))};
+    return {static_cast<int>(std::max(1LL, kTargetSide * w / h)), kTargetSide};
 }
 
 bool CCutoutDoc::LoadCatchPhoto(const std::string& path)

@@ -144,13 +144,13 @@ public:
     // enlarged); only then do they replace the old ones. Cancellable through
     // the processing dialog while the file is read. False, with the old images,
     // panes and step files untouched, when busy on entry, when the file cannot
-    // be read or the read is cancelled, when the photo cannot be held, or when
-    // the aspect is so extreme that the shorter side would become 0; a failure
-    // the loader did not report itself says IDS_UNSUPPORTED_FORMAT, or that the
-    // photo is too large or the memory ran out.
+    // be read or the read is cancelled, or when the photo cannot be held; a
+    // failure the loader did not report itself says IDS_UNSUPPORTED_FORMAT, or
+    // that the photo is too large or the memory ran out.
     bool LoadCatchPhoto(const std::string& path);
     // The size the photo is resampled to: longer side 5000, the shorter one
-    // 5000 * short / long by integer division; {0, 0} for a side below 1.
+    // 5000 * short / long by integer division but at least 1; {0, 0} for a
+    // side below 1.
     static platform::Point TargetSize(int width, int height);
     // m_pCropImage := m_pImage's size and a copy of its display; its
     // background and over planes are freed (a crop mask stays).

@@ -14,7 +14,7 @@ CFilterDoc::CFilterDoc()
     m_bComposite = 0;
     m_pCompositePanel = nullptr;
     const auto record = PlacementRecord::read(GetPlacementTempPath());
-    if (!record)
+    if (!record || !fishFitsPlacement(*record))
         throw PlacementRecordRefused("placement record missing or invalid: " + GetPlacementTempPath());
     ApplyPlacement(*record);
 }

@@ -6,6 +6,8 @@
 // later hand-over import, which keeps the placement when it finds none); without a
 // valid one the document cannot be made (the constructor throws
 // PlacementRecordRefused and the start-up shows "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。").
+// A record whose fit of the fish handed over would pass the picture readers'
+// ceiling is as invalid as an unreadable one.
 // Leftover step files of an earlier run are deleted first, and the clean-up at
 // destruction, by the program's DocumentVariant (FilterDocument).
 #pragma once
@@ -84,6 +86,10 @@ public:
     // m_pCompositePanel, the flips, the work folder and the step indices are
     // the shared document's members.
 
+    // Whether the fit of the fish handed over (wux_image.tmp) with this
+    // placement stays within the picture readers' ceiling; true when there is
+    // no readable fish to judge by.
+    bool fishFitsPlacement(const PlacementRecord& placement) const;
     // Sets the placement members from a record.
     void ApplyPlacement(const PlacementRecord& record);
     // The placement members as a record (the angles of the reference pair

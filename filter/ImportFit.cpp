@@ -4,6 +4,8 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
+#include "FileAccess.h"
+#include "Ik5.h"
 #include "MessageSink.h"
 #include "Numeric.h"
 #include "ResourceIds.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 ScreenInfo::~ScreenInfo() = default;
 
@@ -54,7 +57,42 @@ void onBoth(CFwImage& image, CFwImage& mask, Op&& op)
 }
 
 // The largest side a picture file may have; a scale beyond it is cut to it.
-constexpr int kMaxSide = 30000;
+constexpr int kMaxSide = platform::kIk5MaxSide;
+
+// The fit scales by the ratio of the distances only when they differ;
+// distances of 0 or below (no reference points) leave the size alone.
+bool scales(double importDistance, double currentDistance)
+{
+    return currentDistance != importDistance && currentDistance > 0 && importDistance > 0;
+}
+
+// The fish's size after the scale, each side within 1..kMaxSide.
+FitPicture scaledSize(int width, int height, double importDistance, double currentDistance)
+{
+    if (!scales(importDistance, currentDistance))
+        return {width, height};
+    return {std::clamp(platform::truncToInt(width * currentDistance / importDistance), 1, kMaxSide),
+            std::clamp(platform::truncToInt(height * currentDistance / importDistance), 1, kMaxSide)};
+}
+
+// The rotation in [0, 2 pi). A rotation so large that adding 2 pi no longer
+// changes it is reduced by a remainder first, so the loops end.
+double reducedAngle(double rotation)
+{
+    const double twoPi = platform::kPi + platform::kPi;
+    if (std::fabs(rotation) > 1e6)
+        rotation = std::fmod(rotation, twoPi);
+    while (rotation < 0)
+        rotation = rotation + twoPi;
+    while (rotation >= twoPi)
+        rotation = rotation - twoPi;
+    return rotation;
+}
+
+std::uint64_t pixels(FitPicture p)
+{
+    return static_cast<std::uint64_t>(std::max(p.width, 0)) * static_cast<std::uint64_t>(std::max(p.height, 0));
+}
 
 // Whether all three hand-over pictures can be fitted: a fish of at least one
 // pixel, a mask of its size, a canvas picture.
@@ -110,6 +148,48 @@ bool blendOverCanvas(CFwImage& picture, const CFwImage& mask, const CFwImage& ba
     return true;
 }
 
+FitPictures fitPictures(int width, int height, const PlacementRecord& placement)
+{
+    const FitPicture scaled = scaledSize(width, height, placement.importDistance, placement.currentDistance);
+    const double pi = platform::kPi;
+    const double angle = reducedAngle(placement.totalRotation);
+    if (angle == 0)
+        return {scaled, scaled};
+    // A quarter turn either way exchanges the sides; the rest turns the
+    // result by less than a quarter.
+    const int quarters = angle < pi / 2 ? 0 : angle < pi ? 1 : angle < 1.5 * pi ? 2 : 3;
+    FitPicture turned = quarters % 2 ? FitPicture{scaled.height, scaled.width} : scaled;
+    int w = 0, h = 0;
+    if (CFwImage::TurnedSize(turned.width, turned.height, angle - quarters * (pi / 2), w, h))
+        turned = {w, h};
+    return {scaled, turned};
+}
+
+bool fitWithinCeiling(int width, int height, const PlacementRecord& placement)
+{
+    const FitPictures fit = fitPictures(width, height, placement);
+    for (const FitPicture p : {fit.scaled, fit.turned})
+        if (p.width > platform::kIk5MaxSide || p.height > platform::kIk5MaxSide || pixels(p) > platform::kIk5MaxPixels)
+            return false;
+    return true;
+}
+
+std::uint64_t fitPeakBytes(int width, int height, const PlacementRecord& placement)
+{
+    const FitPictures fit = fitPictures(width, height, placement);
+    const auto bytes = [](FitPicture p) {
+        return static_cast<std::uint64_t>(strideFor(p.width)) * static_cast<std::uint64_t>(std::max(p.height, 0));
+    };
+    return 2 * (bytes(fit.scaled) + bytes(fit.turned));
+}
+
+bool CFilterDoc::fishFitsPlacement(const PlacementRecord& placement) const
+{
+    const int w = CFwImage::ReadRawImageFileWidth(GetImageTempPath().c_str());
+    const int h = CFwImage::ReadRawImageFileHeight(GetImageTempPath().c_str());
+    return w < 1 || h < 1 || fitWithinCeiling(w, h, placement);
+}
+
 void CFilterDoc::LoadHandOverImages()
 {
     CommandScope scope;  // wait cursor and disabled frame, restored on every path
@@ -130,8 +210,24 @@ void CFilterDoc::LoadHandOverImages()
     }
     // The layout program writes a new record each time it hands the fish
     // over again; a later New or Open fits with that one. Without a readable
-    // record the placement read before stays.
-    const auto record = PlacementRecord::read(GetPlacementTempPath());
+    // record (or with one whose fit of this fish passes the readers'
+    // ceiling) the placement read before stays.
+    auto record = PlacementRecord::read(GetPlacementTempPath());
+    if (record && !fitWithinCeiling(image->width, image->height, *record))
+        record.reset();
+    // Nor may the placement read before fit the new fish past the ceiling,
+    // or past the memory left: refused before any of it is made.
+    const PlacementRecord placement = record ? *record : currentPlacement();
+    std::string refusal;
+    if (!fitWithinCeiling(image->width, image->height, placement))
+        refusal = platform::loadString(IDS_OPEN_FAILED);
+    else if (!platform::memoryFits(fitPeakBytes(image->width, image->height, placement)))
+        refusal = platform::kOutOfMemoryText;
+    if (!refusal.empty()) {
+        scope.enableFrame();
+        platform::messageSink().message(refusal);
+        return;
+    }
     // The fit works on the document's pictures: the new ones take their place
     // for it, and the old ones come back when it runs out of memory.
     std::unique_ptr<CFwImage> oldImage = m_pImage.release(), oldMask = m_pMaskImage.release(),
@@ -169,25 +265,13 @@ void CFilterDoc::FitToLayout()
     CFwImage& image = *m_pImage;
     CFwImage& mask = *m_pMaskImage;
 
-    // Scale by the ratio of the distances, only when they differ; distances
-    // of 0 or below (no reference points) leave the size alone.
-    if (m_dCurrentDistance != m_dImportDistance && m_dCurrentDistance > 0 && m_dImportDistance > 0) {
-        const int w = std::clamp(platform::truncToInt(image.width * m_dCurrentDistance / m_dImportDistance), 1, kMaxSide);
-        const int h = std::clamp(platform::truncToInt(image.height * m_dCurrentDistance / m_dImportDistance), 1, kMaxSide);
-        onBoth(image, mask, [&](CFwImage& img) { img.ResizeBilinear(w, h); });
+    if (scales(m_dImportDistance, m_dCurrentDistance)) {
+        const FitPicture scaled = scaledSize(image.width, image.height, m_dImportDistance, m_dCurrentDistance);
+        onBoth(image, mask, [&](CFwImage& img) { img.ResizeBilinear(scaled.width, scaled.height); });
     }
 
-    // The angle into [0, 2 pi). A rotation so large that adding 2 pi no longer
-    // changes it is reduced by a remainder first, so the loops end.
     const double pi = platform::kPi;
-    const double twoPi = pi + pi;
-    m_dRestAngle = m_dTotalRotation;
-    if (std::fabs(m_dRestAngle) > 1e6)
-        m_dRestAngle = std::fmod(m_dRestAngle, twoPi);
-    while (m_dRestAngle < 0)
-        m_dRestAngle = m_dRestAngle + twoPi;
-    while (m_dRestAngle >= twoPi)
-        m_dRestAngle = m_dRestAngle - twoPi;
+    m_dRestAngle = reducedAngle(m_dTotalRotation);
 
     // A quarter or half turn first, then the rest by RotateWithFill (which runs
     // after a quarter turn even for a rest of 0); no turn at all for 0.

@@ -4,7 +4,10 @@
 // fish blended over it (CFilterDoc::LoadHandOverImages / FitToLayout).
 #pragma once
 
+#include <cstdint>
+
 class CFwImage;
+struct PlacementRecord;
 
 // The client size of the desktop window, as the fit centres the canvas in it.
 struct DesktopSize {
@@ -44,3 +47,24 @@ void setScreenQuery(ScreenQuery query);
 // mask's display does not have the picture's size or a display is missing.
 bool blendOverCanvas(CFwImage& picture, const CFwImage& mask, const CFwImage& background, int dx, int dy,
                      double opacity);
+
+// The pictures the fit makes of a fish of width x height with a placement:
+// the scaled fish, and the bounding box of its turn (the scaled fish again
+// when it is not turned).
+struct FitPicture {
+    int width = 0;
+    int height = 0;
+};
+struct FitPictures {
+    FitPicture scaled;
+    FitPicture turned;
+};
+FitPictures fitPictures(int width, int height, const PlacementRecord& placement);
+// Whether both stay within the ceiling the picture readers keep to
+// (kIk5MaxSide a side, kIk5MaxPixels in all). A fit past it would cost
+// gigabytes and half a minute before the memory ran out; its record is
+// refused as unreadable instead.
+bool fitWithinCeiling(int width, int height, const PlacementRecord& placement);
+// The memory the fit holds at its peak: fish and mask, each the scaled
+// picture the turn starts from and the one it makes.
+std::uint64_t fitPeakBytes(int width, int height, const PlacementRecord& placement);

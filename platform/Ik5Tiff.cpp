@@ -351,9 +351,11 @@ bool readTiles(TIFF* tif, RgbaConverter& conv, PictureRows& out, std::uint32_t w
     return true;
 }
 
-// The file read through the library from its start (mode "r" mapped, "rm"
-// read); nullptr when it cannot be opened as a TIFF.
-TiffPtr openTiff(std::FILE* file, const char* name, const Options& options, const char* mode)
+// The file read through the library from its start, never mapped: a mapped
+// file that another program cuts short while it is read kills the program at
+// the first page past its new end, where a read fails and the file is
+// refused as damaged. nullptr when it cannot be opened as a TIFF.
+TiffPtr openTiff(std::FILE* file, const char* name, const Options& options)
 {
     const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
     if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
@@ -361,7 +363,7 @@ TiffPtr openTiff(std::FILE* file, const char* name, const Options& options, cons
             ::close(fd);
         return nullptr;
     }
-    TIFF* raw = TIFFFdOpenExt(fd, name, mode, options.get());
+    TIFF* raw = TIFFFdOpenExt(fd, name, "rm", options.get());
     if (!raw)
         ::close(fd);
     return TiffPtr(raw); // closes fd
@@ -385,16 +387,7 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
     Options options(maxBlock);
     if (!options.get())
         return nullptr;
-    TiffPtr tif = openTiff(file, name, options, "r");
-    // Uncompressed strips are read, not mapped: copied out of a mapping they
-    // fault its pages in one by one, which costs more than reading them.
-    // Compressed ones stay mapped: read, a strip of the whole picture comes
-    // in pieces that the decoder moves along again and again.
-    std::uint16_t compression = COMPRESSION_NONE;
-    if (tif && TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression) && compression == COMPRESSION_NONE) {
-        tif.reset();
-        tif = openTiff(file, name, options, "rm");
-    }
+    TiffPtr tif = openTiff(file, name, options);
     if (!tif)
         return nullptr;
     std::uint32_t w = 0, h = 0;

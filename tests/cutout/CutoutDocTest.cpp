@@ -169,7 +169,7 @@ TEST(CutoutTargetSize, LongerSideBecomes5000)
     } cases[] = {
         {4000, 3000, {5000, 3750}}, {3000, 4000, {3750, 5000}}, {640, 480, {5000, 3750}},
         {3000, 3000, {5000, 5000}}, {1001, 3, {5000, 14}},      {1, 100, {50, 5000}},
-        {5001, 1, {5000, 0}},  // too thin: the caller refuses it
+        {5001, 1, {5000, 1}},  {30000, 1, {5000, 1}},     {1, 30000, {1, 5000}},  // the short side keeps a pixel
         {0, 10, {0, 0}},
     };
     for (const Case& c : cases)
@@ -217,7 +217,6 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
 {
     const std::string good = jpeg("good.jpg", 1001, 3);
     const std::string otherSize = jpeg("other.jpg", 999, 3);
-    const std::string flat = jpeg("flat.jpg", 5001, 1);
     const std::string junk = dir.file("junk.jpg");
     writeBytes(junk, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
     const std::string huge = dir.file("huge.png");
@@ -233,7 +232,6 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
     } cases[] = {
         {dir.file("missing.jpg"), [] {}, unsupported},
         {junk, [] {}, unsupported},
-        {flat, [] {}, unsupported},
         {huge, [] {}, tooLarge},
         // A valid photo: refused for the memory left, or running out while
         // its display or its resampling is made, or (where the old photo's
@@ -278,6 +276,51 @@ TEST_F(CutoutDocTest, FailedLoadsKeepThePhotoAndSayWhy)
     EXPECT_EQ(doc.m_pImage, before);
     EXPECT_EQ(doc.m_bBusy, 1);
     EXPECT_TRUE(sink.messages.empty());
+}
+
+// A picture with a side at the reader's limit opens in every format, resampled
+// to a strip of 5000 x 1; one pixel past it says that the picture is too
+// large. Once such a photo's short side, cut to 0, refused it as an
+// unsupported file.
+TEST_F(CutoutDocTest, EveryFormatOpensAtTheSideLimitAndIsTooLargePastIt)
+{
+    const auto tiff = [this](int w, int h) {
+        const std::string path = dir.file("written.tif");
+        writeGreyTiff(path, w, h);
+        return readBytes(path);
+    };
+    const auto bmp = [](int w, int h) { return makeBmp(w, h, 24, [](int x, int, int c) { return (x + 40 * c) & 0xFF; }); };
+    const auto jpg = [](int w, int h) { return makeJpeg(w, h, 3, false); };
+    const std::function<Bytes(int, int)> writers[] = {jpg, blackBitPng, bmp, tiff};
+    const char* names[] = {"jpeg", "png", "bmp", "tiff"};
+    const struct {
+        int w, h;
+        Point opened; // {0, 0}: too large
+    } sizes[] = {{30000, 1, {5000, 1}}, {1, 30000, {1, 5000}}, {30001, 1, {0, 0}}, {1, 30001, {0, 0}}};
+    for (int f = 0; f < 4; ++f)
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(std::string(names[f]) + " " + std::to_string(s.w) + " x " + std::to_string(s.h));
+            const std::string path = dir.file("limit");
+            writeBytes(path, writers[f](s.w, s.h));
+            sink.messages.clear();
+            CCutoutDoc doc;
+            doc.SetUi(&ui);
+            const bool opened = doc.LoadCatchPhoto(path);
+            if (s.opened.x > 0) {
+                ASSERT_TRUE(opened);
+                EXPECT_TRUE(sink.messages.empty());
+                EXPECT_TRUE(doc.m_pImage->backPixels.fits(s.w, s.h));
+                for (CFwImage* img : {doc.m_pImage.get(), doc.m_pWorkImage.get(), doc.m_pCropImage.get()})
+                    EXPECT_EQ((Point{img->width, img->height}), s.opened);
+            } else {
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(doc.m_pImage, nullptr);
+                ASSERT_EQ(sink.messages.size(), 1u);
+                const std::string size = std::to_string(s.w) + " × " + std::to_string(s.h) + " 画素";
+                EXPECT_EQ(sink.messages[0].rfind("画像が大きすぎるため", 0), 0u) << sink.messages[0];
+                EXPECT_NE(sink.messages[0].find(size), std::string::npos) << sink.messages[0];
+            }
+        }
 }
 
 // A photo replacing one of the same size is copied into the planes the old

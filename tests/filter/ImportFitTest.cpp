@@ -8,9 +8,11 @@
 #include "HistoryDocTestSupport.h"
 #include "ImportFit.h"
 #include "Numeric.h"
+#include "PeakMemory.h"
 #include "PlacementRecord.h"
 #include "VelloqSteps.h"
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -422,6 +424,106 @@ TEST_F(ImportFixture, ARecordPlakettCannotWriteKeepsThePlacementReadBefore)
         }
         expectFrameRestored();
     }
+}
+
+// The pictures a fit makes, judged before it runs against the picture
+// readers' ceiling: 30000 pixels a side, 16384 x 16384 in all.
+TEST(FitCeiling, TheScaledAndTurnedFishMustStayWithinTheReadersCeiling)
+{
+    const double pi = platform::kPi;
+    const struct {
+        const char* what;
+        int w, h;
+        double importDistance, currentDistance, rotation;
+        FitPicture scaled, turned;
+        bool within;
+    } cases[] = {
+        {"unscaled", 101, 51, 120.5, 120.5, 0, {101, 51}, {101, 51}, true},
+        {"a pixel to the whole ceiling", 1, 1, 1, 16384, 0, {16384, 16384}, {16384, 16384}, true},
+        {"a pixel past it", 1, 1, 1, 16385, 0, {16385, 16385}, {16385, 16385}, false},
+        {"1:30000", 1, 1, 1, 30000, 0, {30000, 30000}, {30000, 30000}, false},
+        {"a one-pixel pair 6e9 apart", 9, 5, 1, 6e9, 0, {30000, 30000}, {30000, 30000}, false},
+        {"a strip cut to the side limit", 4, 1, 1, 10000, 0, {30000, 10000}, {30000, 10000}, false},
+        {"a thin strip cut to the side limit", 4, 1, 1, 5000, 0, {20000, 5000}, {20000, 5000}, true},
+        {"a quarter turn exchanges the sides", 30000, 8000, 1, 1, pi / 2, {30000, 8000}, {8000, 30000}, true},
+        {"an eighth turn of a square", 10000, 10000, 1, 1, pi / 4, {10000, 10000}, {14142, 14142}, true},
+        {"the turn's box past the ceiling", 16384, 16384, 1, 1, 0.1, {16384, 16384}, {17937, 17937}, false},
+        {"the turn's box past a side", 29900, 3000, 1, 1, 0.1, {29900, 3000}, {30050, 5970}, false},
+        {"a turn within both", 29000, 100, 1, 1, 0.3, {29000, 100}, {27734, 8665}, true},
+        {"a half turn and a little", 29900, 100, 1, 1, pi + 0.05, {29900, 100}, {29867, 1594}, true},
+        {"shrunk", 8000, 6000, 100, 1, 0, {80, 60}, {80, 60}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacementRecord r;
+        r.importDistance = c.importDistance;
+        r.currentDistance = c.currentDistance;
+        r.totalRotation = c.rotation;
+        const FitPictures fit = fitPictures(c.w, c.h, r);
+        EXPECT_EQ(fit.scaled.width, c.scaled.width);
+        EXPECT_EQ(fit.scaled.height, c.scaled.height);
+        EXPECT_EQ(fit.turned.width, c.turned.width);
+        EXPECT_EQ(fit.turned.height, c.turned.height);
+        EXPECT_EQ(fitWithinCeiling(c.w, c.h, r), c.within);
+        // Fish and mask, each the scaled picture and its turn.
+        const auto bytes = [](FitPicture p) { return strideFor(p.width) * static_cast<std::uint64_t>(p.height); };
+        EXPECT_EQ(fitPeakBytes(c.w, c.h, r), 2 * (bytes(c.scaled) + bytes(c.turned)));
+    }
+}
+
+// A record Plakett can write, with a scale that fits the fish past the
+// ceiling (a one-pixel reference pair now 6e9 apart), is as unreadable as a
+// damaged one: at the start the document is not made, as the start-up's
+// "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。" says, at once and without the memory
+// of the fit. A later New or Open keeps the placement read before; where that
+// one fits the new fish past the ceiling, the picture and history stay.
+TEST_F(ImportFixture, AFitPastTheCeilingIsRefusedBeforeItRuns)
+{
+    useSmallCanvas();
+    writeHandOver(9, 5);
+    for (const double current : {6e9, 30000.0, 2443.0}) {
+        SCOPED_TRACE(current);
+        record.importDistance = 1;
+        record.currentDistance = current;
+        const long before = testing_support::peakRssKb();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(makeDoc(), PlacementRecordRefused);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(testing_support::peakRssKb() - before, 100 * 1024) << "kB of peak memory";
+        EXPECT_EQ(doc, nullptr);
+        EXPECT_EQ(g_pDoc, nullptr);
+    }
+    // 9 x 5 scaled by 2443 is 21987 x 12215, past 16384 x 16384 pixels; by
+    // 2442 it is 21978 x 12210, within them.
+    record.currentDistance = 2442;
+    EXPECT_NO_THROW(makeDoc());
+    doc.reset();
+
+    record.importDistance = record.currentDistance = 120.5;
+    makeDoc();
+    doc->OnViewInitialUpdate();
+    ASSERT_NE(doc->m_pImage, nullptr);
+    // The new record is refused: the fit keeps the placement read before.
+    record.importDistance = 1;
+    record.currentDistance = 6e9;
+    testing_support::writeBytes((work / "wbx_size.tmp").string(), record.encode());
+    doc->LoadHandOverImages();
+    EXPECT_EQ(doc->m_dCurrentDistance, 120.5);
+    EXPECT_EQ(ui.rows, (std::vector<std::string>{"画像を開く", "画像を開く"}));
+    EXPECT_TRUE(fakes.sink.messages.empty());
+    CFwImage* shown = doc->m_pImage.get();
+
+    // A new fish that the placement read before fits past the ceiling.
+    doc->m_dImportDistance = 1;
+    doc->m_dCurrentDistance = 3000;
+    writeHandOver(9, 5);
+    doc->LoadHandOverImages();
+    EXPECT_EQ(doc->m_pImage.get(), shown);
+    EXPECT_EQ(doc->m_pImage->width, 64);
+    EXPECT_EQ(ui.rows.size(), 2u);
+    EXPECT_EQ(doc->m_nCurStep, 1);
+    EXPECT_EQ(fakes.sink.messages, (std::vector<std::string>{"ファイルを開けませんでした。"}));
+    expectFrameRestored();
 }
 
 // A record whose centre lies at an end of the int range puts the fish off

@@ -1,5 +1,5 @@
-// Picture-file fixtures: BMP files built byte by byte, flat JPEG and PNG files
-// made by their libraries, a save-options fake and the picture library loaded
+// Picture-file fixtures: BMP files built byte by byte, flat JPEG, PNG and TIFF
+// files made by their libraries, a save-options fake and the picture library loaded
 // for the test's lifetime. The benchmarks make their files with them too.
 #pragma once
 
@@ -12,10 +12,13 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
+#include <tiffio.h>
 
 namespace testing_support {
 
@@ -168,6 +171,24 @@ inline Bytes blackBitPng(int w, int h)
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// A flat 8-bit grey TIFF of w x h at path, one Deflate strip: a few bytes per
+// megapixel.
+inline void writeGreyTiff(const std::string& path, int w, int h)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    const std::pair<ttag_t, std::uint32_t> fields[] = {
+        {TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(w)}, {TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(h)},
+        {TIFFTAG_BITSPERSAMPLE, 8}, {TIFFTAG_SAMPLESPERPIXEL, 1}, {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK},
+        {TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE}, {TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(h)},
+    };
+    for (const auto& [tag, value] : fields)
+        TIFFSetField(t, tag, value);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w), 90);
+    for (int r = 0; r < h; ++r)
+        TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(r), 0);
+    TIFFClose(t);
 }
 
 // The payload of an APP1 segment: "Exif\0\0", a TIFF header in either byte

@@ -1,7 +1,9 @@
 // TIFF reading: every layout the reader takes (strips of any height, one
 // strip, tiles, one tile, separate planes, subsampled YCbCr), every sample
 // form and orientation gives the pixels the TIFF library's own whole-picture
-// conversion gives; the rows read show on the progress bar.
+// conversion gives; the rows read show on the progress bar; a file cut short
+// while it is read is refused as damaged.
+#include "CFwImage.h"
 #include "Ik5.h"
 
 #include "../image/PictureFileTestSupport.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +143,17 @@ void writeTiff(const std::string& path, const TiffSpec& t)
     TIFFClose(tif);
 }
 
+// Whether the process maps the file at path now.
+bool mapped(const std::string& path)
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string name = std::filesystem::canonical(path).string();
+    for (std::string line; std::getline(maps, line);)
+        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+            return true;
+    return false;
+}
+
 // The library's own conversion of the whole picture, top row first.
 std::vector<std::uint32_t> wholePictureRaster(const std::string& path, std::uint32_t w, std::uint32_t h)
 {
@@ -237,6 +252,63 @@ TEST_F(Ik5TiffTest, RowsReadShowOnTheProgressBar)
     const std::vector<int> positions = expectReadProgress(fakes, path);
     ASSERT_FALSE(positions.empty());
     EXPECT_EQ(positions.back(), 3000);
+}
+
+// Another program cuts the file short while it is read, after the open or
+// between two of its strips (or tiles): the read fails as that of any damaged
+// file does, where a file the reader had mapped kills the program at the
+// first page past the new end. The cut lands at a row step of the read, as
+// the progress bar delivers events there.
+TEST_F(Ik5TiffTest, AFileCutShortWhileReadIsRefusedAsDamaged)
+{
+    InstalledFakes fakes;
+    const struct {
+        TiffSpec spec;
+        int cutAtStep; // 1: before the first band is read, 2: after it
+        std::uintmax_t cutTo;
+    } cases[] = {
+        {{"deflate scanlines in two strips, cut after the open", 4096, 256, PHOTOMETRIC_MINISBLACK, 8, 1,
+          COMPRESSION_ADOBE_DEFLATE, 128},
+         1, 0},
+        {{"deflate scanlines in two strips, cut between them", 4096, 256, PHOTOMETRIC_MINISBLACK, 8, 1,
+          COMPRESSION_ADOBE_DEFLATE, 128},
+         2, 4096},
+        {{"deflate, one strip, cut after the open", 4096, 256, PHOTOMETRIC_MINISBLACK, 8, 1,
+          COMPRESSION_ADOBE_DEFLATE},
+         1, 4096},
+        {{"lzw, separate planes, cut between strips", 64, 64, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 8, 0, true},
+         2, 0},
+        {{"deflate tiles, cut between tile rows", 64, 64, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE, 0, 16},
+         2, 0},
+        {{"uncompressed strips, cut between them", 4096, 256, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE, 128},
+         2, 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec.name);
+        const std::string path = dir.file("cut.tif");
+        writeTiff(path, c.spec);
+        ASSERT_GT(std::filesystem::file_size(path), 4096u);
+        int steps = 0;
+        bool seenMapped = false;
+        fakes.host.onPump = [&](RecordingRowHost&) {
+            seenMapped = seenMapped || mapped(path);
+            if (++steps == c.cutAtStep)
+                std::filesystem::resize_file(path, c.cutTo);
+        };
+        EXPECT_EQ(platform::ik5FileLoad(path.c_str()), nullptr);
+        EXPECT_EQ(steps, c.cutAtStep) << "the read goes on past the cut";
+        EXPECT_FALSE(seenMapped);
+        EXPECT_EQ(platform::ik5LastLoadFailure().reason, platform::Ik5LoadFailure::Reason::Unreadable);
+
+        // The photo open says what it says of any damaged file.
+        writeTiff(path, c.spec);
+        steps = 0;
+        CFwImage img;
+        EXPECT_FALSE(img.OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright));
+        EXPECT_EQ(img.OpenFailureText("damaged"), "damaged");
+        EXPECT_TRUE(img.IsDispEmpty());
+        fakes.host.onPump = nullptr;
+    }
 }
 
 } // namespace
