@@ -14,7 +14,8 @@
 set -u
 program_dir=$(cd "$(dirname "$1")" && pwd)
 program=$program_dir/$(basename "$1")
-work=$(mktemp -d)
+# Under /tmp, which every user can reach (a private TMPDIR may not be).
+work=$(mktemp -d -p /tmp)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 keep=$(mkdir -p "${2:-$work}" && cd "${2:-$work}" && pwd)
