@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 #include "CommandTable.h"
 #include "CProcessingDlg.h"
+#include "CustomFileDialog.h"
 #include "Geometry.h"
 #include "Numeric.h"
 #include "Profile.h"
@@ -12,7 +13,6 @@
 #include "ScreenGrabber.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -495,14 +495,13 @@ void CDextrelView::OnFilePrintDirect()
     if (!QPrinterInfo::availablePrinters().isEmpty())
         return printPages(printerSettings());
     // No printer: the page goes to a PDF file the user names, laid out as set.
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("印刷"), QString(), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
+    const auto path = askFilePath(this, false, QStringLiteral("pdf"), QString(), QStringLiteral("PDF (*.pdf)|*.pdf||"));
+    if (!path)
         return;
     QPrinter printer;
     printer.setPageLayout(printerSettings().pageLayout());
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    printer.setOutputFileName(QString::fromStdString(*path));
     printPages(printer);
 }
 

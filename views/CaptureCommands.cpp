@@ -7,6 +7,7 @@
 #include "CFwImage.h"
 #include "CMainFrame.h"
 #include "CommandTable.h"
+#include "CustomFileDialog.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -89,7 +89,7 @@ std::int64_t GetCaptureFolderFreeKB()
 std::function<QString(QWidget*, const QString&)>& folderChooser()
 {
     static std::function<QString(QWidget*, const QString&)> choose = [](QWidget* parent, const QString& title) {
-        return QFileDialog::getExistingDirectory(parent ? parent : g_pMainFrame, title);
+        return chooseFolder(parent ? parent : g_pMainFrame, title);
     };
     return choose;
 }

@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +172,59 @@ TEST(ProgramStarterTest, PlantedProgramsInTheCurrentFolderOrOnThePathNeverRun)
     EXPECT_EQ(platform::programFolder(), planted);
     platform::setProgramFolderForTesting(QString());
     EXPECT_EQ(platform::programFolder(), folder);
+}
+
+// A page opens only when the desktop's opener says it did: one that exits with
+// a failure (xdg-open exits 3 when no browser is installed) is reported as
+// such, one that stays running (a viewer in the foreground) counts as shown,
+// and an opener planted in the current folder through a relative entry of the
+// search path never runs.
+TEST(ProgramStarterTest, APageOpensOnlyWhenTheDesktopsOpenerSucceeds)
+{
+    TempDir dir;
+    const QString opened = qpath(dir) + QStringLiteral("/opened");
+    auto writeOpener = [&](const QString& folder, const std::string& body) {
+        QDir().mkpath(folder);
+        QFile script(folder + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.toStdString() + "'\n" + body).c_str());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    writeOpener(qpath(dir) + QStringLiteral("/planted"), "exit 0\n");
+    const QString savedCwd = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(qpath(dir));
+    const struct {
+        const char* name;
+        std::string body; // of the opener in the absolute folder; empty: none there
+        bool result;
+    } cases[] = {
+        {"opener hands the page on", "exit 0\n", true},
+        {"no browser installed", "exit 3\n", false},
+        {"killed", "kill -9 $$\n", false},
+        {"viewer in the foreground", "/bin/sleep 10\n", true},
+        {"only the planted one", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(opened);
+        const QString folder = qpath(dir) + QStringLiteral("/desktop-") + QString::number(&c - cases);
+        if (!c.body.empty())
+            writeOpener(folder, c.body);
+        qputenv("PATH", ("planted:" + folder).toUtf8());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(platform::openPage(qpath(dir) + QStringLiteral("/ページ.htm")), c.result);
+        EXPECT_LT(clock.elapsed(), 8000);
+        QFile note(opened);
+        if (c.body.empty()) {
+            EXPECT_FALSE(note.exists());
+            continue;
+        }
+        ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QUrl::fromEncoded(note.readAll().trimmed()).toLocalFile(), qpath(dir) + QStringLiteral("/ページ.htm"));
+    }
+    QDir::setCurrent(savedCwd);
+    qputenv("PATH", savedPath);
 }
