@@ -73,6 +73,9 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits)
 {
     if (!displayAvailable(argc > 0 ? argv[0] : "program"))
         return 1;
+    // Qt's own dialogs on every desktop, also inside the print and colour
+    // dialogs: Japanese texts and the programs' own name checks hold there.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     ProgramApplication qapp(argc, argv);
     QApplication::setApplicationName(traits.applicationName());
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));
