@@ -78,6 +78,12 @@ bool isRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user)
+{
+    const bool shared = (folderMode & S_ISVTX) != 0 && (folderMode & S_IWOTH) != 0;
+    return !shared || linkOwner == user || linkOwner == folderOwner;
+}
+
 bool isReadable(const std::string& path)
 {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
@@ -190,7 +196,8 @@ void removeStaleTemporaries(const std::string& folder)
 // The file a save of path writes: path itself, or the end of its chain of
 // symbolic links, so that a link stays a link and the file it leads to gets
 // the new content. The end need not exist yet (a dangling link's target is
-// created). Empty for a chain that never ends.
+// created). Empty for a chain that never ends, and for one with a link the
+// kernel would not follow either (mayFollowLink).
 std::string linkChainEnd(const std::string& path)
 {
     std::string current = path;
@@ -198,6 +205,10 @@ std::string linkChainEnd(const std::string& path)
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
+        struct stat folder {};
+        if (::stat(folderOf(current).c_str(), &folder) != 0 ||
+            !mayFollowLink(st.st_uid, folder.st_uid, folder.st_mode, ::geteuid()))
+            return {};
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= link.size())

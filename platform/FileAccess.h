@@ -12,11 +12,22 @@
 #include <optional>
 #include <string>
 
+#include <sys/types.h>
+
 namespace platform {
 
 // True when path names (through links) an existing regular file. Never opens
 // the file, so it cannot block.
 bool isRegularFile(const std::string& path);
+
+// Whether a save may follow a symbolic link owned by linkOwner that lies in a
+// folder owned by folderOwner with mode folderMode, for the user (the
+// effective uid). As the kernel's guard for shared folders: in a sticky folder
+// that everyone may write to (/tmp), only a link of the user's or of the
+// folder's owner is followed, so that another user's link planted under a
+// name the user saves to cannot send the save into the user's own files. It
+// holds whether or not the kernel's own guard is on.
+bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user);
 
 // True when path can be opened for reading; asked of the file system, not by
 // opening it, which would wait for ever on a pipe without a writer.
@@ -57,7 +68,8 @@ void setAvailableMemoryForTesting(std::optional<std::uint64_t> bytes);
 //   umask); a file it replaces keeps its rights.
 // - A path that is a symbolic link (or a chain of them) stays one: the file
 //   at the chain's end gets the new content, and is created when the link
-//   dangles. A chain that never ends is a failure.
+//   dangles. A chain that never ends is a failure, and so is one with a link
+//   mayFollowLink refuses: nothing is written anywhere.
 // - The content is on the disk before the new name is, and the name before
 //   commit() returns: a power loss leaves the old file or the new one. A
 //   scratch file (lasting false) skips both syncs.

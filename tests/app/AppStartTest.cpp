@@ -224,6 +224,25 @@ TEST_F(AppFixture, AHijackedWorkFolderIsRefused)
     EXPECT_TRUE(fs::exists(dir.path() / "elsewhere")) << "the folder behind the link is left alone";
 }
 
+// A lock planted as a link while the work folder was open to others would
+// end every start at once, silently, as if the program already ran: the
+// folder is refused with the message instead, and what was planted stays.
+TEST_F(AppFixture, APlantedLockRefusesTheWorkFolder)
+{
+    const fs::path work = dir.path() / "work";
+    fs::create_directory(work);
+    fs::create_symlink("/nowhere", work / "Scalmark.lock");
+    int updates = 0;
+    const CountingProgram program(cutout, updates);
+    CDextrelApp app(program);
+    EXPECT_FALSE(app.InitInstance({}));
+    EXPECT_FALSE(app.endedAsSecondInstance());
+    EXPECT_EQ(app.document(), nullptr);
+    EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{platform::workFolderRefusalText(
+                                       platform::WorkFolderStatus::ForeignEntry, work.string())});
+    EXPECT_TRUE(fs::is_symlink(work / "Scalmark.lock"));
+}
+
 // Scalmark ends while Plakett (its mark held here) still reads the hand-over:
 // the files stay; the last program out empties the folder and removes it.
 TEST_F(AppFixture, HandOverFilesStayWhileAnotherProgramRuns)
