@@ -111,7 +111,7 @@ TEST_F(DocFixture, LayoutStartValuesComeFromTheProfileButTheBackgroundStaysWhite
         EXPECT_EQ(doc.m_strWorkFolder, work.string());
         EXPECT_EQ(doc.m_strTempFolder, work.string());
         EXPECT_TRUE(fs::is_directory(work));
-        EXPECT_EQ(doc.MakeUndoFileName(-1), (work / "tusar_temp_-1.tmp").string());
+        EXPECT_EQ(doc.MakeUndoFileName(-1), (work / "wbx_temp_-1.tmp").string());
         g_pDoc = nullptr;
         EXPECT_TRUE(doc.OnNewDocument());
         EXPECT_EQ(g_pDoc, &doc);
