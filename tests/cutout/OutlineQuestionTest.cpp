@@ -110,6 +110,8 @@ enum class Way { LoadPoints, RecentFile, Drop, SecondStart };
 
 } // namespace
 
+// One running Scalmark, step after step; the question is asked exactly
+// where the outline on screen was changed since it was last saved or loaded.
 TEST(OutlineQuestion, EveryWayANewOutlineOrPhotoArrivesAsksFirst)
 {
     testing_support::ProgramFolders folders;
@@ -124,8 +126,7 @@ TEST(OutlineQuestion, EveryWayANewOutlineOrPhotoArrivesAsksFirst)
         EXPECT_TRUE(picture.save(QString::fromStdString(path)));
         return path;
     };
-    // The first photo is shown; the second is wider, so its resampled
-    // picture is less high.
+    // Two photos of other shapes, so that their resampled pictures differ in height.
     const std::string first = photo("first.png", 40, 30), second = photo("second.png", 60, 20);
     const std::string loaded = (start / "loaded.pts").string(), saved = (start / "saved.pts").string();
     const OutlinePointSet inFile{{{3, 4}, {50, 6}, {30, 40}, {5, 30}}, {1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
@@ -133,41 +134,47 @@ TEST(OutlineQuestion, EveryWayANewOutlineOrPhotoArrivesAsksFirst)
 
     const struct {
         const char* name;
-        Way way;
-        int laid;            // points laid by double-clicks before
+        bool lay;            // three points laid by double-clicks first
+        Way way;             // a photo arriving is always the one not shown
         const char* button;  // the question's answer; null: no question expected
         bool saveChosen;     // after はい: a file chosen in the save dialog (else cancelled)
         bool replaced;       // the file's outline or the other photo is shown
-    } cases[] = {
-        {"points loaded, キャンセル", Way::LoadPoints, 3, "キャンセル", false, false},
-        {"points loaded, いいえ", Way::LoadPoints, 3, "いいえ", false, true},
-        {"points loaded, はい", Way::LoadPoints, 3, "はい", true, true},
-        {"points loaded, はい and the save cancelled", Way::LoadPoints, 3, "はい", false, false},
-        {"points loaded over nothing laid", Way::LoadPoints, 0, nullptr, false, true},
-        {"a recent file, キャンセル", Way::RecentFile, 3, "キャンセル", false, false},
-        {"a recent file, いいえ", Way::RecentFile, 3, "いいえ", false, true},
-        {"a dropped photo, キャンセル", Way::Drop, 3, "キャンセル", false, false},
-        {"a dropped photo, はい", Way::Drop, 3, "はい", true, true},
+    } steps[] = {
+        {"points loaded, キャンセル", true, Way::LoadPoints, "キャンセル", false, false},
+        {"a recent file, キャンセル", false, Way::RecentFile, "キャンセル", false, false},
+        {"a dropped photo, キャンセル", false, Way::Drop, "キャンセル", false, false},
         // A second start only brings the running one to the front: the file
         // it was given is not handed over.
-        {"a second start with a photo", Way::SecondStart, 3, nullptr, false, false},
+        {"a second start with a photo", false, Way::SecondStart, nullptr, false, false},
+        {"points loaded, はい and the save cancelled", false, Way::LoadPoints, "はい", false, false},
+        {"points loaded, はい", false, Way::LoadPoints, "はい", true, true},
+        {"points loaded over the outline loaded", false, Way::LoadPoints, nullptr, false, true},
+        {"a dropped photo over the outline loaded", false, Way::Drop, nullptr, false, true},
+        {"a recent file, いいえ", true, Way::RecentFile, "いいえ", false, true},
+        {"a dropped photo, はい", true, Way::Drop, "はい", true, true},
+        {"points loaded, いいえ", true, Way::LoadPoints, "いいえ", false, true},
     };
-    platform::QtMessageSink boxes([] { return AfxGetApp() ? AfxGetApp()->mainWindow() : nullptr; });
-    for (const auto& c : cases) {
+    // The recent list holds both photos; the first is shown.
+    CDextrelApp app(scalmark);
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(second), QString::fromStdString(first)}));
+    CMainFrame& frame = *app.mainWindow();
+    CCutoutDoc* doc = cutoutDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->m_pImage, nullptr);
+    platform::QtMessageSink boxes([&app] { return app.mainWindow(); });
+    platform::setMessageSink(&boxes);
+    for (const auto& c : steps) {
         SCOPED_TRACE(c.name);
-        // The second photo is on the recent list behind the first, shown.
-        CDextrelApp app(scalmark);
-        ASSERT_TRUE(app.InitInstance({QString::fromStdString(second), QString::fromStdString(first)}));
-        CMainFrame& frame = *app.mainWindow();
-        CCutoutDoc* doc = cutoutDoc();
-        ASSERT_NE(doc, nullptr);
-        ASSERT_NE(doc->m_pImage, nullptr);
-        platform::setMessageSink(&boxes);
-        for (int i = 0; i < c.laid; ++i)
-            QTest::mouseDClick(g_pView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20 + 60 * i, 30 + 40 * (i % 2)));
-        ASSERT_EQ(doc->m_outline.size(), static_cast<std::size_t>(c.laid));
-        const std::vector<platform::Point> laid = doc->m_outline;
+        if (c.lay) {
+            ASSERT_TRUE(doc->m_outline.empty());
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseDClick(g_pView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   QPoint(20 + 60 * i, 30 + 40 * (i % 2)));
+            ASSERT_EQ(doc->m_outline.size(), 3u);
+        }
+        const std::vector<platform::Point> before = doc->m_outline;
         const int photoHeight = doc->m_pImage->height;
+        const std::string other = app.documentPath().toStdString() == first ? second : first;
 
         Texts asked;
         std::vector<ModalChain::Act> acts;
@@ -186,22 +193,27 @@ TEST(OutlineQuestion, EveryWayANewOutlineOrPhotoArrivesAsksFirst)
                 break;
             case Way::RecentFile: {
                 const auto& files = app.recentFiles().files();
-                const auto at = std::find(files.begin(), files.end(), second);
+                const auto at = std::find(files.begin(), files.end(), other);
                 ASSERT_NE(at, files.end());
                 ASSERT_TRUE(frame.commands().execute(CDextrelApp::kFirstRecentFile +
                                                      static_cast<int>(at - files.begin())));
                 break;
             }
             case Way::Drop: {
+                // As a drag from the file manager: the window takes the
+                // drag as it enters, then the drop.
                 QMimeData data;
-                data.setUrls({QUrl::fromLocalFile(QString::fromStdString(second))});
+                data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+                QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&frame, &enter);
+                ASSERT_TRUE(enter.isAccepted());
                 QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(&frame, &drop);
                 break;
             }
             case Way::SecondStart: {
                 CDextrelApp another(scalmark);
-                EXPECT_FALSE(another.InitInstance({QString::fromStdString(second)}));
+                EXPECT_FALSE(another.InitInstance({QString::fromStdString(other)}));
                 break;
             }
             }
@@ -211,28 +223,29 @@ TEST(OutlineQuestion, EveryWayANewOutlineOrPhotoArrivesAsksFirst)
         EXPECT_EQ(asked, c.button ? Texts{"変更を保存しますか？"} : Texts{});
         ASSERT_EQ(cutoutDoc(), doc);
         if (!c.replaced) {
-            EXPECT_EQ(doc->m_outline, laid) << "the outline stays";
+            EXPECT_EQ(doc->m_outline, before) << "the outline stays";
             EXPECT_EQ(doc->m_pImage->height, photoHeight) << "the photo stays";
-            EXPECT_TRUE(doc->IsModified()) << "still asked about at the end";
+            EXPECT_TRUE(doc->IsModified()) << "still to be asked about";
         } else if (c.way == Way::LoadPoints) {
             EXPECT_EQ(doc->m_outline, inFile.points);
             EXPECT_EQ(doc->m_pImage->height, photoHeight);
-            EXPECT_FALSE(doc->IsModified()) << "the outline read is the file's";
+            EXPECT_FALSE(doc->IsModified()) << "the outline read is the file's: 終了 asks nothing";
         } else {
             EXPECT_TRUE(doc->m_outline.empty());
             EXPECT_NE(doc->m_pImage->height, photoHeight) << "the other photo is shown";
+            EXPECT_EQ(app.documentPath().toStdString(), other);
         }
         EXPECT_EQ(fs::exists(saved), c.saveChosen);
         if (c.saveChosen) {
             OutlinePointSet read;
             ASSERT_EQ(readPointSetFile(saved, read), PointSetRead::Ok);
-            EXPECT_EQ(read.points, laid) << "はい saved the outline laid";
+            EXPECT_EQ(read.points, before) << "はい saved the outline laid";
         }
         fs::remove(saved);
-        platform::setMessageSink(&fakes.sink);
-        app.CloseDocument();
-        app.ExitInstance();
     }
+    platform::setMessageSink(&fakes.sink);
+    app.CloseDocument();
+    app.ExitInstance();
     EXPECT_EQ(fakes.sink.messages, Texts{});
     platform::setProgramStartHook(nullptr);
     setDocumentVariant(nullptr);

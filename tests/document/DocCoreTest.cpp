@@ -182,12 +182,14 @@ TEST_F(DocFixture, ScalmarkAndPlakettKeepTheirHistoriesApartInOneWorkFolder)
         const CFwImage& image = *doc.m_pImage;
         return std::vector<int>{image.width, image.height, image.dispPixels[0]};
     };
-    // Each document records two steps of its own size and colour, Scalmark's first.
+    // Each document records two steps of its own size and grey, Scalmark's first.
     const auto recordTwo = [](CDextrelDoc& doc, int width, int level) {
-        doc.m_pImage = std::make_unique<CFwImage>(width, 3, level, level, level);
-        ASSERT_TRUE(doc.RecordStep("a"));
-        doc.m_pImage = std::make_unique<CFwImage>(width + 1, 3, level + 1, level + 1, level + 1);
-        ASSERT_TRUE(doc.RecordStep("b"));
+        for (int k = 0; k < 2; ++k) {
+            doc.m_pImage = std::make_unique<CFwImage>();
+            const std::vector<BYTE> rows(strideFor(width + k) * 3, static_cast<BYTE>(level + k));
+            doc.m_pImage->SetDisp(width + k, 3, rows.data());
+            ASSERT_TRUE(doc.RecordStep(k == 0 ? "a" : "b"));
+        }
     };
     for (const bool scalmarkEndsFirst : {false, true}) {
         SCOPED_TRACE(scalmarkEndsFirst ? "Scalmark ends first" : "Plakett ends first");
