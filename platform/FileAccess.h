@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -102,6 +103,43 @@ private:
 
     bool linkUnnamed();
 };
+
+// The syncs of a run of saves, made once at its end instead of one pair per
+// file: while a Collecting object lives, every lasting ReplacingFile committed
+// on this thread syncs nothing and is noted here; sync() (or the destructor)
+// then syncs each noted file and, once, each folder they are in. For a run
+// that writes many files in a row (the loop capture's frames), where a sync
+// per file under disk load held the window for a minute. A power loss before
+// sync() may leave any file of the run short or empty.
+class BatchedSyncs {
+public:
+    BatchedSyncs() = default;
+    ~BatchedSyncs();
+    BatchedSyncs(const BatchedSyncs&) = delete;
+    BatchedSyncs& operator=(const BatchedSyncs&) = delete;
+
+    class Collecting {
+    public:
+        explicit Collecting(BatchedSyncs& batch);
+        ~Collecting();
+        Collecting(const Collecting&) = delete;
+        Collecting& operator=(const Collecting&) = delete;
+
+    private:
+        BatchedSyncs* previous_;
+    };
+
+    // Syncs the files noted so far and their folders; false when a file could
+    // not be opened or synced (the others are synced all the same).
+    bool sync();
+
+private:
+    friend class ReplacingFile;
+    std::vector<std::string> files_;
+};
+
+// Test hook: the number of file and folder syncs the saves have made.
+long syncCountForTesting();
 
 // Writes bytes to path through a ReplacingFile; false leaves path as it was.
 bool writeFileReplacing(const std::string& path, const std::string& bytes);
