@@ -57,12 +57,11 @@ bool keptFromOthers(const std::string& path, bool folder)
            && (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The executable's path (without links) when the desktop may run it on the
-// user's double-click long after this start: the file and every folder up to
-// the root belong to the user or root, and no one else may write to them.
+} // namespace
+
 // One run from a shared folder (/tmp) must not leave the user's file types
-// opening whatever another user later puts at that path. Empty otherwise.
-QString trustedExecutable(const QString& executable)
+// opening whatever another user later puts at that path.
+QString registrableExecutable(const QString& executable)
 {
     const QString canonical = QFileInfo(executable).canonicalFilePath();
     if (canonical.isEmpty())
@@ -79,8 +78,6 @@ QString trustedExecutable(const QString& executable)
     return canonical;
 }
 
-} // namespace
-
 QString mimeTypeFor(const QString& fileTypeId)
 {
     QString id = fileTypeId.toLower();
@@ -96,7 +93,7 @@ QString iconNameFor(const QString& programName)
 bool registerDocumentType(const DocumentTypeRegistration& reg)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString executable = trustedExecutable(reg.executable);
+    const QString executable = registrableExecutable(reg.executable);
     if (base.isEmpty() || reg.fileTypeId.isEmpty() || reg.extension.isEmpty() || executable.isEmpty())
         return false;
     const QString mime = mimeTypeFor(reg.fileTypeId);

@@ -29,6 +29,11 @@ QString iconNameFor(const QString& programName);
 // case with dots as dashes.
 QString mimeTypeFor(const QString& fileTypeId);
 
+// The executable's path without links when the desktop may run it on a later
+// double-click: it and every folder above it belong to the user or root and
+// nobody else may write to them. Empty otherwise: nothing is registered then.
+QString registrableExecutable(const QString& executable);
+
 // Returns true when both files are in place (for tests; callers ignore it).
 bool registerDocumentType(const DocumentTypeRegistration& reg);
 

@@ -8,6 +8,7 @@
 #include "LayoutProgram.h"
 #include "CMainFrame.h"
 #include "ResourceIds.h"
+#include "ShellRegistration.h"
 #include "TempDir.h"
 #include "WorkFolder.h"
 
@@ -121,7 +122,9 @@ TEST_F(AppFixture, PlainStartMakesAnEmptyDocumentInAMaximisedTitledWindow)
         // The programs' folder, not the current one it was started from.
         EXPECT_EQ(app.m_strStartDir, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
         EXPECT_EQ(app.document()->m_pImage, nullptr);
-        EXPECT_TRUE(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"));
+        // Registered only from a build folder nobody else may write to (not from one under /tmp).
+        EXPECT_EQ(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"),
+                  !platform::registrableExecutable(QCoreApplication::applicationFilePath()).isEmpty());
         EXPECT_TRUE(fs::exists(dir.path() / "data" / "mime" / "packages" / "quenvale-dextrel-document.xml"));
         app.CloseDocument();
         EXPECT_EQ(g_pDoc, nullptr);

@@ -94,12 +94,22 @@ class ProgramsFolder {
 public:
     ProgramsFolder()
     {
-        std::string tmpl = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()
-                           + "/my programs-XXXXXX";
-        if (!::mkdtemp(tmpl.data()))
-            std::abort();
-        path_ = tmpl;
-        std::filesystem::permissions(path_, std::filesystem::perms(0755));
+        // Beside the test program, or in the home folder when the build lies in
+        // a folder others may write to (a checkout under /tmp).
+        for (const QString& base : {QCoreApplication::applicationDirPath(), QDir::homePath()}) {
+            std::string tmpl = QFile::encodeName(base).toStdString() + "/my programs-XXXXXX";
+            if (!::mkdtemp(tmpl.data()))
+                continue;
+            path_ = tmpl;
+            std::filesystem::permissions(path_, std::filesystem::perms(0755));
+            const bool safe = !platform::registrableExecutable(program(QStringLiteral("probe"))).isEmpty();
+            std::error_code ec;
+            std::filesystem::remove_all(path_ / "probe", ec);
+            if (safe)
+                return;
+            std::filesystem::remove_all(path_, ec);
+        }
+        std::abort();
     }
     ~ProgramsFolder()
     {
