@@ -10,6 +10,8 @@
 //                                              strewn over each fish's box,
 //                                              so that every row crosses
 //                                              thousands of edges
+//   layout_file_gen base <points> <file>      the base shape alone, its
+//                                              outline of <points> points
 // The canvas is 1920 x 1080; the base shape covers it.
 #include "ShapeFiles.h"
 
@@ -95,6 +97,12 @@ int main(int argc, char** argv)
         for (int i = 0; i < m; ++i)
             addGradientPoint(s.geometry, {kW / 2 - 250 + i % 500, kH / 2 - 20 + (i / 500) % 40}, i);
         d.shapes.push_back(std::move(s));
+        path = argv[3];
+    } else if (kind == "base" && argc == 4) {
+        ShapeGeometry& g = d.shapes.front().geometry;
+        const int n = std::atoi(argv[2]);
+        for (int i = 4; i < n; ++i)
+            addPoint(g, {0, kH - kH * (i - 4) / n});
         path = argv[3];
     } else if ((kind == "outline" || kind == "scatter") && argc == 5) {
         const int shapes = std::atoi(argv[2]), n = std::atoi(argv[3]);

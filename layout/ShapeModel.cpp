@@ -182,9 +182,13 @@ void ShapeModel::ClearCurrentOutline()
 
 void ShapeModel::DeleteCurrentOutline()
 {
-    const std::size_t n = m_outline.size();
-    for (std::size_t i = 0; i < n; ++i)
-        DeleteOutlinePoint(static_cast<int>(i));
+    // Deleting index i for i = 0 to n - 1 (each deletion saved) ends with
+    // an empty outline in the file: the removals are ClearCurrentOutline's,
+    // and the file is written once, as the last deletion writes it.
+    if (m_outline.empty())
+        return;
+    ClearCurrentOutline();
+    WritePointSetFile(doc_.m_nCurShape);
 }
 
 int ShapeModel::CountFixedPoints() const
