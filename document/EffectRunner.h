@@ -1,9 +1,9 @@
 // The effect command runner: one routine that turns a row of the program's
 // effect command table into one edit step.
 //
-// The template, in this order: image guard; settings dialog (Cancel changes
-// nothing); wait cursor and disabled frame; progress shown with the row's
-// range; backup (display copied to the background); operation name; the
+// The template, in this order: without a picture nothing is done; settings
+// dialog (Cancel changes nothing); wait cursor and disabled frame; progress
+// shown with the row's range; backup (display copied to the background); operation name; the
 // row's image method(s); background released; redo cut; the step recorded (indices,
 // "counter"/"temp_file", step file, history row selected, display mode 4 and
 // the image rectangle redrawn); frame enabled; actual size where the row asks;
@@ -95,9 +95,6 @@ struct EffectCommand {
     const char* name = "";
     // The filter program's own literal, where it has one.
     const char* velloqName = nullptr;
-    // Without a current image the command returns at once. Rows without it
-    // rely on the update handler; the runner still never works on no image.
-    bool guard = false;
     EffectDialogSpec dialog;
     DialogStart dialogStart = nullptr;
     DialogOrder order = DialogOrder::DialogFirst;

@@ -49,10 +49,7 @@ void weaveDiagonal(CFwImage& image, const DialogValues& v)
 // keeps it off without a picture.
 EffectCommand weaveDiagonalRow()
 {
-    EffectCommand row = templateEffectRow(ID_MOSAIC_WEAVE_DIAGONAL, "斜め組織", weaveDiagonal);
-    row.guard = false;
-    row.dialog = {"CWeaveDlg", 1};
-    return row;
+    return dialogRow(ID_MOSAIC_WEAVE_DIAGONAL, "斜め組織", {"CWeaveDlg", 1}, weaveDiagonal);
 }
 
 } // namespace
@@ -166,17 +163,11 @@ const std::vector<EffectCommand>& VelloqEffectProgram::commands() const
         std::vector<EffectCommand> v = sharedEffectCommands();
         for (EffectCommand& row : v)
             if (row.id == ID_COLOR_FILL) {
-                row = EffectCommand{};
-                row.id = ID_COLOR_FILL;
-                row.name = "塗りつぶし";
-                row.kind = EffectKind::Special;
-                row.special = [](CDextrelDoc&) {};
+                row = specialRow(ID_COLOR_FILL, "塗りつぶし", [](CDextrelDoc&) {});
             } else if (row.id == ID_FILTER_GAUSSIAN_BLUR) {
                 row.run = gaussianBlur;
             }
-        EffectCommand unsharp = templateEffectRow(ID_FILTER_UNSHARP_MASK, "アンシャープマスク", unsharpMask);
-        unsharp.dialog = {"CPhotoFilterDlg", 4};
-        v.push_back(unsharp);
+        v.push_back(dialogRow(ID_FILTER_UNSHARP_MASK, "アンシャープマスク", {"CPhotoFilterDlg", 4}, unsharpMask));
         v.push_back(weaveDiagonalRow());
         appendVelloqDormantRows(v);
         appendPhotoEditRows(v);
