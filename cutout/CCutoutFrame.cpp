@@ -7,13 +7,13 @@
 #include "CutoutOtherCommands.h"
 #include "CutoutRegionCommands.h"
 #include "MessageSink.h"
-#include "PlakettIds.h"
 #include "PointAddCommands.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
 #include "ResourceIds.h"
 #include "ScalmarkIds.h"
 #include "StringTable.h"
+#include "WorkIds.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,8 @@
 // Command and string ids of the three programs' shared code: the framework's
 // standard ids, the shared frame, view and document commands, the effect
 // commands and the shared string table. A program's own ids (which may
-// reuse a number with another meaning) are in its folder's *Ids.h.
+// reuse a number with another meaning) are in its folder's *Ids.h; the ids
+// Scalmark and Plakett share are in layout/WorkIds.h.
 #pragma once
 
 constexpr int ID_EDIT_ADD_IMAGE = 32771;
