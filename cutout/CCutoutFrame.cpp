@@ -323,7 +323,7 @@ void refit(CPaneView* pane)
 void CutoutQtUi::photoViewChanged()
 {
     if (auto* view = dynamic_cast<CPaneView*>(g_pView)) {
-        view->m_nDisplayMode = 4;
+        view->m_nDisplayMode = kDisplayComposed;
         refit(view);
     }
     // The cut-out pane scrolls over the photo's size.

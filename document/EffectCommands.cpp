@@ -143,7 +143,7 @@ void loadPlaneFile(CDextrelDoc& doc, bool mask)
         message(kCannotOpen);
         return;
     }
-    effectUi().showDisplayMode(mask ? 3 : 2);
+    effectUi().showDisplayMode(mask ? kDisplayMask : kDisplayOver);
 }
 
 void OnLoadMask(CDextrelDoc& doc)
@@ -167,7 +167,7 @@ void OnNewSolidImage(CDextrelDoc& doc)
     const DocColor colour = DocColor::fromColorRef(values.m_color);
     auto image = std::make_unique<CFwImage>(values.m_nWidth, values.m_nHeight, colour.red, colour.green, colour.blue);
     doc.m_pImage = std::move(image);
-    effectUi().refit(1);
+    effectUi().refit(kDisplayBackground);
 }
 
 } // namespace
@@ -303,37 +303,41 @@ std::vector<EffectCommand> buildSharedRows()
     rows.push_back(specialRow(ID_MASK_LOAD, "", OnLoadMask));
     rows.push_back(specialRow(ID_OVER_LOAD, "", OnLoadOverLayer));
     rows.push_back(specialRow(ID_EDIT_NEW_SOLID_IMAGE, "", OnNewSolidImage));
-    rows.push_back(planesRow(ID_OVER_COPY_BACKGROUND, [](CFwImage& i, const DialogValues&) { i.CopyBackToOver(); }, 2));
-    rows.push_back(planesRow(ID_OVER_CHANGE_RGB,
-                             [](CFwImage& i, const DialogValues&) { i.ChangeOverRGB(100, 50, 200); }, 2,
-                             hasOver));
-    rows.push_back(planesRow(ID_OVER_CHANGE_CMY, [](CFwImage& i, const DialogValues&) { i.ChangeOverCMY(0, 0, 200); },
-                             2,
-                             hasOver));
-    rows.push_back(planesRow(ID_OVER_CHANGE_HSB, [](CFwImage& i, const DialogValues&) { i.ChangeOverHSB(100, 50, 30); },
-                             2,
-                             hasOver));
-    rows.push_back(planesRow(ID_OVER_COLOR_AVERAGE,
-                             [](CFwImage& i, const DialogValues&) { i.ColorOverAverage(100, 200, 250); }, 2,
-                             hasOver));
+    rows.push_back(planesRow(
+        ID_OVER_COPY_BACKGROUND, [](CFwImage& i, const DialogValues&) { i.CopyBackToOver(); }, kDisplayOver));
+    rows.push_back(planesRow(
+        ID_OVER_CHANGE_RGB, [](CFwImage& i, const DialogValues&) { i.ChangeOverRGB(100, 50, 200); }, kDisplayOver,
+        hasOver));
+    rows.push_back(planesRow(
+        ID_OVER_CHANGE_CMY, [](CFwImage& i, const DialogValues&) { i.ChangeOverCMY(0, 0, 200); }, kDisplayOver,
+        hasOver));
+    rows.push_back(planesRow(
+        ID_OVER_CHANGE_HSB, [](CFwImage& i, const DialogValues&) { i.ChangeOverHSB(100, 50, 30); }, kDisplayOver,
+        hasOver));
+    rows.push_back(planesRow(
+        ID_OVER_COLOR_AVERAGE, [](CFwImage& i, const DialogValues&) { i.ColorOverAverage(100, 200, 250); },
+        kDisplayOver, hasOver));
     rows.push_back(planesRow(
         ID_MASK_RAMP_BOTTOM_TO_TOP,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 0, 255); }, 4));
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 0, 255); }, kDisplayComposed));
     rows.push_back(planesRow(
         ID_MASK_RAMP_TOP_TO_BOTTOM,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 255, 0); }, 4));
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 255, 0); }, kDisplayComposed));
     rows.push_back(planesRow(
         ID_MASK_RAMP_LEFT_TO_RIGHT,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 0, 255); }, 4));
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 0, 255); }, kDisplayComposed));
     rows.push_back(planesRow(
         ID_MASK_RAMP_RIGHT_TO_LEFT,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 255, 0); }, 4));
-    rows.push_back(planesRow(1, [](CFwImage& i, const DialogValues&) {
-        i.CopyBackToOver();
-        i.FillMask(255);
-    }, 4));
-    EffectCommand brighter = planesRow(ID_OVER_KEEP_BRIGHTER,
-                                       [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, 4);
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 255, 0); }, kDisplayComposed));
+    rows.push_back(planesRow(
+        ID_OVER_RESET,
+        [](CFwImage& i, const DialogValues&) {
+            i.CopyBackToOver();
+            i.FillMask(255);
+        },
+        kDisplayComposed));
+    EffectCommand brighter = planesRow(
+        ID_OVER_KEEP_BRIGHTER, [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, kDisplayComposed);
     brighter.redraw = RedrawKind::None;
     rows.push_back(brighter);
 

@@ -524,9 +524,10 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
     // The disc blurs change planes and redraw; no step.
     rows.push_back(planesRow(
         ID_FILTER_DISC_CONVOLVE,
-        [](CFwImage& i, const DialogValues&) { i.Convolve(kernels::discKernel().data(), 9, 57); }, 4, hasBack));
+        [](CFwImage& i, const DialogValues&) { i.Convolve(kernels::discKernel().data(), 9, 57); }, kDisplayComposed,
+        hasBack));
     rows.push_back(planesRow(
         ID_OVER_DISC_CONVOLVE,
-        [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(kernels::discKernel().data(), 9, 57); }, 2,
-        hasOver));
+        [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(kernels::discKernel().data(), 9, 57); },
+        kDisplayOver, hasOver));
 }

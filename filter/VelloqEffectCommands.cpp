@@ -64,7 +64,7 @@ std::vector<int> VelloqEffectProgram::ownUpdateIds() const
     // The over-plane reset under 色補正 greys with its neighbours: in
     // composite mode the over plane holds the picture that leaving the mode
     // returns to, which the reset would replace by the chosen step.
-    std::vector<int> ids{1};
+    std::vector<int> ids{ID_OVER_RESET};
     for (const auto& [first, last] : {std::pair{ID_GYOTAKU_TRANSPARENT, ID_GYOTAKU_BLACK_LIGHT},
                                       std::pair{ID_SAND_ILLUSTRATION, ID_PALE_PENCIL_ILLUSTRATION},
                                       std::pair{ID_COLOR_GLASSES_DARK, ID_PHOTO_HUE_EMPHASIS},
@@ -117,8 +117,11 @@ const std::vector<VelloqMenuItem>& velloqEffectMenuItems()
              {ID_PHOTO_DEEPEN_BRIGHT, "明るいところを濃く"}, {ID_PHOTO_DEEPEN_DARK, "暗いところを濃く"}});
         add({photo}, {{0, ""}, {ID_PHOTO_ABOUT, "魚拓画像処理（ほのかるて）について"}});
         add({filters, "色補正"},
-            {{ID_COLOR_BRIGHTNESS, "明るさ"}, {ID_COLOR_CONTRAST, "コントラスト"}, {1, ""},
-             {ID_COLOR_POSTERIZE, "ポスタリゼーション"}, {ID_COLOR_INVERT, "色の反転"}});
+            {{ID_COLOR_BRIGHTNESS, "明るさ"},
+             {ID_COLOR_CONTRAST, "コントラスト"},
+             {ID_OVER_RESET, ""},
+             {ID_COLOR_POSTERIZE, "ポスタリゼーション"},
+             {ID_COLOR_INVERT, "色の反転"}});
         add({filters, "モザイク"}, {{ID_MOSAIC_CHOCOLATE, "板チョコ"}});
         add({filters, "アート"},
             {{ID_ART_ILLUSTRATION, "イラスト"}, {ID_ART_SAND_PICTURE, "砂絵"}, {ID_ART_PAINTING, "絵画"}});
