@@ -1,6 +1,7 @@
 #include "ShapeModel.h"
 
 #include "CFwImage.h"
+#include "DisplayModes.h"
 #include "Numeric.h"
 #include "OutlineGeometry.h"
 #include "Profile.h"
@@ -378,7 +379,7 @@ void ShapeModel::OnResetShapeSet()
     doc_.m_bAutoRender = 1;
     DeleteCurrentOutline();
     doc_.m_bBusy = 1;
-    host.setDisplayMode(4);
+    host.setDisplayMode(kDisplayComposed);
     const int w = host.canvasWidth(), h = host.canvasHeight();
     CreateCanvasImage(w, h);
     clearShapeAttributes();

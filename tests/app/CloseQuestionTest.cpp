@@ -19,6 +19,7 @@
 #include "QtRowHost.h"
 #include "ResourceIds.h"
 #include "VelloqIds.h"
+#include "WorkIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -19,6 +19,7 @@
 #include "ShapeFiles.h"
 #include "ShapeModel.h"
 #include "Transforms.h"
+#include "WorkIds.h"
 
 #include <QAction>
 #include <QApplication>
