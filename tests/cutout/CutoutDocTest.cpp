@@ -12,6 +12,7 @@
 #include "ResourceIds.h"
 #include "ScalmarkIds.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "WorkIds.h"
 
 #include <gtest/gtest.h>
@@ -90,10 +91,10 @@ protected:
     RecordingMessageSink sink;
     RecordingUi ui;
     std::optional<LoadedPictureLibrary> library;
+    testing_support::TestEnvironment env{work};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         program.install();
         platform::setRowHost(&host);
@@ -103,13 +104,8 @@ protected:
     void TearDown() override
     {
         library.reset();
-        platform::setRowHost(nullptr);
-        platform::setMessageSink(nullptr);
-        platform::setProfile(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     // A JPEG of w x h written through the picture library.

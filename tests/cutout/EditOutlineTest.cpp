@@ -8,6 +8,7 @@
 #include "OutlineGeometry.h"
 #include "Profile.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -108,10 +109,10 @@ protected:
     Point oldPoint{};
     int afterDblClk = 0, outlineClosed = 0;
     EditPane* capture = nullptr;
+    testing_support::TestEnvironment env{dir.path() / "work"};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
         platform::setProfile(&profile);
         program.install();
         platform::setRowHost(&host);
@@ -127,13 +128,8 @@ protected:
     void TearDown() override
     {
         doc.reset();
-        platform::setRowHost(nullptr);
-        platform::setMessageSink(nullptr);
-        platform::setProfile(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     OutlineEditor editor()

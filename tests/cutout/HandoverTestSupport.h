@@ -10,6 +10,7 @@
 #include "PictureFileTestSupport.h"
 #include "Profile.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +100,10 @@ protected:
     testing_support::RecordingMessageSink sink;
     RecordingUi ui;
     std::optional<testing_support::LoadedPictureLibrary> library;
+    testing_support::TestEnvironment env{work};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         program.install();
         platform::setRowHost(&host);
@@ -112,13 +113,8 @@ protected:
     void TearDown() override
     {
         library.reset();
-        platform::setRowHost(nullptr);
-        platform::setMessageSink(nullptr);
-        platform::setProfile(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     // A W x H photo (display only) with its work and crop images as a load

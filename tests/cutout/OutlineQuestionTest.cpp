@@ -11,7 +11,7 @@
 #include "CutoutProgram.h"
 #include "Fakes.h"
 #include "ModalDialog.h"
-#include "PlakettIds.h"
+#include "WorkIds.h"
 #include "PointSetFile.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"

@@ -11,6 +11,7 @@
 #include "Fakes.h"
 #include "Profile.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <QImage>
 
@@ -76,10 +77,10 @@ protected:
     std::function<void(int)> savedSleeper;
     std::function<QSize()> savedDesktop;
     std::vector<int> sleeps;
+    testing_support::TestEnvironment env{dir.path() / "work"};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
         platform::setProfile(&profile);
         platform::setRowHost(&host);
         program.install();
@@ -96,10 +97,7 @@ protected:
         CCutoutFrame::desktopSize() = savedDesktop;
         CDextrelView::sleeper() = savedSleeper;
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     // Scalmark's frame in layout `type`, shown at `size`, after its initial

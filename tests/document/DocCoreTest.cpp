@@ -6,6 +6,7 @@
 #include "LayoutProgram.h"
 #include "Profile.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,16 @@ protected:
     TempDir dir;
     fs::path work = dir.path() / "work";
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env{work};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
     }
     void TearDown() override
     {
-        platform::setProfile(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     void touch(const std::string& name)
     {

@@ -103,11 +103,11 @@ protected:
     LoggingDocumentUi ui;
     FakeEffectUi effects;
     std::unique_ptr<CDextrelDoc> doc;
+    testing_support::TestEnvironment env{work};
 
     void SetUp() override
     {
         std::filesystem::create_directories(work);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         platform::setStringTable(&history_testing::strings());
         setDocumentUi(&ui);
@@ -121,9 +121,6 @@ protected:
         setEffectProgram(nullptr);
         setEffectUi(nullptr);
         setDocumentUi(nullptr);
-        platform::setStringTable(nullptr);
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     void run(int id) { ASSERT_TRUE(runEffectCommand(*doc, id)) << id; }

@@ -11,6 +11,7 @@
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -121,11 +122,11 @@ protected:
     platform::MemoryProfile profile;
     RecordingDocumentUi ui;
     std::unique_ptr<CDextrelDoc> doc;
+    testing_support::TestEnvironment env{work};
 
     void SetUp() override
     {
         std::filesystem::create_directories(work);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         platform::setStringTable(&strings());
         setDocumentUi(&ui);
@@ -135,9 +136,6 @@ protected:
     {
         doc.reset();
         setDocumentUi(nullptr);
-        platform::setStringTable(nullptr);
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     // An edit that makes the picture one grey level, recorded as a step.

@@ -15,6 +15,7 @@
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "VelloqSteps.h"
 #include "ViewFixtures.h"
 
@@ -58,9 +59,9 @@ protected:
         static const FilterProgram p;
         return p;
     }
+    testing_support::TestEnvironment env{dir.path()};
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         program().install();
         doc = std::make_unique<CDextrelDoc>();
@@ -83,10 +84,7 @@ protected:
         setEffectProgram(nullptr);
         setEffectUi(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     void recordCurrent()
     {

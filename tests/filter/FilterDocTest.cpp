@@ -81,11 +81,11 @@ protected:
     LoggingUi ui;
     FilterProgram program;
     std::unique_ptr<CFilterDoc> doc;
+    testing_support::TestEnvironment env{work};
 
     void SetUp() override
     {
         fs::create_directories(work);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         program.install();
         setDocumentUi(&ui);
@@ -95,10 +95,7 @@ protected:
         doc.reset();
         setDocumentUi(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     void writeRecord(const RecordBytes& r = RecordBytes::example())
     {

@@ -12,6 +12,7 @@
 #include "Profile.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "VelloqIds.h"
 #include "ViewFixtures.h"
 
@@ -211,10 +212,10 @@ protected:
     effect_testing::FakeEffectUi effects;
     std::unique_ptr<CDextrelDoc> doc;
     std::vector<int> answer;  // lower, upper
+    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         static const FilterProgram program;
         program.install();
@@ -234,10 +235,7 @@ protected:
         setDocumentUi(nullptr);
         setEffectProgram(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 };
 

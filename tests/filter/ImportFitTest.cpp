@@ -69,11 +69,11 @@ public:
     FixedScreen screen;
     std::unique_ptr<CFilterDoc> doc;
     PlacementRecord record;
+    testing_support::TestEnvironment env{work};
 
     void SetUp() override
     {
         fs::create_directories(work);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         program.install();
         setDocumentUi(&ui);
@@ -90,10 +90,7 @@ public:
         setScreenInfo(nullptr);
         setDocumentUi(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     void makeDoc()
     {

@@ -10,6 +10,7 @@
 #include "Profile.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "VelloqFile.h"
 #include "ViewFixtures.h"
 
@@ -35,11 +36,11 @@ protected:
     platform::MemoryProfile profile;
     history_testing::RecordingDocumentUi ui;
     std::unique_ptr<CDextrelDoc> doc;
+    testing_support::TestEnvironment env{dir.path() / "work"};
 
     void SetUp() override
     {
         fs::create_directories(dir.path() / "work");
-        ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
         platform::setProfile(&profile);
         static const FilterProgram program;
         program.install();
@@ -53,10 +54,7 @@ protected:
         setDocumentUi(nullptr);
         setEffectProgram(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     std::string path(const std::string& name) const { return (dir.path() / name).string(); }
     std::vector<std::string> messages() const { return fakes.sink.messages; }

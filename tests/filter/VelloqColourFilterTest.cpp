@@ -12,6 +12,7 @@
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
 #include <QApplication>
@@ -37,10 +38,10 @@ protected:
     history_testing::RecordingDocumentUi ui;
     FrameEffectUi frameUi;
     std::unique_ptr<CDextrelDoc> doc;
+    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         static const FilterProgram program;
         program.install();
@@ -57,10 +58,7 @@ protected:
         setDocumentUi(nullptr);
         setEffectProgram(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     // Runs command id; once its dialog is up, drive acts on it and OK is

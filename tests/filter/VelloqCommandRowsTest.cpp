@@ -19,6 +19,7 @@
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "VelloqIds.h"
 #include "VelloqSteps.h"
 #include "ViewFixtures.h"
@@ -87,10 +88,10 @@ protected:
         static const FilterProgram p;
         return p;
     }
+    testing_support::TestEnvironment env{work};
     void SetUp() override
     {
         fs::create_directories(work);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         program().install();
         PlacementRecord record;
@@ -115,8 +116,6 @@ protected:
         frame.reset();
         doc.reset();
         views_testing::uninstallProgram();
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     void use(std::unique_ptr<CFwImage> picture)
     {

@@ -13,6 +13,7 @@
 #include "Profile.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "VelloqKernelDialogs.h"
 
 #include "effects/Kernels.h"
@@ -76,10 +77,10 @@ protected:
     history_testing::RecordingDocumentUi ui;
     FrameEffectUi frameUi;
     std::unique_ptr<CDextrelDoc> doc;
+    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         static const FilterProgram program;
         program.install();
@@ -96,10 +97,7 @@ protected:
         setDocumentUi(nullptr);
         setEffectProgram(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
 
     // Runs the dialog registered as className in mode; act ends it.

@@ -14,6 +14,7 @@
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
 #include <QApplication>
@@ -43,10 +44,10 @@ protected:
         static const FilterProgram p;
         return p;
     }
+    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         program().install();
         doc = std::make_unique<CDextrelDoc>();
@@ -57,10 +58,7 @@ protected:
         setEffectProgram(nullptr);
         setEffectUi(nullptr);
         setDocumentVariant(nullptr);
-        platform::setStringTable(nullptr);
         imageTraits() = ImageTraits{};
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     std::unique_ptr<CMainFrame> frame(QSize size)
     {

@@ -10,6 +10,7 @@
 #include "ShapeModel.h"
 #include "StringTable.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +100,10 @@ protected:
     platform::StringTable strings{{IDS_SAVE_FAILED, "ファイルを保存できませんでした。"}};
     std::unique_ptr<CDextrelDoc> doc;
     ShapeModel* model = nullptr;
+    TestEnvironment env{work};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
         platform::setProfile(&profile);
         platform::setStringTable(&strings);
         setShapeHost(&host);
@@ -112,9 +113,6 @@ protected:
     {
         destroyDocument();
         setShapeHost(nullptr);
-        platform::setStringTable(nullptr);
-        platform::setProfile(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     void makeDocument()
     {

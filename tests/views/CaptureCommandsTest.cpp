@@ -12,6 +12,7 @@
 #include "ResourceIds.h"
 #include "ScreenGrabber.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
 #include <QApplication>
@@ -71,10 +72,10 @@ protected:
     std::function<CaptureClock()> savedClock;
     std::function<std::int64_t(const std::string&, int)> savedDisk;
     std::function<QString(QWidget*, const QString&)> savedChooser;
+    testing_support::TestEnvironment env{work.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", work.path().c_str(), 1);
         platform::LoadIK5Libraries();  // the frames' JPEG writer, as at start-up
         platform::setProfile(&profile);
         platform::setScreenGrabber(&grabber);
@@ -103,10 +104,7 @@ protected:
         capture::folderChooser() = savedChooser;
         platform::setScreenGrabber(nullptr);
         platform::FreeIK5Libraries();
-        platform::setProfile(nullptr);
-        platform::setStringTable(nullptr);
         setDocumentVariant(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     platform::CommandTable& commands() { return frame->commands(); }
     bool exists(const testing_support::TempDir& dir, const char* name) const { return fs::exists(dir.path() / name); }

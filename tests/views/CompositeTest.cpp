@@ -7,6 +7,7 @@
 #include "PhotoMosaicCommands.h"
 #include "ResourceIds.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
 #include <QApplication>
@@ -38,10 +39,10 @@ protected:
     platform::MemoryProfile profile;
     std::unique_ptr<CDextrelDoc> doc;
     std::unique_ptr<CMainFrame> frame;
+    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         static const LayoutProgram program;
         program.install();
@@ -55,10 +56,7 @@ protected:
     {
         frame.reset();
         doc.reset();
-        platform::setProfile(nullptr);
-        platform::setStringTable(nullptr);
         setDocumentVariant(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     // Steps 画像を開く, 明るさ, ぼかし recorded through the document, of
     // levels 10, 20, 30; step 1 written 10 pixels wider afterwards.

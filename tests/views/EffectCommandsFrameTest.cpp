@@ -11,6 +11,7 @@
 #include "LayoutProgram.h"
 #include "ResourceIds.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "VelloqIds.h"
 #include "ViewFixtures.h"
 
@@ -32,10 +33,10 @@ protected:
     platform::MemoryProfile profile;
     std::unique_ptr<CDextrelDoc> doc;
     std::unique_ptr<CMainFrame> frame;
+    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         static const FilterProgram program;
         program.install();
@@ -51,10 +52,7 @@ protected:
         doc.reset();
         setEffectProgram(nullptr);
         setEffectUi(nullptr);
-        platform::setProfile(nullptr);
-        platform::setStringTable(nullptr);
         setDocumentVariant(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     CDextrelView& view() { return *frame->GetActiveView(); }
 };

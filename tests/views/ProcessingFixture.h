@@ -9,6 +9,7 @@
 #include "LayoutProgram.h"
 #include "QtRowHost.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
 #include <QThread>
@@ -27,10 +28,10 @@ protected:
     platform::QtRowHost host;
     std::unique_ptr<CDextrelDoc> doc;
     std::unique_ptr<CMainFrame> frame;
+    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        ::setenv("DEXTREL_WORK_DIR", dir.path().c_str(), 1);
         platform::setProfile(&profile);
         platform::setMessageSink(&sink);
         platform::setRowHost(&host);
@@ -53,12 +54,7 @@ protected:
         host.attach(nullptr, nullptr, nullptr, nullptr);
         frame.reset();
         doc.reset();
-        platform::setRowHost(nullptr);
-        platform::setMessageSink(nullptr);
-        platform::setProfile(nullptr);
-        platform::setStringTable(nullptr);
         setDocumentVariant(nullptr);
-        ::unsetenv("DEXTREL_WORK_DIR");
     }
     CDextrelView* view() const { return frame->GetActiveView(); }
     CProcessingDlg* dialog() const { return view()->m_pProcessingDlg; }
