@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "DriveScript.h"
 #include "MessageSink.h"
+#include "Plane.h"
 #include "QtRowHost.h"
 #include "SessionEnd.h"
 #include "ToolBarIcons.h"
@@ -71,8 +72,12 @@ bool installQtJapaneseTranslations()
 
 int runProgram(int argc, char** argv, const ProgramTraits& traits)
 {
+    keepFreedHeapMemory();
     if (!displayAvailable(argc > 0 ? argv[0] : "program"))
         return 1;
+    // Qt's own dialogs on every desktop, also inside the print and colour
+    // dialogs: Japanese texts and the programs' own name checks hold there.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     ProgramApplication qapp(argc, argv);
     QApplication::setApplicationName(traits.applicationName());
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));

@@ -1,6 +1,7 @@
 #include "CustomFileDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -9,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QGridLayout>
 #include <QLabel>
@@ -149,11 +151,54 @@ public:
     }
 };
 
+// The folder of the last choice, for this program's run.
+QString& lastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// What every dialog of the programs shares, file or folder chooser.
+void prepareOwnDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setDirectory(fileDialogFolder());
+    dialog.setProxyModel(new JapaneseFileColumns(&dialog));
+    fitFileDialogColumns(dialog);
+    QObject::connect(&dialog, &QDialog::accepted, &dialog, [&dialog] {
+        const QStringList chosen = dialog.selectedFiles();
+        if (!chosen.isEmpty())
+            rememberFileDialogChoice(chosen.constFirst());
+    });
+}
+
 } // namespace
+
+QString fileDialogFolder()
+{
+    const QString last = lastChosenFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
+void rememberFileDialogChoice(const QString& path)
+{
+    if (path.isEmpty()) {
+        lastChosenFolder().clear();
+        return;
+    }
+    const QFileInfo chosen(path);
+    lastChosenFolder() = chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath();
+}
 
 void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExtension, const QString& fileName,
                        const QString& filter, bool overwritePrompt)
 {
+    prepareOwnDialog(dialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QString extension = defaultExtension;
@@ -169,9 +214,6 @@ void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExt
         const QString own = extensionOfNameFilter(chosen);
         dialog.setDefaultSuffix(own.isEmpty() ? extension : own);
     });
-    // A native dialog (the desktop's own) ignores it.
-    dialog.setProxyModel(new JapaneseFileColumns(&dialog));
-    fitFileDialogColumns(dialog);
 }
 
 long longestFileName(const QString& folder)
@@ -218,11 +260,21 @@ std::optional<std::string> askFilePath(QWidget* parent, bool open, const QString
     return runPreparedFileDialog(dialog);
 }
 
+QString chooseFolder(QWidget* parent, const QString& title)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    prepareOwnDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 CCustomFileDialog::CCustomFileDialog(bool open, const QString& defaultExtension, const QString& fileName,
                                      const QString& filter, int editedWidth, int editedHeight, QWidget* parent)
     : CheckedFileDialog(parent)
 {
-    setOption(QFileDialog::DontUseNativeDialog, true); // the extra texts need Qt's own dialog
     prepareFileDialog(*this, open, defaultExtension, fileName, filter);
     edited_ = new QLabel(QString::fromStdString(editedSizeText(editedWidth, editedHeight)), this);
     edited_->setObjectName(QStringLiteral("1056"));

@@ -29,12 +29,24 @@ QStringList nameFiltersFrom(const QString& filter);
 // extension ("*.*", "*").
 QString extensionOfNameFilter(const QString& nameFilter);
 
-// Sets up any of the programs' file dialogs the one way: "desc|pattern|...||"
+// Where the programs' file dialogs open: the folder of the last file (or
+// folder) chosen in one of them while this program runs, else the user's
+// pictures folder, else the home folder; never the programs' own folder,
+// which is their current folder.
+QString fileDialogFolder();
+// Notes a chosen path for the next dialog: a folder as itself, a file by the
+// folder it lies in. An empty path forgets the last choice.
+void rememberFileDialogChoice(const QString& path);
+
+// Sets up any of the programs' file dialogs the one way: Qt's own dialog on
+// every desktop (a desktop's native dialog would have its own language and
+// its own name checks), opening in fileDialogFolder(), "desc|pattern|...||"
 // filters, the default extension (with or without its dot), an initial name
 // and the overwrite question. A name typed without an extension takes the
 // extension of the type chosen in the dialog (the default extension until
 // the user picks another type), and the overwrite question asks about that
-// name. Qt's own dialog opens large enough to show its size and date columns.
+// name. It opens large enough to show its size and date columns, and an
+// accepted choice is remembered.
 void prepareFileDialog(QFileDialog& dialog, bool open, const QString& defaultExtension, const QString& fileName,
                        const QString& filter, bool overwritePrompt = true);
 // The longest file name, in bytes, the file system of folder takes (255 when
@@ -60,6 +72,9 @@ std::optional<std::string> runPreparedFileDialog(QFileDialog& dialog);
 // Both steps for a plain dialog parented to parent.
 std::optional<std::string> askFilePath(QWidget* parent, bool open, const QString& defaultExtension,
                                        const QString& fileName, const QString& filter, bool overwritePrompt = true);
+// The folder chooser, as the file dialogs open (Qt's own, in
+// fileDialogFolder(), remembered): the chosen folder, empty when cancelled.
+QString chooseFolder(QWidget* parent, const QString& title);
 
 class CCustomFileDialog : public CheckedFileDialog {
     Q_OBJECT

@@ -25,7 +25,9 @@ using ProgramStartHook = bool (*)(const QString& startFolder, const QString& exe
 void setProgramStartHook(ProgramStartHook hook);
 
 // Opens a local file (e.g. a manual page) or an address with the desktop's
-// default handler. False when nothing could open it.
+// default handler, through xdg-open from an absolute folder of the search
+// path. False when there is none or it reports failure (it is waited for a
+// few seconds; one still running then counts as showing the page).
 bool openPage(const QString& pathOrUrl);
 
 } // namespace platform

@@ -14,6 +14,7 @@ trap 'rm -rf "$shots"' EXIT
 env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x800x24" \
   "$root/tests/programs/road.sh" "$root/build-release/bin" - "$shots"
 mkdir -p "$root/manual/screens"
+cp "$shots/scalmark-unfitted.png" "$root/manual/screens/scalmark-unfitted.png"
 cp "$shots/scalmark-cut.png" "$root/manual/screens/scalmark.png"
 cp "$shots/plakett.png" "$root/manual/screens/plakett.png"
 cp "$shots/velloq.png" "$root/manual/screens/velloq.png"

@@ -6,12 +6,12 @@
 #include "CMainFrame.h"
 #include "CPhotoMosaicDlg.h"
 #include "CommandTable.h"
+#include "CustomFileDialog.h"
 #include "EffectRunner.h"
 #include "MessageSink.h"
 #include "ResourceIds.h"
 
 #include <QAction>
-#include <QFileDialog>
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +61,7 @@ namespace photo_mosaic {
 std::function<QString(QWidget*)>& folderPicker()
 {
     static std::function<QString(QWidget*)> pick = [](QWidget* parent) {
-        return QFileDialog::getExistingDirectory(parent, QString::fromUtf8(kFolderTitle));
+        return chooseFolder(parent, QString::fromUtf8(kFolderTitle));
     };
     return pick;
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+
+#include <functional>
 
 using namespace testing_support;
 
@@ -389,3 +392,69 @@ TEST(FileDialogs, ANameTooLongToSaveIsSaidAndTheDialogStays)
 }
 
 } // namespace
+
+// Every dialog the programs open for a file or a folder is Qt's own (a
+// desktop's would speak its own language and skip the programs' name check)
+// and opens where the user last chose a file or folder in this program; before
+// any choice, or when that folder is gone, in the Pictures folder, else at
+// home: never in the programs' folder, their current folder.
+TEST(FileDialogs, QtsOwnDialogsOpenWhereTheUserLastChose)
+{
+    TempDir dir;
+    const QString root = QString::fromStdString(dir.path().string());
+    const QString home = root + QStringLiteral("/home"), pictures = home + QStringLiteral("/Pictures"),
+                  programs = root + QStringLiteral("/bin"), catches = root + QStringLiteral("/釣果");
+    for (const QString& folder : {home, programs, catches})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes((catches + QStringLiteral("/鯛.jpg")).toStdString(), {1, 2, 3});
+    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString savedCwd = QDir::currentPath();
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    QDir::setCurrent(programs);
+
+    // The ways the programs open them, each with what the user picks in the
+    // folder of the catches.
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QString chosen;
+    } dialogs[] = {
+        {"open a photo", [] { askFilePath(nullptr, true, QString(), QString(), QStringLiteral("Jpegファイル(*.jpg)|*.jpg||")); },
+         catches + QStringLiteral("/鯛.jpg")},
+        {"save points", [] { askFilePath(nullptr, false, QStringLiteral("pts"), QStringLiteral("名称未設定"),
+                                         QStringLiteral("ポイントファイル(*.pts)|*.pts||")); },
+         catches + QStringLiteral("/鯛.pts")},
+        {"save a picture", [] {
+             CCustomFileDialog dialog(false, ".png", "名称未設定", "PNGファイル(*.png)|*.png||", 8, 6);
+             dialog.exec();
+         },
+         catches + QStringLiteral("/魚拓.png")},
+        {"choose a folder", [] { chooseFolder(nullptr, QStringLiteral("フォルダーの選択")); }, catches},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        rememberFileDialogChoice(QString());
+        QDir(pictures).removeRecursively();
+        // Opens the dialog and notes where; picks `pick` when given, else cancels.
+        auto openAt = [&d](const QString& pick) {
+            QString at;
+            const auto answer = dialog_testing::answerFileDialog(at, pick);
+            d.open();
+            return at;
+        };
+        EXPECT_EQ(openAt(QString()), home);
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        EXPECT_EQ(openAt(QString()), pictures);
+        EXPECT_EQ(openAt(d.chosen), pictures);
+        EXPECT_EQ(openAt(QString()), catches);
+        EXPECT_EQ(openAt(QString()), catches) << "a cancelled dialog changes nothing";
+        ASSERT_TRUE(QDir(catches).rename(catches, catches + QStringLiteral("-moved")));
+        EXPECT_EQ(openAt(QString()), pictures);
+        ASSERT_TRUE(QDir(root).rename(catches + QStringLiteral("-moved"), catches));
+    }
+    rememberFileDialogChoice(QString());
+    QDir::setCurrent(savedCwd);
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}

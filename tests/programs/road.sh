@@ -61,6 +61,8 @@ POINTS
   while read -r x y; do echo "dblclick $x $y"; done < "$drive/points.txt"
   echo "screenshot scalmark"
   echo "menu 切り抜く"
+  # The panes at the right as the cut leaves them, at actual size (the manual shows it).
+  echo "screenshot scalmark-unfitted"
   # The panes at the right (the cut-out above, the rest below) fitted too.
   echo "rclick 150% 25%"
   echo "popup 画面にフィット"

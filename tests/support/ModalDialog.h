@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +55,26 @@ inline bool onModalDialog(const std::function<void(QDialog&)>& act, const std::f
     });
     open();
     return acted;
+}
+
+// Answers the next file or folder dialog as a user does: notes in openedIn the
+// folder it opened in ("native" for a desktop's own dialog), then types pick
+// into its name field and accepts it (the dialog checks the name as its OK
+// button does), or cancels it when pick is empty.
+inline ModalAnswer answerFileDialog(QString& openedIn, const QString& pick)
+{
+    return ModalAnswer([&openedIn, pick](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog)
+            return;
+        openedIn = dialog->testOption(QFileDialog::DontUseNativeDialog) ? dialog->directory().absolutePath()
+                                                                        : QStringLiteral("native");
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (pick.isEmpty() || !name)
+            return dialog->reject();
+        name->setText(pick);
+        static_cast<QDialog*>(dialog)->accept();
+    });
 }
 
 } // namespace dialog_testing

@@ -1,19 +1,32 @@
 #include "CCaptureRangeDlg.h"
+#include "CaptureCommands.h"
 #include "CommandTable.h"
+#include "CustomFileDialog.h"
 #include "FrameTraits.h"
+#include "ManualWindow.h"
+#include "ModalDialog.h"
+#include "PhotoMosaicCommands.h"
 #include "PrintedPage.h"
 #include "ResourceIds.h"
 #include "TempDir.h"
 #include "ViewFixtures.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <climits>
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 using namespace views_testing;
 
@@ -377,4 +390,82 @@ TEST_F(View, ThePrintedPdfPageHoldsTheWholeView)
     EXPECT_GT(qRed(page.pixel(corner)), 150);
     const QPoint ground(printed.right() - 2, printed.bottom() - 2);
     EXPECT_EQ(qRed(page.pixel(ground)), qGreen(page.pixel(ground)));
+}
+
+// The view's and the frame's own choosers of a file or folder: printing
+// without a printer (Ctrl+P asks for the PDF), the capture folder and the
+// photo mosaic's folder. Each is Qt's own dialog, opening where the user last
+// chose; the PDF lands where the user named it, and the next dialog opens there.
+TEST_F(View, PrintToFileAndFolderChoosersAreQtsOwnAndOpenWhereTheUserLastChose)
+{
+    testing_support::TempDir dir;
+    const QString before = QString::fromStdString((dir.path() / "前").string());
+    const QString prints = QString::fromStdString((dir.path() / "印刷").string());
+    ASSERT_TRUE(QDir().mkpath(before));
+    ASSERT_TRUE(QDir().mkpath(prints));
+    TestView t(40, 30);
+    setPicture(makePicture(30, 20));
+    const bool printers = !QPrinterInfo::availablePrinters().isEmpty();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QString pick; // typed into the dialog; empty: cancelled
+        bool printing;
+    } choosers[] = {
+        {"print to file", [&t] { t.view.OnFilePrintDirect(); }, prints + QStringLiteral("/釣果"), true},
+        {"capture folder", [] { capture::folderChooser()(nullptr, QStringLiteral("フォルダーの選択")); }, QString(), false},
+        {"photo mosaic folder", [] { photo_mosaic::folderPicker()(nullptr); }, QString(), false},
+    };
+    for (const auto& c : choosers) {
+        SCOPED_TRACE(c.name);
+        if (c.printing && printers)
+            continue; // with a printer Ctrl+P prints at once
+        rememberFileDialogChoice(before);
+        QString at;
+        {
+            const auto answer = dialog_testing::answerFileDialog(at, c.pick);
+            c.open();
+        }
+        EXPECT_EQ(at, before);
+        if (c.pick.isEmpty())
+            continue;
+        EXPECT_GT(QFileInfo(c.pick + QStringLiteral(".pdf")).size(), 200) << "the PDF takes its extension";
+        EXPECT_EQ(fileDialogFolder(), prints);
+    }
+    rememberFileDialogChoice(QString());
+}
+
+// The manual spaces its text by 1.7 lines; in the program's own manual window
+// each picture stays with its caption just below it, as in a browser, instead
+// of over blank space of most of its height.
+TEST(ManualWindowLayout, APictureSitsOnItsCaption)
+{
+    testing_support::TempDir dir;
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 90, 160));
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "shot.png").string())));
+    std::ofstream(dir.path() / "page.htm")
+        << "<html><head><meta charset=\"utf-8\"><title>操作マニュアル</title>"
+           "<style>body { line-height: 1.7; } p { margin: 0.5em 0; }</style></head><body>"
+           "<p>切り抜く前の説明。</p><p><img src=\"shot.png\" width=\"150\"></p>"
+           "<p class=\"caption\">切り抜いたところ。</p></body></html>";
+    ManualWindow window(nullptr);
+    window.showPage(QString::fromStdString((dir.path() / "page.htm").string()));
+    QTextDocument* page = window.browser()->document();
+    QAbstractTextDocumentLayout* layout = page->documentLayout();
+    QTextBlock shown, caption;
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(QStringLiteral("切り抜いたところ")))
+            caption = block;
+        for (auto part = block.begin(); !part.atEnd(); ++part)
+            if (part.fragment().charFormat().isImageFormat())
+                shown = block;
+    }
+    ASSERT_TRUE(shown.isValid() && caption.isValid());
+    const QRectF pictureLine = layout->blockBoundingRect(shown), captionLine = layout->blockBoundingRect(caption);
+    // 100 pixels of picture (150 wide, its shape kept) and the paragraphs' margins; no more.
+    EXPECT_NEAR(pictureLine.height(), 100, 4);
+    EXPECT_LT(captionLine.top() - pictureLine.bottom(), 20);
+    // The text lines keep their spacing.
+    EXPECT_EQ(caption.blockFormat().lineHeight(), 170);
 }
