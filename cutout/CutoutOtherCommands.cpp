@@ -5,8 +5,10 @@
 #include "CPaneView.h"
 #include "CommandScope.h"
 #include "CommandTable.h"
+#include "DialogRecord.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
+#include "KernelValues.h"
 #include "MessageSink.h"
 #include "PhotoMosaicRun.h"
 #include "Numeric.h"
@@ -21,19 +23,17 @@
 namespace {
 
 constexpr int kResizeCommand = ID_IMAGE_RESIZE;
-// The resize dialog's sides, as the shared resize row bounds them.
-constexpr int kMaxResizeSide = 30000;
 
 // Scalmark's resize row: the shared one with the nearest-neighbour form
 // stepping its rows; the bilinear form stays the shared method.
 void resizeWithRowSteps(CFwImage& image, const DialogValues& v)
 {
-    const int w = std::clamp(v.at(0, image.width), 1, kMaxResizeSide);
-    const int h = std::clamp(v.at(1, image.height), 1, kMaxResizeSide);
-    if (v.at(2, 1) == 0)
-        ResizeNearestWithRowSteps(image, w, h);
-    else
+    const ResizeValues r = readRecord(v, ResizeValues::start(image.width, image.height));
+    const int w = clampedSide(r.width), h = clampedSide(r.height);
+    if (r.bilinear())
         image.ResizeBilinear(w, h);
+    else
+        ResizeNearestWithRowSteps(image, w, h);
 }
 
 } // namespace

@@ -26,7 +26,10 @@ struct LightSourceValues {
     {
         const int diagonal = static_cast<int>(
             std::sqrt(static_cast<double>(width) * width + static_cast<double>(height) * height));
-        return {mode == 2 ? std::min(width, height) / 20 : diagonal / 20, diagonal / 2, width / 2, height / 2};
+        return {.size = mode == 2 ? std::min(width, height) / 20 : diagonal / 20,
+                .spread = diagonal / 2,
+                .x = width / 2,
+                .y = height / 2};
     }
 
     std::uint8_t red() const { return static_cast<std::uint8_t>(static_cast<std::uint32_t>(colour) & 0xFF); }
@@ -63,7 +66,10 @@ struct LiquidValues {
     int gloss = 10;
 
     // Both sliders start at the low ends of their ranges.
-    static constexpr LiquidValues start(int mode) { return mode == 2 ? LiquidValues{31, 30} : LiquidValues{}; }
+    static constexpr LiquidValues start(int mode)
+    {
+        return mode == 2 ? LiquidValues{.softness = 31, .gloss = 30} : LiquidValues{};
+    }
 
     int period() const { return metallizePeriod(gloss); }
 
@@ -89,7 +95,10 @@ struct WashiValues {
     int roughness = 0;
 
     // The roughness opens at a hundredth of the picture's longer side.
-    static constexpr WashiValues start(int longerSide) { return {3, 24, longerSide / 10 / 10}; }
+    static constexpr WashiValues start(int longerSide)
+    {
+        return {.radius = 3, .rank = 24, .roughness = longerSide / 10 / 10};
+    }
 
     bool operator==(const WashiValues&) const = default;
 

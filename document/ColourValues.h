@@ -35,7 +35,10 @@ struct HueGradientValues {
     int side = 20;
 
     static constexpr bool turns(int mode) { return mode == 4 || mode == 6; }
-    static constexpr HueGradientValues start(int mode) { return {0, turns(mode) ? 1 : 10, 20}; }
+    static constexpr HueGradientValues start(int mode)
+    {
+        return {.baseHue = 0, .interval = turns(mode) ? 1 : 10, .side = 20};
+    }
 
     int step(int mode) const { return turns(mode) ? 5 * interval : interval; }
 
@@ -69,7 +72,7 @@ struct ShakeValues {
     int shiftY = 0;
 
     // Where the dialog opens: a tenth of the picture each way.
-    static constexpr ShakeValues start(int width, int height) { return {width / 10, height / 10}; }
+    static constexpr ShakeValues start(int width, int height) { return {.shiftX = width / 10, .shiftY = height / 10}; }
 
     bool operator==(const ShakeValues&) const = default;
 
@@ -81,7 +84,7 @@ struct ShakeValues {
 struct ToneValues {
     int value = 0;
 
-    static constexpr ToneValues start(int mode) { return {mode == 3 ? 4 : mode == 4 ? 128 : 0}; }
+    static constexpr ToneValues start(int mode) { return {.value = mode == 3 ? 4 : mode == 4 ? 128 : 0}; }
 
     bool operator==(const ToneValues&) const = default;
 
@@ -110,7 +113,7 @@ struct ColourAdjustValues {
     static constexpr ColourAdjustValues start(int mode)
     {
         const int position = mode == 4 ? 128 : mode == 5 ? 10 : 0;
-        return {position, position, position};
+        return {.value1 = position, .value2 = position, .value3 = position};
     }
 
     // The gamma of a mode-5 slider position: tenths.

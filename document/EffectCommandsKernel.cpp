@@ -4,11 +4,9 @@
 // convolution takes its rows (the planes are stored bottom row first).
 //
 // Dialog values after OK, values[0] first:
-//   "CBlurDlg", "CShakeDirectionDlg", "COutlineDlg", "CSketchDlg",
-//     "CResizeDlg", "CSmoothShrinkDlg", "CPhotoFilterDlg": their records
-//     (KernelValues.h);
-//   "CCustomFilterDlg": the 11 x 11 grid as the dialog shows it, top row
-//     first (121 values), then the divisor;
+//   "CBlurDlg", "CCustomFilterDlg", "CShakeDirectionDlg", "COutlineDlg",
+//     "CSketchDlg", "CResizeDlg", "CSmoothShrinkDlg", "CPhotoFilterDlg":
+//     their records (KernelValues.h);
 //   "CPointSensitivityDlg": the reduction factor;
 // A value the dialog leaves out counts as the one the dialog opens with; a
 // value outside its slider's range is taken at the nearest end.
@@ -37,11 +35,6 @@ using Kernel7 = std::array<short, 49>;
 constexpr std::size_t cell(int row, int column, int n)
 {
     return static_cast<std::size_t>(row * n + column);
-}
-
-int clampedAt(const DialogValues& v, std::size_t i, int start, int low, int high)
-{
-    return std::clamp(v.at(i, start), low, high);
 }
 
 // ---- Kernels ----------------------------------------------------------------------
@@ -129,25 +122,21 @@ int blurStrength(const DialogValues& v)
     return readRecord<BlurValues>(v).strength();
 }
 
-constexpr std::size_t kGridCells = 121;
-
 // The custom grid's bottom row is the kernel's row 0; each weight keeps its
 // low 16 bits.
 Kernel11 customKernel(const DialogValues& v)
 {
+    const CustomFilterValues grid = readRecord<CustomFilterValues>(v);
     Kernel11 k{};
     for (int row = 0; row < 11; ++row)
-        for (int c = 0; c < 11; ++c) {
-            const int start = row == 5 && c == 5 ? 1 : 0;
-            const int weight = v.at(cell(10 - row, c, 11), start);
-            k[cell(row, c, 11)] = static_cast<short>(static_cast<std::uint16_t>(weight));
-        }
+        for (int c = 0; c < 11; ++c)
+            k[cell(row, c, 11)] = static_cast<short>(static_cast<std::uint16_t>(grid.weights[cell(10 - row, c, 11)]));
     return k;
 }
 
 int customDivisor(const DialogValues& v)
 {
-    return clampedAt(v, kGridCells, 1, 1, 3200);
+    return readRecord<CustomFilterValues>(v).clampedDivisor();
 }
 
 int flowAngle(const DialogValues& v)

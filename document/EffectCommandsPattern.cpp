@@ -2,14 +2,8 @@
 // commands; light-diffusion commands. Each opens its settings dialog, runs one
 // method and records one step.
 //
-// The dialogs hand back typed records (PatternValues.h, LightValues.h) but
-// for the one below, which hands back its public members through
-// DialogValues::values in the order the dialog declares them (the mode and
-// the preview origin left out):
-//   CRandomPolygonDlg: 0 picture width, 1 picture height, 2 least fineness,
-//                      3 greatest fineness (the command sets these four and
-//                      hands them to the dialog in values), 4 fineness
-// A value the dialog leaves out counts as the one the dialog opens with.
+// The dialogs hand back typed records (PatternValues.h, LightValues.h); a
+// value the dialog leaves out counts as the one the dialog opens with.
 #include "EffectCommandGroups.h"
 
 #include "DialogRecord.h"
@@ -24,11 +18,6 @@
 namespace {
 
 using V = const DialogValues&;
-
-// After the four values the command sets.
-namespace random_polygon {
-constexpr std::size_t kFineness = 4;
-}
 
 // ---- Pattern ---------------------------------------------------------------------------
 
@@ -97,26 +86,22 @@ void buttonRelief(CFwImage& image, V v)
 
 // ---- Random polygons ---------------------------------------------------------------------
 
-// The fineness slider's range follows the picture's shorter side.
-int leastFineness(const CFwImage& image)
+// The random-polygon dialog opens on the picture's size, the fineness range
+// that follows it and the middle of that range.
+RandomPolygonValues randomPolygonStart(const CFwImage& image)
 {
-    return std::min(image.width, image.height) / 25;
-}
-
-int greatestFineness(const CFwImage& image)
-{
-    return std::min(image.width, image.height) / 2;
+    return RandomPolygonValues::start(image.width, image.height);
 }
 
 void startRandomPolygon(const CFwImage& image, DialogValues& v)
 {
-    v.values = {image.width, image.height, leastFineness(image), greatestFineness(image)};
+    writeRecord(randomPolygonStart(image), v);
 }
 
 // Cells across, n.
 int cellsAcross(const CFwImage& image, V v)
 {
-    return v.at(random_polygon::kFineness, (leastFineness(image) + greatestFineness(image)) / 2);
+    return readRecord(v, randomPolygonStart(image)).fineness;
 }
 
 // Cells down: n x h / w, truncated.

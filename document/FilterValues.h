@@ -15,7 +15,7 @@ struct PileValues {
     int gloss = 0;
 
     // The pile commands have always read a value the dialog leaves out as 0.
-    static constexpr PileValues absent() { return {0, 0, 0, 0}; }
+    static constexpr PileValues absent() { return {.length = 0, .lightDark = 0, .thickness = 0, .gloss = 0}; }
     // Where the dialog opens in mode.
     static constexpr PileValues start(int mode)
     {

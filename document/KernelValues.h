@@ -1,6 +1,6 @@
 // The values of the kernel family's settings dialogs that hand back typed
-// records (blur, shake by direction, outline, sketch, resize, smooth shrink,
-// photo filter), read by their commands and their
+// records (blur, custom filter, shake by direction, outline, sketch, resize,
+// smooth shrink, photo filter), read by their commands and their
 // previews alike (see DialogRecord.h).
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <tuple>
 
 // CBlurDlg: the one slider, a strength in modes 1 to 3 (blur, sharpen, strong
 // blur) and a Gaussian sigma in the modes after them.
@@ -18,7 +19,7 @@ struct BlurValues {
     int position = 1;
 
     static constexpr int kSigmaStart = 5;
-    static BlurValues sigmaStart() { return {kSigmaStart}; }
+    static BlurValues sigmaStart() { return {.position = kSigmaStart}; }
 
     // A position outside the slider's range is taken at the nearest end.
     int strength() const { return std::clamp(position, 1, kernels::kMaxConeStrength); }
@@ -27,6 +28,31 @@ struct BlurValues {
     bool operator==(const BlurValues&) const = default;
 
     static constexpr std::array kFields{&BlurValues::position};
+};
+
+// CCustomFilterDlg: the 11 x 11 grid's weights as the dialog shows them (top
+// row first, row by row), then the divisor. The dialog opens on the
+// identity: the centre weight 1 over a divisor of 1.
+struct CustomFilterValues {
+    static constexpr int kSide = 11;
+    static constexpr int kCells = kSide * kSide;
+    static constexpr std::array<int, kCells> identity()
+    {
+        std::array<int, kCells> grid{};
+        grid[kCells / 2] = 1;
+        return grid;
+    }
+
+    std::array<int, kCells> weights = identity();
+    int divisor = 1;
+
+    // A divisor outside the dialog's range, 1 to 3200, is taken at the
+    // nearest end.
+    int clampedDivisor() const { return std::clamp(divisor, 1, 3200); }
+
+    bool operator==(const CustomFilterValues&) const = default;
+
+    static constexpr std::tuple kFields{&CustomFilterValues::weights, &CustomFilterValues::divisor};
 };
 
 // CShakeDirectionDlg: the checked direction button (0 水平, 1 垂直, 2 右斜め,
@@ -74,7 +100,12 @@ struct SketchValues {
             {5, 200, 0}, {5, 250, 0}, {5, 200, 0},  {5, 200, 0}, {5, 250, 0},
         };
         const int m = std::clamp(mode, 0, 9);
-        return {0, 3, 2, kStart[m][0], kStart[m][1], kStart[m][2]};
+        return {.direction = 0,
+                .sensitivity = 3,
+                .strength = 2,
+                .third = kStart[m][0],
+                .fourth = kStart[m][1],
+                .fifth = kStart[m][2]};
     }
 
     bool operator==(const SketchValues&) const = default;
@@ -99,7 +130,7 @@ struct ResizeValues {
     int height = 0;
     int interpolation = 1;
 
-    static constexpr ResizeValues start(int width, int height) { return {width, height}; }
+    static constexpr ResizeValues start(int width, int height) { return {.width = width, .height = height}; }
 
     bool bilinear() const { return interpolation != 0; }
 
@@ -115,7 +146,7 @@ struct SmoothShrinkValues {
     int height = 0;
     int ignoreColour = 0xFFFFFF;
 
-    static constexpr SmoothShrinkValues start(int width, int height) { return {width, height}; }
+    static constexpr SmoothShrinkValues start(int width, int height) { return {.width = width, .height = height}; }
 
     std::uint32_t ignored() const { return static_cast<std::uint32_t>(ignoreColour); }
 
@@ -134,7 +165,7 @@ struct PhotoFilterValues {
     int lower = 0;
 
     // Where the flow and Velloq's unsharp mask open: both sliders at 1.
-    static constexpr PhotoFilterValues sliderStart() { return {1, 1}; }
+    static constexpr PhotoFilterValues sliderStart() { return {.upper = 1, .lower = 1}; }
 
     // Mode 5 流れるように: 角度 1 to 9 and 強度 1 to 5, a position outside
     // taken at the nearest end.

@@ -1,5 +1,5 @@
 // The values of the pattern family's settings dialogs (patterns, blinds,
-// button, polygon mosaics), read by their commands and their previews alike (see
+// button, random polygons, polygon mosaics), read by their commands and their previews alike (see
 // DialogRecord.h).
 #pragma once
 
@@ -69,6 +69,35 @@ struct ButtonReliefValues {
 
     static constexpr std::array kFields{&ButtonReliefValues::edge, &ButtonReliefValues::leftRight,
                                         &ButtonReliefValues::topBottom};
+};
+
+// CRandomPolygonDlg: the picture's size and the fineness range the command
+// hands the dialog, then the fineness: the cells across the picture.
+struct RandomPolygonValues {
+    int width = 0;
+    int height = 0;
+    int leastFineness = 0;
+    int greatestFineness = 0;
+    int fineness = 0;
+
+    // The range follows the picture's shorter side; the slider opens in its
+    // middle.
+    static constexpr RandomPolygonValues start(int width, int height)
+    {
+        const int shorter = width < height ? width : height;
+        RandomPolygonValues v{.width = width,
+                              .height = height,
+                              .leastFineness = shorter / 25,
+                              .greatestFineness = shorter / 2};
+        v.fineness = (v.leastFineness + v.greatestFineness) / 2;
+        return v;
+    }
+
+    bool operator==(const RandomPolygonValues&) const = default;
+
+    static constexpr std::array kFields{&RandomPolygonValues::width, &RandomPolygonValues::height,
+                                        &RandomPolygonValues::leastFineness, &RandomPolygonValues::greatestFineness,
+                                        &RandomPolygonValues::fineness};
 };
 
 // CPolygonMosaicDlg: the side of the cells.

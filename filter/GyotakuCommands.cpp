@@ -4,7 +4,9 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "CommandTable.h"
+#include "DialogRecord.h"
 #include "EffectRunner.h"
+#include "GyotakuSettingsDialog.h"
 #include "RowHost.h"
 #include "VelloqIds.h"
 #include "VelloqSteps.h"
@@ -14,21 +16,14 @@
 
 namespace {
 
-// The settings dialog in mode; the upper slider (u) and the lower one (l)
-// after OK.
-struct SliderValues {
-    int upper = 0;
-    int lower = 0;
-};
-
-bool askSettings(int mode, SliderValues& out)
+// The settings dialog in mode; its sliders after OK.
+bool askSettings(int mode, GyotakuValues& out)
 {
     DialogValues values;
     values.mode = mode;
     if (!effectUi().runSettingsDialog({"CGyotakuSettingsDialog", mode}, values))
         return false;
-    out.lower = values.at(0);
-    out.upper = values.at(1);
+    out = readRecord<GyotakuValues>(values);
     return true;
 }
 
@@ -59,7 +54,7 @@ std::vector<short> gyotakuSharpenKernel(int g)
 
 void OnTransparentGyotaku(CDextrelDoc& doc)
 {
-    SliderValues v;
+    GyotakuValues v;
     if (!canStart(doc) || !askSettings(2, v))
         return;
     VelloqStep step;
@@ -76,7 +71,7 @@ void OnTransparentGyotaku(CDextrelDoc& doc)
 
 void OnPaintedGyotaku(CDextrelDoc& doc)
 {
-    SliderValues v;
+    GyotakuValues v;
     if (!canStart(doc) || !askSettings(1, v))
         return;
     VelloqStep step;
@@ -101,7 +96,7 @@ void OnPaintedGyotaku(CDextrelDoc& doc)
 
 void OnCrystalGyotaku(CDextrelDoc& doc)
 {
-    SliderValues v;
+    GyotakuValues v;
     if (!canStart(doc) || !askSettings(4, v))
         return;
     VelloqStep step;
@@ -117,7 +112,7 @@ void OnCrystalGyotaku(CDextrelDoc& doc)
 
 void OnBlackLightGyotaku(CDextrelDoc& doc)
 {
-    SliderValues v;
+    GyotakuValues v;
     if (!canStart(doc) || !askSettings(3, v))
         return;
     VelloqStep step;
@@ -133,7 +128,7 @@ void OnBlackLightGyotaku(CDextrelDoc& doc)
 
 void OnMetallicGyotaku(CDextrelDoc& doc)
 {
-    SliderValues v;
+    GyotakuValues v;
     if (!canStart(doc) || !askSettings(5, v))
         return;
     VelloqStep step;

@@ -1,5 +1,6 @@
 #include "GyotakuSettingsDialog.h"
 
+#include "DialogRecord.h"
 #include "EffectCommandsFrame.h"
 #include "Profile.h"
 
@@ -246,7 +247,7 @@ void registerGyotakuSettingsDialog()
         dialog.m_nMode = values.mode;
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        values.values = {dialog.m_nSlider1, dialog.m_nSlider2};
+        writeRecord(dialog.values(), values);
         return true;
     });
 }

@@ -17,6 +17,21 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 
+// The dialog's two sliders after OK; what they mean follows the mode (see
+// gyotakuModes()). A slider the dialog hands back no value for reads as 0.
+struct GyotakuValues {
+    int lower = 0;  // slider 1066, m_nSlider1
+    int upper = 0;  // slider 1067, m_nSlider2
+
+    // The modes that show only the upper slider read it as its profile
+    // default, 2, when the dialog hands back none.
+    static constexpr GyotakuValues upperOnlyStart() { return {.upper = 2}; }
+
+    bool operator==(const GyotakuValues&) const = default;
+
+    static constexpr std::array kFields{&GyotakuValues::lower, &GyotakuValues::upper};
+};
+
 // One slider of one mode. A null key: the slider's range and position are
 // left as the resource has them; a null group text: the texts are left.
 struct GyotakuSliderSpec {
@@ -59,6 +74,7 @@ public:
 
     int m_nSlider1 = 0;  // slider 1066 (lower)
     int m_nSlider2 = 0;  // slider 1067 (upper)
+    GyotakuValues values() const { return {.lower = m_nSlider1, .upper = m_nSlider2}; }
     int m_nMode = 0;
     std::array<int, 21> m_remain_pos{};  // [1] .. [20]
 
@@ -84,6 +100,6 @@ private:
     bool initialised_ = false;
 };
 
-// Registers the dialog with the effect runner's dialog seam: values[0] is
-// m_nSlider1, values[1] m_nSlider2 after OK.
+// Registers the dialog with the effect runner's dialog seam: after OK it
+// hands back its record (values(); see DialogRecord.h).
 void registerGyotakuSettingsDialog();

@@ -3,9 +3,11 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CommandScope.h"
+#include "DialogRecord.h"
 #include "DocumentUi.h"
 #include "DragComposite.h"
 #include "EffectCommandGroups.h"
+#include "GyotakuSettingsDialog.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "effects/Kernels.h"
@@ -18,11 +20,10 @@ namespace {
 
 using V = const DialogValues&;
 
-// CGyotakuSettingsDialog hands back m_nSlider1, then m_nSlider2: these modes
-// show only the upper slider (1067), whose profile default is 2.
+// These modes of CGyotakuSettingsDialog show only the upper slider (1067).
 int upperSlider(V v)
 {
-    return v.at(1, 2);
+    return readRecord(v, GyotakuValues::upperOnlyStart()).upper;
 }
 
 void blur(CFwImage& image, int strength)

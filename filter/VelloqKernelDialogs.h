@@ -45,7 +45,7 @@ public:
     QSlider* m_sliderRadius = nullptr;   // 1066
     int m_nRadius = 0;
     int m_nAmount = 0;
-    PhotoFilterValues values() const { return {m_nRadius, m_nAmount}; }
+    PhotoFilterValues values() const { return {.upper = m_nRadius, .lower = m_nAmount}; }
     // The unsharp amount the preview uses: the second slider's position x
     // 0.1 in single precision, kept in step with the slider.
     float m_fAmount = 0.0f;

@@ -31,7 +31,12 @@ public:
 
     TileMosaicValues values() const
     {
-        return {m_nTileWidth, m_nTileLength, m_nDepth, m_nShading, m_nFeedCount, m_nFeed};
+        return {.width = m_nTileWidth,
+                .length = m_nTileLength,
+                .depth = m_nDepth,
+                .shading = m_nShading,
+                .feedCount = m_nFeedCount,
+                .feed = m_nFeed};
     }
 
     // Release of 幅 or 長さ: the depth range becomes 0 .. (the smaller of

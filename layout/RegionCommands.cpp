@@ -3,23 +3,27 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "CommandTable.h"
+#include "DialogRecord.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
+#include "KernelValues.h"
+#include "MosaicValues.h"
 #include "Profile.h"
+#include "SprayValues.h"
 #include "WorkIds.h"
 #include "WorkImageEffects.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <iterator>
 #include <span>
 
 namespace {
 
-// What each command opens, stores and runs. The tile dialog hands back tile
-// width, tile length, then its third and fourth sliders; the spray and blur
-// dialogs their first slider. A value the dialog leaves out counts as the one
-// it opens with.
+// What each command opens, stores and runs. The method's values come from
+// the dialog's record (regionValues); a value the dialog leaves out counts as
+// the one it opens with.
 struct RegionCommandInfo {
     RegionEffect effect;
     int id;
@@ -27,36 +31,67 @@ struct RegionCommandInfo {
     const char* dialog;  // null: no settings dialog
     int mode;
     const char* section;
-    const char* keys[4];        // written in this order from values 0, 1, ...
-    int starts[4];
+    const char* keys[4];  // written in this order from the method's values 0, 1, ...
 };
 
 constexpr RegionCommandInfo kRegions[] = {
     {RegionEffect::Mosaic, ID_REGION_MOSAIC, "ノーマルモザイク", "CTileMosaicDlg", 1, "mosaic",
-     {"tile_width", "tile_length"}, {10, 10}},
+     {"tile_width", "tile_length"}},
     {RegionEffect::MosaicShifted, ID_REGION_MOSAIC_SHIFTED, "横ずらしモザイク", "CTileMosaicDlg", 2, "mosaic",
-     {"tile_width", "tile_length"}, {10, 10}},
+     {"tile_width", "tile_length"}},
     {RegionEffect::MosaicSeeThrough, ID_REGION_MOSAIC_SEE_THROUGH, "見えそうで見えないモザイク", "CTileMosaicDlg", 3,
-     "mosaic",
-     {"tile_width", "tile_length", "zurashi_width", "zurashi_length"}, {10, 10, 4, 4}},
+     "mosaic", {"tile_width", "tile_length", "zurashi_width", "zurashi_length"}},
     {RegionEffect::MosaicChocolate, ID_REGION_MOSAIC_CHOCOLATE, "板チョコモザイク", "CTileMosaicDlg", 4, "mosaic",
-     {"tile_width", "tile_length", "tile_depth", "tile_noutan"}, {10, 10, 4, 25}},
+     {"tile_width", "tile_length", "tile_depth", "tile_noutan"}},
     {RegionEffect::MosaicBrick, ID_REGION_MOSAIC_BRICK, "レンガモザイク", "CTileMosaicDlg", 5, "mosaic",
-     {"tile_width", "tile_length", "tile_depth", "tile_noutan"}, {10, 10, 4, 25}},
-    {RegionEffect::FillColor, ID_REGION_FILL_COLOR, "指定色で塗りつぶし", nullptr, 0, nullptr, {}, {}},
-    {RegionEffect::Invert, ID_REGION_INVERT, "反転", nullptr, 0, nullptr, {}, {}},
-    {RegionEffect::FillBestColor, ID_REGION_FILL_BEST_COLOR, "最適色で塗りつぶし", nullptr, 0, nullptr, {}, {}},
-    {RegionEffect::Spray, ID_REGION_SPRAY, "スプレー", "CSprayDlg", 0, "spray", {"delta"}, {10}},
-    {RegionEffect::Blur, ID_REGION_BLUR, "ぼかし", "CBlurDlg", 4, "bokashi", {"gauss_ar"}, {5}},
-    {RegionEffect::BlurHorizontal, ID_REGION_BLUR_HORIZONTAL, "水平ぼかし", "CBlurDlg", 5, "bokashi", {"gauss_ar"},
-     {5}},
-    {RegionEffect::BlurVertical, ID_REGION_BLUR_VERTICAL, "垂直ぼかし", "CBlurDlg", 6, "bokashi", {"gauss_ar"}, {5}},
+     {"tile_width", "tile_length", "tile_depth", "tile_noutan"}},
+    {RegionEffect::FillColor, ID_REGION_FILL_COLOR, "指定色で塗りつぶし", nullptr, 0, nullptr, {}},
+    {RegionEffect::Invert, ID_REGION_INVERT, "反転", nullptr, 0, nullptr, {}},
+    {RegionEffect::FillBestColor, ID_REGION_FILL_BEST_COLOR, "最適色で塗りつぶし", nullptr, 0, nullptr, {}},
+    {RegionEffect::Spray, ID_REGION_SPRAY, "スプレー", "CSprayDlg", 0, "spray", {"delta"}},
+    {RegionEffect::Blur, ID_REGION_BLUR, "ぼかし", "CBlurDlg", 4, "bokashi", {"gauss_ar"}},
+    {RegionEffect::BlurHorizontal, ID_REGION_BLUR_HORIZONTAL, "水平ぼかし", "CBlurDlg", 5, "bokashi", {"gauss_ar"}},
+    {RegionEffect::BlurVertical, ID_REGION_BLUR_VERTICAL, "垂直ぼかし", "CBlurDlg", 6, "bokashi", {"gauss_ar"}},
 };
+
+// The tile dialog opens in these commands at tiles of 10 x 10, its third and
+// fourth sliders at 4 and 4 (the see-through mosaic's gaps) or 4 and 25 (the
+// bevelled mosaics' depth and shading).
+constexpr TileMosaicValues kTileStart{.width = 10, .length = 10, .depth = 4, .shading = 4};
+constexpr TileMosaicValues kBevelStart{.width = 10, .length = 10, .depth = 4, .shading = 25};
 
 const RegionCommandInfo& infoOf(RegionEffect effect)
 {
     return *std::find_if(std::begin(kRegions), std::end(kRegions),
                          [effect](const RegionCommandInfo& s) { return s.effect == effect; });
+}
+
+// The values the region method takes, read from the dialog's record: the
+// tiles' width and length, then the dialog's third and fourth sliders; the
+// spray's first slider (the dab's spread); the blur's sigma.
+std::array<int, 4> regionValues(const RegionCommandInfo& info, const DialogValues& answer)
+{
+    switch (info.effect) {
+    case RegionEffect::Mosaic:
+    case RegionEffect::MosaicShifted:
+    case RegionEffect::MosaicSeeThrough: {
+        const TileMosaicValues t = readRecord(answer, kTileStart);
+        return {t.width, t.length, t.depth, t.shading};
+    }
+    case RegionEffect::MosaicChocolate:
+    case RegionEffect::MosaicBrick: {
+        const TileMosaicValues t = readRecord(answer, kBevelStart);
+        return {t.width, t.length, t.depth, t.shading};
+    }
+    case RegionEffect::Spray: return {readRecord(answer, SprayValues::start(info.mode)).first};
+    case RegionEffect::Blur:
+    case RegionEffect::BlurHorizontal:
+    case RegionEffect::BlurVertical: return {readRecord(answer, BlurValues::sigmaStart()).position};
+    case RegionEffect::FillColor:
+    case RegionEffect::Invert:
+    case RegionEffect::FillBestColor: break;
+    }
+    return {};
 }
 
 int colorRef(const DocColor& c)
@@ -170,15 +205,14 @@ void RegionCommands::Run(RegionEffect effect)
         return;
     const RegionCommandInfo& info = infoOf(effect);
     platform::Profile& profile = platform::profile();
-    int values[4] = {};
+    std::array<int, 4> values{};
     int colour = 0;
     if (info.dialog) {
         DialogValues answer;
         answer.mode = info.mode;
         if (!effectUi().runSettingsDialog({info.dialog, info.mode}, answer))
             return;
-        for (std::size_t i = 0; i < std::size(values); ++i)
-            values[i] = answer.at(i, info.starts[i]);
+        values = regionValues(info, answer);
     } else if (effect == RegionEffect::FillColor) {
         const std::optional<DocColor> chosen = ChooseColor(profileColor("nuritubushi", 0xFFFFFF));
         if (!chosen)
@@ -193,7 +227,7 @@ void RegionCommands::Run(RegionEffect effect)
         return;
     for (std::size_t i = 0; i < std::size(info.keys) && info.keys[i]; ++i)
         profile.writeInt(info.section, info.keys[i], values[i]);
-    const bool ok = applyRegion(*doc_.m_pWorkImage, effect, &region, &box, values, colour);
+    const bool ok = applyRegion(*doc_.m_pWorkImage, effect, &region, &box, values.data(), colour);
     if (!ok) {
         Fail();
         return;

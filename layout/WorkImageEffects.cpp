@@ -158,9 +158,9 @@ std::string WorkImageEffects::RowText(WorkEffect effect, const DialogValues& val
     const std::string name = desc.name;
     switch (effect) {
     case WorkEffect::Brightness:
-        return name + " ( 効果：" + std::to_string(values.at(2)) + " )";
+        return name + " ( 効果：" + std::to_string(readRecord<ColourAdjustValues>(values).value3) + " )";
     case WorkEffect::Vividness:
-        return name + " ( 効果：" + std::to_string(values.at(1)) + " )";
+        return name + " ( 効果：" + std::to_string(readRecord<ColourAdjustValues>(values).value2) + " )";
     default: {
         const PhotoFilterValues p = readRecord<PhotoFilterValues>(values);
         return name + " ( 効果：" + CPhotoFilterDlg::upperText(desc.mode, p.upper).toStdString() +

@@ -27,7 +27,15 @@ public:
     int m_nRoughness = 10;
     int m_nNoiseType = -1;
 
-    NoiseValues values() const { return {m_byRed, m_byGreen, m_byBlue, m_nSize, m_nRoughness, m_nNoiseType}; }
+    NoiseValues values() const
+    {
+        return {.red = m_byRed,
+                .green = m_byGreen,
+                .blue = m_byBlue,
+                .size = m_nSize,
+                .roughness = m_nRoughness,
+                .type = m_nNoiseType};
+    }
     std::uint32_t m_clrNoise = 0xFFFFFF;  // COLORREF, red in the low byte
     QRadioButton* m_pRadioUniform = nullptr;  // 1059
     QRadioButton* m_pRadioRandom = nullptr;   // 1060

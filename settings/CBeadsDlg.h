@@ -31,7 +31,14 @@ public:
     int m_nSquareness = 0;
     int m_nOverlap = -1;
 
-    BeadsValues values() const { return {m_nRadius, m_nLight, m_nShade, m_nSquareness, m_nOverlap}; }
+    BeadsValues values() const
+    {
+        return {.radius = m_nRadius,
+                .light = m_nLight,
+                .shade = m_nShade,
+                .squareness = m_nSquareness,
+                .overlap = m_nOverlap};
+    }
     QButtonGroup* m_groupOverlap = nullptr;  // 1059 "シングル", 1060 "ダブル"
 
     // The beads on src (rows top first), the grids laid from the area's top

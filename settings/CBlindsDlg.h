@@ -18,7 +18,10 @@ public:
     int m_nLightDark1 = 0;   // 1067
     int m_nLightDark2 = 0;   // 1068
 
-    BlindsValues values() const { return {m_nStripeWidth, m_nLightDark1, m_nLightDark2}; }
+    BlindsValues values() const
+    {
+        return {.stripeWidth = m_nStripeWidth, .lightDark1 = m_nLightDark1, .lightDark2 = m_nLightDark2};
+    }
 
     // The preview of mode on an area whose row 0 is its top row: the row
     // phase counts from the area's top, the diagonal phases from its bottom

@@ -28,7 +28,7 @@ public:
     QSlider* m_sliderStrength = nullptr;  // 1066
     int m_nStrength = 0;
 
-    BlurValues values() const { return {m_nStrength}; }
+    BlurValues values() const { return {.position = m_nStrength}; }
 
     // The preview of mode at slider position s; false where nothing is
     // computed (a strength outside 1 to 5 in modes 1 to 3, a sigma below 1,

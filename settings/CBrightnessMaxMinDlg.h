@@ -20,7 +20,7 @@ public:
     int m_nRadius = 0;
     int m_nShape = -1;
 
-    BrightnessMaxMinValues values() const { return {m_nRadius, m_nShape}; }
+    BrightnessMaxMinValues values() const { return {.radius = m_nRadius, .shape = m_nShape}; }
     // 1059, 1060, 1061, 1062, 1187, 1188, 1193, 1194, 1195: the shape's number.
     QButtonGroup* m_pShapeRadio = nullptr;
 

@@ -20,7 +20,10 @@ public:
     int m_nLeftRight = 0;  // 1067
     int m_nTopBottom = 0;  // 1068
 
-    ButtonReliefValues values() const { return {m_nHeight, m_nLeftRight, m_nTopBottom}; }
+    ButtonReliefValues values() const
+    {
+        return {.edge = m_nHeight, .leftRight = m_nLeftRight, .topBottom = m_nTopBottom};
+    }
 
     // The relief with an edge of e pixels on a thumbnail whose row 0 is its
     // top row: e columns on the left and e rows at the bottom, e - 1 on the

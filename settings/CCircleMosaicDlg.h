@@ -14,7 +14,7 @@ public:
     int m_nRadius = 0;      // 1066
     int m_nSquareness = 0;  // 1067
 
-    CircleMosaicValues values() const { return {m_nRadius, m_nSquareness}; }
+    CircleMosaicValues values() const { return {.radius = m_nRadius, .squareness = m_nSquareness}; }
 
     // On an area whose row 0 is its top row: squares of side 2R + 1 centred
     // on rows 0, 2R, 4R, ... (every other row shifted by R), then discs of

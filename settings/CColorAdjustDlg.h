@@ -29,7 +29,7 @@ public:
     QPushButton* m_btnReset = nullptr;  // 1072, hidden in this build
     int m_nValue1 = 0, m_nValue2 = 0, m_nValue3 = 0;
 
-    ColourAdjustValues values() const { return {m_nValue1, m_nValue2, m_nValue3}; }
+    ColourAdjustValues values() const { return {.value1 = m_nValue1, .value2 = m_nValue2, .value3 = m_nValue3}; }
 
     // "( 入力範囲 min～max )" into label.
     static void FormatInputRange(QLabel* label, int minimum, int maximum);

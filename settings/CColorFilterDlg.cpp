@@ -392,7 +392,10 @@ CColorFilterDlg::~CColorFilterDlg() = default;
 
 ColourFilterValues CColorFilterDlg::values() const
 {
-    return {m_nBias, static_cast<int>(m_clrFirst), static_cast<int>(m_clrSecond), m_nBase};
+    return {.biasPosition = m_nBias,
+            .first = static_cast<int>(m_clrFirst),
+            .second = static_cast<int>(m_clrSecond),
+            .base = m_nBase};
 }
 
 QString CColorFilterDlg::note() const

@@ -32,7 +32,10 @@ public:
     int m_nShade = 0;
     int m_nType = -1;
 
-    CrystalValues values() const { return {m_nRadius, m_nLight, m_nShade, m_nType}; }
+    CrystalValues values() const
+    {
+        return {.radius = m_nRadius, .light = m_nLight, .shade = m_nShade, .type = m_nType};
+    }
     // The type group from 1060: 0 上向き, 1 下向き, 2 タイプ４ (hidden).
     QButtonGroup* m_pTypeButtons = nullptr;
     QRadioButton* m_pTypeOne = nullptr;  // 1059, hidden, a group of its own

@@ -3,17 +3,18 @@
 // and a divisor. The preview reads the texts as typed on every repaint while
 // "プレビュー" is ticked, each weight taken to its low 16 bits; OK checks
 // them first (divisor 1 to 3200, weights -255 to 255) and stays open on a
-// text it refuses. After OK the caller reads m_nWeight and m_nDivisor.
+// text it refuses. After OK the caller reads the record (values()).
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "KernelValues.h"
 
 #include <array>
 
 class CCustomFilterDlg : public CPreviewFilterDlg {
     Q_OBJECT
 public:
-    static constexpr int kCells = 121;
+    static constexpr int kCells = CustomFilterValues::kCells;
 
     explicit CCustomFilterDlg(QWidget* parent = nullptr);
 
@@ -22,6 +23,7 @@ public:
     int m_nDivisor = 1;
     std::array<int, kCells> m_nWeight{};  // the identity: only the centre (60) is 1
     std::array<QLineEdit*, kCells> m_editWeight{};
+    CustomFilterValues values() const { return {.weights = m_nWeight, .divisor = m_nDivisor}; }
     QCheckBox* m_chkPreview = nullptr;  // 1192
 
     // The area convolved with weights (each to its low 16 bits) over the

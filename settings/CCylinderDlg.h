@@ -39,7 +39,16 @@ public:
     int m_nShade = 0;
     int m_nStep = 0;
 
-    CylinderValues values() const { return {m_nWidth, m_nLength, m_nLight, m_nShade, m_nStep, m_nFeed, m_nRoundness}; }
+    CylinderValues values() const
+    {
+        return {.width = m_nWidth,
+                .length = m_nLength,
+                .light = m_nLight,
+                .shade = m_nShade,
+                .step = m_nStep,
+                .feed = m_nFeed,
+                .roundness = m_nRoundness};
+    }
 
     // Tiles of W x L anchored at the area's top-left corner: in rows that
     // each start a further (k mod N) / N of a tile to the left (horizontal

@@ -28,7 +28,7 @@ public:
     int m_nWidth = 0;
     int m_nShape = -1;
 
-    GlassValues values() const { return {m_nWidth, m_nLength, m_nShape}; }
+    GlassValues values() const { return {.width = m_nWidth, .length = m_nLength, .shape = m_nShape}; }
     QButtonGroup* m_pShapeButtons = nullptr;  // 1059, 1060, 1061
 
     // The cell glass of shape (0 to 2) with cells w wide and l long on src;

@@ -26,7 +26,7 @@ public:
     int m_nMax = 0;
     int m_nChannel = -1;
 
-    HistogramValues values() const { return {m_nMin, m_nMax, m_nChannel}; }
+    HistogramValues values() const { return {.min = m_nMin, .max = m_nMax, .channel = m_nChannel}; }
     // The counts of the picture's display, taken once when the dialog opens.
     std::array<int, 256> m_pHistRed{}, m_pHistGreen{}, m_pHistBlue{};
 

@@ -17,7 +17,7 @@ public:
     QLineEdit* m_editHue = nullptr;  // 1055
     int m_nHue = 0;
 
-    HueFilterValues values() const { return {m_nHue}; }
+    HueFilterValues values() const { return {.hue = m_nHue}; }
 
     // The preview routine: src (the overview's copy) turned to hue p into dst.
     static void PreviewHue(const PreviewPixels& src, PreviewPixels& dst, int p);

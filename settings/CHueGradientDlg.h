@@ -27,7 +27,7 @@ public:
     int m_nInterval = 0;
     int m_nSide = 0;
 
-    HueGradientValues values() const { return {m_nBaseHue, m_nInterval, m_nSide}; }
+    HueGradientValues values() const { return {.baseHue = m_nBaseHue, .interval = m_nInterval, .side = m_nSide}; }
 
     // Where an area lies in the picture: its lower-left pixel and the
     // picture's size.

@@ -64,7 +64,7 @@ public:
     explicit CCloudDlg(QWidget* parent = nullptr);
     int m_nRadius = 0;
     int m_nThreshold = 0;
-    CloudLightValues values() const { return {m_nRadius, m_nThreshold}; }
+    CloudLightValues values() const { return {.radius = m_nRadius, .threshold = m_nThreshold}; }
     static void PreviewCloud(const PreviewPixels& src, PreviewPixels& dst, int radius, int threshold,
                              QProgressBar* progress = nullptr);
     void accept() override;
@@ -77,7 +77,7 @@ public:
     int m_nRadius = 0;
     int m_nAngle = 0;
     int m_nThreshold = 0;
-    LineLightValues values() const { return {m_nRadius, m_nAngle, m_nThreshold}; }
+    LineLightValues values() const { return {.radius = m_nRadius, .angle = m_nAngle, .threshold = m_nThreshold}; }
     static void PreviewLine(const PreviewPixels& src, PreviewPixels& dst, int radius, int angle, int threshold,
                             QProgressBar* progress = nullptr);
     void accept() override;
@@ -91,7 +91,10 @@ public:
     int m_nAngle1 = 0;
     int m_nAngle2 = 0;
     int m_nThreshold = 0;
-    CrossLightValues values() const { return {m_nRadius, m_nAngle1, m_nAngle2, m_nThreshold}; }
+    CrossLightValues values() const
+    {
+        return {.radius = m_nRadius, .angle1 = m_nAngle1, .angle2 = m_nAngle2, .threshold = m_nThreshold};
+    }
     static void PreviewCross(const PreviewPixels& src, PreviewPixels& dst, int radius, int angle1, int angle2,
                              int threshold, QProgressBar* progress = nullptr);
     void accept() override;
@@ -106,7 +109,14 @@ public:
     int m_nAngle2 = 0;
     int m_nAngle3 = 0;
     int m_nThreshold = 0;
-    SnowLightValues values() const { return {m_nRadius, m_nAngle1, m_nAngle2, m_nAngle3, m_nThreshold}; }
+    SnowLightValues values() const
+    {
+        return {.radius = m_nRadius,
+                .angle1 = m_nAngle1,
+                .angle2 = m_nAngle2,
+                .angle3 = m_nAngle3,
+                .threshold = m_nThreshold};
+    }
     static void PreviewSnow(const PreviewPixels& src, PreviewPixels& dst, int radius, int angle1, int angle2,
                             int angle3, int threshold, QProgressBar* progress = nullptr);
     void accept() override;

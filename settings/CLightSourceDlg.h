@@ -41,7 +41,11 @@ public:
 
     LightSourceValues values() const
     {
-        return {m_nSize, m_nSpread, m_nLightX, m_nLightY, m_byRed | (m_byGreen << 8) | (m_byBlue << 16)};
+        return {.size = m_nSize,
+                .spread = m_nSpread,
+                .x = m_nLightX,
+                .y = m_nLightY,
+                .colour = m_byRed | (m_byGreen << 8) | (m_byBlue << 16)};
     }
 
     // The routines on a block whose rows are stored top first; (cx, cy) and

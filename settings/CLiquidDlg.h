@@ -27,7 +27,7 @@ public:
     int m_nSoftness = 0;
     int m_nGloss = 0;
 
-    LiquidValues values() const { return {m_nSoftness, m_nGloss}; }
+    LiquidValues values() const { return {.softness = m_nSoftness, .gloss = m_nGloss}; }
 
     void accept() override;
 

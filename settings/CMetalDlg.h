@@ -32,7 +32,7 @@ public:
     QLineEdit* m_editGloss = nullptr;  // 1055
     int m_nGloss = 0;
 
-    MetalValues values() const { return {m_nGloss}; }
+    MetalValues values() const { return {.gloss = m_nGloss}; }
 
     void accept() override;
 

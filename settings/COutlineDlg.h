@@ -26,7 +26,10 @@ public:
     int m_nSensitivity = 0;
     int m_nStrength = 0;
 
-    OutlineValues values() const { return {m_nDirection, m_nSensitivity, m_nStrength}; }
+    OutlineValues values() const
+    {
+        return {.direction = m_nDirection, .sensitivity = m_nSensitivity, .strength = m_nStrength};
+    }
     // 1059, 1060, 1061, 1062, 1187, 1188, 1193, 1194, 1195: the direction's number.
     QButtonGroup* m_pDirectionButtons = nullptr;
 

@@ -36,7 +36,7 @@ public:
     int m_nRadius = 0;
     int m_nBrightness = 0;
 
-    PaintingValues values() const { return {m_nRadius, m_nBrightness}; }
+    PaintingValues values() const { return {.radius = m_nRadius, .rank = m_nBrightness}; }
 
     void accept() override;
 

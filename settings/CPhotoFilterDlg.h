@@ -32,7 +32,7 @@ public:
     QSlider* m_sliderUpper = nullptr;       // 1066
     int m_nUpper = 0;
     int m_nLower = 0;
-    PhotoFilterValues values() const { return {m_nUpper, m_nLower}; }
+    PhotoFilterValues values() const { return {.upper = m_nUpper, .lower = m_nLower}; }
     float m_fAmount = 0.0f;
 
     // An n x n kernel in screen orientation (row 0 the top row).

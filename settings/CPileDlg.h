@@ -33,7 +33,10 @@ public:
     int m_nThickness = 0;
     int m_nGloss = -1;
 
-    PileValues values() const { return {m_nLength, m_nLightDark, m_nThickness, m_nGloss}; }
+    PileValues values() const
+    {
+        return {.length = m_nLength, .lightDark = m_nLightDark, .thickness = m_nThickness, .gloss = m_nGloss};
+    }
     QButtonGroup* m_groupGloss = nullptr;  // 1059 "光沢あり", 1060 "光沢なし"
 
     // The routines on src (rows top first), the runs starting at the area's

@@ -17,7 +17,7 @@ public:
     QLineEdit* m_editSide = nullptr;  // 1055
     int m_nSide = 0;
 
-    PolygonMosaicValues values() const { return {m_nSide}; }
+    PolygonMosaicValues values() const { return {.side = m_nSide}; }
 
     // The mosaic of mode with its lattice built from the area's top-left
     // corner, each cell in the integer mean of its pixels in the area. The

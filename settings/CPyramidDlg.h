@@ -21,7 +21,10 @@ public:
     int m_nCenterX = 0;  // 1068
     int m_nCenterY = 0;  // 1069
 
-    PyramidValues values() const { return {m_nWidth, m_nLength, m_nCenterX, m_nCenterY}; }
+    PyramidValues values() const
+    {
+        return {.width = m_nWidth, .length = m_nLength, .centreX = m_nCenterX, .centreY = m_nCenterY};
+    }
 
     // Blocks BW x BL pixels with the apex cx from the block's left and cy up
     // from its bottom, on an area whose row 0 is its top row; the rows of

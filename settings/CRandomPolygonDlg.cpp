@@ -28,11 +28,11 @@ CRandomPolygonDlg::CRandomPolygonDlg(QWidget* parent) : CPreviewFilterDlg(parent
 
 void CRandomPolygonDlg::setRangeFor(int w, int h)
 {
-    const int m = std::min(w, h);
+    const RandomPolygonValues range = RandomPolygonValues::start(w, h);
     m_nImageWidth = w;
     m_nImageHeight = h;
-    m_nMaxFineness = m / 2;
-    m_nMinFineness = m / 25;
+    m_nMaxFineness = range.greatestFineness;
+    m_nMinFineness = range.leastFineness;
 }
 
 void CRandomPolygonDlg::OnInitDialog()

@@ -2,10 +2,12 @@
 // 0, "ランダムな三角形") and random quadrilaterals (mode 1, "ランダムな四角形");
 // another mode keeps the resource's caption and previews nothing. The opener
 // sets the picture's size and the fineness range (setRangeFor does it as the
-// commands do); after OK it reads m_nFineness, the cells across the picture.
+// commands do); after OK it hands back its record (values()), whose
+// fineness is the cells across the picture.
 #pragma once
 
 #include "CPreviewFilterDlg.h"
+#include "PatternValues.h"
 
 class CRandomPolygonDlg : public CPreviewFilterDlg {
     Q_OBJECT
@@ -19,6 +21,14 @@ public:
     QLineEdit* m_editFineness = nullptr;  // 1055
     QSlider* m_sliderFineness = nullptr;  // 1066
     int m_nFineness = 0;
+    RandomPolygonValues values() const
+    {
+        return {.width = m_nImageWidth,
+                .height = m_nImageHeight,
+                .leastFineness = m_nMinFineness,
+                .greatestFineness = m_nMaxFineness,
+                .fineness = m_nFineness};
+    }
 
     // What the commands set for a w x h picture: the range min(w, h) div 25
     // to min(w, h) div 2.

@@ -28,7 +28,7 @@ public:
     int m_nHeight = 0;
     int m_nWidth = 0;
     int m_nInterpolation = -1;
-    ResizeValues values() const { return {m_nWidth, m_nHeight, m_nInterpolation}; }
+    ResizeValues values() const { return {.width = m_nWidth, .height = m_nHeight, .interpolation = m_nInterpolation}; }
     SizeBoxes* m_sizes = nullptr;  // 1218, 1219 and 1192
 
     void OnAdvice();

@@ -33,7 +33,7 @@ public:
     int m_nShade = 0;
     int m_nAngle = 0;
 
-    RollValues values() const { return {m_nShade, m_nAngle}; }
+    RollValues values() const { return {.shade = m_nShade, .angle = m_nAngle}; }
 
     // The routines on a thumbnail at scale s (rows top first). The rolls give
     // a block 2r wide (horizontal) or high (vertical), r the cylinder's

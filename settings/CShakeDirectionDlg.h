@@ -21,7 +21,7 @@ public:
     QProgressBar* m_progress = nullptr;  // 1186, never shown
     int m_nDirection = -1;
 
-    ShakeDirectionValues values() const { return {m_nDirection}; }
+    ShakeDirectionValues values() const { return {.direction = m_nDirection}; }
 
     // The area filtered with the direction's 11 x 11 kernel as the effect
     // applies it on the screen, inside a white band of 5 pixels; false for a

@@ -20,7 +20,7 @@ public:
     int m_nShiftX = 0;
     int m_nShiftY = 0;
 
-    ShakeValues values() const { return {m_nShiftX, m_nShiftY}; }
+    ShakeValues values() const { return {.shiftX = m_nShiftX, .shiftY = m_nShiftY}; }
 
     void accept() override;
 

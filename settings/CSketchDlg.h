@@ -53,7 +53,12 @@ public:
 
     SketchValues values() const
     {
-        return {m_nDirection, m_nSensitivity, m_nStrength, m_nBlur, m_nBrightness, m_nSharpness};
+        return {.direction = m_nDirection,
+                .sensitivity = m_nSensitivity,
+                .strength = m_nStrength,
+                .third = m_nBlur,
+                .fourth = m_nBrightness,
+                .fifth = m_nSharpness};
     }
     // 1059, 1060, 1061, 1062, 1187, 1188, 1193, 1194, 1195: button i is direction i.
     QButtonGroup* m_pDirectionButtons = nullptr;

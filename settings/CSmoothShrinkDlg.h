@@ -27,7 +27,10 @@ public:
     QWidget* m_wndColorSample = nullptr;   // 1221
     int m_nHeight = 0;
     int m_nWidth = 0;
-    SmoothShrinkValues values() const { return {m_nWidth, m_nHeight, static_cast<int>(m_crIgnore)}; }
+    SmoothShrinkValues values() const
+    {
+        return {.width = m_nWidth, .height = m_nHeight, .ignoreColour = static_cast<int>(m_crIgnore)};
+    }
     SizeBoxes* m_sizes = nullptr;          // 1218, 1219 and 1192
     QCheckBox* m_pIgnoreColor = nullptr;   // 1222
     QGroupBox* m_groupIgnore = nullptr;    // "無視する色"

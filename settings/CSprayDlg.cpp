@@ -189,7 +189,7 @@ CSprayDlg::~CSprayDlg() = default;
 
 SprayValues CSprayDlg::values() const
 {
-    return {m_nRadius, m_nAngle, static_cast<int>(m_crColor)};
+    return {.first = m_nRadius, .second = m_nAngle, .colour = static_cast<int>(m_crColor)};
 }
 
 void CSprayDlg::OnInitDialog()

@@ -72,7 +72,7 @@ CSprayMoveDlg::~CSprayMoveDlg() = default;
 
 SprayMoveValues CSprayMoveDlg::values() const
 {
-    return {m_nRadius, m_nDirection, m_nCentreX, m_nCentreY};
+    return {.radius = m_nRadius, .direction = m_nDirection, .centreX = m_nCentreX, .centreY = m_nCentreY};
 }
 
 QString CSprayMoveDlg::centrePrompt()

@@ -35,7 +35,14 @@ public:
 
     TileMosaicValues values() const
     {
-        return {m_nTileWidth, m_nTileLength, m_nGapWidth, m_nGapLength, m_nFeed, m_nFeedDirection};
+        // The see-through mosaic's gaps travel in the bevel's fields, which
+        // its method reads as the horizontal and the vertical gap.
+        return {.width = m_nTileWidth,
+                .length = m_nTileLength,
+                .depth = m_nGapWidth,
+                .shading = m_nGapLength,
+                .feedCount = m_nFeed,
+                .feed = m_nFeedDirection};
     }
 
     // The preview routines on an area whose row 0 is its top row; dst starts

@@ -19,7 +19,7 @@ public:
     QSlider* m_sliderValue = nullptr;   // 1066
     int m_nValue = 0;
 
-    ToneValues values() const { return {m_nValue}; }
+    ToneValues values() const { return {.value = m_nValue}; }
 
     // The preview of mode with value p on src; false where nothing is
     // computed (contrast or brightness 0, a mode outside 1 to 4).

@@ -25,7 +25,7 @@ public:
     int m_nRank = 0;
     int m_nRoughness = 0;
 
-    WashiValues values() const { return {m_nRadius, m_nRank, m_nRoughness}; }
+    WashiValues values() const { return {.radius = m_nRadius, .rank = m_nRank, .roughness = m_nRoughness}; }
 
     // The uniform scatter of roughness a (the random draws from the area's
     // top-left pixel), then per channel the rank-th value of the sorted

@@ -30,7 +30,7 @@ public:
     int m_nShade = 0;
     int m_nType = -1;
 
-    WeaveValues values() const { return {m_nRadius, m_nLight, m_nShade, m_nType}; }
+    WeaveValues values() const { return {.radius = m_nRadius, .light = m_nLight, .shade = m_nShade, .type = m_nType}; }
 
     // The shading strength per step of the shade slider: the two knit
     // patterns (types 8 and 9) take it as a fraction of 255, the others in

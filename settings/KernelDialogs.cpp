@@ -34,12 +34,7 @@ void registerKernelDialogs()
     registerRecordDialog<CBlurDlg>("CBlurDlg");
     registerRecordDialog<COutlineDlg>("COutlineDlg");
     registerRecordDialog<CShakeDirectionDlg>("CShakeDirectionDlg");
-    // The grid top row first, then the divisor.
-    registerPreviewDialog<CCustomFilterDlg>("CCustomFilterDlg", [](const CCustomFilterDlg& d) {
-        std::vector<int> values(d.m_nWeight.begin(), d.m_nWeight.end());
-        values.push_back(d.m_nDivisor);
-        return values;
-    });
+    registerRecordDialog<CCustomFilterDlg>("CCustomFilterDlg");
     registerRecordDialog<CBrightnessMaxMinDlg>("CBrightnessMaxMinDlg");
     registerRecordDialog<CShakeDlg>("CShakeDlg");
 }

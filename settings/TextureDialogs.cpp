@@ -13,20 +13,20 @@
 namespace {
 
 // The random-polygon dialog takes the picture size its command hands it (the
-// current picture's when none is given) and hands back the size, the
-// fineness range and the fineness, in the order the commands read them.
+// current picture's when none is given); after OK it hands back its record.
 bool runRandomPolygonDlg(DialogValues& values)
 {
     CRandomPolygonDlg dialog;
     const CFwImage* image = g_pDoc ? g_pDoc->m_pImage.get() : nullptr;
-    const int w = values.at(0, image ? image->width : 0), h = values.at(1, image ? image->height : 0);
-    if (w < 1 || h < 1)
+    const RandomPolygonValues start =
+        readRecord(values, RandomPolygonValues::start(image ? image->width : 0, image ? image->height : 0));
+    if (start.width < 1 || start.height < 1)
         return false;
     dialog.m_nMode = values.mode;
-    dialog.setRangeFor(w, h);
+    dialog.setRangeFor(start.width, start.height);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    values.values = {w, h, dialog.m_nMinFineness, dialog.m_nMaxFineness, dialog.m_nFineness};
+    writeRecord(dialog.values(), values);
     return true;
 }
 

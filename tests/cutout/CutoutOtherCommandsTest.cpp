@@ -92,6 +92,10 @@ TEST_F(OtherCommands, ResizeCommandStepsTheNearestFormAndKeepsTheBilinearOne)
     } table[] = {
         {{13, 9, 0}, 13, 9, true},
         {{40, 30, 1}, 40, 30, false},
+        // Nothing handed back keeps the picture's size, bilinear; a side
+        // below 1 is taken as 1.
+        {{}, 17, 11, false},
+        {{0, 5, 0}, 1, 5, true},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.nearest ? "nearest" : "bilinear");

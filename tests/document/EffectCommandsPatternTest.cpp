@@ -173,11 +173,10 @@ TEST_F(PatternCommands, PatternBlindsAndButtonCancelOrNoPictureChangeNothing)
 TEST_F(PatternCommands, PolygonRowsPassTheFinenessAndSideAndCountTheRandomCells)
 {
     // 48 x 32: fineness 1 to 16, opening at 8; cells down = n x 32 / 48.
-    const std::vector<int> start{kW, kH, 1, 16};
-    const auto answer = [&start](int fineness) {
-        std::vector<int> v = start;
-        v.push_back(fineness);
-        return v;
+    const std::vector<int> start{kW, kH, 1, 16, 8};
+    const auto answer = [](int fineness) {
+        return recordValues(RandomPolygonValues{
+            .width = kW, .height = kH, .leastFineness = 1, .greatestFineness = 16, .fineness = fineness});
     };
     const Case table[] = {
         {ID_MOSAIC_RANDOM_TRIANGLES, "CRandomPolygonDlg", 0, answer(9), "ランダムな三角形", 9 * 6 + kH,
@@ -185,7 +184,7 @@ TEST_F(PatternCommands, PolygonRowsPassTheFinenessAndSideAndCountTheRandomCells)
         {ID_MOSAIC_RANDOM_RECTANGLES, "CRandomPolygonDlg", 1, answer(9), "ランダムな四角形", 9 * 6 + kH,
          [](I& i) { i.RandomRectangles(9, 6); }},
         // Fineness left out: the opening position.
-        {ID_MOSAIC_RANDOM_TRIANGLES, "CRandomPolygonDlg", 0, start, "ランダムな三角形", 8 * 5 + kH,
+        {ID_MOSAIC_RANDOM_TRIANGLES, "CRandomPolygonDlg", 0, {kW, kH, 1, 16}, "ランダムな三角形", 8 * 5 + kH,
          [](I& i) { i.RandomTriangles(8, 5); }},
         // No cells down, or none across: passed on as they are.
         {ID_MOSAIC_RANDOM_RECTANGLES, "CRandomPolygonDlg", 1, answer(1), "ランダムな四角形", kH,
@@ -217,17 +216,19 @@ TEST_F(PatternCommands, RandomPolygonsOpenOnThePicturesSizeAndCountCellsDownFrom
         int fineness;
         int high;
     } table[] = {
-        {640, 480, {640, 480, 19, 240}, 129, 129 * 96 + 480},
-        {480, 640, {480, 640, 19, 240}, 20, 20 * 26 + 640},
+        {640, 480, {640, 480, 19, 240, 129}, 129, 129 * 96 + 480},
+        {480, 640, {480, 640, 19, 240, 129}, 20, 20 * 26 + 640},
         // Too narrow for a fineness above 0.
-        {20, 600, {20, 600, 0, 10}, 0, 600},
+        {20, 600, {20, 600, 0, 10, 5}, 0, 600},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         freshPicture(c.w, c.h);
         effects.dialog = [this, &c](const EffectDialogSpec&, DialogValues& v) {
             seen = v.values;
-            v.values.push_back(c.fineness);
+            RandomPolygonValues chosen = readRecord<RandomPolygonValues>(v);
+            chosen.fineness = c.fineness;
+            writeRecord(chosen, v);
             return true;
         };
         run(ID_MOSAIC_RANDOM_RECTANGLES);

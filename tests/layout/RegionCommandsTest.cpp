@@ -125,6 +125,18 @@ TEST_F(RegionCommandsTest, EachCommandRunsItsMethodInsideTheOutlineAndStoresTheD
          [](CFwImage& i, R r, B b) { return i.RegionBlurHorizontal(r, b, 3.0); }, "水平ぼかし"},
         {ID_REGION_BLUR_VERTICAL, {7}, "CBlurDlg", 6, {{"bokashi/gauss_ar", 7}},
          [](CFwImage& i, R r, B b) { return i.RegionBlurVertical(r, b, 7.0); }, "垂直ぼかし"},
+        // A dialog that hands back nothing: the values it opens with.
+        {ID_REGION_MOSAIC_SEE_THROUGH, {}, "CTileMosaicDlg", 3,
+         {{"mosaic/tile_width", 10}, {"mosaic/tile_length", 10}, {"mosaic/zurashi_width", 4},
+          {"mosaic/zurashi_length", 4}},
+         [](CFwImage& i, R r, B b) { return i.RegionMosaicShifted(r, b, 10, 10, 4, 4); }, "見えそうで見えないモザイク"},
+        {ID_REGION_MOSAIC_BRICK, {}, "CTileMosaicDlg", 5,
+         {{"mosaic/tile_width", 10}, {"mosaic/tile_length", 10}, {"mosaic/tile_depth", 4}, {"mosaic/tile_noutan", 25}},
+         [](CFwImage& i, R r, B b) { return i.RegionBrickMosaic(r, b, 10, 10, 4, 25, 25, 2); }, "レンガモザイク"},
+        {ID_REGION_SPRAY, {}, "CSprayDlg", 0, {{"spray/delta", 10}},
+         [](CFwImage& i, R r, B b) { return i.RegionSpray(r, b, 10); }, "スプレー"},
+        {ID_REGION_BLUR, {}, "CBlurDlg", 4, {{"bokashi/gauss_ar", 5}},
+         [](CFwImage& i, R r, B b) { return i.RegionBlur(r, b, 5.0); }, "ぼかし"},
     };
     const Bytes before = current();
     platform::Rect box;
