@@ -207,8 +207,8 @@ struct NetworkOf {
 
 GYO_INTRINSICS_BEGIN
 template <int Rank, std::size_t... I>
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline void runFixed(__m512i* v,
-                                                                                 std::index_sequence<I...>)
+GYO_TARGET(GYO_SET_AVX512BW)
+__attribute__((always_inline)) inline void runFixed(__m512i* v, std::index_sequence<I...>)
 {
     using Net = NetworkOf<Rank>;
     ((v[Net::net.steps[I].out] = Net::net.steps[I].max
@@ -219,7 +219,8 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void runFixed(
 
 // ranked[j] for j = 6 .. bytes - 7 from the sorted rows.
 template <int Rank>
-__attribute__((target("avx512f,avx512bw"))) void fixedRow(const BYTE* sorted, std::size_t bytes, BYTE* ranked)
+GYO_TARGET(GYO_SET_AVX512BW)
+void fixedRow(const BYTE* sorted, std::size_t bytes, BYTE* ranked)
 {
     using Net = NetworkOf<Rank>;
     __m512i v[Net::net.slots];
