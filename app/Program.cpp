@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "DriveScript.h"
 #include "MessageSink.h"
+#include "Plane.h"
 #include "QtRowHost.h"
 #include "SessionEnd.h"
 #include "ToolBarIcons.h"
@@ -71,6 +72,7 @@ bool installQtJapaneseTranslations()
 
 int runProgram(int argc, char** argv, const ProgramTraits& traits)
 {
+    keepFreedHeapMemory();
     if (!displayAvailable(argc > 0 ? argv[0] : "program"))
         return 1;
     // Qt's own dialogs on every desktop, also inside the print and colour

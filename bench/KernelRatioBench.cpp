@@ -196,6 +196,7 @@ const std::vector<Row>& speedRows()
         {"GaussianBlur(3) ", "GaussianBlur sigma 3", 1.0},
         {"GaussianBlur(30)", "GaussianBlur sigma 30", 1.0},
         {"GreyToWork (photo edit)", "BGR2GRAY + GRAY2BGR", 1.0},
+        {"Histogram alone (the stretch row's count)", "normalize min-max", 1.3},
     };
     return r;
 }
@@ -299,6 +300,14 @@ void registerSpeedRows()
         cv::cvtColor(s, grey, cv::COLOR_BGR2GRAY);
         cv::cvtColor(grey, d, cv::COLOR_GRAY2BGR);
     });
+    // The floor of the stretch row: its count alone, which does nothing but
+    // count, against the other side's whole normalize.
+    pair(r[12], plain([](CFwImage& i) {
+             int red[256], green[256], blue[256];
+             i.Histogram(red, green, blue);
+             benchmark::DoNotOptimize(red);
+         }),
+         [](const cv::Mat& s, cv::Mat& d) { cv::normalize(s, d, 0, 255, cv::NORM_MINMAX); });
 }
 
 // ---- Convolutions, edges and unsharp masks ----------------------------------------

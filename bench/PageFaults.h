@@ -3,11 +3,17 @@
 // shows it, on whichever side it happens.
 #pragma once
 
+#include "Plane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 namespace bench_support {
+
+// The programs' allocator settings, made before any benchmark runs in a
+// program that includes this header (directly or through Reference.h).
+inline const bool kHeapKept = (keepFreedHeapMemory(), true);
 
 inline long minorFaults()
 {

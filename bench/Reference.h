@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CFwImage.h"
+#include "PageFaults.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -71,7 +71,7 @@ static void BM_VelloqStartToFirstPaint(benchmark::State& state)
         frame->show();
         waitExposed(*frame);
         frame->OnInitialUpdate();
-        frame->GetActiveView()->m_nDisplayMode = 4;
+        frame->GetActiveView()->m_nDisplayMode = kDisplayComposed;
         frame->GetActiveView()->Invalidate();
         frame->GetActiveView()->viewport()->repaint();
         benchmark::ClobberMemory();
@@ -90,7 +90,7 @@ static void BM_VelloqRedrawActualSize(benchmark::State& state)
     view.show();
     waitExposed(view);
     view.OnInitialUpdate();
-    view.m_nDisplayMode = 4;
+    view.m_nDisplayMode = kDisplayComposed;
     for (auto _ : state) {
         view.Invalidate();
         view.viewport()->repaint();

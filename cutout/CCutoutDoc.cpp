@@ -6,12 +6,12 @@
 #include "FileAccess.h"
 #include "MessageSink.h"
 #include "Numeric.h"
-#include "PlakettIds.h"
 #include "Profile.h"
 #include "ResourceIds.h"
 #include "RowHost.h"
 #include "ScalmarkIds.h"
 #include "StringTable.h"
+#include "WorkIds.h"
 
 #include <algorithm>
 #include <cstring>

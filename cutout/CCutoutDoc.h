@@ -206,11 +206,13 @@ public:
     std::string GetPointsTempPath() const;
     // ID_POINT_SET_SAVE / ID_POINT_SET_LOAD: the outline to and from a ".pts"
     // file. A load replaces the outline and its colours and clears the
-    // selection; an invalid file ("ファイル形式が無効です。") changes nothing. The save is
-    // true once written (false when refused, cancelled or failed).
+    // selection; an invalid file ("ファイル形式が無効です。") changes nothing. A load
+    // asks the close question first about an outline changed since it was
+    // last saved or loaded; キャンセル there keeps it. The save is true once
+    // written (false when refused, cancelled or failed).
     bool SavePointSet();
     void LoadPointSet();
-    // The close question's はい (closing, New, another photo):
+    // The close question's はい (closing, New, another photo, a point load):
     // ID_POINT_SET_SAVE's save; true (nothing to save) for an outline unchanged
     // since it was last saved or loaded.
     bool SaveChangedOutline();

@@ -7,13 +7,13 @@
 #include "CutoutOtherCommands.h"
 #include "CutoutRegionCommands.h"
 #include "MessageSink.h"
-#include "PlakettIds.h"
 #include "PointAddCommands.h"
 #include "Profile.h"
 #include "ProgramStarter.h"
 #include "ResourceIds.h"
 #include "ScalmarkIds.h"
 #include "StringTable.h"
+#include "WorkIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -323,7 +323,7 @@ void refit(CPaneView* pane)
 void CutoutQtUi::photoViewChanged()
 {
     if (auto* view = dynamic_cast<CPaneView*>(g_pView)) {
-        view->m_nDisplayMode = 4;
+        view->m_nDisplayMode = kDisplayComposed;
         refit(view);
     }
     // The cut-out pane scrolls over the photo's size.

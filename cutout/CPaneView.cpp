@@ -7,10 +7,10 @@
 #include "CommandTable.h"
 #include "Numeric.h"
 #include "OutlineGeometry.h"
-#include "PlakettIds.h"
 #include "PolygonRegion.h"
 #include "ResourceIds.h"
 #include "ScalmarkIds.h"
+#include "WorkIds.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -4,13 +4,13 @@
 #include "CCutoutFrame.h"
 #include "CFwImage.h"
 
-#include "PlakettIds.h"
 #include "Profile.h"
 #include "ResourceIds.h"
 #include "ScalmarkIds.h"
 #include "SensitivityDlg.h"
 #include "SensitivityProfile.h"
 #include "WorkFolder.h"
+#include "WorkIds.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 #include "CCutoutDoc.h"
 #include "CPaneView.h"
 #include "CommandTable.h"
-#include "PlakettIds.h"
+#include "WorkIds.h"
 
 namespace {
 

@@ -196,6 +196,10 @@ void CCutoutDoc::LoadPointSet()
     const std::optional<std::string> path = ui().askFileName({false, ".pts", "", kPointSetFilter, false});
     if (!path)
         return;
+    // The outline laid since the last save goes with the one read: asked
+    // about first, as another photo asks.
+    if (!SaveModified())
+        return;
     OutlinePointSet points;
     switch (readPointSetFile(*path, points)) {
     case PointSetRead::CannotOpen:

@@ -1,5 +1,6 @@
-// Scalmark's own command and string ids. Its work-image, region and point
-// commands are named in PlakettIds.h, the shared ones in ResourceIds.h.
+// Scalmark's own command and string ids. The work-image, region and outline
+// commands it shares with Plakett are named in layout/WorkIds.h, the ones
+// every program has in ResourceIds.h.
 #pragma once
 
 constexpr int ID_REMAINDER_VIEW_FIT = 33095;

@@ -108,6 +108,9 @@ public:
     // frame folder; returns its index.
     int AddPhotoMosaicFrame(const std::string& path) { return AddFrameEntry(path, m_strFrameFolder); }
     // The path of history step file n: folder + "/" + string IDS_STEP_FILE_PREFIX + n + ".tmp".
+    // The programs share the work folder, so each has a prefix of its own
+    // ("tusar_temp_" Scalmark, "wbx_temp_" Plakett, "kox_temp_" Velloq): no
+    // program writes, reads or deletes another's steps.
     std::string MakeUndoFileName(int n) const;
     // folder + "/" + name.
     std::string WorkFilePath(const std::string& name) const;

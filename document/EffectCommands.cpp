@@ -143,7 +143,7 @@ void loadPlaneFile(CDextrelDoc& doc, bool mask)
         message(kCannotOpen);
         return;
     }
-    effectUi().showDisplayMode(mask ? 3 : 2);
+    effectUi().showDisplayMode(mask ? kDisplayMask : kDisplayOver);
 }
 
 void OnLoadMask(CDextrelDoc& doc)
@@ -167,61 +167,65 @@ void OnNewSolidImage(CDextrelDoc& doc)
     const DocColor colour = DocColor::fromColorRef(values.m_color);
     auto image = std::make_unique<CFwImage>(values.m_nWidth, values.m_nHeight, colour.red, colour.green, colour.blue);
     doc.m_pImage = std::move(image);
-    effectUi().refit(1);
+    effectUi().refit(kDisplayBackground);
 }
 
-// ---- Rows ---------------------------------------------------------------------------
-
 } // namespace
+
+// ---- Row builders -------------------------------------------------------------------
 
 EffectCommand templateEffectRow(int id, const char* name, EffectMethod run)
 {
     EffectCommand row;
     row.id = id;
     row.name = name;
-    row.guard = true;
     row.run = run;
     return row;
 }
 
-namespace {
-
-EffectCommand templateRow(int id, const char* name, EffectMethod run)
+EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run)
 {
-    return templateEffectRow(id, name, run);
+    EffectCommand row = templateEffectRow(id, name, run);
+    row.dialog = dialog;
+    return row;
 }
 
-EffectCommand planesRow(int id, EffectMethod run, int displayMode, ImageTest applies = nullptr)
+EffectCommand planesRow(int id, EffectMethod run, int displayMode, ImageTest applies)
 {
     EffectCommand row;
     row.id = id;
     row.kind = EffectKind::Planes;
-    row.guard = true;
     row.run = run;
     row.displayMode = displayMode;
     row.applies = applies;
     return row;
 }
 
-EffectCommand specialRow(int id, SpecialHandler handler)
+EffectCommand specialRow(int id, const char* name, SpecialHandler handler)
 {
     EffectCommand row;
     row.id = id;
+    row.name = name;
     row.kind = EffectKind::Special;
     row.special = handler;
     return row;
 }
+
+// ---- Rows ---------------------------------------------------------------------------
+
+namespace {
 
 std::vector<EffectCommand> buildSharedRows()
 {
     std::vector<EffectCommand> rows;
 
     // Colour and tone commands without a settings dialog.
-    EffectCommand invert = templateRow(ID_COLOR_INVERT, "反転", [](CFwImage& i, const DialogValues&) { i.Invert(); });
+    EffectCommand invert = templateEffectRow(ID_COLOR_INVERT, "反転",
+                                             [](CFwImage& i, const DialogValues&) { i.Invert(); });
     invert.velloqName = "色の反転";
     rows.push_back(invert);
-    EffectCommand grey = templateRow(ID_COLOR_GRAYSCALE, "グレースケール",
-                                     [](CFwImage& i, const DialogValues&) { i.Grayscale(); });
+    EffectCommand grey = templateEffectRow(ID_COLOR_GRAYSCALE, "グレースケール",
+                                           [](CFwImage& i, const DialogValues&) { i.Grayscale(); });
     grey.velloqName = "白黒にする";
     rows.push_back(grey);
 
@@ -241,7 +245,7 @@ std::vector<EffectCommand> buildSharedRows()
                   i.ColorAverage(static_cast<BYTE>(a.value1), static_cast<BYTE>(a.value2),
                                  static_cast<BYTE>(a.value3));
               }}}) {
-        EffectCommand row = templateRow(id, name, method);
+        EffectCommand row = templateEffectRow(id, name, method);
         row.kind = EffectKind::Scratch;
         row.dialog = {"CColorAdjustDlg", mode};
         row.progressRange = nullptr;
@@ -251,12 +255,12 @@ std::vector<EffectCommand> buildSharedRows()
 
     // Mesh: staged with divisor 21; the scratch form with divisor 10 (2.1
     // times as bright before clamping).
-    EffectCommand mesh = templateRow(ID_MESH, "網目", [](CFwImage& i, const DialogValues&) {
+    EffectCommand mesh = templateEffectRow(ID_MESH, "網目", [](CFwImage& i, const DialogValues&) {
         i.Convolve(meshKernel().data(), 11, 21);
     });
     mesh.kind = EffectKind::Staged;
     rows.push_back(mesh);
-    EffectCommand brightMesh = templateRow(ID_MESH_BRIGHT, "網目", [](CFwImage& i, const DialogValues&) {
+    EffectCommand brightMesh = templateEffectRow(ID_MESH_BRIGHT, "網目", [](CFwImage& i, const DialogValues&) {
         i.Convolve(meshKernel().data(), 11, 10);
     });
     brightMesh.kind = EffectKind::Scratch;
@@ -285,7 +289,7 @@ std::vector<EffectCommand> buildSharedRows()
          [](CFwImage& i, const DialogValues&) { i.MirrorHalfBoth(); }, false},
     };
     for (const auto& g : geometry) {
-        EffectCommand row = templateRow(g.id, g.name, g.run);
+        EffectCommand row = templateEffectRow(g.id, g.name, g.run);
         if (g.quarterTurn) {
             row.progressRange = widthPlusHeight;
             row.resultSize = [](const CFwImage& i, const DialogValues&) { return std::pair{i.height, i.width}; };
@@ -295,41 +299,45 @@ std::vector<EffectCommand> buildSharedRows()
     }
 
     // Layer, mask and image commands: planes changed and redrawn, no step.
-    rows.push_back(specialRow(ID_EDIT_ADD_IMAGE, OnAddImage));
-    rows.push_back(specialRow(ID_MASK_LOAD, OnLoadMask));
-    rows.push_back(specialRow(ID_OVER_LOAD, OnLoadOverLayer));
-    rows.push_back(specialRow(ID_EDIT_NEW_SOLID_IMAGE, OnNewSolidImage));
-    rows.push_back(planesRow(ID_OVER_COPY_BACKGROUND, [](CFwImage& i, const DialogValues&) { i.CopyBackToOver(); }, 2));
-    rows.push_back(planesRow(ID_OVER_CHANGE_RGB,
-                             [](CFwImage& i, const DialogValues&) { i.ChangeOverRGB(100, 50, 200); }, 2,
-                             hasOver));
-    rows.push_back(planesRow(ID_OVER_CHANGE_CMY, [](CFwImage& i, const DialogValues&) { i.ChangeOverCMY(0, 0, 200); },
-                             2,
-                             hasOver));
-    rows.push_back(planesRow(ID_OVER_CHANGE_HSB, [](CFwImage& i, const DialogValues&) { i.ChangeOverHSB(100, 50, 30); },
-                             2,
-                             hasOver));
-    rows.push_back(planesRow(ID_OVER_COLOR_AVERAGE,
-                             [](CFwImage& i, const DialogValues&) { i.ColorOverAverage(100, 200, 250); }, 2,
-                             hasOver));
+    rows.push_back(specialRow(ID_EDIT_ADD_IMAGE, "", OnAddImage));
+    rows.push_back(specialRow(ID_MASK_LOAD, "", OnLoadMask));
+    rows.push_back(specialRow(ID_OVER_LOAD, "", OnLoadOverLayer));
+    rows.push_back(specialRow(ID_EDIT_NEW_SOLID_IMAGE, "", OnNewSolidImage));
+    rows.push_back(planesRow(
+        ID_OVER_COPY_BACKGROUND, [](CFwImage& i, const DialogValues&) { i.CopyBackToOver(); }, kDisplayOver));
+    rows.push_back(planesRow(
+        ID_OVER_CHANGE_RGB, [](CFwImage& i, const DialogValues&) { i.ChangeOverRGB(100, 50, 200); }, kDisplayOver,
+        hasOver));
+    rows.push_back(planesRow(
+        ID_OVER_CHANGE_CMY, [](CFwImage& i, const DialogValues&) { i.ChangeOverCMY(0, 0, 200); }, kDisplayOver,
+        hasOver));
+    rows.push_back(planesRow(
+        ID_OVER_CHANGE_HSB, [](CFwImage& i, const DialogValues&) { i.ChangeOverHSB(100, 50, 30); }, kDisplayOver,
+        hasOver));
+    rows.push_back(planesRow(
+        ID_OVER_COLOR_AVERAGE, [](CFwImage& i, const DialogValues&) { i.ColorOverAverage(100, 200, 250); },
+        kDisplayOver, hasOver));
     rows.push_back(planesRow(
         ID_MASK_RAMP_BOTTOM_TO_TOP,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 0, 255); }, 4));
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 0, 255); }, kDisplayComposed));
     rows.push_back(planesRow(
         ID_MASK_RAMP_TOP_TO_BOTTOM,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 255, 0); }, 4));
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientV(0, i.height - 1, 255, 0); }, kDisplayComposed));
     rows.push_back(planesRow(
         ID_MASK_RAMP_LEFT_TO_RIGHT,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 0, 255); }, 4));
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 0, 255); }, kDisplayComposed));
     rows.push_back(planesRow(
         ID_MASK_RAMP_RIGHT_TO_LEFT,
-        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 255, 0); }, 4));
-    rows.push_back(planesRow(1, [](CFwImage& i, const DialogValues&) {
-        i.CopyBackToOver();
-        i.FillMask(255);
-    }, 4));
-    EffectCommand brighter = planesRow(ID_OVER_KEEP_BRIGHTER,
-                                       [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, 4);
+        [](CFwImage& i, const DialogValues&) { i.SetMaskGradientH(0, i.width - 1, 255, 0); }, kDisplayComposed));
+    rows.push_back(planesRow(
+        ID_OVER_RESET,
+        [](CFwImage& i, const DialogValues&) {
+            i.CopyBackToOver();
+            i.FillMask(255);
+        },
+        kDisplayComposed));
+    EffectCommand brighter = planesRow(
+        ID_OVER_KEEP_BRIGHTER, [](CFwImage& i, const DialogValues&) { i.LightenOverWithBack(); }, kDisplayComposed);
     brighter.redraw = RedrawKind::None;
     rows.push_back(brighter);
 

@@ -101,22 +101,11 @@ void washi(CFwImage& image, V v)
 
 // ---- Rows ---------------------------------------------------------------------------------
 
-// Unguarded rows rely on the update handler to be disabled without a picture.
-EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run,
-                        ProgressRange range = twiceHeight)
-{
-    EffectCommand row = templateEffectRow(id, name, run);
-    row.guard = false;
-    row.dialog = dialog;
-    row.progressRange = range;
-    return row;
-}
-
-// The chains make their own planes: guarded, no backup by the runner.
+// The chains make their own planes: no backup by the runner.
 EffectCommand chainRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run, ProgressRange range)
 {
-    EffectCommand row = dialogRow(id, name, dialog, run, range);
-    row.guard = true;
+    EffectCommand row = dialogRow(id, name, dialog, run);
+    row.progressRange = range;
     row.backup = BackupKind::None;
     return row;
 }
@@ -140,9 +129,9 @@ void appendArtCommands(std::vector<EffectCommand>& rows)
         i.PictureFrame(l.size, l.red(), l.green(), l.blue());
     }));
 
-    EffectCommand metalGray = dialogRow(
-        ID_TEXTURE_METAL_GRAY, "金属（グレー）", {"CMetalDlg", 1},
-        [](CFwImage& i, V v) { i.MetallizeGray(readRecord<MetalValues>(v).period()); }, threeTimesHeight);
+    EffectCommand metalGray = dialogRow(ID_TEXTURE_METAL_GRAY, "金属（グレー）", {"CMetalDlg", 1},
+                                        [](CFwImage& i, V v) { i.MetallizeGray(readRecord<MetalValues>(v).period()); });
+    metalGray.progressRange = threeTimesHeight;
     metalGray.velloqName = "金属";
     rows.push_back(metalGray);
     rows.push_back(dialogRow(ID_TEXTURE_METAL_COLOR, "金属（カラー）", {"CMetalDlg", 0},
@@ -154,10 +143,10 @@ void appendArtCommands(std::vector<EffectCommand>& rows)
     rows.push_back(chainRow(ID_TEXTURE_MOLTEN_METAL_COLOR, "溶けた金属（カラー）", {"CLiquidDlg", 1},
                             moltenMetal<&CFwImage::MetallizeColor>,
                             moltenColorRange));
-    rows.push_back(dialogRow(
-        ID_ART_ILLUSTRATION, "イラスト", {"CLiquidDlg", 2},
-        [](CFwImage& i, V v) { i.Illustration(liquid(v).period(), softness(v)); },
-        threeTimesHeight));
+    EffectCommand illustration = dialogRow(ID_ART_ILLUSTRATION, "イラスト", {"CLiquidDlg", 2},
+                                           [](CFwImage& i, V v) { i.Illustration(liquid(v).period(), softness(v)); });
+    illustration.progressRange = threeTimesHeight;
+    rows.push_back(illustration);
 
     // The filter program's build of the painting step comes in through the
     // image traits.

@@ -54,24 +54,6 @@ int threeTimesHeight(const CFwImage& image, const DialogValues&)
     return 3 * image.height;
 }
 
-EffectCommand dialogRow(int id, const char* name, const char* dialog, int mode, EffectMethod run, bool guard)
-{
-    EffectCommand row = templateEffectRow(id, name, run);
-    row.dialog = {dialog, mode};
-    row.guard = guard;
-    return row;
-}
-
-EffectCommand specialRow(int id, const char* name, SpecialHandler handler)
-{
-    EffectCommand row;
-    row.id = id;
-    row.name = name;
-    row.kind = EffectKind::Special;
-    row.special = handler;
-    return row;
-}
-
 // The literal of a command in the running program.
 std::string nameOf(int id)
 {
@@ -192,38 +174,40 @@ int storedDialogColour(const char* key)
 void appendColourCommands(std::vector<EffectCommand>& rows)
 {
     // ---- Colour and tone -------------------------------------------------------------
-    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS, "明るさ", "CToneDlg", 2,
-                             [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(toneValue(v)); }, false));
+    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS, "明るさ", {"CToneDlg", 2},
+                             [](CFwImage& i, const DialogValues& v) { i.ChangeBrightness(toneValue(v)); }));
     // Contrast: the input range [v, 255 - v] stretched over 0 to 255.
-    rows.push_back(dialogRow(ID_COLOR_CONTRAST, "コントラスト", "CToneDlg", 1, [](CFwImage& i, const DialogValues& v) {
-        const int value = toneValue(v);
-        i.Levels(0.0f, 255.0f, static_cast<float>(value), static_cast<float>(255 - value), 0);
-    }, false));
-    rows.push_back(dialogRow(ID_COLOR_POSTERIZE, "ポスタリゼーション", "CToneDlg", 3,
-                             [](CFwImage& i, const DialogValues& v) { i.Posterize(toneValue(v)); }, false));
-    rows.push_back(dialogRow(ID_COLOR_TWO_LEVEL, "二階調", "CToneDlg", 4,
-                             [](CFwImage& i, const DialogValues& v) { i.TwoTone(toneValue(v)); }, false));
-    rows.push_back(dialogRow(ID_COLOR_HUE_SATURATION, "色相・彩度", "CColorAdjustDlg", 3,
+    rows.push_back(
+        dialogRow(ID_COLOR_CONTRAST, "コントラスト", {"CToneDlg", 1}, [](CFwImage& i, const DialogValues& v) {
+            const int value = toneValue(v);
+            i.Levels(0.0f, 255.0f, static_cast<float>(value), static_cast<float>(255 - value), 0);
+        }));
+    rows.push_back(dialogRow(ID_COLOR_POSTERIZE, "ポスタリゼーション", {"CToneDlg", 3},
+                             [](CFwImage& i, const DialogValues& v) { i.Posterize(toneValue(v)); }));
+    rows.push_back(dialogRow(ID_COLOR_TWO_LEVEL, "二階調", {"CToneDlg", 4},
+                             [](CFwImage& i, const DialogValues& v) { i.TwoTone(toneValue(v)); }));
+    rows.push_back(dialogRow(ID_COLOR_HUE_SATURATION, "色相・彩度", {"CColorAdjustDlg", 3},
                              [](CFwImage& i, const DialogValues& v) {
-        const ColourAdjustValues a = colourAdjust(v);
-        i.ChangeHSB(static_cast<short>(a.value1), static_cast<short>(a.value2), static_cast<short>(a.value3));
-    }, true));
-    rows.push_back(dialogRow(ID_COLOR_BALANCE, "カラーバランス", "CColorAdjustDlg", 1,
-                             [](CFwImage& i, const DialogValues& v) {
-        const ColourAdjustValues a = colourAdjust(v);
-        i.ChangeRGB(a.value1, a.value2, a.value3);
-    }, true));
-    rows.push_back(dialogRow(ID_COLOR_GAMMA, "ガンマ補正", "CColorAdjustDlg", 5,
-                             [](CFwImage& i, const DialogValues& v) {
-        const ColourAdjustValues a = colourAdjust(v);
-        i.Gamma(ColourAdjustValues::gamma(a.value1), ColourAdjustValues::gamma(a.value2),
-                ColourAdjustValues::gamma(a.value3));
-    }, true));
-    rows.push_back(dialogRow(ID_COLOR_HISTOGRAM, "ヒストグラム補正", "CHistogramDlg", 0,
-                             [](CFwImage& i, const DialogValues& v) {
-        const auto h = readRecord<HistogramValues>(v);
-        i.Levels(0.0f, 255.0f, static_cast<float>(h.min), static_cast<float>(h.max), h.channel);
-    }, false));
+                                 const ColourAdjustValues a = colourAdjust(v);
+                                 i.ChangeHSB(static_cast<short>(a.value1), static_cast<short>(a.value2),
+                                             static_cast<short>(a.value3));
+                             }));
+    rows.push_back(
+        dialogRow(ID_COLOR_BALANCE, "カラーバランス", {"CColorAdjustDlg", 1}, [](CFwImage& i, const DialogValues& v) {
+            const ColourAdjustValues a = colourAdjust(v);
+            i.ChangeRGB(a.value1, a.value2, a.value3);
+        }));
+    rows.push_back(
+        dialogRow(ID_COLOR_GAMMA, "ガンマ補正", {"CColorAdjustDlg", 5}, [](CFwImage& i, const DialogValues& v) {
+            const ColourAdjustValues a = colourAdjust(v);
+            i.Gamma(ColourAdjustValues::gamma(a.value1), ColourAdjustValues::gamma(a.value2),
+                    ColourAdjustValues::gamma(a.value3));
+        }));
+    rows.push_back(
+        dialogRow(ID_COLOR_HISTOGRAM, "ヒストグラム補正", {"CHistogramDlg", 0}, [](CFwImage& i, const DialogValues& v) {
+            const auto h = readRecord<HistogramValues>(v);
+            i.Levels(0.0f, 255.0f, static_cast<float>(h.min), static_cast<float>(h.max), h.channel);
+        }));
     rows.push_back(specialRow(ID_COLOR_FILL, "塗りつぶし", OnColorFill));
 
     // ---- Colour-dialog commands ------------------------------------------------------
@@ -234,10 +218,10 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
     rows.push_back(specialRow(ID_COLOR_FILTER_LOW_DENSITY, "カラーフィルタ（低濃度）", OnColourDialogCommand<4>));
 
     // ---- Hue commands ------------------------------------------------------------------
-    EffectCommand singleHue = dialogRow(ID_COLOR_FILTER_SINGLE_HUE, "カラーフィルタ（単一色相）", "CHueFilterDlg", 0,
+    EffectCommand singleHue = dialogRow(ID_COLOR_FILTER_SINGLE_HUE, "カラーフィルタ（単一色相）", {"CHueFilterDlg", 0},
                                         [](CFwImage& i, const DialogValues& v) {
                                             i.SingleHueFilter(static_cast<short>(readRecord<HueFilterValues>(v).hue));
-                                        }, false);
+                                        });
     singleHue.velloqName = "単一色相";
     rows.push_back(singleHue);
     // CHueGradientDlg opens in the row's mode.
@@ -265,38 +249,35 @@ void appendColourCommands(std::vector<EffectCommand>& rows)
     };
     int mode = 0;
     for (const auto& g : gradients)
-        rows.push_back(dialogRow(g.id, g.name, "CHueGradientDlg", mode++, g.run, true));
+        rows.push_back(dialogRow(g.id, g.name, {"CHueGradientDlg", mode++}, g.run));
 
     // ---- Noise and neighbourhood -------------------------------------------------------
-    EffectCommand noise = dialogRow(ID_NOISE_ADD, "ノイズを加える", "CAddNoiseDlg", 0,
-                                    [](CFwImage& i, const DialogValues& v) {
-        const auto n = readRecord<NoiseValues>(v);
-        if (n.type == 1)
-            i.AddNoiseRandom(n.red, n.green, n.blue, n.size, n.size, n.roughness);
-        else
-            i.AddNoiseUniform(n.red, n.green, n.blue, n.roughness, n.roughness, n.size, n.size);
-    }, false);
+    EffectCommand noise =
+        dialogRow(ID_NOISE_ADD, "ノイズを加える", {"CAddNoiseDlg", 0}, [](CFwImage& i, const DialogValues& v) {
+            const auto n = readRecord<NoiseValues>(v);
+            if (n.type == 1)
+                i.AddNoiseRandom(n.red, n.green, n.blue, n.size, n.size, n.roughness);
+            else
+                i.AddNoiseUniform(n.red, n.green, n.blue, n.roughness, n.roughness, n.size, n.size);
+        });
     noise.progressRange = threeTimesHeight;
     rows.push_back(noise);
     EffectCommand removeNoise = templateEffectRow(ID_NOISE_REMOVE, "ノイズを除去",
                                                   [](CFwImage& i, const DialogValues&) { i.RemoveNoise(); });
-    removeNoise.guard = false;
     rows.push_back(removeNoise);
-    rows.push_back(dialogRow(ID_COLOR_SHAKE, "ぶれ", "CShakeDlg", 0, [](CFwImage& i, const DialogValues& v) {
+    rows.push_back(dialogRow(ID_COLOR_SHAKE, "ぶれ", {"CShakeDlg", 0}, [](CFwImage& i, const DialogValues& v) {
         const auto s = readRecord<ShakeValues>(v);
         i.Shake(s.shiftX, s.shiftY);
-    }, false));
-    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS_MAX, "明るさの最大値", "CBrightnessMaxMinDlg", 0,
+    }));
+    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS_MAX, "明るさの最大値", {"CBrightnessMaxMinDlg", 0},
                              [](CFwImage& i, const DialogValues& v) {
                                  const auto b = readRecord<BrightnessMaxMinValues>(v);
                                  i.MaxBrightness(b.radius, b.shape);
-                             },
-                             false));
-    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS_MIN, "明るさの最小値", "CBrightnessMaxMinDlg", 1,
+                             }));
+    rows.push_back(dialogRow(ID_COLOR_BRIGHTNESS_MIN, "明るさの最小値", {"CBrightnessMaxMinDlg", 1},
                              [](CFwImage& i, const DialogValues& v) {
                                  const auto b = readRecord<BrightnessMaxMinValues>(v);
                                  i.MinBrightness(b.radius, b.shape);
-                             },
-                             false));
+                             }));
     rows.push_back(specialRow(ID_NOISE_FIXED_RANDOM, "", OnFixedRandomNoise));
 }

@@ -110,9 +110,7 @@ void appendPileRows(std::vector<EffectCommand>& rows)
          runPile<&I::BrightnessPileBottomToTop, &I::BrightnessPileTopToBottom, false>, true},
     };
     for (const auto& p : piles) {
-        EffectCommand row = templateEffectRow(p.id, p.name, p.run);
-        row.guard = false;  // disabled by the update handler without a picture
-        row.dialog = {"CPileDlg", p.mode};
+        EffectCommand row = dialogRow(p.id, p.name, {"CPileDlg", p.mode}, p.run);
         // The column piles step the bar by the width in all, the writer by
         // the height.
         if (p.vertical)
@@ -137,15 +135,13 @@ void runRoll(CFwImage& image, const DialogValues& v)
 
 void appendRollRows(std::vector<EffectCommand>& rows)
 {
-    EffectCommand horizontal =
-        templateEffectRow(ID_DEFORM_ROLL_HORIZONTAL, "ロール（水平）", runRoll<&CFwImage::RollHorizontal, false>);
-    horizontal.dialog = {"CRollDlg", 1};
+    EffectCommand horizontal = dialogRow(ID_DEFORM_ROLL_HORIZONTAL, "ロール（水平）", {"CRollDlg", 1},
+                                         runRoll<&CFwImage::RollHorizontal, false>);
     horizontal.redraw = RedrawKind::Refit;
     rows.push_back(horizontal);
 
-    EffectCommand vertical = templateEffectRow(ID_DEFORM_ROLL_VERTICAL, "ロール（垂直）",
-                                               runRoll<&CFwImage::RollVertical, true>);
-    vertical.dialog = {"CRollDlg", 2};
+    EffectCommand vertical = dialogRow(ID_DEFORM_ROLL_VERTICAL, "ロール（垂直）", {"CRollDlg", 2},
+                                       runRoll<&CFwImage::RollVertical, true>);
     vertical.progressRange = twiceRolledHeight;
     vertical.redraw = RedrawKind::Refit;
     rows.push_back(vertical);
@@ -275,9 +271,7 @@ void appendColourFilterRows(std::vector<EffectCommand>& rows)
         {ID_FADE_OUT_UP, kFadeOut, 23, runLinearFade<&I::FadeOutUp>},
     };
     for (const auto& f : filters) {
-        EffectCommand row = templateEffectRow(f.id, f.name, f.run);
-        row.guard = false;  // disabled by the update handler without a picture
-        row.dialog = {"CColorFilterDlg", f.mode};
+        EffectCommand row = dialogRow(f.id, f.name, {"CColorFilterDlg", f.mode}, f.run);
         if (f.id == ID_COLOR_FILTER_TWO_COLOR)
             row.velloqName = "二色化";
         rows.push_back(row);
@@ -388,10 +382,9 @@ void appendPrintedMatterRows(std::vector<EffectCommand>& rows)
          false},
     };
     for (const auto& p : prints) {
-        EffectCommand row = templateEffectRow(p.id, p.name, p.run);
+        EffectCommand row = dialogRow(p.id, p.name, p.dialog, p.run);
         // The frame is disabled before any dialog opens; the view goes to
         // actual size once the frame is enabled again.
-        row.dialog = p.dialog;
         row.dialogStart = p.dialogStart;
         row.order = DialogOrder::FrameFirst;
         row.switchToActualSize = true;

@@ -402,30 +402,10 @@ bool hasOver(const CFwImage& image)
 
 // ---- Rows ---------------------------------------------------------------------------
 
-EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run)
-{
-    EffectCommand row = templateEffectRow(id, name, run);
-    row.dialog = dialog;
-    return row;
-}
-
 EffectCommand stagedRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run)
 {
     EffectCommand row = dialogRow(id, name, dialog, run);
     row.kind = EffectKind::Staged;
-    return row;
-}
-
-EffectCommand planesRow(int id, EffectMethod run, int displayMode, ImageTest applies, RedrawKind redraw)
-{
-    EffectCommand row;
-    row.id = id;
-    row.kind = EffectKind::Planes;
-    row.guard = true;
-    row.run = run;
-    row.displayMode = displayMode;
-    row.applies = applies;
-    row.redraw = redraw;
     return row;
 }
 
@@ -460,9 +440,7 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
 {
     rows.push_back(dialogRow(ID_FILTER_BLUR, "ぼかし", {"CBlurDlg", 1}, blur));
     rows.push_back(dialogRow(ID_FILTER_SHARPEN, "シャープ", {"CBlurDlg", 2}, sharpen));
-    EffectCommand custom = dialogRow(ID_FILTER_CUSTOM, "カスタムフィルタ", {"CCustomFilterDlg", 0}, customFilter);
-    custom.guard = false;
-    rows.push_back(custom);
+    rows.push_back(dialogRow(ID_FILTER_CUSTOM, "カスタムフィルタ", {"CCustomFilterDlg", 0}, customFilter));
     EffectCommand strong = dialogRow(ID_FILTER_BLUR_STRONG, "ぼかし強", {"CBlurDlg", 3}, strongBlur);
     strong.backup = BackupKind::None;
     strong.progressRange = strongBlurRange;
@@ -546,10 +524,10 @@ void appendKernelCommands(std::vector<EffectCommand>& rows)
     // The disc blurs change planes and redraw; no step.
     rows.push_back(planesRow(
         ID_FILTER_DISC_CONVOLVE,
-        [](CFwImage& i, const DialogValues&) { i.Convolve(kernels::discKernel().data(), 9, 57); }, 4, hasBack,
-        RedrawKind::ImageRect));
+        [](CFwImage& i, const DialogValues&) { i.Convolve(kernels::discKernel().data(), 9, 57); }, kDisplayComposed,
+        hasBack));
     rows.push_back(planesRow(
         ID_OVER_DISC_CONVOLVE,
-        [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(kernels::discKernel().data(), 9, 57); }, 2,
-        hasOver, RedrawKind::ImageRect));
+        [](CFwImage& i, const DialogValues&) { i.ConvolveOverInPlace(kernels::discKernel().data(), 9, 57); },
+        kDisplayOver, hasOver));
 }

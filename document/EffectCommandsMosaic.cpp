@@ -119,30 +119,21 @@ int thriceHeight(const CFwImage& image, const DialogValues&)
     return 3 * image.height;
 }
 
-// Unguarded: the update handler disables these commands without a picture.
-EffectCommand cellRow(int id, const char* name, const char* dialog, int mode, EffectMethod run)
-{
-    EffectCommand row = templateEffectRow(id, name, run);
-    row.guard = false;
-    row.dialog = {dialog, mode};
-    return row;
-}
-
 } // namespace
 
 void appendMosaicCommands(std::vector<EffectCommand>& rows)
 {
-    rows.push_back(cellRow(ID_MOSAIC_CHOCOLATE, "板チョコ", "CTileMosaicDlg", 0, chocolateBar));
-    rows.push_back(cellRow(ID_MOSAIC_BEADS, "ビーズ", "CBeadsDlg", 0, beadsMosaic));
-    EffectCommand circles = cellRow(ID_MOSAIC_CIRCLE, "円形", "CCircleMosaicDlg", 0, [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_MOSAIC_CHOCOLATE, "板チョコ", {"CTileMosaicDlg", 0}, chocolateBar));
+    rows.push_back(dialogRow(ID_MOSAIC_BEADS, "ビーズ", {"CBeadsDlg", 0}, beadsMosaic));
+    EffectCommand circles = dialogRow(ID_MOSAIC_CIRCLE, "円形", {"CCircleMosaicDlg", 0}, [](CFwImage& i, V v) {
         const auto c = readRecord<CircleMosaicValues>(v);
         i.CircleMosaic(c.radius, c.squareness);
     });
     circles.progressRange = thriceHeight;
     rows.push_back(circles);
-    rows.push_back(cellRow(ID_MOSAIC_CYLINDER, "円筒", "CCylinderDlg", 0, cylinders));
-    rows.push_back(cellRow(ID_MOSAIC_CRYSTAL, "結晶", "CCrystalDlg", 0, crystals));
-    rows.push_back(cellRow(ID_MOSAIC_WEAVE, "縦横組織", "CWeaveDlg", 0, weave));
-    rows.push_back(cellRow(ID_GLASS_EFFECT, "ガラス効果", "CGlassDlg", 0, glassCells));
-    rows.push_back(cellRow(ID_GLASS_PYRAMID, "四角錘", "CPyramidDlg", 0, squarePyramids));
+    rows.push_back(dialogRow(ID_MOSAIC_CYLINDER, "円筒", {"CCylinderDlg", 0}, cylinders));
+    rows.push_back(dialogRow(ID_MOSAIC_CRYSTAL, "結晶", {"CCrystalDlg", 0}, crystals));
+    rows.push_back(dialogRow(ID_MOSAIC_WEAVE, "縦横組織", {"CWeaveDlg", 0}, weave));
+    rows.push_back(dialogRow(ID_GLASS_EFFECT, "ガラス効果", {"CGlassDlg", 0}, glassCells));
+    rows.push_back(dialogRow(ID_GLASS_PYRAMID, "四角錘", {"CPyramidDlg", 0}, squarePyramids));
 }

@@ -156,49 +156,37 @@ unsigned char threshold(int value)
     return static_cast<unsigned char>(value & 0xFF);
 }
 
-// ---- Rows ---------------------------------------------------------------------------------
-
-EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, bool guard, EffectMethod run)
-{
-    EffectCommand row = templateEffectRow(id, name, run);
-    row.guard = guard;
-    row.dialog = dialog;
-    return row;
-}
-
 } // namespace
 
 void appendPatternCommands(std::vector<EffectCommand>& rows)
 {
-    // Patterns: unguarded, the update handler disables them without a picture.
-    rows.push_back(dialogRow(ID_PATTERN_DISC, "円板", {"CPatternDlg", 0}, false, discs));
-    rows.push_back(dialogRow(ID_PATTERN_SPHERE, "球", {"CPatternDlg", 1}, false, spheres));
-    rows.push_back(dialogRow(ID_PATTERN_SPHERE_FIGURED, "柄入りの球", {"CPatternDlg", 2}, false, patternedSpheres));
-    rows.push_back(dialogRow(ID_PATTERN_RAISED_ROUND, "丸く盛上げる", {"CPatternDlg", 3}, false, raisedDiscs));
-    rows.push_back(dialogRow(ID_PATTERN_DISC_FIGURED, "柄入りの円板", {"CPatternDlg", 4}, false, patternedDiscs));
-    rows.push_back(dialogRow(ID_PATTERN_HONEYCOMB, "蜂の巣", {"CPatternDlg", 5}, false, honeycomb));
-    rows.push_back(dialogRow(ID_PATTERN_HONEYCOMB_FIGURED, "柄入りの蜂の巣", {"CPatternDlg", 6}, false,
-                             patternedHoneycomb));
+    // Patterns.
+    rows.push_back(dialogRow(ID_PATTERN_DISC, "円板", {"CPatternDlg", 0}, discs));
+    rows.push_back(dialogRow(ID_PATTERN_SPHERE, "球", {"CPatternDlg", 1}, spheres));
+    rows.push_back(dialogRow(ID_PATTERN_SPHERE_FIGURED, "柄入りの球", {"CPatternDlg", 2}, patternedSpheres));
+    rows.push_back(dialogRow(ID_PATTERN_RAISED_ROUND, "丸く盛上げる", {"CPatternDlg", 3}, raisedDiscs));
+    rows.push_back(dialogRow(ID_PATTERN_DISC_FIGURED, "柄入りの円板", {"CPatternDlg", 4}, patternedDiscs));
+    rows.push_back(dialogRow(ID_PATTERN_HONEYCOMB, "蜂の巣", {"CPatternDlg", 5}, honeycomb));
+    rows.push_back(dialogRow(ID_PATTERN_HONEYCOMB_FIGURED, "柄入りの蜂の巣", {"CPatternDlg", 6}, patternedHoneycomb));
 
     // Blinds: the vertical ones run the dialog's mode 1, the horizontal ones
     // mode 0; the mode picks the method. The single diagonals close with a
     // half-width bracket.
     const EffectMethod blinds = [](CFwImage& i, V v) { applyBlinds(i, v.mode, readRecord<BlindsValues>(v)); };
-    rows.push_back(dialogRow(ID_BLINDS_VERTICAL, "ブラインド（縦方向）", {"CBlindsDlg", 1}, true, blinds));
-    rows.push_back(dialogRow(ID_BLINDS_HORIZONTAL, "ブラインド（横方向）", {"CBlindsDlg", 0}, true, blinds));
-    rows.push_back(dialogRow(ID_BLINDS_LEFT_DIAGONAL, "ブラインド（左斜め)", {"CBlindsDlg", 2}, true, blinds));
-    rows.push_back(dialogRow(ID_BLINDS_RIGHT_DIAGONAL, "ブラインド（右斜め)", {"CBlindsDlg", 3}, true, blinds));
-    rows.push_back(dialogRow(ID_BLINDS_CROSS, "ブラインド（縦横）", {"CBlindsDlg", 4}, true, blinds));
-    rows.push_back(dialogRow(ID_BLINDS_BOTH_DIAGONALS, "ブラインド（両斜め）", {"CBlindsDlg", 5}, true, blinds));
+    rows.push_back(dialogRow(ID_BLINDS_VERTICAL, "ブラインド（縦方向）", {"CBlindsDlg", 1}, blinds));
+    rows.push_back(dialogRow(ID_BLINDS_HORIZONTAL, "ブラインド（横方向）", {"CBlindsDlg", 0}, blinds));
+    rows.push_back(dialogRow(ID_BLINDS_LEFT_DIAGONAL, "ブラインド（左斜め)", {"CBlindsDlg", 2}, blinds));
+    rows.push_back(dialogRow(ID_BLINDS_RIGHT_DIAGONAL, "ブラインド（右斜め)", {"CBlindsDlg", 3}, blinds));
+    rows.push_back(dialogRow(ID_BLINDS_CROSS, "ブラインド（縦横）", {"CBlindsDlg", 4}, blinds));
+    rows.push_back(dialogRow(ID_BLINDS_BOTH_DIAGONALS, "ブラインド（両斜め）", {"CBlindsDlg", 5}, blinds));
 
-    rows.push_back(dialogRow(ID_DEFORM_BUTTON, "ボタン", {"CButtonReliefDlg", 0}, true, buttonRelief));
+    rows.push_back(dialogRow(ID_DEFORM_BUTTON, "ボタン", {"CButtonReliefDlg", 0}, buttonRelief));
 
     // Random polygons: the dialog is handed the picture's size and the
     // fineness range; the progress counts the cells.
-    EffectCommand triangles = dialogRow(ID_MOSAIC_RANDOM_TRIANGLES, "ランダムな三角形", {"CRandomPolygonDlg", 0}, true,
+    EffectCommand triangles = dialogRow(ID_MOSAIC_RANDOM_TRIANGLES, "ランダムな三角形", {"CRandomPolygonDlg", 0},
                                         randomPolygons<&CFwImage::RandomTriangles>);
     EffectCommand quadrilaterals = dialogRow(ID_MOSAIC_RANDOM_RECTANGLES, "ランダムな四角形", {"CRandomPolygonDlg", 1},
-                                             true,
                                              randomPolygons<&CFwImage::RandomRectangles>);
     for (EffectCommand* row : {&triangles, &quadrilaterals}) {
         row->dialogStart = startRandomPolygon;
@@ -206,32 +194,28 @@ void appendPatternCommands(std::vector<EffectCommand>& rows)
         rows.push_back(*row);
     }
 
-    // Regular polygons: unguarded.
+    // Regular polygons.
     const EffectMethod polygons = [](CFwImage& i, V v) {
         applyPolygonMosaic(i, v.mode, readRecord<PolygonMosaicValues>(v));
     };
-    rows.push_back(dialogRow(ID_MOSAIC_TRIANGLE, "正三角形", {"CPolygonMosaicDlg", 0}, false, polygons));
-    rows.push_back(dialogRow(ID_MOSAIC_DIAMOND, "ひし形", {"CPolygonMosaicDlg", 1}, false, polygons));
-    rows.push_back(dialogRow(ID_MOSAIC_HEXAGON, "正六角形", {"CPolygonMosaicDlg", 2}, false, polygons));
+    rows.push_back(dialogRow(ID_MOSAIC_TRIANGLE, "正三角形", {"CPolygonMosaicDlg", 0}, polygons));
+    rows.push_back(dialogRow(ID_MOSAIC_DIAMOND, "ひし形", {"CPolygonMosaicDlg", 1}, polygons));
+    rows.push_back(dialogRow(ID_MOSAIC_HEXAGON, "正六角形", {"CPolygonMosaicDlg", 2}, polygons));
 
-    // Light diffusion: unguarded; the names differ from the menu texts.
-    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_LINE, "光の拡散（ライン）", {"CLineLightDlg", 0}, false,
-                             [](CFwImage& i, V v) {
+    // Light diffusion: the names differ from the menu texts.
+    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_LINE, "光の拡散（ライン）", {"CLineLightDlg", 0}, [](CFwImage& i, V v) {
         const auto l = readRecord<LineLightValues>(v);
         i.LightLine(l.radius, radians(l.angle), threshold(l.threshold));
     }));
-    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_CROSS, "光の拡散（クロス）", {"CCrossLightDlg", 0}, false,
-                             [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_CROSS, "光の拡散（クロス）", {"CCrossLightDlg", 0}, [](CFwImage& i, V v) {
         const auto l = readRecord<CrossLightValues>(v);
         i.LightCross(l.radius, radians(l.angle1), radians(l.angle2), threshold(l.threshold));
     }));
-    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_SNOW, "光の拡散（スノー）", {"CSnowLightDlg", 0}, false,
-                             [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_SNOW, "光の拡散（スノー）", {"CSnowLightDlg", 0}, [](CFwImage& i, V v) {
         const auto l = readRecord<SnowLightValues>(v);
         i.LightSnow(l.radius, radians(l.angle1), radians(l.angle2), radians(l.angle3), threshold(l.threshold));
     }));
-    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_CLOUD, "光の拡散（クラウド）", {"CCloudDlg", 0}, false,
-                             [](CFwImage& i, V v) {
+    rows.push_back(dialogRow(ID_LIGHT_DIFFUSE_CLOUD, "光の拡散（クラウド）", {"CCloudDlg", 0}, [](CFwImage& i, V v) {
         const auto l = readRecord<CloudLightValues>(v);
         i.LightCloud(l.radius, threshold(l.threshold));
     }));

@@ -50,8 +50,8 @@ int nineTimesHeight(const CFwImage& image, const DialogValues&)
 
 enum class Departure {
     None,
-    ColumnProgress,  // progress 0 to width + height
-    Pearl,           // image guard, 9 x height, the method makes its own backup
+    ColumnProgress, // progress 0 to width + height
+    Pearl, // 9 x height, the method makes its own backup
 };
 
 struct SprayRow {
@@ -129,15 +129,6 @@ const SprayRow kSprayRows[] = {
     {ID_SPRAY_WHITE, "スプレー（白く）", 28, [](CFwImage& i, V v) { i.SprayWhite(first(v)); }, Departure::None},
 };
 
-// Unguarded rows rely on the update handler to be disabled without a picture.
-EffectCommand dialogRow(int id, const char* name, EffectDialogSpec dialog, EffectMethod run)
-{
-    EffectCommand row = templateEffectRow(id, name, run);
-    row.guard = false;
-    row.dialog = dialog;
-    return row;
-}
-
 EffectCommand sprayRow(const SprayRow& r)
 {
     EffectCommand row = dialogRow(r.id, r.name, {"CSprayDlg", r.mode}, r.run);
@@ -148,7 +139,6 @@ EffectCommand sprayRow(const SprayRow& r)
         row.progressRange = widthPlusHeight;
         break;
     case Departure::Pearl:
-        row.guard = true;
         row.progressRange = nineTimesHeight;
         row.backup = BackupKind::None;
         break;

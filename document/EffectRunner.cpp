@@ -293,8 +293,8 @@ void runEffectCommand(CDextrelDoc& doc, const EffectCommand& row)
             row.special(doc);
         return;
     }
-    // Unguarded rows are disabled without an image by the update handler; a
-    // command reached another way still never works on no picture.
+    // The update handler disables the rows without a picture; a command
+    // reached another way still never works on none.
     if (!doc.m_pImage)
         return;
     DialogValues values;

@@ -1,11 +1,11 @@
 // The effect command runner: one routine that turns a row of the program's
 // effect command table into one edit step.
 //
-// The template, in this order: image guard; settings dialog (Cancel changes
-// nothing); wait cursor and disabled frame; progress shown with the row's
-// range; backup (display copied to the background); operation name; the
+// The template, in this order: without a picture nothing is done; settings
+// dialog (Cancel changes nothing); wait cursor and disabled frame; progress
+// shown with the row's range; backup (display copied to the background); operation name; the
 // row's image method(s); background released; redo cut; the step recorded (indices,
-// "counter"/"temp_file", step file, history row selected, display mode 4 and
+// "counter"/"temp_file", step file, history row selected, the composed display and
 // the image rectangle redrawn); frame enabled; actual size where the row asks;
 // wait cursor ended. A row that departs from the template says so in its
 // fields; the runner has no per-command branches.
@@ -20,6 +20,8 @@
 // frame installs the Qt side, tests install a recording fake, and without one
 // a silent stand-in cancels every dialog.
 #pragma once
+
+#include "DisplayModes.h"
 
 #include <cstddef>
 #include <functional>
@@ -95,9 +97,6 @@ struct EffectCommand {
     const char* name = "";
     // The filter program's own literal, where it has one.
     const char* velloqName = nullptr;
-    // Without a current image the command returns at once. Rows without it
-    // rely on the update handler; the runner still never works on no image.
-    bool guard = false;
     EffectDialogSpec dialog;
     DialogStart dialogStart = nullptr;
     DialogOrder order = DialogOrder::DialogFirst;
@@ -106,7 +105,7 @@ struct EffectCommand {
     EffectMethod run = nullptr;
     BackupKind backup = BackupKind::DispToBack;
     RedrawKind redraw = RedrawKind::ImageRect;
-    int displayMode = 4;
+    int displayMode = kDisplayComposed;
     EffectKind kind = EffectKind::Template;
     bool recomposeOver = false;
     // Planes rows: the command does nothing unless the image passes.

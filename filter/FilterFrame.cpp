@@ -28,7 +28,7 @@ void CFilterFrame::registerCommands()
     registerDragCompositeCommands(commands());
     registerVelloqCanvasCommands(commands(), *this);
     // The over-plane reset stands under 色補正 with an empty caption.
-    commands().setText(1, QString());
+    commands().setText(ID_OVER_RESET, QString());
     // Velloq's own save and open replace the shared ones.
     commands().setHandler(ID_FILE_SAVE_IMAGE_AS, [] {
         if (g_pDoc)

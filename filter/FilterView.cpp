@@ -9,7 +9,7 @@
 CFilterView::CFilterView(const ViewTraits& traits, QWidget* parent) : CDextrelView(traits, parent)
 {
     m_bFit = 0;
-    m_nDisplayMode = 1;
+    m_nDisplayMode = kDisplayBackground;
     m_ptDragStart = {0, 0};
 }
 

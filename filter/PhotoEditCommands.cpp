@@ -4,7 +4,7 @@
 #include "CFwImage.h"
 #include "CommandScope.h"
 #include "DocumentUi.h"
-#include "EffectRunner.h"
+#include "EffectCommandGroups.h"
 #include "MessageSink.h"
 #include "VelloqIds.h"
 #include "VelloqSteps.h"
@@ -322,18 +322,8 @@ void OnAboutPhotoEdit()
 void appendPhotoEditRows(std::vector<EffectCommand>& rows)
 {
     static constexpr auto kHandlers = handlers(std::make_index_sequence<kCommands.size()>());
-    for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        EffectCommand row;
-        row.id = kCommands[i].id;
-        row.name = kCommands[i].name;
-        row.kind = EffectKind::Special;
-        row.special = kHandlers[i];
-        rows.push_back(row);
-    }
-    EffectCommand about;
-    about.id = ID_PHOTO_ABOUT;
-    about.name = "魚拓画像処理（ほのかるて）について";
-    about.kind = EffectKind::Special;
-    about.special = [](CDextrelDoc&) { OnAboutPhotoEdit(); };
-    rows.push_back(about);
+    for (std::size_t i = 0; i < kCommands.size(); ++i)
+        rows.push_back(specialRow(kCommands[i].id, kCommands[i].name, kHandlers[i]));
+    rows.push_back(
+        specialRow(ID_PHOTO_ABOUT, "魚拓画像処理（ほのかるて）について", [](CDextrelDoc&) { OnAboutPhotoEdit(); }));
 }

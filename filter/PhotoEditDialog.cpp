@@ -384,9 +384,13 @@ int CPhotoEditDialog::exec()
 {
     OnInitDialog();
     // The texts of the mode whole at the font in use, the value boxes over
-    // their sliders' ranges.
-    for (const Row* row : {&top_, &middle_, &bottom_, &red_, &green_, &blue_})
-        reserveSliderTexts(row->echo, *row->slider, [](int value) { return QString::number(value); });
+    // their sliders' ranges. The boxes of a column keep one width: each
+    // makes room for the texts of every slider in its column.
+    const Row* const columns[2][3] = {{&top_, &middle_, &bottom_}, {&red_, &green_, &blue_}};
+    for (const auto& column : columns)
+        for (const Row* box : column)
+            for (const Row* row : column)
+                reserveSliderTexts(box->echo, *row->slider, [](int value) { return QString::number(value); });
     fitTextControls(this);
     return QDialog::exec();
 }

@@ -5,6 +5,7 @@
 #include "CommandScope.h"
 #include "DocumentUi.h"
 #include "DragComposite.h"
+#include "EffectCommandGroups.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "effects/Kernels.h"
@@ -74,13 +75,8 @@ void blurLevels(CFwImage& image, V v)
 
 EffectCommand gyotakuRow(int id, const char* name, int mode, ProgressRange range, EffectMethod run)
 {
-    EffectCommand row;
-    row.id = id;
-    row.name = name;
-    row.guard = true;
-    row.dialog = {"CGyotakuSettingsDialog", mode};
+    EffectCommand row = dialogRow(id, name, {"CGyotakuSettingsDialog", mode}, run);
     row.progressRange = range;
-    row.run = run;
     row.switchToActualSize = true;
     return row;
 }
@@ -139,16 +135,6 @@ void composeWithStep(CDextrelDoc& doc, bool reversed, const char* name)
     scope.enableFrame();
 }
 
-EffectCommand composeRow(int id, const char* name, SpecialHandler handler)
-{
-    EffectCommand row;
-    row.id = id;
-    row.name = name;
-    row.kind = EffectKind::Special;
-    row.special = handler;
-    return row;
-}
-
 // ---- The colour commands ---------------------------------------------------------
 
 // The four colour commands share one remembered colour.
@@ -186,14 +172,10 @@ void fillColour(CFwImage& image, V v)
 // The colour is asked under the wait cursor and the disabled frame.
 EffectCommand colourRow(int id, const char* name, EffectMethod run)
 {
-    EffectCommand row;
-    row.id = id;
-    row.name = name;
-    row.dialog = {"CColorDialog", 0};
+    EffectCommand row = dialogRow(id, name, {"CColorDialog", 0}, run);
     row.dialogStart = rememberedColour;
     row.order = DialogOrder::FrameFirst;
     row.progressRange = timesHeight<3>;
-    row.run = run;
     return row;
 }
 
@@ -216,9 +198,9 @@ void appendVelloqDormantRows(std::vector<EffectCommand>& rows)
         i.SandPainting(sandRadius(v));
         blurAgain(i, 1);
     }));
-    rows.push_back(composeRow(ID_COMPOSE_CUT_OUT_REGION, "切り抜き範囲を合成",
+    rows.push_back(specialRow(ID_COMPOSE_CUT_OUT_REGION, "切り抜き範囲を合成",
                               [](CDextrelDoc& doc) { composeWithStep(doc, false, "切り抜き範囲を合成"); }));
-    rows.push_back(composeRow(ID_COMPOSE_BACKGROUND, "背景を合成",
+    rows.push_back(specialRow(ID_COMPOSE_BACKGROUND, "背景を合成",
                               [](CDextrelDoc& doc) { composeWithStep(doc, true, "背景を合成"); }));
     rows.push_back(colourRow(ID_COLOR_GLASSES_DARK, "色めがね（濃色）", colourGlass<&CFwImage::ColorFilterHigh>));
     rows.push_back(colourRow(ID_COLOR_GLASSES_MEDIUM, "色めがね（中色）", colourGlass<&CFwImage::ColorFilterMedium>));

@@ -49,10 +49,7 @@ void weaveDiagonal(CFwImage& image, const DialogValues& v)
 // keeps it off without a picture.
 EffectCommand weaveDiagonalRow()
 {
-    EffectCommand row = templateEffectRow(ID_MOSAIC_WEAVE_DIAGONAL, "斜め組織", weaveDiagonal);
-    row.guard = false;
-    row.dialog = {"CWeaveDlg", 1};
-    return row;
+    return dialogRow(ID_MOSAIC_WEAVE_DIAGONAL, "斜め組織", {"CWeaveDlg", 1}, weaveDiagonal);
 }
 
 } // namespace
@@ -67,7 +64,7 @@ std::vector<int> VelloqEffectProgram::ownUpdateIds() const
     // The over-plane reset under 色補正 greys with its neighbours: in
     // composite mode the over plane holds the picture that leaving the mode
     // returns to, which the reset would replace by the chosen step.
-    std::vector<int> ids{1};
+    std::vector<int> ids{ID_OVER_RESET};
     for (const auto& [first, last] : {std::pair{ID_GYOTAKU_TRANSPARENT, ID_GYOTAKU_BLACK_LIGHT},
                                       std::pair{ID_SAND_ILLUSTRATION, ID_PALE_PENCIL_ILLUSTRATION},
                                       std::pair{ID_COLOR_GLASSES_DARK, ID_PHOTO_HUE_EMPHASIS},
@@ -120,8 +117,11 @@ const std::vector<VelloqMenuItem>& velloqEffectMenuItems()
              {ID_PHOTO_DEEPEN_BRIGHT, "明るいところを濃く"}, {ID_PHOTO_DEEPEN_DARK, "暗いところを濃く"}});
         add({photo}, {{0, ""}, {ID_PHOTO_ABOUT, "魚拓画像処理（ほのかるて）について"}});
         add({filters, "色補正"},
-            {{ID_COLOR_BRIGHTNESS, "明るさ"}, {ID_COLOR_CONTRAST, "コントラスト"}, {1, ""},
-             {ID_COLOR_POSTERIZE, "ポスタリゼーション"}, {ID_COLOR_INVERT, "色の反転"}});
+            {{ID_COLOR_BRIGHTNESS, "明るさ"},
+             {ID_COLOR_CONTRAST, "コントラスト"},
+             {ID_OVER_RESET, ""},
+             {ID_COLOR_POSTERIZE, "ポスタリゼーション"},
+             {ID_COLOR_INVERT, "色の反転"}});
         add({filters, "モザイク"}, {{ID_MOSAIC_CHOCOLATE, "板チョコ"}});
         add({filters, "アート"},
             {{ID_ART_ILLUSTRATION, "イラスト"}, {ID_ART_SAND_PICTURE, "砂絵"}, {ID_ART_PAINTING, "絵画"}});
@@ -166,17 +166,11 @@ const std::vector<EffectCommand>& VelloqEffectProgram::commands() const
         std::vector<EffectCommand> v = sharedEffectCommands();
         for (EffectCommand& row : v)
             if (row.id == ID_COLOR_FILL) {
-                row = EffectCommand{};
-                row.id = ID_COLOR_FILL;
-                row.name = "塗りつぶし";
-                row.kind = EffectKind::Special;
-                row.special = [](CDextrelDoc&) {};
+                row = specialRow(ID_COLOR_FILL, "塗りつぶし", [](CDextrelDoc&) {});
             } else if (row.id == ID_FILTER_GAUSSIAN_BLUR) {
                 row.run = gaussianBlur;
             }
-        EffectCommand unsharp = templateEffectRow(ID_FILTER_UNSHARP_MASK, "アンシャープマスク", unsharpMask);
-        unsharp.dialog = {"CPhotoFilterDlg", 4};
-        v.push_back(unsharp);
+        v.push_back(dialogRow(ID_FILTER_UNSHARP_MASK, "アンシャープマスク", {"CPhotoFilterDlg", 4}, unsharpMask));
         v.push_back(weaveDiagonalRow());
         appendVelloqDormantRows(v);
         appendPhotoEditRows(v);

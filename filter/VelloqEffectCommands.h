@@ -30,8 +30,7 @@ void installVelloqEffectCommands();
 
 // The document's effect commands on Velloq's main menu: the submenu path
 // under 編集, the command id and the item text, in menu order (id 0 is a
-// separator; id 1, under 色補正, is the over-plane reset, whose caption is
-// empty).
+// separator; ID_OVER_RESET, under 色補正, has an empty caption).
 struct VelloqMenuItem {
     std::vector<std::string> path;
     int id = 0;

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 // Large planes (a 5000 x 3750 photo is 56 MB a plane) come straight from the
@@ -77,6 +78,20 @@ void PlaneBlockDeleter::operator()(std::uint8_t* p) const noexcept
     }
     if (!keepCached(p, bytes))
         ::munmap(p, bytes);
+}
+
+// glibc gives back the top of its heap once 128 KiB of it is free, and maps
+// each block from 128 KiB up afresh, raising that bound only after such a
+// block is freed (so a session's history decides). Fixed bounds make a long
+// session allocate as a fresh one: blocks up to 32 MiB (the largest glibc
+// allows) come from the heap, which keeps up to 64 MiB of freed memory; the
+// planes above that size are kept by the block cache above.
+void keepFreedHeapMemory() noexcept
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 namespace {

@@ -20,6 +20,13 @@ struct PlaneBlockDeleter {
     void operator()(std::uint8_t* p) const noexcept;
 };
 
+// Keeps the memory the C library's heap frees for the next allocation instead
+// of handing it back to the system at once: a picture's decode or effect
+// allocates and frees the same working blocks each time, and every page of a
+// block given back and had again is faulted in anew. Called first thing by
+// the programs and the benchmarks.
+void keepFreedHeapMemory() noexcept;
+
 // A plane remembers the width and height it was allocated for, so nothing can
 // index it with a size it does not have.
 class Plane {

@@ -11,6 +11,7 @@
 #include "ShapeHost.h"
 #include "ShapeModel.h"
 #include "WorkFolder.h"
+#include "WorkIds.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,6 +4,7 @@
 #include "CShapePropertiesDlg.h"
 #include "CDextrelView.h"
 #include "CustomFileDialog.h"
+#include "EffectRunner.h"
 #include "LayoutDocumentCommands.h"
 #include "LayoutRegionCommands.h"
 #include "LayoutView.h"
@@ -101,6 +102,16 @@ void CLayoutFrame::registerScreenCommands()
     registerLayoutRegionCommands(table);
     registerShapeListCommands(table);
     registerLayoutDocumentCommands(table);
+    // The canvas's planes are the layout's layers (the shapes below and above
+    // the current one), its display their rendering. The effect rows that
+    // change planes without a step (on no menu here) would put over the
+    // shapes a picture that no step records and no render gives back, at once
+    // or at the next drawing of the canvas (a settings dialog's overview, even
+    // one cancelled): they stay disabled. The rows that record a step keep
+    // their handlers.
+    for (const EffectCommand& row : effectProgram().commands())
+        if (row.kind == EffectKind::Planes)
+            table.setUpdate(row.id, [](platform::CmdUI& ui) { ui.Enable(false); });
     table.setHandler(ID_GO_TO_EDIT_SCREEN, [this] {
         ShapeModel* model = ShapeModel::of(g_pDoc);
         if (!model)

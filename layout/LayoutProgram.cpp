@@ -21,7 +21,9 @@ LayoutProgram::LayoutProgram() : strings_(sharedStrings())
 {
     strings_[AFX_IDS_APP_TITLE] = "ScalmarkL";
     strings_[IDR_MAINFRAME] = "Wimbrel\n\nWimbo\nWimbrel ﾌｧｲﾙ (*.wbx)\n.wbx\nWimbrel.Document\nWimbrelイメージ";
-    strings_[IDS_STEP_FILE_PREFIX] = "tusar_temp_";
+    // Its own step files: Scalmark's "tusar_temp_" steps lie in the same work
+    // folder while both run, and neither may replace or delete the other's.
+    strings_[IDS_STEP_FILE_PREFIX] = "wbx_temp_";
 }
 
 AboutTexts LayoutProgram::aboutTexts() const

@@ -1,10 +1,10 @@
 #include "LayoutRegionCommands.h"
 
 #include "CommandTable.h"
-#include "PlakettIds.h"
 #include "Profile.h"
 #include "ShapeHost.h"
 #include "ShapeModel.h"
+#include "WorkIds.h"
 
 LayoutRegionCommands::LayoutRegionCommands(ShapeModel& model) : RegionCommands(model.doc(), model.m_outline), model_(model)
 {

@@ -142,9 +142,11 @@ bool CLayoutView::selectedRowAllows(bool baseAllowed) const
 
 void CLayoutView::setMode(int& flag)
 {
-    // Leaving a wheel mode applies what is pending; with nothing pending
-    // there is nothing to confirm (nor a word about the fixed points).
-    if (transformPending())
+    // Leaving a wheel mode confirms: what is pending is applied (nothing
+    // moves when nothing is), and a turn about the fixed point without its
+    // one fixed point is refused with its message, as the confirm command
+    // refuses it.
+    if (anyWheelMode())
         OnConfirmEdit();
     m_bModeZoomV = m_bModeZoomH = m_bModeZoom = m_bModePoints = m_bModeGradient = m_bModeRotate = m_bModeDrag =
         m_bModeSelect = m_bModeRotateFixed = m_bModeFix = m_bModeDelete = 0;

@@ -1,47 +1,11 @@
-// Plakett's command ids, with the work-image and region commands (layout_work)
-// and the outline-point commands that Scalmark carries as well. A number may
-// mean something else in another program; the names are unique across the
-// id headers.
+// Plakett's own command ids. The work-image, region and outline commands it
+// shares with Scalmark are named in WorkIds.h, the ones every program has in
+// ResourceIds.h. A number may mean something else in another program; the
+// names are unique across the id headers.
 #pragma once
 
 constexpr int ID_CANVAS_NEW = 33098;
-constexpr int ID_WORK_SAVE_RIGHT_IMAGE = 33103;
-constexpr int ID_WORK_FOCUS_CORRECTION = 33113;
-constexpr int ID_WORK_GAUSSIAN_BLUR = 33114;
-constexpr int ID_WORK_FINE_DETAIL = 33115;
-constexpr int ID_WORK_SKIN_SMOOTHING = 33116;
-constexpr int ID_WORK_ILLUSTRATION = 33117;
-constexpr int ID_WORK_BRIGHTNESS = 33118;
-constexpr int ID_WORK_VIVIDNESS = 33119;
-constexpr int ID_WORK_CONFIRM_PREVIEW = 33120;
-constexpr int ID_WORK_REVOKE_CONFIRM = 33121;
-constexpr int ID_WORK_SAVE_LEFT_IMAGE = 33122;
-constexpr int ID_WORK_NOISE_REMOVAL = 33123;
-constexpr int ID_POINT_ADD = 33124;
 constexpr int ID_POINT_DELETE = 33125;
-constexpr int ID_POINT_COLOR = 33126;
-constexpr int ID_REGION_MOSAIC = 33127;
-constexpr int ID_POINTS_DELETE_ALL = 33128;
-constexpr int ID_REGION_FILL_COLOR = 33129;
-constexpr int ID_REGION_INVERT = 33130;
-constexpr int ID_REGION_FILL_BEST_COLOR = 33131;
-constexpr int ID_LINE_COLOR = 33132;
-constexpr int ID_POINT_BASE_COLOR = 33133;
-constexpr int ID_REGION_MOSAIC_SHIFTED = 33134;
-constexpr int ID_REGION_MOSAIC_SEE_THROUGH = 33135;
-constexpr int ID_REGION_MOSAIC_CHOCOLATE = 33136;
-constexpr int ID_REGION_MOSAIC_BRICK = 33137;
-constexpr int ID_REGION_SPRAY = 33138;
-constexpr int ID_REGION_BLUR_HORIZONTAL = 33139;
-constexpr int ID_REGION_BLUR_VERTICAL = 33140;
-constexpr int ID_REGION_BLUR = 33143;
-constexpr int ID_REGION_CUT_OUT = 33145;
-constexpr int ID_FINE_TUNE_MODE = 33148;
-constexpr int ID_BACKGROUND_COLOR = 33149;
-constexpr int ID_POINT_SET_SAVE = 33150;
-constexpr int ID_POINT_SET_LOAD = 33151;
-constexpr int ID_SAVE_CUT_IMAGE = 33152;
-constexpr int ID_SAVE_CUT_AWAY_IMAGE = 33153;
 constexpr int ID_SHAPE_ADD = 33158;
 constexpr int ID_SHAPE_DUPLICATE = 33159;
 constexpr int ID_SHAPE_CLEAR_OUTLINE = 33160;

@@ -5,8 +5,8 @@
 #include "CommandTable.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
-#include "PlakettIds.h"
 #include "Profile.h"
+#include "WorkIds.h"
 #include "WorkImageEffects.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "ShapeModel.h"
 
 #include "CFwImage.h"
+#include "RowHost.h"
 #include "ShapeLayers.h"
 #include "ShapePaint.h"
 
@@ -101,6 +102,20 @@ Plane* planeOfCanvas(CFwImage& canvas, Plane& plane)
 
 } // namespace
 
+template <class Compose> void ShapeModel::composeStep(int k, Compose&& compose)
+{
+    const auto at = static_cast<std::size_t>(k);
+    if (!loading_ || !loading_->stepComposed || at >= loading_->weights.size() || !isShape(k) ||
+        m_shapeVisible[at] == 0) {
+        compose();
+        return;
+    }
+    platform::RowHost& rows = platform::rowHost();
+    platform::RowStep step(rows, 0);
+    compose();
+    rows.advanceProgress(loading_->weights[at]);
+}
+
 void ShapeModel::CompositeShapes(int current)
 {
     CDextrelDoc& d = doc_;
@@ -117,12 +132,12 @@ void ShapeModel::CompositeShapes(int current)
         // the base shape takes its own colour.
         const bool hasPicture = bg->hasPlane(bg->dispPixels) && bg->width > 0 && bg->height > 0;
         if (shapeCount() > 0)
-            compositeShape(*this, 0, back, regions, hasPicture ? &picture : nullptr);
+            composeStep(0, [&] { compositeShape(*this, 0, back, regions, hasPicture ? &picture : nullptr); });
         canvas->CopyBackToMask();
         k = 1;
     }
     for (; k < current && k < shapeCount(); ++k)
-        compositeShape(*this, k, back, regions, nullptr);
+        composeStep(k, [&] { compositeShape(*this, k, back, regions, nullptr); });
     d.m_rgnBelow = PolygonRegion::unionOf(regions);
 }
 
@@ -137,7 +152,7 @@ void ShapeModel::CompositeShapesAbove(int current)
     std::vector<PolygonRegion> regions;
     for (int k = current < 0 ? 0 : current; k < shapeCount(); ++k)
         if (k > current)
-            compositeShape(*this, k, over, regions, nullptr);
+            composeStep(k, [&] { compositeShape(*this, k, over, regions, nullptr); });
     d.m_rgnAbove = PolygonRegion::unionOf(regions);
 }
 

@@ -3,6 +3,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CommandTable.h"
+#include "DisplayModes.h"
 #include "DocumentTitle.h"
 #include "MessageSink.h"
 #include "PlakettIds.h"
@@ -329,7 +330,7 @@ void OnExportCanvas(ShapeModel& model, int format)
     rows.beginWaitCursor();
     if (!d.m_pImage || !d.m_pImage->SaveFile(path->c_str(), format))
         platform::messageSink().message(platform::loadString(kSaveFailedString));
-    shapeHost().setDisplayMode(4);
+    shapeHost().setDisplayMode(kDisplayComposed);
     shapeHost().Invalidate(true);
     rows.enableFrame(true);
     rows.endWaitCursor();

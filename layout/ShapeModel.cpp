@@ -1,6 +1,7 @@
 #include "ShapeModel.h"
 
 #include "CFwImage.h"
+#include "DisplayModes.h"
 #include "Numeric.h"
 #include "OutlineGeometry.h"
 #include "Profile.h"
@@ -182,9 +183,13 @@ void ShapeModel::ClearCurrentOutline()
 
 void ShapeModel::DeleteCurrentOutline()
 {
-    const std::size_t n = m_outline.size();
-    for (std::size_t i = 0; i < n; ++i)
-        DeleteOutlinePoint(static_cast<int>(i));
+    // Deleting index i for i = 0 to n - 1 (each deletion saved) ends with
+    // an empty outline in the file: the removals are ClearCurrentOutline's,
+    // and the file is written once, as the last deletion writes it.
+    if (m_outline.empty())
+        return;
+    ClearCurrentOutline();
+    WritePointSetFile(doc_.m_nCurShape);
 }
 
 int ShapeModel::CountFixedPoints() const
@@ -214,9 +219,12 @@ int ShapeModel::RemoveGradientPoint(int index)
 
 void ShapeModel::ClearGradientPoints()
 {
-    const std::size_t m = m_gradientPoints.size();
-    for (std::size_t i = 0; i < m; ++i)
-        RemoveGradientPoint(static_cast<int>(i));
+    // Removing index i of a shrinking list for i = 0 to m - 1 removes every
+    // point and touches nothing else: the vectors are emptied at once, so a
+    // gradient of any length costs its length, not its square.
+    for (auto* v : {&m_gradientRed, &m_gradientGreen, &m_gradientBlue})
+        v->clear();
+    m_gradientPoints.clear();
 }
 
 void ShapeModel::MoveGradientPoint(int index, int x, int y)
@@ -371,7 +379,7 @@ void ShapeModel::OnResetShapeSet()
     doc_.m_bAutoRender = 1;
     DeleteCurrentOutline();
     doc_.m_bBusy = 1;
-    host.setDisplayMode(4);
+    host.setDisplayMode(kDisplayComposed);
     const int w = host.canvasWidth(), h = host.canvasHeight();
     CreateCanvasImage(w, h);
     clearShapeAttributes();

@@ -83,7 +83,7 @@ public:
     void MoveOutlinePoint(int index, int x, int y);                                    // saves
     void SetOutlinePointColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);  // saves
     void ClearCurrentOutline();   // no save
-    void DeleteCurrentOutline();  // saves after every removal
+    void DeleteCurrentOutline(); // every point removed, then saves (once)
     int CountFixedPoints() const;
     void AppendGradientPoint(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     int RemoveGradientPoint(int index);  // selections untouched
@@ -310,6 +310,15 @@ private:
     struct LoadingFiles {
         std::vector<std::string> written;
         std::vector<bool> there;
+        // Each shape's share of the load's progress: one and its points.
+        std::vector<int> weights;
+        // Set while the load's last selection builds the layers from the
+        // shapes' files: each shape composed then is a step of the progress.
+        bool stepComposed = false;
     };
     std::optional<LoadingFiles> loading_;
+    // Runs compose, which paints shape k from its file into a layer; while
+    // the load's last selection builds the layers, a visible shape is a row
+    // step of the load and advances the progress by its weight.
+    template <class Compose> void composeStep(int k, Compose&& compose);
 };

@@ -321,6 +321,20 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     loading_.emplace();
     loading_->written.reserve(data.shapes.size());
     loading_->there = pointFilesThere(doc_.m_strTempFolder, data.shapes.size());
+    // The progress counts each shape's points twice: as the load takes the
+    // shape, and as the last selection composes it from its file into a
+    // layer (the shapes above the base shape, and the base shape itself
+    // where a background picture stands in for its fill). A file of points
+    // holds at most a few hundred million of them: the sum stays an int.
+    std::uint64_t work = 0;
+    for (std::size_t i = 0; i < data.shapes.size(); ++i) {
+        const ShapeRecord& s = data.shapes[i];
+        const int weight = static_cast<int>(1 + s.geometry.outline.size() + s.geometry.gradientPoints.size());
+        loading_->weights.push_back(weight);
+        work += static_cast<std::uint64_t>(weight) * ((i > 0 || doc_.m_pBackgroundImage) && s.visible != 0 ? 2 : 1);
+    }
+    rows.setProgressRange(0, static_cast<int>(std::min<std::uint64_t>(work, std::numeric_limits<int>::max())));
+    rows.setProgressPos(0);
     doc_.m_nPointFileCount = data.pointFileCount;
     // Written once: the counter stays the same while the shapes load.
     platform::profile().writeInt("counter", "m_new_point_set_yobidashi_count", doc_.m_nPointFileCount);
@@ -330,7 +344,7 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
     const std::size_t count = data.shapes.size();
     bool written = false;  // the shape below the new one has its file
     for (std::size_t i = 0; i < count; ++i) {
-        platform::RowStep step(rows);
+        platform::RowStep step(rows, 0);
         ShapeRecord& s = data.shapes[i];
         appendShapeAttributes(platform::fromCp932(s.nameCp932).value_or(std::string()), {s.red, s.green, s.blue},
                               s.visible, s.drawPoints, s.gradientType);
@@ -352,7 +366,9 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
         doc_.m_nSelPoint = points - 1;
         written = WritePointSetFile(static_cast<int>(i));
         RenderCurrentShape();
+        rows.advanceProgress(loading_->weights[i]);
     }
+    loading_->stepComposed = true;
     host.SetListSel(host.GetListItemCount() - 1);
     host.SelectShapeFromList();
     host.Invalidate(true);

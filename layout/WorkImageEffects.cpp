@@ -12,9 +12,9 @@
 #include "EffectRunner.h"
 #include "KernelValues.h"
 #include "MessageSink.h"
-#include "PlakettIds.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
+#include "WorkIds.h"
 
 #include <cstring>
 

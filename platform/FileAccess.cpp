@@ -78,6 +78,12 @@ bool isRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user)
+{
+    const bool shared = (folderMode & S_ISVTX) != 0 && (folderMode & S_IWOTH) != 0;
+    return !shared || linkOwner == user || linkOwner == folderOwner;
+}
+
 bool isReadable(const std::string& path)
 {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
@@ -190,7 +196,8 @@ void removeStaleTemporaries(const std::string& folder)
 // The file a save of path writes: path itself, or the end of its chain of
 // symbolic links, so that a link stays a link and the file it leads to gets
 // the new content. The end need not exist yet (a dangling link's target is
-// created). Empty for a chain that never ends.
+// created). Empty for a chain that never ends, and for one with a link the
+// kernel would not follow either (mayFollowLink).
 std::string linkChainEnd(const std::string& path)
 {
     std::string current = path;
@@ -198,6 +205,10 @@ std::string linkChainEnd(const std::string& path)
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
+        struct stat folder {};
+        if (::stat(folderOf(current).c_str(), &folder) != 0 ||
+            !mayFollowLink(st.st_uid, folder.st_uid, folder.st_mode, ::geteuid()))
+            return {};
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
@@ -208,6 +219,15 @@ std::string linkChainEnd(const std::string& path)
     return {};
 }
 
+std::atomic<long> g_syncs{0};
+thread_local BatchedSyncs* t_batch = nullptr;
+
+bool syncDescriptor(int fd)
+{
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
+    return ::fsync(fd) == 0;
+}
+
 // Makes a rename or a new name in folder last through a power loss. Some file
 // systems cannot sync a folder; the save has happened all the same.
 void syncFolder(const std::string& folder)
@@ -215,7 +235,7 @@ void syncFolder(const std::string& folder)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    (void)::fsync(fd);
+    (void)syncDescriptor(fd);
     ::close(fd);
 }
 
@@ -304,8 +324,10 @@ bool ReplacingFile::commit()
     if (ok && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(fd_, old.st_mode & 0777);
     // The content reaches the disk before the name does: a power loss just
-    // after the rename must not leave a short or empty file under it.
-    ok = ok && (!lasting_ || ::fsync(fd_) == 0);
+    // after the rename must not leave a short or empty file under it. In a
+    // batch both syncs wait for its end.
+    BatchedSyncs* const batch = lasting_ ? t_batch : nullptr;
+    ok = ok && (!lasting_ || batch || syncDescriptor(fd_));
     ok = ok && (!unnamed_ || linkUnnamed());
     if (stream_)
         ok = std::fclose(stream_) == 0 && ok;
@@ -316,11 +338,53 @@ bool ReplacingFile::commit()
     const std::string& written = unnamed_ ? linked_ : temp_;
     if (!ok || ::rename(written.c_str(), target_.c_str()) != 0)
         return false;
-    if (lasting_)
+    if (batch)
+        batch->files_.push_back(target_);
+    else if (lasting_)
         syncFolder(folderOf(target_));
     temp_.clear();
     linked_.clear();
     return true;
+}
+
+BatchedSyncs::~BatchedSyncs()
+{
+    sync();
+}
+
+BatchedSyncs::Collecting::Collecting(BatchedSyncs& batch) : previous_(t_batch)
+{
+    t_batch = &batch;
+}
+
+BatchedSyncs::Collecting::~Collecting()
+{
+    t_batch = previous_;
+}
+
+bool BatchedSyncs::sync()
+{
+    bool ok = true;
+    std::vector<std::string> folders;
+    for (const std::string& file : files_) {
+        // Never waits on what may have taken the file's name since (a pipe).
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        ok = fd >= 0 && syncDescriptor(fd) && ok;
+        if (fd >= 0)
+            ::close(fd);
+        std::string folder = folderOf(file);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    for (const std::string& folder : folders)
+        syncFolder(folder);
+    files_.clear();
+    return ok;
+}
+
+long syncCountForTesting()
+{
+    return g_syncs.load(std::memory_order_relaxed);
 }
 
 namespace {

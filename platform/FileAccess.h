@@ -11,12 +11,24 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace platform {
 
 // True when path names (through links) an existing regular file. Never opens
 // the file, so it cannot block.
 bool isRegularFile(const std::string& path);
+
+// Whether a save may follow a symbolic link owned by linkOwner that lies in a
+// folder owned by folderOwner with mode folderMode, for the user (the
+// effective uid). As the kernel's guard for shared folders: in a sticky folder
+// that everyone may write to (/tmp), only a link of the user's or of the
+// folder's owner is followed, so that another user's link planted under a
+// name the user saves to cannot send the save into the user's own files. It
+// holds whether or not the kernel's own guard is on.
+bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user);
 
 // True when path can be opened for reading; asked of the file system, not by
 // opening it, which would wait for ever on a pipe without a writer.
@@ -57,7 +69,8 @@ void setAvailableMemoryForTesting(std::optional<std::uint64_t> bytes);
 //   umask); a file it replaces keeps its rights.
 // - A path that is a symbolic link (or a chain of them) stays one: the file
 //   at the chain's end gets the new content, and is created when the link
-//   dangles. A chain that never ends is a failure.
+//   dangles. A chain that never ends is a failure, and so is one with a link
+//   mayFollowLink refuses: nothing is written anywhere.
 // - The content is on the disk before the new name is, and the name before
 //   commit() returns: a power loss leaves the old file or the new one. A
 //   scratch file (lasting false) skips both syncs.
@@ -90,6 +103,43 @@ private:
 
     bool linkUnnamed();
 };
+
+// The syncs of a run of saves, made once at its end instead of one pair per
+// file: while a Collecting object lives, every lasting ReplacingFile committed
+// on this thread syncs nothing and is noted here; sync() (or the destructor)
+// then syncs each noted file and, once, each folder they are in. For a run
+// that writes many files in a row (the loop capture's frames), where a sync
+// per file under disk load held the window for a minute. A power loss before
+// sync() may leave any file of the run short or empty.
+class BatchedSyncs {
+public:
+    BatchedSyncs() = default;
+    ~BatchedSyncs();
+    BatchedSyncs(const BatchedSyncs&) = delete;
+    BatchedSyncs& operator=(const BatchedSyncs&) = delete;
+
+    class Collecting {
+    public:
+        explicit Collecting(BatchedSyncs& batch);
+        ~Collecting();
+        Collecting(const Collecting&) = delete;
+        Collecting& operator=(const Collecting&) = delete;
+
+    private:
+        BatchedSyncs* previous_;
+    };
+
+    // Syncs the files noted so far and their folders; false when a file could
+    // not be opened or synced (the others are synced all the same).
+    bool sync();
+
+private:
+    friend class ReplacingFile;
+    std::vector<std::string> files_;
+};
+
+// Test hook: the number of file and folder syncs the saves have made.
+long syncCountForTesting();
 
 // Writes bytes to path through a ReplacingFile; false leaves path as it was.
 bool writeFileReplacing(const std::string& path, const std::string& bytes);

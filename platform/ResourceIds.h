@@ -1,9 +1,14 @@
 // Command and string ids of the three programs' shared code: the framework's
 // standard ids, the shared frame, view and document commands, the effect
 // commands and the shared string table. A program's own ids (which may
-// reuse a number with another meaning) are in its folder's *Ids.h.
+// reuse a number with another meaning) are in its folder's *Ids.h; the ids
+// Scalmark and Plakett share are in layout/WorkIds.h.
 #pragma once
 
+// The over-plane reset (the background copied to the over plane under a full
+// mask): a shared effect row, on Velloq's menu under 色補正 with an empty
+// caption. Its number is 1, which no other command uses.
+constexpr int ID_OVER_RESET = 1;
 constexpr int ID_EDIT_ADD_IMAGE = 32771;
 constexpr int ID_VIEW_ZOOM_IN = 32772;
 constexpr int ID_VIEW_ZOOM_OUT = 32773;

@@ -5,6 +5,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -44,7 +49,34 @@ QString execQuoted(const QString& path)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+// Whether an entry can be changed by nobody but the user and root.
+bool keptFromOthers(const std::string& path, bool folder)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && (folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+           && (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
+
+// One run from a shared folder (/tmp) must not leave the user's file types
+// opening whatever another user later puts at that path.
+QString registrableExecutable(const QString& executable)
+{
+    const QString canonical = QFileInfo(executable).canonicalFilePath();
+    if (canonical.isEmpty())
+        return {};
+    std::string path = QFile::encodeName(canonical).toStdString();
+    if (!keptFromOthers(path, false))
+        return {};
+    while (path.size() > 1) {
+        const std::size_t slash = path.rfind('/');
+        path.resize(slash == 0 ? 1 : slash);
+        if (!keptFromOthers(path, true))
+            return {};
+    }
+    return canonical;
+}
 
 QString mimeTypeFor(const QString& fileTypeId)
 {
@@ -61,7 +93,8 @@ QString iconNameFor(const QString& programName)
 bool registerDocumentType(const DocumentTypeRegistration& reg)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty() || reg.fileTypeId.isEmpty() || reg.extension.isEmpty())
+    const QString executable = registrableExecutable(reg.executable);
+    if (base.isEmpty() || reg.fileTypeId.isEmpty() || reg.extension.isEmpty() || executable.isEmpty())
         return false;
     const QString mime = mimeTypeFor(reg.fileTypeId);
     QString glob = reg.extension;
@@ -84,7 +117,7 @@ bool registerDocumentType(const DocumentTypeRegistration& reg)
         "Exec=%2 %f\n"
         "MimeType=%3;\n"
         "NoDisplay=true\n"
-        "Terminal=false\n").arg(reg.programName, execQuoted(reg.executable), mime);
+        "Terminal=false\n").arg(reg.programName, execQuoted(executable), mime);
     const QString iconName = iconNameFor(reg.programName);
     bool iconOk = true;
     if (!reg.iconSvg.isEmpty()) {

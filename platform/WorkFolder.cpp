@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -30,6 +31,38 @@ std::string workFolderPath()
     return base + "/Scalmark-" + std::to_string(::getuid());
 }
 
+namespace {
+
+// Whether the folder holds an entry the programs never make: another user's,
+// or a symbolic link. A folder that cannot be listed is left to the steps
+// that use it.
+bool plantedEntry(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    bool planted = false;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0 ||
+            ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (st.st_uid != ::getuid() || S_ISLNK(st.st_mode)) {
+            planted = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return planted;
+}
+
+} // namespace
+
 WorkFolderStatus prepareWorkFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
@@ -45,7 +78,8 @@ WorkFolderStatus prepareWorkFolder(const std::string& path)
         return WorkFolderStatus::ForeignOwner;
     if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
         return WorkFolderStatus::CannotCreate;
-    return WorkFolderStatus::Ready;
+    // Closed to others now: nothing can be planted while it is looked through.
+    return plantedEntry(path) ? WorkFolderStatus::ForeignEntry : WorkFolderStatus::Ready;
 }
 
 std::string workFolderRefusalText(WorkFolderStatus status, const std::string& path)
@@ -59,6 +93,9 @@ std::string workFolderRefusalText(WorkFolderStatus status, const std::string& pa
         break;
     case WorkFolderStatus::ForeignOwner:
         reason = "他のユーザーのフォルダーです。";
+        break;
+    case WorkFolderStatus::ForeignEntry:
+        reason = "他のユーザーのファイルかシンボリックリンクが入っています。";
         break;
     case WorkFolderStatus::NotAFolder:
         reason = "フォルダーではありません。";

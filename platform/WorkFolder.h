@@ -19,6 +19,7 @@ enum class WorkFolderStatus {
     Ready,          // exists (or was created with mode 0700), is a real folder of ours
     SymbolicLink,   // the path is a symbolic link: refused
     ForeignOwner,   // another user owns it: refused
+    ForeignEntry,   // holds another user's entry or a symbolic link: refused
     NotAFolder,     // something else stands at the path
     CannotCreate,   // missing and could not be made
 };
@@ -26,7 +27,10 @@ enum class WorkFolderStatus {
 // Creates the folder with mode 0700 when it is missing. An existing folder must
 // be a real folder (not a link) owned by the current user; group or other
 // permissions on it are taken away, since any file another user could plant in
-// it (a link named like a step file) would redirect our writes.
+// it (a link named like a step file) would redirect our writes. What was
+// planted while it was open to others refuses it: an entry of another user's,
+// or a symbolic link (the programs make none there; a planted lock that is a
+// link would end every start as if the program were running).
 WorkFolderStatus prepareWorkFolder(const std::string& path);
 
 // The message shown when the folder is refused, naming the folder and how to

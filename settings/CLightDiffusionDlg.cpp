@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 using tone::dluRect;
@@ -137,7 +138,8 @@ CLightDiffusionDlg::CLightDiffusionDlg(const Layout& layout, QWidget* parent)
     // The box only shows or hides the bar; the next paint recomputes.
     disconnect(m_chkPreview, &QAbstractButton::clicked, this, nullptr);
     connect(m_chkPreview, &QAbstractButton::clicked, this, [this] { OnPreviewCheck(); });
-    m_progress = addProgress(dluRect(pv.x() + 50, below + 2, 50, 7));
+    progressPlace_ = dluRect(pv.x() + 50, below + 2, 50, 7);
+    m_progress = addProgress(progressPlace_);
     auto* warning = new QLabel(QStringLiteral("このフィルタは条件により処理時間が非常に長くかかる場合があります。\n"
                                               "プレビューに要する時間から類推し、注意して実行してください。"),
                                this);
@@ -173,10 +175,32 @@ void CLightDiffusionDlg::OnPreviewCheck()
     if (m_chkPreview->isChecked()) {
         m_progress->setRange(0, previewStatic()->height());
         m_progress->setValue(0);
+        placeProgressBar();
         m_progress->show();
     } else {
         m_progress->hide();
     }
+}
+
+// The fitting of the texts, done while the bar was hidden, may have carried
+// it along behind a widened box onto the controls beside the preview: it
+// takes its template's place again, starting past the box and ending before
+// the next control on its line.
+void CLightDiffusionDlg::placeProgressBar()
+{
+    constexpr int kGap = 4;
+    const QRect box = m_chkPreview->geometry();
+    const int left = std::max(progressPlace_.left(), box.right() + 1 + kGap);
+    int right = progressPlace_.right();
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == m_progress || w == m_chkPreview || w->isWindow() || w->isHidden())
+            continue;
+        const QRect r = w->geometry();
+        if (r.top() <= progressPlace_.bottom() && progressPlace_.top() <= r.bottom() && r.left() > box.right())
+            right = std::min(right, r.left() - 1 - kGap);
+    }
+    m_progress->setGeometry(left, progressPlace_.top(), std::max(right - left + 1, 0), progressPlace_.height());
 }
 
 std::vector<int> CLightDiffusionDlg::anglePositions() const

@@ -51,7 +51,9 @@ protected:
 
 private:
     void OnPreviewCheck();
+    void placeProgressBar();
 
+    QRect progressPlace_;  // the template's, in pixels
     std::vector<QSlider*> angleSliders_;
     std::vector<int> angleStarts_;
 };

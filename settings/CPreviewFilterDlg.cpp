@@ -81,7 +81,21 @@ int CPreviewFilterDlg::exec()
     for (const auto& [slider, echo] : echoes_)
         reserveSliderTexts(echo, *slider, [this, s = slider](int position) { return sliderEchoText(s, position); });
     fitTextControls(this);
+    keepOkCancelOnTheirRow();
     return QDialog::exec();
+}
+
+// The fitting pushes each control down its own column: a taller value box
+// above ｷｬﾝｾﾙ alone lowers it below OK. Two buttons the template puts on one
+// row stay on it, at the lower one's height, which the dialog has grown to
+// hold.
+void CPreviewFilterDlg::keepOkCancelOnTheirRow()
+{
+    if (!ok_ || !cancel_ || !okCancelRow_)
+        return;
+    const int top = std::max(ok_->y(), cancel_->y());
+    ok_->move(ok_->x(), top);
+    cancel_->move(cancel_->x(), top);
 }
 
 void CPreviewFilterDlg::OnInitDialog()
@@ -196,6 +210,9 @@ void CPreviewFilterDlg::addOkCancel(QRect ok, QRect cancel)
     cancelButton->setObjectName(QStringLiteral("2"));
     cancelButton->setGeometry(cancel);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    ok_ = okButton;
+    cancel_ = cancelButton;
+    okCancelRow_ = ok.top() == cancel.top();
 }
 
 void CPreviewFilterDlg::EnableControls(bool enable)

@@ -30,6 +30,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QSlider;
 
 // The pixels of a preview area: rows top first (as the screen shows them),
@@ -165,6 +166,7 @@ private:
     void moveArea(QPoint inOverview);
     void refresh();
     void endDrag();
+    void keepOkCancelOnTheirRow();
 
     Variant variant_ = Variant::Area;
     QWidget* overview_ = nullptr;
@@ -173,6 +175,9 @@ private:
     QProgressBar* progress_ = nullptr;
     std::vector<QWidget*> enableList_;
     std::vector<std::pair<QSlider*, QLineEdit*>> echoes_;  // addSlider's pairs
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    bool okCancelRow_ = false;  // the template puts them on one row
     bool dragEnabled_ = true;
     bool waitCursor_ = true;
     bool dragging_ = false;

@@ -148,19 +148,19 @@ void CDextrelView::OnDraw(ViewDC& dc)
     if (!image)
         return;
     switch (m_nDisplayMode) {
-    case 1:
+    case kDisplayBackground:
         if (!image->IsBackEmpty())
             image->DrawBack(dc, m_fZoom);
         break;
-    case 2:
+    case kDisplayOver:
         if (!image->IsOverEmpty())
             image->DrawOver(dc, m_fZoom);
         break;
-    case 3:
+    case kDisplayMask:
         if (!image->IsMaskEmpty())
             image->DrawMask(dc, m_fZoom);
         break;
-    case 4:
+    case kDisplayComposed:
         if (m_bFit) {
             image->Draw(dc, m_fZoom);
         } else {
@@ -374,28 +374,28 @@ void CDextrelView::setDisplayMode(int mode)
     if (!currentImage())
         return;
     InvalidateRect(GetImageRect(), true);
-    if (mode == 4)
+    if (mode == kDisplayComposed)
         Invalidate(true);
 }
 
 void CDextrelView::OnDisplayComposed()
 {
-    setDisplayMode(4);
+    setDisplayMode(kDisplayComposed);
 }
 
 void CDextrelView::OnDisplayOver()
 {
-    setDisplayMode(2);
+    setDisplayMode(kDisplayOver);
 }
 
 void CDextrelView::OnDisplayMask()
 {
-    setDisplayMode(3);
+    setDisplayMode(kDisplayMask);
 }
 
 void CDextrelView::OnDisplayBackground()
 {
-    setDisplayMode(1);
+    setDisplayMode(kDisplayBackground);
 }
 
 void CDextrelView::updateDisplayMode(platform::CmdUI& ui, int mode) const
@@ -418,10 +418,10 @@ void CDextrelView::registerCommands(platform::CommandTable& commands)
         int id;
         int mode;
         void (CDextrelView::*handler)();
-    } modes[] = {{ID_DISPLAY_COMPOSED, 4, &CDextrelView::OnDisplayComposed},
-                 {ID_DISPLAY_OVER, 2, &CDextrelView::OnDisplayOver},
-                 {ID_DISPLAY_MASK, 3, &CDextrelView::OnDisplayMask},
-                 {ID_DISPLAY_BACKGROUND, 1, &CDextrelView::OnDisplayBackground}};
+    } modes[] = {{ID_DISPLAY_COMPOSED, kDisplayComposed, &CDextrelView::OnDisplayComposed},
+                 {ID_DISPLAY_OVER, kDisplayOver, &CDextrelView::OnDisplayOver},
+                 {ID_DISPLAY_MASK, kDisplayMask, &CDextrelView::OnDisplayMask},
+                 {ID_DISPLAY_BACKGROUND, kDisplayBackground, &CDextrelView::OnDisplayBackground}};
     for (const auto& m : modes) {
         commands.setHandler(m.id, [this, h = m.handler] { (this->*h)(); });
         commands.setUpdate(m.id, [this, mode = m.mode](platform::CmdUI& ui) { updateDisplayMode(ui, mode); });
@@ -592,7 +592,7 @@ void CDextrelView::CaptureRangePreview()
         return;
     CaptureScreen();
     UpdateFitZoom();
-    m_nDisplayMode = 4;
+    m_nDisplayMode = kDisplayComposed;
     Invalidate();
     UpdateScrollSizes();
 }

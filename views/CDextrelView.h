@@ -10,6 +10,7 @@
 // (Scalmark's panes, Velloq's view) override the virtual steps.
 #pragma once
 
+#include "DisplayModes.h"
 #include "FrameTraits.h"
 #include "Geometry.h"
 #include "PolygonRegion.h"
@@ -108,7 +109,7 @@ public:
     // pixel, display plane only); no redraw. An empty rectangle keeps the
     // current image.
     void CaptureScreen();
-    // CaptureScreen, then the view refitted and repainted in display mode 4.
+    // CaptureScreen, then the view refitted and repainted showing the composed display.
     virtual void CaptureRangePreview();
     // Both capture clocks := the current time of day (UTC).
     void ResetCaptureClock();
@@ -199,7 +200,7 @@ public:
     CCaptureRangeDlg* m_pCaptureRangeDlg = nullptr;
     CProcessingDlg* m_pProcessingDlg = nullptr;
     float m_fZoom = 100.0f;
-    int m_nDisplayMode = 4;
+    int m_nDisplayMode = kDisplayComposed;
 
     // The editing modes of the view, all off; a pending wheel edit is dropped
     // first (the frame's size messages).

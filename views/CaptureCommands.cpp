@@ -10,6 +10,7 @@
 #include "CustomFileDialog.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
+#include "FileAccess.h"
 #include "MessageSink.h"
 #include "ResourceIds.h"
 
@@ -113,6 +114,9 @@ void OnLoopCaptureStart()
     QPointer<CDextrelView> view = g_pView;
     view->m_bLoopPaused = 0;
     view->m_bLoopStop = 0;
+    // The frames are made lasting once, when the run ends (however it ends):
+    // a sync per frame under disk load held the window for a minute.
+    platform::BatchedSyncs frameSyncs;
     for (int n = 0; n < kLoopFrameCount;) {
         if (view->m_bLoopPaused) {
             // Nothing to grab: wait for the next event (the resume or the stop).
@@ -120,8 +124,10 @@ void OnLoopCaptureStart()
         } else {
             view->CaptureScreen();
             const QString name = frameFileName(QStringLiteral("test"), n + 1);
-            if (g_pDoc)
+            if (g_pDoc) {
+                const platform::BatchedSyncs::Collecting collecting(frameSyncs);
                 saveFrame(QString::fromStdString(g_pDoc->m_strFrameFolder) + QLatin1Char('/') + name);
+            }
             insertRowAtTop(name);
             QCoreApplication::processEvents();
             ++n;

@@ -7,7 +7,8 @@
 // area, and one grab), ID_LOOP_CAPTURE_START コマドリ開始 (grabs as fast as it can,
 // up to 3000 frames test000001.jpg... in the document's frame folder, pumping
 // events between frames so that ID_LOOP_CAPTURE_STOP 停止 and
-// ID_LOOP_CAPTURE_PAUSE 一時停止 reach it).
+// ID_LOOP_CAPTURE_PAUSE 一時停止 reach it; its frames are synced to the disk
+// once, when the run ends).
 //
 // Timed capture: ID_CAPTURE_FOLDER 作業用フォルダーの設定, ID_CAPTURE_RANGE 範囲 (the range
 // window), ID_CAPTURE_SETTINGS 設定 (CCaptureSettingsDlg), ID_CAPTURE_START 開始,

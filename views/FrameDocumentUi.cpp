@@ -54,7 +54,7 @@ void FrameDocumentUi::pictureReplaced()
         return;
     g_pView->UpdateFitZoom();
     g_pView->UpdateScrollSizes();
-    g_pView->m_nDisplayMode = 4;
+    g_pView->m_nDisplayMode = kDisplayComposed;
     g_pView->Invalidate(true);
 }
 
@@ -62,7 +62,7 @@ void FrameDocumentUi::pictureChanged()
 {
     if (!g_pView)
         return;
-    g_pView->m_nDisplayMode = 4;
+    g_pView->m_nDisplayMode = kDisplayComposed;
     g_pView->InvalidateRect(g_pView->GetImageRect(), true);
 }
 

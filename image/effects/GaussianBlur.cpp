@@ -333,6 +333,10 @@ struct RowLines {
     const Plane& from;
     Plane& to;
     int y0, lines, ready, width;
+    // When set, the results of all positions (width * kStep bytes) are kept
+    // there and reach the rows only through flush(): the rows' bytes stay as
+    // they were until then.
+    BYTE* deferred = nullptr;
     alignas(64) BYTE in[kBlock * kStep] = {};
     alignas(64) BYTE out[kBlock * kStep] = {};
 
@@ -343,13 +347,18 @@ struct RowLines {
             move(q, false);
         return in + k * kStep;
     }
-    BYTE* output(int p) { return out + (p % kBlock) * kStep; }
+    BYTE* output(int p) { return deferred ? deferred + p * kStep : out + (p % kBlock) * kStep; }
     void stored(int p)
     {
-        if (p % kBlock == kBlock - 1 || p == width - 1)
+        if (!deferred && (p % kBlock == kBlock - 1 || p == width - 1))
             move(p - p % kBlock, true);
     }
     const BYTE* over(int) { return nullptr; }
+    void flush()
+    {
+        for (int x0 = 0; x0 < width; x0 += kBlock)
+            move(x0, true);
+    }
 
     // The row's bytes of the block after the one from x0 are fetched
     // meanwhile; each row is a stream of its own, too many for the processor
@@ -370,6 +379,7 @@ struct RowLines {
     void move(int x0, bool back)
     {
         const int count = std::min(kBlock, width - x0);
+        const BYTE* results = deferred ? deferred + x0 * kStep : out;
 #ifdef GYO_VECTOR_PATHS
         // Whole blocks of all 32 rows whose pieces' overhang stays on the
         // row's pixels go through tiles.
@@ -382,7 +392,7 @@ struct RowLines {
                     fetchNext(to.row(y0 + j), x0, true);
                     rows[j] = to.row(y0 + j) + at;
                 }
-                slotsToRows(out, kStep, rows);
+                slotsToRows(results, kStep, rows);
             } else {
                 const BYTE* rows[kLinesPerStrip];
                 for (int j = 0; j < kLinesPerStrip; ++j) {
@@ -397,7 +407,7 @@ struct RowLines {
         // Whole words up to the last pixel of the row.
         const int words = x0 + count == width ? count - 1 : count;
         for (int j = 0; j < (back ? ready : lines); ++j) {
-            BYTE* lane = (back ? out : in) + 3 * j;
+            const BYTE* lane = (back ? results : in) + 3 * j;
             const std::size_t at = 3 * static_cast<std::size_t>(x0);
             fetchNext(back ? to.row(y0 + j) : from.row(y0 + j), x0, back);
             if (back) {
@@ -408,10 +418,11 @@ struct RowLines {
                     std::memcpy(row + 3 * words, lane + words * kStep, 3);
             } else {
                 const BYTE* row = from.row(y0 + j) + at;
+                BYTE* slot = in + 3 * j;
                 for (int k = 0; k < words; ++k)
-                    std::memcpy(lane + k * kStep, row + 3 * k, 4);
+                    std::memcpy(slot + k * kStep, row + 3 * k, 4);
                 if (words < count)
-                    std::memcpy(lane + words * kStep, row + 3 * words, 3);
+                    std::memcpy(slot + words * kStep, row + 3 * words, 3);
             }
         }
     }
@@ -477,6 +488,7 @@ struct ColumnLines {
 };
 
 struct SingleUnsharp;
+struct SingleBlur;
 
 void rowsPlain(RowLines& l, const Taps& taps, Position* ring)
 {
@@ -614,10 +626,28 @@ GYO_WIDE __m512 exactUnsharp(const SingleUnsharp::Slot* win, int i, __m512 carry
     return _mm512_insertf32x8(_mm512_castps256_ps512(halves[0]), halves[1], 1);
 }
 
+// W = w_0 x_0 + sum of w_t (x_-t + x_t) over the window, win[R] at x_0.
+GYO_WIDE inline void windowSums(const SingleUnsharp::Slot* win, const float* wf, int R,
+                                __m512 (&W)[SingleUnsharp::kVectors16])
+{
+    constexpr int V = SingleUnsharp::kVectors16;
+    const __m512 w0 = _mm512_set1_ps(wf[0]);
+#pragma GCC unroll 6
+    for (int i = 0; i < V; ++i)
+        W[i] = _mm512_mul_ps(w0, win[R].v[i]);
+    for (int t = 1; t <= R; ++t) {
+        const __m512 wt = _mm512_set1_ps(wf[t]);
+#pragma GCC unroll 6
+        for (int i = 0; i < V; ++i)
+            W[i] = _mm512_fmadd_ps(wt, _mm512_add_ps(win[R - t].v[i], win[R + t].v[i]), W[i]);
+    }
+}
+
 // Position q into slot `slot` and the one N = 2 R + 1 on, so that every
 // window lies whole in the ring; positions past the line are 0, as are those
 // before it from the start.
-GYO_WIDE inline void enterSingle(ColumnLines& l, int q, int n, SingleUnsharp::Slot* ring, int slot, int N)
+template <class Lines>
+GYO_WIDE inline void enterSingle(Lines& l, int q, int n, SingleUnsharp::Slot* ring, int slot, int N)
 {
     SingleUnsharp::Slot& a = ring[slot];
     SingleUnsharp::Slot& b = ring[slot + N];
@@ -653,16 +683,7 @@ GYO_WIDE void unsharpColumnsSingle(ColumnLines& l, int n, const Taps& taps, Sing
         first = first == N - 1 ? 0 : first + 1;
         last = last == N - 1 ? 0 : last + 1;
         __m512 W[V];
-        const __m512 w0 = _mm512_set1_ps(wf[0]);
-#pragma GCC unroll 6
-        for (int i = 0; i < V; ++i)
-            W[i] = _mm512_mul_ps(w0, win[R].v[i]);
-        for (int t = 1; t <= R; ++t) {
-            const __m512 wt = _mm512_set1_ps(wf[t]);
-#pragma GCC unroll 6
-            for (int i = 0; i < V; ++i)
-                W[i] = _mm512_fmadd_ps(wt, _mm512_add_ps(win[R - t].v[i], win[R + t].v[i]), W[i]);
-        }
+        windowSums(win, wf, R, W);
         const std::size_t at = static_cast<std::size_t>(p);
         const __m512 kt = _mm512_set1_ps(s.kOverT[at]), perSum = _mm512_set1_ps(s.perSum[at]),
                      perCarry = _mm512_set1_ps(s.perCarry[at]);
@@ -687,6 +708,233 @@ GYO_WIDE void unsharpColumnsSingle(ColumnLines& l, int n, const Taps& taps, Sing
     }
 }
 
+
+// The blur's strips in single precision, with the doubles of the line's
+// arithmetic wherever they could give another byte.
+//
+// The blur carries the double c = S / T itself, so a position's double
+// depends on the whole line before it; but every step of the line's
+// arithmetic (a sum rounded, a product of a fixed weight rounded, a quotient
+// by a fixed total rounded) is a non-decreasing function of the carry that
+// enters it. Doubles run from a lower and an upper bound of the carry some
+// positions back therefore enclose the line's double at every later
+// position: where both give one byte, that is the byte; where both give one
+// double, that is the line's double itself, from which the following
+// positions step on exactly.
+//
+// The float pass: W' = w0 x0 + sum w_t (x_-t + x_t) (pair sums exact,
+// weights rounded once, one rounding per fused step) lies within
+// (R + 2.1) u W' of the exact sum (u = 2^-24); c' = (c'_prev + W') * 1/T
+// rounds three times more. With e the bound on |c'_prev - c_prev|,
+//   |c' - c| <= e / T + u ((R + 5.2) W' + 3 c'_prev) / T
+// plus the doubles' own error, some fifty roundings at 2^-53 of the same
+// terms; the terms of u are taken a quarter larger and e / T slightly so,
+// which covers that and the roundings of the bound itself. A byte is sure
+// where c' lies farther than the bound from every integer 1 .. 255 (the
+// carry is never negative, and every carry above 255 gives 255). A vector of
+// sixteen lanes with a lane closer than that is settled in doubles from the
+// bounds kShort positions back, then kLong back; a vector close at two
+// positions in a row (a flat run whose carry settles near an integer) takes
+// the long way at once, whose enclosing doubles meet, and then steps on from
+// the line's double. Should even those leave the byte open, the strip is run
+// again in doubles (the caller's task: the strip's input must still be
+// there).
+//
+// Reaches of 1 .. 24 taps a side whose weight total is at least 1.5 at every
+// position take this pass (the bound then shrinks along the line).
+struct SingleBlur {
+    static constexpr int kMaxReach = 24;
+    static constexpr int kShort = 3, kLong = 14;
+    static constexpr int kVectors16 = kLanes / 16;
+    using Slot = SingleUnsharp::Slot;
+    struct alignas(64) Carry {
+        __m512 c[kVectors16], e[kVectors16];
+    };
+
+    bool fits = false;
+    int N = 0; // positions the ring holds, each twice
+    std::vector<float> weights; // w_0 .. w_R
+    // Per position: 1 / T, the decay of the carried bound and the bound's
+    // factors of W' and c'_prev.
+    std::vector<float> reciprocal, decay, perSum, perCarry;
+    std::vector<Slot> ring;      // 2 N slots
+    std::vector<Carry> history;  // kLong + 1 positions
+    std::vector<BYTE> results;   // a row strip's results until they are all there
+
+    SingleBlur(const Taps& taps, int n)
+    {
+        const int R = taps.R;
+        if (R < 1 || R > kMaxReach || *std::min_element(taps.totals.begin(), taps.totals.end()) < 1.5)
+            return;
+        fits = true;
+        N = 2 * R + 1 + kLong;
+        for (int t = 0; t <= R; ++t)
+            weights.push_back(static_cast<float>(taps.weights[static_cast<std::size_t>(R + t)]));
+        for (int p = 0; p < n; ++p) {
+            const double r = 1 / taps.totals[static_cast<std::size_t>(p)];
+            reciprocal.push_back(static_cast<float>(r));
+            decay.push_back(static_cast<float>(r * (1 + 1.0 / (1 << 18))));
+            perSum.push_back(static_cast<float>(kMargin * kUnit * (R + 5.2) * r));
+            perCarry.push_back(static_cast<float>(kMargin * kUnit * 3 * r));
+        }
+        ring.resize(static_cast<std::size_t>(2 * N));
+        history.resize(kLong + 1);
+    }
+
+    static constexpr double kUnit = 1.0 / (1 << 24), kMargin = 1.25;
+};
+
+// Carries of K chains (two halves of sixteen lanes each) stepped through
+// positions q0 .. q0 + steps - 1 of vector i as the line's doubles do; win[j]
+// holds position q0 - R + j, zero outside the line.
+template <int K>
+GYO_WIDE inline void exactBlurSteps(Lanes8 (&c)[K][2], const SingleBlur::Slot* win, int i, int q0, int steps,
+                                    const Taps& taps)
+{
+    const int R = taps.R;
+    const double* w = taps.weights.data();
+    for (int s = 0; s < steps; ++s) {
+        for (int t = 0; t <= 2 * R; ++t) {
+            const Lanes8 wt = reinterpret_cast<Lanes8>(_mm512_set1_pd(w[t]));
+            const Lanes8 x0 = halfToDoubles(win[s + t].v[i], 0), x1 = halfToDoubles(win[s + t].v[i], 1);
+            for (int k = 0; k < K; ++k) {
+                c[k][0] = c[k][0] + wt * x0;
+                c[k][1] = c[k][1] + wt * x1;
+            }
+        }
+        const double T = taps.totals[static_cast<std::size_t>(q0 + s)];
+        for (int k = 0; k < K; ++k) {
+            c[k][0] = c[k][0] / T;
+            c[k][1] = c[k][1] / T;
+        }
+    }
+}
+
+// The sixteen bytes of a chain's carries as ints.
+GYO_WIDE inline __m512i blurBytes(const Lanes8 (&c)[2])
+{
+    const Lanes8 top = reinterpret_cast<Lanes8>(_mm512_set1_pd(255));
+    const Lanes8 lo = c[0] < top ? c[0] : top, hi = c[1] < top ? c[1] : top;
+    const __m256i a = reinterpret_cast<__m256i>(__builtin_convertvector(lo, Ints8));
+    const __m256i b = reinterpret_cast<__m256i>(__builtin_convertvector(hi, Ints8));
+    return _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1);
+}
+
+GYO_WIDE inline bool sameBits(const Lanes8 (&a)[2], const Lanes8 (&b)[2])
+{
+    const __m512i a0 = reinterpret_cast<__m512i>(a[0]), a1 = reinterpret_cast<__m512i>(a[1]);
+    const __m512i b0 = reinterpret_cast<__m512i>(b[0]), b1 = reinterpret_cast<__m512i>(b[1]);
+    return _mm512_cmpneq_epi64_mask(a0, b0) == 0 && _mm512_cmpneq_epi64_mask(a1, b1) == 0;
+}
+
+// The state of the exact settling of one vector along a strip.
+struct ExactCarry {
+    Lanes8 c[2] = {}; // the line's doubles at position at
+    int at = -1;       // -1: before the line, where the carry is 0
+    int closeAt = -2;  // the last position found close
+};
+
+bool settlingAllowed = true;
+
+// The bytes of vector i at position p in the line's doubles, or false when
+// the enclosing doubles leave them open. Position q sits in slots
+// (q + R) mod N and that plus N, so the window of any position from p - kLong
+// on lies whole from slot q mod N.
+GYO_WIDE bool settleBlur(const SingleBlur& s, const SingleBlur::Slot* ring, int i, int p, ExactCarry& x,
+                         const Taps& taps, __m512i& bytes)
+{
+    if (!settlingAllowed)
+        return false;
+    auto window = [&](int q) { return ring + q % s.N; };
+    const bool again = x.closeAt == p - 1;
+    x.closeAt = p;
+    if (x.at >= p - SingleBlur::kLong) {
+        Lanes8 c[1][2] = {{x.c[0], x.c[1]}};
+        exactBlurSteps<1>(c, window(x.at + 1), i, x.at + 1, p - x.at, taps);
+        x.c[0] = c[0][0];
+        x.c[1] = c[0][1];
+        x.at = p;
+        bytes = blurBytes(x.c);
+        return true;
+    }
+    for (const int back : {SingleBlur::kShort, SingleBlur::kLong}) {
+        if (back == SingleBlur::kShort && again)
+            continue;
+        const int from = p - back; // >= 0: x.at covers nearer starts
+        const SingleBlur::Carry& h = s.history[static_cast<std::size_t>(from % (SingleBlur::kLong + 1))];
+        Lanes8 c[2][2];
+        for (int half = 0; half < 2; ++half) {
+            const Lanes8 mid = halfToDoubles(h.c[i], half), e = halfToDoubles(h.e[i], half) * 1.001;
+            c[0][half] = mid - e;
+            c[1][half] = mid + e;
+        }
+        exactBlurSteps<2>(c, window(from + 1), i, from + 1, back, taps);
+        if (sameBits(c[0], c[1])) {
+            x.c[0] = c[0][0];
+            x.c[1] = c[0][1];
+            x.at = p;
+            bytes = blurBytes(x.c);
+            return true;
+        }
+        const __m512i low = blurBytes(c[0]), high = blurBytes(c[1]);
+        if (_mm512_cmpneq_epi32_mask(low, high) == 0) {
+            bytes = low;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One strip through the float pass; false when a byte was left open (the
+// caller then runs the strip in doubles). The lines are those of runStrip().
+template <class Lines>
+GYO_WIDE bool blurSingle(Lines& l, int n, const Taps& taps, SingleBlur& s)
+{
+    constexpr int V = SingleBlur::kVectors16;
+    const int R = taps.R, N = s.N;
+    SingleBlur::Slot* ring = s.ring.data();
+    std::memset(static_cast<void*>(ring), 0, s.ring.size() * sizeof(SingleBlur::Slot));
+    // Slot (q + R) mod N holds position q.
+    for (int q = 0; q < R; ++q)
+        enterSingle(l, q, n, ring, q + R, N);
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1), top = _mm512_set1_ps(255);
+    const float* wf = s.weights.data();
+    __m512 carry[V], bound[V];
+    ExactCarry exact[V];
+    for (int i = 0; i < V; ++i)
+        carry[i] = bound[i] = zero;
+    for (int p = 0, first = 0; p < n; ++p) {
+        enterSingle(l, p + R, n, ring, (p + 2 * R) % N, N);
+        const SingleBlur::Slot* win = ring + first; // win[j]: position p - R + j
+        first = first == N - 1 ? 0 : first + 1;
+        __m512 W[V];
+        windowSums(win, wf, R, W);
+        const std::size_t at = static_cast<std::size_t>(p);
+        const __m512 r = _mm512_set1_ps(s.reciprocal[at]), decay = _mm512_set1_ps(s.decay[at]),
+                     perSum = _mm512_set1_ps(s.perSum[at]), perCarry = _mm512_set1_ps(s.perCarry[at]);
+        SingleBlur::Carry& kept = s.history[at % (SingleBlur::kLong + 1)];
+        BYTE* out = l.output(p);
+#pragma GCC unroll 6
+        for (int i = 0; i < V; ++i) {
+            const __m512 c = _mm512_mul_ps(_mm512_add_ps(carry[i], W[i]), r);
+            const __m512 e =
+                _mm512_fmadd_ps(bound[i], decay, _mm512_fmadd_ps(W[i], perSum, _mm512_mul_ps(carry[i], perCarry)));
+            carry[i] = kept.c[i] = c;
+            bound[i] = kept.e[i] = e;
+            const __m512 nearest = _mm512_roundscale_ps(c, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            const __mmask16 close = _mm512_cmp_ps_mask(_mm512_abs_ps(_mm512_sub_ps(c, nearest)), e, _CMP_LE_OQ) &
+                                    _mm512_cmp_ps_mask(nearest, one, _CMP_GE_OQ) &
+                                    _mm512_cmp_ps_mask(nearest, top, _CMP_LE_OQ);
+            __m512i bytes = _mm512_cvttps_epi32(_mm512_min_ps(c, top));
+            if (close && !settleBlur(s, ring, i, p, exact[i], taps, bytes))
+                return false;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm512_cvtepi32_epi8(bytes));
+        }
+        l.stored(p);
+    }
+    return true;
+}
+
 GYO_INTRINSICS_END
 #undef GYO_WIDE
 
@@ -698,23 +946,35 @@ bool haveWide()
 }
 #endif
 
-void runRows(RowLines& l, const Taps& taps, Position* ring)
+// single: the float pass, where it fits; its results reach the rows once
+// the whole strip is settled.
+void runRows(RowLines& l, const Taps& taps, Position* ring, [[maybe_unused]] SingleBlur* single)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (haveWide())
+    if (haveWide()) {
+        if (single && single->fits) {
+            l.deferred = single->results.data();
+            if (blurSingle(l, l.width, taps, *single))
+                return l.flush();
+            l.deferred = nullptr;
+        }
         return rowsWide(l, taps, ring);
+    }
 #endif
     rowsPlain(l, taps, ring);
 }
 
 // over: the unsharp mask's pass.
 void runColumns(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A,
-                [[maybe_unused]] SingleUnsharp* single)
+                [[maybe_unused]] SingleUnsharp* single, [[maybe_unused]] SingleBlur* singleBlur)
 {
 #ifdef GYO_VECTOR_PATHS
     if (haveWide()) {
-        if (!l.overPlane)
+        if (!l.overPlane) {
+            if (singleBlur && singleBlur->fits && blurSingle(l, n, taps, *singleBlur))
+                return;
             return columnsWide(l, n, taps, ring);
+        }
         if (single && single->fits)
             return unsharpColumnsSingle(l, n, taps, *single, k, A);
         return unsharpColumnsWide(l, n, taps, ring, k, A);
@@ -753,12 +1013,23 @@ bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps, Plane& to)
 {
     const int w = img.width, h = img.height;
     std::vector<Position> ring = ringFor(taps, w);
+#ifdef GYO_VECTOR_PATHS
+    std::optional<SingleBlur> single;
+    if (haveWide()) {
+        single.emplace(taps, w);
+        if (single->fits)
+            single->results.resize(static_cast<std::size_t>(w) * RowLines::kStep);
+    }
+    SingleBlur* singlePass = single ? &*single : nullptr;
+#else
+    SingleBlur* singlePass = nullptr;
+#endif
     for (int y0 = 0; y0 < h; y0 += kLinesPerStrip) {
         const int lines = std::min(kLinesPerStrip, h - y0);
         const int ready = enterLines(frame, lines);
         if (ready > 0) {
             RowLines l{img.backPixels, to, y0, lines, ready, w};
-            runRows(l, taps, ring.data());
+            runRows(l, taps, ring.data(), singlePass);
         }
         if (ready < lines)
             return false;
@@ -775,11 +1046,16 @@ bool verticalPass(CFwImage& img, Frame frame, const Taps& taps, const Plane* ove
     const float A = 1 + k;
 #ifdef GYO_VECTOR_PATHS
     std::optional<SingleUnsharp> single;
+    std::optional<SingleBlur> singleBlur;
     if (over && haveWide())
         single.emplace(taps, k, A, h);
+    if (!over && haveWide())
+        singleBlur.emplace(taps, h);
     SingleUnsharp* singlePass = single ? &*single : nullptr;
+    SingleBlur* singleBlurPass = singleBlur ? &*singleBlur : nullptr;
 #else
     SingleUnsharp* singlePass = nullptr;
+    SingleBlur* singleBlurPass = nullptr;
 #endif
     for (int x0 = 0; x0 < w; x0 += kLinesPerStrip) {
         const int columns = std::min(kLinesPerStrip, w - x0);
@@ -787,7 +1063,7 @@ bool verticalPass(CFwImage& img, Frame frame, const Taps& taps, const Plane* ove
         if (ready > 0) {
             ColumnLines l{img.backPixels, img.dispPixels, over, 3 * static_cast<std::size_t>(x0), 3 * columns,
                           3 * ready};
-            runColumns(l, h, taps, ring.data(), k, A, singlePass);
+            runColumns(l, h, taps, ring.data(), k, A, singlePass, singleBlurPass);
         }
         if (ready < columns)
             return false;
@@ -932,6 +1208,15 @@ void gaussian::allowWideStrips(bool allow)
 {
 #ifdef GYO_VECTOR_PATHS
     wideAllowed = allow;
+#else
+    (void)allow;
+#endif
+}
+
+void gaussian::allowSettling(bool allow)
+{
+#ifdef GYO_VECTOR_PATHS
+    settlingAllowed = allow;
 #else
     (void)allow;
 #endif

@@ -8,6 +8,7 @@
 #include "LayoutProgram.h"
 #include "CMainFrame.h"
 #include "ResourceIds.h"
+#include "ShellRegistration.h"
 #include "TempDir.h"
 #include "WorkFolder.h"
 
@@ -121,7 +122,9 @@ TEST_F(AppFixture, PlainStartMakesAnEmptyDocumentInAMaximisedTitledWindow)
         // The programs' folder, not the current one it was started from.
         EXPECT_EQ(app.m_strStartDir, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
         EXPECT_EQ(app.document()->m_pImage, nullptr);
-        EXPECT_TRUE(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"));
+        // Registered only from a build folder nobody else may write to (not from one under /tmp).
+        EXPECT_EQ(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"),
+                  !platform::registrableExecutable(QCoreApplication::applicationFilePath()).isEmpty());
         EXPECT_TRUE(fs::exists(dir.path() / "data" / "mime" / "packages" / "quenvale-dextrel-document.xml"));
         app.CloseDocument();
         EXPECT_EQ(g_pDoc, nullptr);
@@ -222,6 +225,25 @@ TEST_F(AppFixture, AHijackedWorkFolderIsRefused)
     EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{platform::workFolderRefusalText(
                                        platform::WorkFolderStatus::SymbolicLink, (dir.path() / "work").string())});
     EXPECT_TRUE(fs::exists(dir.path() / "elsewhere")) << "the folder behind the link is left alone";
+}
+
+// A lock planted as a link while the work folder was open to others would
+// end every start at once, silently, as if the program already ran: the
+// folder is refused with the message instead, and what was planted stays.
+TEST_F(AppFixture, APlantedLockRefusesTheWorkFolder)
+{
+    const fs::path work = dir.path() / "work";
+    fs::create_directory(work);
+    fs::create_symlink("/nowhere", work / "Scalmark.lock");
+    int updates = 0;
+    const CountingProgram program(cutout, updates);
+    CDextrelApp app(program);
+    EXPECT_FALSE(app.InitInstance({}));
+    EXPECT_FALSE(app.endedAsSecondInstance());
+    EXPECT_EQ(app.document(), nullptr);
+    EXPECT_EQ(fakes.sink.messages, std::vector<std::string>{platform::workFolderRefusalText(
+                                       platform::WorkFolderStatus::ForeignEntry, work.string())});
+    EXPECT_TRUE(fs::is_symlink(work / "Scalmark.lock"));
 }
 
 // Scalmark ends while Plakett (its mark held here) still reads the hand-over:

@@ -19,6 +19,7 @@
 #include "QtRowHost.h"
 #include "ResourceIds.h"
 #include "VelloqIds.h"
+#include "WorkIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +36,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_support::readBytes;
@@ -549,4 +553,63 @@ TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
         }
         end();
     }
+}
+
+// Another user plants a link named like the user's save in /tmp, leading into
+// the user's files; ポイントの保存 to that name writes nothing anywhere and says
+// the save failed, after the overwrite question when the file exists.
+TEST_F(CloseQuestion, ScalmarkSavesNoPointsThroughAnotherUsersLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    const CutoutProgram scalmark;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 120, 150));
+    const std::string photo = (start / "photo.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(photo)));
+    const fs::path shared = folders.dir.path() / "tmp", home = folders.dir.path() / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path login = home / ".bash_login", planted = shared / "fish.pts";
+    // The message box: its text is kept and its button (はい to a question)
+    // clicked.
+    const auto acknowledge = [this](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        ASSERT_NE(box, nullptr);
+        asked.push_back(box->text().toStdString());
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes ? yes : box->buttons().constFirst())->click();
+    };
+    CMainFrame& frame = run(scalmark, {QString::fromStdString(photo)});
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseDClick(g_pView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20 + 60 * i, 30 + 40 * (i % 2)));
+    ASSERT_EQ(cutoutDoc()->m_outline.size(), 3u);
+    fs::create_symlink(login, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "the user's file exists" : "no such file yet");
+        const std::vector<unsigned char> before{'e', 'x', 'p', 'o', 'r', 't'};
+        if (existing)
+            testing_support::writeBytes(login.string(), before);
+        asked.clear();
+        std::vector<ModalScript::Step> steps{chooseFile(planted.string()), acknowledge};
+        if (existing)
+            steps.push_back(acknowledge);
+        {
+            ModalScript script(std::move(steps));
+            EXPECT_TRUE(frame.commands().execute(ID_POINT_SET_SAVE));
+        }
+        std::vector<std::string> expected{"ファイルを保存できませんでした。"};
+        if (existing)
+            expected.insert(expected.begin(), "ファイルが既に存在します。\n上書きしますか？");
+        EXPECT_EQ(asked, expected);
+        if (existing) {
+            EXPECT_EQ(readBytes(login.string()), before);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), existing ? 1 : 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+        EXPECT_TRUE(fs::is_symlink(planted));
+    }
+    end();
 }

@@ -25,6 +25,7 @@
 #include "SensitivityDlg.h"
 #include "ShapeModel.h"
 #include "Transforms.h"
+#include "WorkIds.h"
 
 #include <QAction>
 #include <QApplication>

@@ -122,7 +122,7 @@ TEST_F(VelloqCarriedState, ACancelledPhotoEditLeavesNoPictureForALaterCommand)
     }
     execute(ID_HISTORY_UNDO);  // 元に戻す
     ASSERT_EQ(picture(), imported);
-    execute(1);
+    execute(ID_OVER_RESET);
     repaint();
     EXPECT_EQ(picture(), imported) << "the picture undone to, not the one before";
     EXPECT_EQ(doc->m_nCurStep, 0);
@@ -173,8 +173,8 @@ TEST_F(VelloqCarriedState, LeavingCompositeModeReturnsToThePictureItStartedFrom)
     const Bytes inverted = picture();
     composeWithFirstStep();
     ASSERT_TRUE(doc->IsCompositeOn());
-    EXPECT_FALSE(frame->commands().update(1).enabled);
-    EXPECT_FALSE(frame->commands().execute(1));
+    EXPECT_FALSE(frame->commands().update(ID_OVER_RESET).enabled);
+    EXPECT_FALSE(frame->commands().execute(ID_OVER_RESET));
     repaint();
     ASSERT_NE(doc->m_pCompositePanel, nullptr);
     doc->m_pCompositePanel->reject();  // キャンセル
@@ -182,7 +182,7 @@ TEST_F(VelloqCarriedState, LeavingCompositeModeReturnsToThePictureItStartedFrom)
     EXPECT_FALSE(doc->IsCompositeOn());
     EXPECT_EQ(picture(), inverted);
     EXPECT_EQ(rows(), (std::vector<std::string>{"画像を開く", "色の反転"}));
-    EXPECT_TRUE(frame->commands().update(1).enabled) << "enabled again outside composite mode";
+    EXPECT_TRUE(frame->commands().update(ID_OVER_RESET).enabled) << "enabled again outside composite mode";
 }
 
 // Printing prints what the view shows. Scrolled into an enlarged picture, the

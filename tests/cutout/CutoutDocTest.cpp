@@ -7,12 +7,12 @@
 #include "MessageSink.h"
 #include "PeakMemory.h"
 #include "PictureFileTestSupport.h"
-#include "PlakettIds.h"
 #include "PolygonRegion.h"
 #include "Profile.h"
 #include "ResourceIds.h"
 #include "ScalmarkIds.h"
 #include "TempDir.h"
+#include "WorkIds.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // table: the photo and the work image of 40 x 30, a triangle outline, and the
 // remainder pane, which shows the work image's display, repainted.
 #include "FrameCommandFixture.h"
-#include "PlakettIds.h"
 #include "RegionCommands.h"
 #include "ResourceIds.h"
+#include "WorkIds.h"
 
 #include <filesystem>
 #include <string>

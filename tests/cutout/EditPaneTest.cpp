@@ -3,7 +3,7 @@
 #include "PaneTestFixture.h"
 
 #include "CommandTable.h"
-#include "PlakettIds.h"
+#include "WorkIds.h"
 
 #include <QTest>
 #include <QWindow>

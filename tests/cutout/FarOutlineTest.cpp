@@ -4,7 +4,7 @@
 
 #include "CommandTable.h"
 #include "Numeric.h"
-#include "PlakettIds.h"
+#include "WorkIds.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "HandoverTestSupport.h"
-#include "PlakettIds.h"
 #include "ScalmarkIds.h"
+#include "WorkIds.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "HandoverTestSupport.h"
 
 #include "Handover.h"
-#include "PlakettIds.h"
 #include "PointSetFile.h"
 #include "ScalmarkIds.h"
+#include "WorkIds.h"
 
 #include <climits>
 

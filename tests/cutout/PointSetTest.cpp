@@ -1,8 +1,8 @@
 #include "HandoverTestSupport.h"
 
 #include "PeakMemory.h"
-#include "PlakettIds.h"
 #include "PointSetFile.h"
+#include "WorkIds.h"
 
 #include <cstring>
 #include <filesystem>

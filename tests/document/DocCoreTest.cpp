@@ -1,6 +1,7 @@
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "CutoutProgram.h"
+#include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
 #include "Profile.h"
@@ -110,7 +111,7 @@ TEST_F(DocFixture, LayoutStartValuesComeFromTheProfileButTheBackgroundStaysWhite
         EXPECT_EQ(doc.m_strWorkFolder, work.string());
         EXPECT_EQ(doc.m_strTempFolder, work.string());
         EXPECT_TRUE(fs::is_directory(work));
-        EXPECT_EQ(doc.MakeUndoFileName(-1), (work / "tusar_temp_-1.tmp").string());
+        EXPECT_EQ(doc.MakeUndoFileName(-1), (work / "wbx_temp_-1.tmp").string());
         g_pDoc = nullptr;
         EXPECT_TRUE(doc.OnNewDocument());
         EXPECT_EQ(g_pDoc, &doc);
@@ -127,14 +128,16 @@ TEST_F(DocFixture, LayoutDestructionDeletesItsOwnFilesAndLeavesOthers)
         doc.m_shapeNames = {"背景", "図形 - 1"};
         doc.m_pImage = std::make_unique<CFwImage>(4, 3, 1, 2, 3);
         doc.m_pBackgroundImage = std::make_unique<CFwImage>(2, 2, 0, 0, 0);
-        for (const char* name : {"point_0.pts", "point_1.pts", "point_2.pts", "tusar_temp_0.tmp",
-                                 "tusar_temp_1.tmp", "tusar_temp_2.tmp", "wbx_size.tmp", "mmp_a.tmp",
-                                 "wux_pts.tmp"})
+        EXPECT_EQ(doc.MakeUndoFileName(0), (work / "wbx_temp_0.tmp").string());
+        for (const char* name : {"point_0.pts", "point_1.pts", "point_2.pts", "wbx_temp_0.tmp", "wbx_temp_1.tmp",
+                                 "wbx_temp_2.tmp", "wbx_size.tmp", "mmp_a.tmp", "wux_pts.tmp", "tusar_temp_0.tmp",
+                                 "tusar_temp_1.tmp"})
             touch(name);
         doc.m_aFrameTempFiles = {(work / "mmp_a.tmp").string(), (work / "mmp_missing.tmp").string()};
     }
-    // Files of other shapes, higher steps and other programs' files stay, so does the folder.
-    EXPECT_EQ(left(), (Names{"point_2.pts", "tusar_temp_2.tmp", "wux_pts.tmp"}));
+    // Files of other shapes, higher steps and other programs' files (Scalmark's
+    // steps among them) stay, so does the folder.
+    EXPECT_EQ(left(), (Names{"point_2.pts", "tusar_temp_0.tmp", "tusar_temp_1.tmp", "wbx_temp_2.tmp", "wux_pts.tmp"}));
 
     fs::remove_all(work);
     { CDextrelDoc doc; }
@@ -158,9 +161,70 @@ TEST_F(DocFixture, CutoutUsesItsBackColourAndRemovesTheHandOverFiles)
     }
     EXPECT_FALSE(fs::exists(work));
 
-    touch("kox_temp_0.tmp");
+    for (const char* name : {"kox_temp_0.tmp", "wbx_temp_0.tmp", "wbx_temp_1.tmp"})
+        touch(name);
     { CDextrelDoc doc; }
-    EXPECT_EQ(left(), Names{"kox_temp_0.tmp"}) << "another program's step file stays, so does the folder";
+    EXPECT_EQ(left(), (Names{"kox_temp_0.tmp", "wbx_temp_0.tmp", "wbx_temp_1.tmp"}))
+        << "the other programs' step files stay, so does the folder";
+}
+
+// Scalmark minimised after the hand-over and Plakett editing share one work
+// folder: each records its history through its own step writer, and neither
+// the other's steps nor its clean-up disturb them. (One process stands in for
+// two: the running program's resources are installed before each document
+// acts, as each program has only its own.)
+TEST_F(DocFixture, ScalmarkAndPlakettKeepTheirHistoriesApartInOneWorkFolder)
+{
+    const CutoutProgram scalmark;
+    const LayoutProgram plakett;
+    testing_support::InstalledFakes fakes;
+    const auto grey = [](const CDextrelDoc& doc) {
+        const CFwImage& image = *doc.m_pImage;
+        return std::vector<int>{image.width, image.height, image.dispPixels[0]};
+    };
+    // Each document records two steps of its own size and grey, Scalmark's first.
+    const auto recordTwo = [](CDextrelDoc& doc, int width, int level) {
+        for (int k = 0; k < 2; ++k) {
+            doc.m_pImage = std::make_unique<CFwImage>();
+            const std::vector<BYTE> rows(strideFor(width + k) * 3, static_cast<BYTE>(level + k));
+            doc.m_pImage->SetDisp(width + k, 3, rows.data());
+            ASSERT_TRUE(doc.RecordStep(k == 0 ? "a" : "b"));
+        }
+    };
+    for (const bool scalmarkEndsFirst : {false, true}) {
+        SCOPED_TRACE(scalmarkEndsFirst ? "Scalmark ends first" : "Plakett ends first");
+        scalmark.install();
+        auto cut = std::make_unique<CDextrelDoc>();
+        recordTwo(*cut, 8, 40);
+        plakett.install();
+        auto lay = std::make_unique<CDextrelDoc>();
+        recordTwo(*lay, 5, 200);
+        EXPECT_EQ(left(), (Names{"tusar_temp_0.tmp", "tusar_temp_1.tmp", "wbx_temp_0.tmp", "wbx_temp_1.tmp"}));
+
+        // Each program's 元に戻す reads back its own step 0.
+        for (auto* doc : {cut.get(), lay.get()}) {
+            (doc == cut.get() ? static_cast<const ProgramTraits&>(scalmark) : plakett).install();
+            doc->OnEditUndo();
+            EXPECT_EQ(grey(*doc), doc == cut.get() ? (std::vector<int>{8, 3, 40}) : (std::vector<int>{5, 3, 200}));
+        }
+        EXPECT_EQ(fakes.sink.messages, Names{});
+
+        // The first program out deletes its own steps only.
+        if (scalmarkEndsFirst) {
+            scalmark.install();
+            cut.reset();
+            EXPECT_EQ(left(), (Names{"wbx_temp_0.tmp", "wbx_temp_1.tmp"}));
+            plakett.install();
+            lay.reset();
+        } else {
+            plakett.install();
+            lay.reset();
+            EXPECT_EQ(left(), (Names{"tusar_temp_0.tmp", "tusar_temp_1.tmp"}));
+            scalmark.install();
+            cut.reset();
+        }
+        EXPECT_FALSE(fs::exists(work));
+    }
 }
 
 // A hand-edited sensitivity is brought into the dialog's range when the

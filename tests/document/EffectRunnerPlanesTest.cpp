@@ -172,7 +172,7 @@ TEST_F(PlaneCommands, MaskRampsResetAndOverPlaneCommands)
     // The reset without a background still fills the mask and redraws.
     doc->m_pImage = patternPicture(2, 2);
     effects.shownModes.clear();
-    run(1);
+    run(ID_OVER_RESET);
     EXPECT_EQ(plane(doc->m_pImage->maskPixels), Bytes(12, 255));
     EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
     EXPECT_EQ(effects.shownModes, std::vector<int>{4});

@@ -580,4 +580,48 @@ TEST_P(GaussianStrips, UnsharpMaskMatchesTheLineByLineArithmetic)
         }
 }
 
+// Flat runs of every grey, along the rows and along the columns: a carry that
+// settles near a whole number leaves a byte open at every position of the run.
+TEST_P(GaussianStrips, BlurOfFlatRunsOfEveryGreyMatchesTheLineByLineArithmetic)
+{
+    InstalledFakes fakes;
+    for (const bool alongRows : {true, false})
+        for (const double sigma : {3.0, 2.5, 5.0, 1.0}) {
+            const int w = alongRows ? 90 : 256, h = alongRows ? 256 : 90;
+            Plane src = Plane::allocate(w, h, true);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        src.row(y)[3 * x + c] = static_cast<BYTE>(alongRows ? y + 85 * c : x + 85 * c);
+            CFwImage img;
+            setBack(img, src.clone());
+            img.GaussianBlur(sigma);
+            EXPECT_TRUE(samePixels(gaussianOracle(src, sigma), img.dispPixels))
+                << (alongRows ? "rows" : "columns") << " sigma " << sigma;
+        }
+}
+
+// Strips whose bytes could not be told at once run again in doubles.
+TEST_P(GaussianStrips, BlurRunAgainInDoublesMatchesTheLineByLineArithmetic)
+{
+    InstalledFakes fakes;
+    gaussian::allowSettling(false);
+    std::uint32_t seed = 900;
+    for (const auto& [w, h] : {std::pair{257, 131}, std::pair{97, 12}, std::pair{31, 70}})
+        for (const double sigma : {1.0, 3.0}) {
+            const Plane src = randomPlane(w, h, seed++);
+            for (const bool cancelable : {false, true}) {
+                CFwImage img;
+                setBack(img, src.clone());
+                if (cancelable)
+                    ASSERT_TRUE(img.GaussianBlurCancelable(sigma));
+                else
+                    img.GaussianBlur(sigma);
+                EXPECT_TRUE(samePixels(gaussianOracle(src, sigma), img.dispPixels))
+                    << w << "x" << h << " sigma " << sigma << (cancelable ? " cancelable" : "");
+            }
+        }
+    gaussian::allowSettling(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, GaussianStrips, ::testing::Values(true, false));

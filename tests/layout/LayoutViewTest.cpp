@@ -40,10 +40,7 @@ protected:
         LayoutFixture::SetUp();
         model->OnResetShapeSet();
         model->AddNewShape();
-        model->ClearCurrentOutline();
-        for (const Point& p : square)
-            model->AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
-        model->WritePointSetFile(1);
+        putSquareBack();
         host.SetListSel(0);
         view = std::make_unique<CLayoutView>();
         view->registerCommands(table);
@@ -56,6 +53,14 @@ protected:
     {
         view.reset();
         LayoutFixture::TearDown();
+    }
+    // Shape 1's outline is the square again, none of its points fixed.
+    void putSquareBack()
+    {
+        model->ClearCurrentOutline();
+        for (const Point& p : square)
+            model->AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
+        model->WritePointSetFile(1);
     }
     QWindow* window() { return view->windowHandle(); }
     // A viewport position in the window's coordinates.
@@ -204,10 +209,7 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model->ClearCurrentOutline();
-        for (const Point& p : square)
-            model->AppendOutlinePoint(p.x, p.y, 0, 0, 0, 0);
-        model->WritePointSetFile(1);
+        putSquareBack();
         doc->m_bFlipHorizontal = doc->m_bFlipVertical = 0;
         view->m_dTotalRotation = 0.0;
         ASSERT_TRUE(table.execute(c.mode));
@@ -242,10 +244,11 @@ TEST_F(LayoutViewTest, MirrorDuringAPendingWheelTransformKeepsBoth)
     }
 }
 
-// In a wheel mode with nothing pending the transform commands and the mode
-// commands have nothing to confirm: with every point fixed in the turn about
-// the fixed point they act without a word, and after wheel steps that cancel
-// out the next steps start from the mirrored outline.
+// In a wheel mode with nothing pending the transform commands have nothing
+// to confirm: with every point fixed in the turn about the fixed point they
+// act without a word, and after wheel steps that cancel out the next steps
+// start from the mirrored outline. (Leaving that turn by a mode command
+// confirms it, and says the fixed points are wrong.)
 TEST_F(LayoutViewTest, TransformCommandsWithNothingPendingConfirmNothing)
 {
     model->m_outlineFixed[0] = 1;
@@ -264,6 +267,7 @@ TEST_F(LayoutViewTest, TransformCommandsWithNothingPendingConfirmNothing)
 
     ASSERT_TRUE(table.execute(ID_POINTS_UNFIX_ALL));
     ASSERT_TRUE(table.execute(ID_MODE_ROTATE));
+    messages().clear();
     wheel(120);
     wheel(-120);
     ASSERT_EQ(view->m_dPendingAngle, 0.0);
@@ -276,6 +280,64 @@ TEST_F(LayoutViewTest, TransformCommandsWithNothingPendingConfirmNothing)
     EXPECT_EQ(model->m_outline, mirrored);
     EXPECT_EQ(stored(), mirrored);
     EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+// Each mode command first confirms when a wheel mode is on, pending or not:
+// a pending turn or scaling is applied and the shape's file written; with
+// nothing pending the outline, its file and the total turn stay; a turn about
+// the fixed point without exactly one fixed point is refused with the
+// confirm's message. Leaving any other mode confirms nothing.
+TEST_F(LayoutViewTest, ModeCommandsConfirmWhenAWheelModeIsOn)
+{
+    const std::vector<std::string> refused{"固定ポイントの数が不正です。"};
+    const struct {
+        const char* name;
+        int from, steps, fixed, to;
+        bool applied;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"turn pending, to drag", ID_MODE_ROTATE, 3, 0, ID_MODE_DRAG, true, {}},
+        {"scaling pending, to points", ID_MODE_ZOOM, 2, 0, ID_MODE_POINTS, true, {}},
+        {"height scaling pending, to turn", ID_MODE_ZOOM_V, 2, 0, ID_MODE_ROTATE, true, {}},
+        {"turn about the fixed point pending, to select", ID_MODE_ROTATE_FIXED, 3, 1, ID_MODE_SELECT, true, {}},
+        {"turn, nothing pending, to drag", ID_MODE_ROTATE, 0, 0, ID_MODE_DRAG, false, {}},
+        {"width scaling, nothing pending, to fix", ID_MODE_ZOOM_H, 0, 0, ID_MODE_FIX, false, {}},
+        {"turn about the fixed point, nothing pending, to select", ID_MODE_ROTATE_FIXED, 0, 1, ID_MODE_SELECT, false,
+         {}},
+        {"turn about the fixed point, all fixed, to select", ID_MODE_ROTATE_FIXED, 0, 4, ID_MODE_SELECT, false,
+         refused},
+        {"drag, to turn", ID_MODE_DRAG, 0, 0, ID_MODE_ROTATE, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putSquareBack();
+        view->m_dTotalRotation = 0.0;
+        ASSERT_TRUE(table.execute(ID_MODE_DRAG));
+        if (c.from == ID_MODE_ROTATE_FIXED)
+            model->m_outlineFixed[0] = 1;
+        ASSERT_TRUE(table.execute(c.from));
+        for (int k = 1; k < c.fixed; ++k)
+            model->m_outlineFixed[static_cast<std::size_t>(k)] = 1;
+        model->WritePointSetFile(1);
+        for (int i = 0; i < c.steps; ++i)
+            wheel(-120);
+        const Points shown = model->m_outline;
+        ASSERT_EQ(shown != square, c.applied);
+        const double turn = view->m_dPendingAngle;
+        messages().clear();
+
+        ASSERT_TRUE(table.execute(c.to));
+        EXPECT_EQ(model->m_outline, shown);
+        EXPECT_EQ(stored(), shown);
+        EXPECT_EQ(messages(), c.said);
+        EXPECT_NEAR(view->m_dTotalRotation, c.from == ID_MODE_ROTATE ? turn : 0.0, 1e-12);
+        // The next wheel steps start from the confirmed outline.
+        if (c.applied && c.to == ID_MODE_ROTATE) {
+            wheel(120);
+            table.execute(ID_EDIT_CANCEL);
+            EXPECT_EQ(model->m_outline, shown);
+        }
+    }
 }
 
 // An outline a file put at the ends of the int range, with one point on the

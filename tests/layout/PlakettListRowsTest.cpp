@@ -1,7 +1,7 @@
 // Plakett as it runs, through its command table, menus and mouse: the rows
 // of region commands share list box 1199 with the shapes and are never taken
 // for a shape, and a duplicate is taken after a pending wheel turn is
-// confirmed.
+// confirmed. The commands on none of its menus keep its picture.
 #include "CDextrelApp.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
@@ -19,6 +19,7 @@
 #include "ShapeFiles.h"
 #include "ShapeModel.h"
 #include "Transforms.h"
+#include "WorkIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -573,6 +575,91 @@ TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
 {
     ASSERT_NE(frame->commands().action(ID_PHOTOMOSAIC_ADD_FOLDER), nullptr);
     EXPECT_EQ(frame->commands().action(ID_PHOTOMOSAIC_ADD_FOLDER)->text(), QStringLiteral("コマ画像フォルダを追加"));
+}
+
+
+// Plakett as it starts, with the fish handed over. The effect commands on
+// none of its menus, reached through the command table, leave the picture on
+// the screen, the canvas's layers, the steps, the rows and the changed mark
+// as they were: those that would change planes without a step do nothing,
+// and a settings dialog answered ｷｬﾝｾﾙ keeps all, also after them.
+class PlakettAtStart : public RunningPlakett {
+protected:
+    struct State {
+        std::vector<std::uint8_t> disp, back, over, mask;
+        QImage shown;
+        int curStep, lastStep;
+        QStringList rows;
+        bool modified;
+        bool operator==(const State&) const = default;
+    };
+    static std::vector<std::uint8_t> bytes(const Plane& p) { return {p.data(), p.data() + p.size()}; }
+    State state()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const CFwImage& image = *doc().m_pImage;
+        State st{bytes(image.dispPixels), bytes(image.backPixels), bytes(image.overPixels), bytes(image.maskPixels),
+                 frame->GetActiveView()->grab().toImage(), doc().m_nCurStep, doc().m_nLastStep, {}, doc().IsModified()};
+        for (int r = 0; r < frame->GetListItemCount(); ++r)
+            st.rows << frame->GetListItemText(r);
+        return st;
+    }
+};
+
+TEST_F(PlakettAtStart, CommandsOnNoMenuKeepThePictureStepsAndRows)
+{
+    const struct {
+        const char* name;
+        std::vector<int> ids;
+    } cases[] = {
+        {"over plane from the background, full mask", {1}},
+        {"disc blur of the background", {ID_FILTER_DISC_CONVOLVE}},
+        {"mask ramp", {ID_MASK_RAMP_RIGHT_TO_LEFT}},
+        {"over plane colour, then イラスト cancelled", {ID_OVER_CHANGE_RGB, ID_ART_ILLUSTRATION}},
+        {"カラーインク cancelled", {ID_OUTLINE_COLOR_INK}},
+        {"mask ramp, then カラーインク cancelled", {ID_MASK_RAMP_LEFT_TO_RIGHT, ID_OUTLINE_COLOR_INK}},
+    };
+    const State start = state();
+    ASSERT_FALSE(start.disp.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int id : c.ids) {
+            SCOPED_TRACE(id);
+            bool dialog = false;
+            const dialog_testing::ModalAnswer cancel([&](QWidget* w) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d)
+                    return;
+                dialog = true;
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();  // the dialog's pictures drawn
+                if (auto* button = d->findChild<QPushButton*>(QStringLiteral("2")))
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else
+                    d->reject();
+            });
+            frame->commands().execute(id);
+            EXPECT_EQ(dialog, id == ID_ART_ILLUSTRATION || id == ID_OUTLINE_COLOR_INK);
+        }
+        const State now = state();
+        EXPECT_TRUE(now.disp == start.disp);
+        EXPECT_TRUE(now.back == start.back && now.over == start.over && now.mask == start.mask);
+        EXPECT_TRUE(now.shown == start.shown);
+        EXPECT_EQ(now.curStep, start.curStep);
+        EXPECT_EQ(now.lastStep, start.lastStep);
+        EXPECT_EQ(now.rows, start.rows);
+        EXPECT_EQ(now.modified, start.modified);
+    }
+    // What records a step still runs: イラスト answered OK.
+    const dialog_testing::ModalAnswer ok([](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->accept();
+    });
+    ASSERT_TRUE(frame->commands().execute(ID_ART_ILLUSTRATION));
+    EXPECT_EQ(doc().m_nCurStep, start.curStep + 1);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_FALSE(bytes(doc().m_pImage->dispPixels) == start.disp);
 }
 
 } // namespace

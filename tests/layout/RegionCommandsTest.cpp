@@ -8,8 +8,8 @@
 #include "LayoutFixture.h"
 #include "LayoutRegionCommands.h"
 #include "PeakMemory.h"
-#include "PlakettIds.h"
 #include "SettingsDialogs.h"
+#include "WorkIds.h"
 #include "WorkImageEffects.h"
 
 #include <QSlider>

@@ -3,7 +3,9 @@
 #include "Ik5.h"
 #include "LayoutFixture.h"
 
+#include <cmath>
 #include <csignal>
+#include <tuple>
 #include <sys/resource.h>
 
 using namespace testing_support;
@@ -360,6 +362,89 @@ TEST_F(ShapeFilesTest, BackgroundColourFillsTheBaseShape)
     host.SelectShapeFromList();
     model->OnBackgroundColor();
     EXPECT_EQ(doc->m_nCurShape, 1) << "a hidden base shape gives the current shape back";
+}
+
+// A layout inside every bound whose shapes hold as many points as a file
+// may: each shape costs its points, the open shows its progress shape by
+// shape, and the shapes are the file's. Deleting such an outline (a new
+// canvas) writes its file once.
+TEST_F(ShapeFilesTest, ShapesOfManyPointsOpenWithProgressAndKeepTheirPoints)
+{
+    const auto geometry = [](std::size_t outline, std::size_t gradient) {
+        ShapeGeometry g;
+        for (std::size_t i = 0; i < outline; ++i) {
+            const double t = 6.283185307179586 * static_cast<double>(i) / static_cast<double>(outline);
+            g.outline.push_back({400 + static_cast<int>(300 * std::cos(t)), 300 + static_cast<int>(200 * std::sin(t))});
+            g.outlineRed.push_back(static_cast<std::uint8_t>(i));
+            g.outlineFixed.push_back(static_cast<int>(i % 3 == 0));
+        }
+        g.outlineGreen = g.outlineBlue = g.outlineRed;
+        for (std::size_t i = 0; i < gradient; ++i) {
+            g.gradientPoints.push_back({static_cast<int>(i % 800), static_cast<int>(i / 800)});
+            g.gradientRed.push_back(static_cast<std::uint8_t>(i));
+            g.gradientGreen.push_back(static_cast<std::uint8_t>(i >> 8));
+            g.gradientBlue.push_back(7);
+        }
+        return g;
+    };
+    DocumentFileData data;
+    data.width = 800, data.height = 600, data.pointFileCount = 3;
+    for (const auto& [outline, gradient, visible, type] :
+         {std::tuple{4, 3, 1, 0}, std::tuple{4, 200000, 1, 1}, std::tuple{4, 3, 0, 0}, std::tuple{200000, 3, 1, 2}}) {
+        ShapeRecord s;
+        s.nameCp932 = "s";
+        s.visible = visible;
+        s.gradientType = type;
+        s.geometry = geometry(static_cast<std::size_t>(outline), static_cast<std::size_t>(gradient));
+        s.geometry.gradientType = type;
+        data.shapes.push_back(std::move(s));
+    }
+    const std::string bytes = encodeDocumentFile(data);
+    writeBytes(wbx(), Bytes(bytes.begin(), bytes.end()));
+
+    RecordingRowHost& rows = fakes.host;
+    std::vector<int> pumpedAt;
+    rows.onPump = [&pumpedAt](RecordingRowHost& h) { pumpedAt.push_back(h.pos); };
+    model->OnResetShapeSet();
+    ASSERT_TRUE(model->LoadDocumentFile(wbx()));
+    rows.onPump = nullptr;
+    // Each shape's weight is one and its points: 8, 200005, 8 (hidden) and
+    // 200004, taken by the load, then once more for the visible shapes above
+    // the base shape as the base shape's selection composes them.
+    EXPECT_EQ(rows.low, 0);
+    EXPECT_EQ(rows.high, 8 + 2 * 200005 + 8 + 2 * 200004);
+    ASSERT_GE(pumpedAt.size(), 6u);
+    EXPECT_EQ(std::vector<int>(pumpedAt.end() - 6, pumpedAt.end()),
+              (std::vector<int>{0, 8, 200013, 200021, 400025, 600030}));
+    EXPECT_EQ(rows.pos, rows.high);
+    EXPECT_FALSE(rows.visible);
+    EXPECT_TRUE(rows.frameEnabled);
+    EXPECT_EQ(rows.waitDepth, 0);
+    EXPECT_TRUE(messages().empty());
+
+    const auto fileOf = [](const ShapeGeometry& g) {
+        const std::string b = encodeFullPointSet(g);
+        return Bytes(b.begin(), b.end());
+    };
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(pointBytes(k), fileOf(data.shapes[static_cast<std::size_t>(k)].geometry)) << "shape " << k;
+    host.SetListSel(host.GetListItemCount() - 2);
+    host.SelectShapeFromList();
+    ASSERT_EQ(doc->m_nCurShape, 1);
+    EXPECT_EQ(model->m_gradientPoints, data.shapes[1].geometry.gradientPoints);
+    EXPECT_EQ(model->m_gradientRed, data.shapes[1].geometry.gradientRed);
+
+    host.SetListSel(0);
+    host.SelectShapeFromList();
+    ASSERT_EQ(doc->m_nCurShape, 3);
+    ASSERT_EQ(model->m_outline.size(), 200000u);
+    doc->m_nSelPoint = 5;
+    model->DeleteCurrentOutline();
+    EXPECT_TRUE(model->m_outline.empty());
+    EXPECT_EQ(doc->m_nSelPoint, -1);
+    ShapeGeometry emptied = geometry(0, 3);
+    emptied.gradientType = 2;
+    EXPECT_EQ(pointBytes(3), fileOf(emptied));
 }
 
 TEST(DocumentFile, SmallestSoundDocumentParses)

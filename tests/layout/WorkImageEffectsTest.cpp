@@ -4,8 +4,8 @@
 #include "EffectRunnerTestSupport.h"
 #include "Ik5.h"
 #include "KernelValues.h"
-#include "PlakettIds.h"
 #include "ResourceIds.h"
+#include "WorkIds.h"
 #include "WorkImageEffects.h"
 
 #include <gtest/gtest.h>

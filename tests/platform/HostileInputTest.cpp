@@ -605,6 +605,95 @@ TEST_F(HostileInputTest, KilledSavesLeaveNoTemporaryBehind)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
+// Another user's link planted in a shared folder (/tmp) under the name the
+// user saves to never sends the save into the user's files: in a sticky
+// folder everyone may write to, only links of the user's or of the folder's
+// owner are followed, anywhere along a chain, as the kernel's guard does.
+TEST(PlantedLinkTest, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt)
+{
+    constexpr uid_t me = 1000, stranger = 2000, root = 0;
+    const struct {
+        uid_t link, folder;
+        mode_t mode;
+        bool followed;
+    } rules[] = {
+        {stranger, root, 01777, false},  // /tmp, another user's link
+        {me, root, 01777, true},         // /tmp, the user's own link
+        {root, root, 01777, true},       // /tmp, the folder owner's link
+        {stranger, stranger, 01777, true},
+        {stranger, me, 01777, false},    // even in a folder of the user's
+        {stranger, root, 00777, true},   // not sticky: the folder is no guard
+        {stranger, root, 01775, true},   // not writable by everyone
+        {stranger, root, 01773, false},  // only other users' write bit counts
+    };
+    for (const auto& r : rules)
+        EXPECT_EQ(platform::mayFollowLink(r.link, r.folder, r.mode, me), r.followed)
+            << r.link << " in " << r.folder << " " << std::oct << r.mode;
+}
+
+TEST_F(HostileInputTest, SavesRefuseAnotherUsersLinkInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    namespace fs = std::filesystem;
+    const uid_t stranger = 65534;
+    CFwImage picture(4, 3, 10, 120, 200);
+    const struct {
+        const char* what;
+        std::function<bool(const std::string&)> save;
+    } savers[] = {
+        {"point file", [](const std::string& p) { return platform::writeFileReplacing(p, "12 34\n"); }},
+        {"PNG", [&](const std::string& p) { return picture.SaveFile(p.c_str(), 2); }},
+        {"JPEG", [&](const std::string& p) { return picture.SaveFile(p.c_str(), 0); }},
+    };
+    const struct {
+        const char* name;
+        bool existing;       // the user's file at the end exists already
+        bool strangerFirst;  // the saved name is the stranger's link (else the user's, leading to it)
+        bool strangerLast;   // the link to the user's file is the stranger's
+        bool saved;
+    } cases[] = {
+        {"another user's link to a new file", false, true, true, false},
+        {"another user's link to an existing file", true, true, true, false},
+        {"the user's link, then another user's", true, false, true, false},
+        {"the user's own link", true, false, false, true},
+    };
+    for (const auto& s : savers)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(s.what) + ": " + c.name);
+            TempDir root;
+            const fs::path shared = root.path() / "tmp", home = root.path() / "home";
+            fs::create_directories(shared);
+            fs::create_directories(home);
+            ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+            const fs::path file = home / ".bash_login";
+            const Bytes before{'e', 'x', 'p', 'o', 'r', 't'};
+            if (c.existing)
+                writeBytes(file.string(), before);
+            const fs::path named = shared / "fish.pts", last = c.strangerFirst ? named : shared / "hop";
+            if (!c.strangerFirst)
+                fs::create_symlink(last, named);
+            fs::create_symlink(file, last);
+            if (c.strangerLast)
+                ASSERT_EQ(::lchown(last.c_str(), stranger, stranger), 0);
+
+            EXPECT_EQ(s.save(named.string()), c.saved);
+            if (c.saved) {
+                EXPECT_NE(readBytes(file.string()), before);
+            } else if (c.existing) {
+                EXPECT_EQ(readBytes(file.string()), before);
+            } else {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), c.existing ? 1 : 0)
+                << "nothing written beside the user's file";
+            EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()),
+                      c.strangerFirst ? 1 : 2)
+                << "nothing written beside the links";
+            EXPECT_TRUE(fs::is_symlink(named));
+        }
+}
+
 // A work folder refused at start (another user's) is never removed at exit,
 // even when empty.
 TEST(HostileWorkFolderTest, RefusedFolderIsLeftAlone)

@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
 using testing_support::TempDir;
 
 namespace {
@@ -80,15 +85,72 @@ TEST(SingleInstanceTest, GivesUpWhenTheFirstNeverListensAndTakesOverAStaleLock)
     EXPECT_TRUE(later.acquire());
 }
 
+namespace {
+
+// A folder with a space in its name beside the test program, where nobody
+// but the user and root may write (unlike the temporary folder): the place
+// an installed program lives. Removed with everything in it.
+class ProgramsFolder {
+public:
+    ProgramsFolder()
+    {
+        // Beside the test program, or in the home folder when the build lies in
+        // a folder others may write to (a checkout under /tmp).
+        for (const QString& base : {QCoreApplication::applicationDirPath(), QDir::homePath()}) {
+            std::string tmpl = QFile::encodeName(base).toStdString() + "/my programs-XXXXXX";
+            if (!::mkdtemp(tmpl.data()))
+                continue;
+            path_ = tmpl;
+            std::filesystem::permissions(path_, std::filesystem::perms(0755));
+            const bool safe = !platform::registrableExecutable(program(QStringLiteral("probe"))).isEmpty();
+            std::error_code ec;
+            std::filesystem::remove_all(path_ / "probe", ec);
+            if (safe)
+                return;
+            std::filesystem::remove_all(path_, ec);
+        }
+        std::abort();
+    }
+    ~ProgramsFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ProgramsFolder(const ProgramsFolder&) = delete;
+    ProgramsFolder& operator=(const ProgramsFolder&) = delete;
+    QString path() const { return QString::fromStdString(path_.string()); }
+    // An executable file Velloq in the folder sub made here.
+    QString program(const QString& sub) const
+    {
+        const QString folder = path() + QLatin1Char('/') + sub;
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Velloq"));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n");
+        file.close();
+        std::filesystem::permissions(file.fileName().toStdString(), std::filesystem::perms(0755));
+        return file.fileName();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+platform::DocumentTypeRegistration velloqAt(const QString& executable)
+{
+    return {QStringLiteral("Dextrel.Document"), QStringLiteral("Dexl Document"), QStringLiteral(".dxl"),
+            QStringLiteral("Velloq"), executable, QByteArray("<svg/>")};
+}
+
+} // namespace
+
 TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
 {
     TempDir dir;
+    const ProgramsFolder programs;
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", qpath(dir).toUtf8());
-    const platform::DocumentTypeRegistration reg{QStringLiteral("Dextrel.Document"), QStringLiteral("Dexl Document"),
-                                                 QStringLiteral(".dxl"), QStringLiteral("Velloq"),
-                                                 QStringLiteral("/opt/my programs/Velloq"),
-                                                 QByteArray("<svg/>")};
+    const platform::DocumentTypeRegistration reg = velloqAt(programs.program(QStringLiteral("bin")));
     EXPECT_TRUE(platform::registerDocumentType(reg));
     QFile mime(qpath(dir) + QStringLiteral("/mime/packages/quenvale-dextrel-document.xml"));
     ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
@@ -98,7 +160,7 @@ TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
     QFile entry(qpath(dir) + QStringLiteral("/applications/quenvale-velloq.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QByteArray desktop = entry.readAll();
-    EXPECT_TRUE(desktop.contains("Exec=\"/opt/my programs/Velloq\" %f\n"));
+    EXPECT_TRUE(desktop.contains("Exec=\"" + reg.executable.toUtf8() + "\" %f\n")) << desktop.toStdString();
     EXPECT_TRUE(desktop.contains("MimeType=application/x-dextrel-document;\n"));
     EXPECT_TRUE(desktop.contains("Icon=quenvale-velloq\n"));
     QFile icon(qpath(dir) + QStringLiteral("/icons/hicolor/scalable/apps/quenvale-velloq.svg"));
@@ -111,6 +173,70 @@ TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
     blocker.close();
     qputenv("XDG_DATA_HOME", (qpath(dir) + QStringLiteral("/blocker")).toUtf8());
     EXPECT_FALSE(platform::registerDocumentType(reg));
+    qputenv("XDG_DATA_HOME", saved);
+}
+
+// The desktop entry outlives the run: a program run from where another user
+// could later put a program of theirs at its path is never registered, or a
+// double-click on a document would run that program. The entry names the
+// program itself, never a link to it.
+TEST(ShellRegistrationTest, OnlyAProgramNobodyElseCanReplaceIsRegistered)
+{
+    const ProgramsFolder programs;
+    enum Changed { Nothing, FileMode, FolderMode, FileOwner, FolderOwner };
+    const struct {
+        const char* name;
+        const char* sub;     // the program's folder
+        Changed changed;
+        const char* entry;   // what is changed: the file, or a folder above it
+        unsigned mode;
+        bool registered;
+    } cases[] = {
+        {"a folder of the user's", "mine", Nothing, "", 0, true},
+        {"a shared temporary folder", "tmp", FolderMode, "tmp", 01777, false},
+        {"a folder everyone may write to", "open", FolderMode, "open", 0777, false},
+        {"a folder the group may write to", "group", FolderMode, "group", 0775, false},
+        {"a folder below a shared one", "shared/mine", FolderMode, "shared", 01777, false},
+        {"a program file others may write to", "loose", FileMode, "loose/Velloq", 0757, false},
+        {"another user's program", "theirs", FileOwner, "theirs/Velloq", 0, false},
+        {"another user's folder", "their folder", FolderOwner, "their folder", 0, false},
+        {"a folder above of another user's", "above/mine", FolderOwner, "above", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string entry = (programs.path() + QLatin1Char('/') + QString::fromUtf8(c.entry)).toStdString();
+        const QString executable = programs.program(QString::fromUtf8(c.sub));
+        if (c.changed == FileMode || c.changed == FolderMode) {
+            std::filesystem::permissions(entry, std::filesystem::perms(c.mode));
+        } else if (c.changed == FileOwner || c.changed == FolderOwner) {
+            if (::geteuid() != 0)
+                continue; // another user's entry can only be made as root
+            ASSERT_EQ(::chown(entry.c_str(), 65534, 65534), 0);
+        }
+        TempDir data;
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", qpath(data).toUtf8());
+        EXPECT_EQ(platform::registerDocumentType(velloqAt(executable)), c.registered);
+        EXPECT_EQ(QFile::exists(qpath(data) + QStringLiteral("/applications/quenvale-velloq.desktop")), c.registered);
+        EXPECT_EQ(QFile::exists(qpath(data) + QStringLiteral("/mime/packages/quenvale-dextrel-document.xml")),
+                  c.registered);
+        qputenv("XDG_DATA_HOME", saved);
+    }
+    TempDir data;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", qpath(data).toUtf8());
+    EXPECT_FALSE(platform::registerDocumentType(velloqAt(programs.path() + QStringLiteral("/gone/Velloq"))));
+
+    // Named through a link in a shared folder, the program itself is
+    // registered: the link could be changed under the entry.
+    TempDir shared;
+    const QString real = programs.program(QStringLiteral("linked"));
+    const QString link = qpath(shared) + QStringLiteral("/Velloq");
+    ASSERT_TRUE(QFile::link(real, link));
+    EXPECT_TRUE(platform::registerDocumentType(velloqAt(link)));
+    QFile entry(qpath(data) + QStringLiteral("/applications/quenvale-velloq.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + real.toUtf8() + "\" %f\n"));
     qputenv("XDG_DATA_HOME", saved);
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <fcntl.h>
@@ -173,6 +174,8 @@ TEST(WorkFolderTest, RefusalNamesTheFolderAndHowToChooseAnother)
         std::string text;
     } cases[] = {
         {platform::WorkFolderStatus::ForeignOwner, nullptr, head + "他のユーザーのフォルダーです。\n" + viaTmpdir},
+        {platform::WorkFolderStatus::ForeignEntry, nullptr,
+         head + "他のユーザーのファイルかシンボリックリンクが入っています。\n" + viaTmpdir},
         {platform::WorkFolderStatus::SymbolicLink, nullptr, head + "シンボリックリンクになっています。\n" + viaTmpdir},
         {platform::WorkFolderStatus::NotAFolder, nullptr, head + "フォルダーではありません。\n" + viaTmpdir},
         {platform::WorkFolderStatus::CannotCreate, nullptr, head + "作成できません。\n" + viaTmpdir},
@@ -222,6 +225,64 @@ std::vector<std::string> namesIn(const fs::path& folder)
 }
 
 } // namespace
+
+// A folder of the user's that was once open to others may hold what another
+// user planted there: it is refused as a whole, and what was planted is left
+// for the user to see. The user's own files and folders in it are no reason.
+TEST(WorkFolderTest, AFolderHoldingAnotherUsersEntriesOrALinkIsRefused)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        bool needsRoot;
+        platform::WorkFolderStatus status;
+    } cases[] = {
+        {"the user's own files and folder",
+         [](const fs::path& w) {
+             touch(w / "wux_image.tmp");
+             touch(w / "Scalmark.lock");
+             fs::create_directory(w / "sub");
+         },
+         false, platform::WorkFolderStatus::Ready},
+        {"a link as a program's lock", [](const fs::path& w) { fs::create_symlink("/nowhere", w / "Scalmark.lock"); },
+         false, platform::WorkFolderStatus::ForeignEntry},
+        {"a link to a folder", [](const fs::path& w) { fs::create_directory_symlink("/", w / "sub"); }, false,
+         platform::WorkFolderStatus::ForeignEntry},
+        {"another user's lock",
+         [](const fs::path& w) {
+             touch(w / "Scalmark.lock");
+             ASSERT_EQ(::chown((w / "Scalmark.lock").c_str(), 65534, 65534), 0);
+         },
+         true, platform::WorkFolderStatus::ForeignEntry},
+        {"another user's link",
+         [](const fs::path& w) {
+             fs::create_symlink("/nowhere", w / "wux_pts.tmp");
+             ASSERT_EQ(::lchown((w / "wux_pts.tmp").c_str(), 65534, 65534), 0);
+         },
+         true, platform::WorkFolderStatus::ForeignEntry},
+        {"another user's folder inside",
+         [](const fs::path& w) {
+             fs::create_directory(w / "sub");
+             ASSERT_EQ(::chown((w / "sub").c_str(), 65534, 65534), 0);
+         },
+         true, platform::WorkFolderStatus::ForeignEntry},
+    };
+    for (const auto& c : cases) {
+        if (c.needsRoot && !root)
+            continue; // another user's entry can only be made as root
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path work = dir.path() / "work";
+        fs::create_directory(work);
+        ::chmod(work.c_str(), 0777);
+        c.plant(work);
+        const std::vector<std::string> planted = namesIn(work);
+        EXPECT_EQ(platform::WorkFolderLock(work.string()).status(), c.status);
+        EXPECT_EQ(modeOf(work), 0700u) << "closed to others either way";
+        EXPECT_EQ(namesIn(work), planted);
+    }
+}
 
 TEST(WorkFolderTest, ARunningProgramIsOneHoldingItsMarkNotOneThatCrashed)
 {

@@ -10,9 +10,9 @@
 #include "CMainFrame.h"
 #include "CutoutProgram.h"
 #include "MessageSink.h"
-#include "PlakettIds.h"
 #include "QtRowHost.h"
 #include "ScalmarkIds.h"
+#include "WorkIds.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -336,10 +336,10 @@ std::optional<Layout> checkRecord(const fs::path& dir, const HandOver& h, const 
     for (const char* sub : {"after-import", "after-fit"})
         for (const auto& e : fs::directory_iterator(dir / sub, ec)) {
             const std::string f = e.path().filename().string();
-            if (f == "wux_background.tmp" || f.rfind("tusar_temp_", 0) == 0)
+            if (f == "wux_background.tmp" || f.rfind("wbx_temp_", 0) == 0)
                 canvases.push_back(e.path());
         }
-    check(!canvases.empty(), "no wux_background.tmp or tusar_temp_N.tmp to compare the canvas size with");
+    check(!canvases.empty(), "no wux_background.tmp or wbx_temp_N.tmp to compare the canvas size with");
     for (const fs::path& p : canvases)
         if (std::optional<Raw> c = raw(p))
             check(c->width == r.canvasWidth && c->height == r.canvasHeight,

@@ -81,8 +81,11 @@ wait_until() { # tenths of a second, command...
   for _ in $(seq 1 "$n"); do "$@" && return 0; ls "$drive"/*.failed > /dev/null 2>&1 && return 1; sleep 0.1; done
   return 1
 }
-running() { kill -0 "$1" 2>/dev/null; }
-not_running() { ! kill -0 "$1" 2>/dev/null; }
+# Ended: gone, or a zombie nobody has reaped yet (Plakett's parent, Scalmark,
+# ended before it).
+not_running() {
+  ! kill -0 "$1" 2>/dev/null || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
+}
 program_pid() { # name: the running program of this test, by its executable
   for pid in $(our_pids); do
     [ "$(readlink "/proc/$pid/exe")" = "$bin/$1" ] && { echo "$pid"; return 0; }
@@ -95,7 +98,13 @@ planted_ran() {
 }
 # A planted program that ran ends the wait at once.
 plakett_started() { planted_ran || plakett=$(program_pid Plakett); }
-velloq_started() { planted_ran || velloq=$(program_pid Velloq); }
+# What a program has done is read from its script's log: a short-lived one
+# (Velloq) may have done its steps and ended before a look for its process.
+logged() { # program, step: the program's script has done the step
+  grep -q " $2\$" "$drive/$1.log" 2> /dev/null
+}
+velloq_done() { planted_ran || logged Velloq close; }
+velloq_gone() { ! program_pid Velloq > /dev/null; }
 
 cd "$planted"
 "$bin/Scalmark" > "$base/out.log" 2>&1 &
@@ -112,10 +121,11 @@ for f in wux_image.tmp wux_mask.tmp wux_pts.tmp wux_background.tmp; do
   [ -s "$drive/after-scalmark/$f" ] || fail "$f was gone after Scalmark ended"
 done
 
-# Velloq opens them without a message (a message fails its script).
-wait_until 1200 velloq_started || fail "Velloq was not started"
+# Velloq opens them without a message (a message fails its script), and
+# closes; Plakett then waits until its process is gone.
+wait_until 1200 velloq_done || fail "Velloq did not run its script to its end"
 planted_ran && fail "a planted program ran: $(ls "$base" | grep planted-)"
-wait_until 1200 not_running "$velloq" || fail "Velloq did not end"
+wait_until 1200 velloq_gone || fail "Velloq did not end"
 touch "$drive/velloq-ended"
 wait_until 1200 not_running "$plakett" || fail "Plakett did not end"
 ls "$drive"/*.failed > /dev/null 2>&1 && fail "a program's script failed"

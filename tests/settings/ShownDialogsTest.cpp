@@ -1,8 +1,8 @@
 // Every registered settings dialog as a user meets it: shown on the screen,
-// its texts whole at the default font and at a larger desktop font, its
-// preview ticked, its sliders and
-// overview worked by the mouse, the paints let through. And the mouse lets
-// go of a slider in the groove as well as on the thumb.
+// its texts whole at the default font and at two larger desktop fonts, its
+// preview ticked, its sliders and overview worked by the mouse, the paints
+// let through. And the mouse lets go of a slider in the groove as well as on
+// the thumb.
 #include "CDextrelDoc.h"
 #include "CHistogramDlg.h"
 #include "CLightDiffusionDlg.h"
@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -314,6 +315,19 @@ void expectTextsWholeAtSliderEnds(QDialog& d)
     }
 }
 
+// The photo-edit dialog's value boxes stand in two columns of three, each
+// column's boxes of one width.
+void expectValueBoxColumnsOfOneWidth(QDialog& d)
+{
+    for (const auto& column : {std::array{"1055", "1056", "1057"}, std::array{"1061", "1062", "1119"}}) {
+        std::set<int> widths;
+        for (const char* id : column)
+            if (auto* box = d.findChild<QLineEdit*>(QString::fromLatin1(id)); box && box->isVisible())
+                widths.insert(box->width());
+        EXPECT_LE(widths.size(), 1u) << column[0] << " column: " << ::testing::PrintToString(widths);
+    }
+}
+
 // With GYO_DIALOG_SHOTS naming a folder: a picture of the dialog as shown,
 // to look at.
 void saveShot(QDialog& d, const std::string& name)
@@ -326,8 +340,8 @@ void saveShot(QDialog& d, const std::string& name)
                       .arg(QApplication::font().pointSize()));
 }
 
-// The default font, and the 11-point desktop font common on Japanese
-// desktops (point size 0: the default).
+// The default font, the 11-point desktop font common on Japanese desktops
+// and a larger one chosen for reading (point size 0: the default).
 class ShownDialogAtFont : public ShownDialog, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
@@ -356,6 +370,8 @@ TEST_P(ShownDialogAtFont, EveryTextFitsItsControlAndNoTextControlCoversAnother)
             saveShot(d, describe(c));
             expectTextsWholeAtSliderEnds(d);
             expectArrangementKept(d);
+            if (c.className == "CPhotoEditDialog")
+                expectValueBoxColumnsOfOneWidth(d);
         });
     }
 }
@@ -481,7 +497,7 @@ TEST_P(ShownDialogAtFont, DialogsOutsideTheTablesFollowTheDesktopFont)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, ShownDialogAtFont, ::testing::Values(0, 11),
+INSTANTIATE_TEST_SUITE_P(Fonts, ShownDialogAtFont, ::testing::Values(0, 11, 13),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param ? "Points" + std::to_string(info.param) : std::string("Default");
                          });

@@ -5,6 +5,7 @@
 #include "CCaptureSettingsDlg.h"
 #include "CMainFrame.h"
 #include "CaptureCommands.h"
+#include "FileAccess.h"
 #include "Ik5.h"
 #include "LayoutProgram.h"
 #include "ModalDialog.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,6 +172,29 @@ TEST_F(Capture, TheLoopNumbersItsFramesAndStopsAfterTheLast)
     ASSERT_TRUE(commands().execute(ID_LOOP_CAPTURE_START));
     EXPECT_TRUE(exists(work, "test000001.jpg"));
     EXPECT_LE(grabber.grabs, 3);
+}
+
+// The loop's frames are written without a sync while it runs, and each is
+// synced, with their folder once, when the run ends: all whole JPEGs.
+TEST_F(Capture, TheLoopSyncsItsFramesOnceWhenTheRunEnds)
+{
+    view->m_rcCapture = {0, 0, 5, 4};
+    const long before = platform::syncCountForTesting();
+    std::vector<long> syncsDuringTheRun;
+    grabber.onGrab = [&](int n) {
+        syncsDuringTheRun.push_back(platform::syncCountForTesting() - before);
+        if (n == 6)
+            commands().execute(ID_LOOP_CAPTURE_STOP);  // takes effect after this frame
+    };
+    ASSERT_TRUE(commands().execute(ID_LOOP_CAPTURE_START));
+    EXPECT_EQ(syncsDuringTheRun, std::vector<long>(6, 0));
+    EXPECT_EQ(platform::syncCountForTesting() - before, 6 + 1) << "six frames and their folder";
+    for (int n = 1; n <= 6; ++n) {
+        const QString name = capture::frameFileName(QStringLiteral("test"), n);
+        const QImage frameRead(QString::fromStdString((work.path() / name.toStdString()).string()), "JPEG");
+        EXPECT_EQ(frameRead.size(), QSize(5, 4)) << name.toStdString();
+    }
+    EXPECT_FALSE(exists(work, "test000007.jpg"));
 }
 
 TEST_F(Capture, PauseKeepsTheFrameNumberAndStopEndsAPausedLoop)

@@ -8,8 +8,8 @@
 
 #include "CommandTable.h"
 #include "LayoutRegionCommands.h"
-#include "PlakettIds.h"
 #include "ShapeModel.h"
+#include "WorkIds.h"
 
 #include <QListWidget>
 #include <QPushButton>
