@@ -80,10 +80,11 @@ inline bool haveVbmiGfni()
     return cpu_features_detail::allowed(have);
 }
 
-// AVX-512 F, BW, VBMI and VNNI.
-inline bool haveVbmiVnni()
+// AVX-512 F, BW, DQ, VL, VBMI and VNNI.
+inline bool haveAvx512VbmiVnni()
 {
-    static const bool have = cpu_features_detail::vbmi() && __builtin_cpu_supports("avx512vnni");
+    static const bool have =
+        cpu_features_detail::avx512() && cpu_features_detail::vbmi() && __builtin_cpu_supports("avx512vnni");
     return cpu_features_detail::allowed(have);
 }
 

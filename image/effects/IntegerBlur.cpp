@@ -255,12 +255,14 @@ void columnsPlain(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& 
 
 #ifdef GYO_VECTOR_PATHS
 template <class Acc>
-GYO_TARGET_AVX512_FULL_WIDTH void rowsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
+GYO_TARGET_AVX512_FULL_WIDTH
+void rowsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
 {
     rowsPass<Acc>(s, d, p, r);
 }
 template <class Acc>
-GYO_TARGET_AVX512_FULL_WIDTH void columnsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
+GYO_TARGET_AVX512_FULL_WIDTH
+void columnsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
 {
     columnsPass<Acc>(s, d, p, r, o);
 }

@@ -7,9 +7,8 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef GYO_VECTOR_PATHS
 #include <immintrin.h>
-#define GYO_NETWORK_WIDE 1
 #endif
 
 namespace rank_windows {
@@ -111,7 +110,7 @@ GYO_WIDE_CLONES void runSteps(const WindowNetwork::Step* steps, std::size_t coun
     }
 }
 
-#ifdef GYO_NETWORK_WIDE
+#ifdef GYO_VECTOR_PATHS
 // The same network made while compiling, one per rank, its values given
 // slots as in register allocation (a slot is free again after the value's
 // last use), so that the steps become straight-line code on 64-byte vectors.

@@ -535,8 +535,8 @@ Plane unsharpOracle(const Plane& src, double sigma, float k)
 // Run with the AVX-512 strips on and off (the strips of other processors).
 class GaussianStrips : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { gaussian::allowWideStrips(GetParam()); }
-    void TearDown() override { gaussian::allowWideStrips(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 };
 
 } // namespace

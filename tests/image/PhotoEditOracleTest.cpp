@@ -776,7 +776,7 @@ TEST(GaussianBlurInPlace, LeavesTheBytesOfThePassThroughTheDisplay)
     InstalledFakes fakes;
     unsigned seed = 70000;
     for (const bool wide : {true, false}) {
-        gaussian::allowWideStrips(wide);
+        allowVectorPaths(wide);
         for (const auto& [w, h] : kSizes)
             for (const double sigma : {0.2, 0.5, 3.0, 40.0}) {
                 CFwImage want, got;
@@ -788,5 +788,5 @@ TEST(GaussianBlurInPlace, LeavesTheBytesOfThePassThroughTheDisplay)
                     << w << "x" << h << " sigma " << sigma << (wide ? " wide" : " plain");
             }
     }
-    gaussian::allowWideStrips(true);
+    allowVectorPaths(true);
 }
