@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kWidth = 1800;
 constexpr int kHeight = 1200;
-constexpr double kPi = 3.14159265358979;
+using platform::kPi;
 
 struct Rgb {
     double r, g, b;

@@ -1,5 +1,7 @@
 #include "CustomFileDialog.h"
 
+#include "FileBytes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,11 +40,7 @@ std::optional<SelectedFileTexts> selectedFileTexts(const std::string& path)
     std::fclose(f);
     if (!read)
         return std::nullopt;
-    auto le32 = [&](int at) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(h[at]) | static_cast<std::uint32_t>(h[at + 1]) << 8 |
-                                         static_cast<std::uint32_t>(h[at + 2]) << 16 |
-                                         static_cast<std::uint32_t>(h[at + 3]) << 24);
-    };
+    auto le32 = [&](int at) { return static_cast<std::int32_t>(platform::le32(h + at)); };
     SelectedFileTexts texts;
     texts.size = "選択されている画像サイズは   Width = " + std::to_string(le32(18)) + " pixels , Length = " +
                  std::to_string(le32(22)) + " pixels";

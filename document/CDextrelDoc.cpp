@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CFwImage.h"
+#include "ColorRef.h"
 #include "FileAccess.h"
 #include "MessageSink.h"
 #include "Profile.h"
@@ -17,8 +18,7 @@ CDextrelDoc* g_pDoc = nullptr;
 DocColor DocColor::fromColorRef(int colorRef)
 {
     const auto bits = static_cast<std::uint32_t>(colorRef);
-    return {static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>((bits >> 8) & 0xFF),
-            static_cast<std::uint8_t>((bits >> 16) & 0xFF)};
+    return {platform::redOf(bits), platform::greenOf(bits), platform::blueOf(bits)};
 }
 
 DocColor profileColor(const char* key, int def)

@@ -11,6 +11,7 @@
 #include "PatternValues.h"
 
 #include "CFwImage.h"
+#include "Numeric.h"
 #include "ResourceIds.h"
 
 #include <algorithm>
@@ -126,12 +127,12 @@ void randomPolygons(CFwImage& image, V v)
 
 // ---- Light diffusion ---------------------------------------------------------------------
 
-// Whole degrees to radians: by the constant 3.14159265358979 first, then by
+// Whole degrees to radians: by the constant platform::kPi first, then by
 // 1/180, so an angle lies just below its exact value (45 degrees gives
 // 0.78539816339745).
 double radians(int degrees)
 {
-    return static_cast<double>(degrees) * 3.14159265358979 * (1.0 / 180.0);
+    return static_cast<double>(degrees) * platform::kPi * (1.0 / 180.0);
 }
 
 // Its low byte is passed.

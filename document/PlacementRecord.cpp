@@ -1,8 +1,8 @@
 #include "PlacementRecord.h"
 
 #include "FileAccess.h"
+#include "FileBytes.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -12,9 +12,7 @@ namespace {
 
 std::int32_t getInt(const unsigned char* b)
 {
-    const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-    return static_cast<std::int32_t>(u);
+    return static_cast<std::int32_t>(platform::le32(b));
 }
 
 double getDouble(const unsigned char* b)
@@ -29,9 +27,7 @@ double getDouble(const unsigned char* b)
 
 void putInt(unsigned char* b, std::int32_t v)
 {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<unsigned char>(u >> (8 * i));
+    platform::putLe32(b, static_cast<std::uint32_t>(v));
 }
 
 void putDouble(unsigned char* b, double d)
@@ -86,17 +82,10 @@ std::optional<PlacementRecord> PlacementRecord::read(const std::string& path)
     if (fd < 0)
         return std::nullopt;
     std::vector<unsigned char> bytes(kSize);
-    std::size_t got = 0;
-    while (got < kSize) {
-        const ssize_t n = ::read(fd, bytes.data() + got, kSize - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const bool whole = platform::readFully(fd, bytes.data(), kSize);
     ::close(fd);
-    bytes.resize(got);
+    if (!whole)
+        return std::nullopt;
     return decode(bytes);
 }
 

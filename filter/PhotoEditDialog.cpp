@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 #include "DialogUnits.h"
 #include "EffectCommandsFrame.h"
+#include "Geometry.h"
 #include "Numeric.h"
 #include "PhotoEditCommands.h"
 #include "QtDrawContext.h"
@@ -561,12 +562,9 @@ QRect CPhotoEditDialog::previewFrame() const
 {
     if (!m_pEditImage)
         return {};
-    const double s = GetOverviewScale();
-    const int left = platform::truncToInt(m_nPreviewX * s + 1);
-    const int right = platform::truncToInt((before_->width() + m_nPreviewX) * s - 1);
-    const int bottom = platform::truncToInt((m_pEditImage->height - m_nPreviewY) * s - 1);
-    const int top = platform::truncToInt(bottom - before_->height() * s + 1);
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    const platform::FrameLines f = platform::previewFrame({m_nPreviewX, m_nPreviewY}, before_->width(),
+                                                          before_->height(), m_pEditImage->height, GetOverviewScale());
+    return QRect(QPoint(f.left, f.top), QPoint(f.right, f.bottom));
 }
 
 QRect CPhotoEditDialog::previewArea() const
@@ -675,17 +673,12 @@ void CPhotoEditDialog::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPoint p = event->position().toPoint();
     if (m_bDragOverview) {
-        const double s = GetOverviewScale();
         const QRect o = overview_->geometry();
-        const int w = m_pEditImage->width, h = m_pEditImage->height;
-        m_nPreviewX = platform::truncToInt((p.x() - o.left()) / s);
-        m_nPreviewY = h - platform::truncToInt((p.y() - o.top()) / s);
-        if (m_nPreviewX + before_->width() > w)
-            m_nPreviewX = w - before_->width();
-        if (m_nPreviewY + before_->height() > h)
-            m_nPreviewY = h - before_->height();
-        m_nPreviewX = std::max(m_nPreviewX, 0);
-        m_nPreviewY = std::max(m_nPreviewY, 0);
+        const platform::Point c =
+            platform::previewCornerAt({p.x() - o.left(), p.y() - o.top()}, before_->width(), before_->height(),
+                                      m_pEditImage->width, m_pEditImage->height, GetOverviewScale());
+        m_nPreviewX = c.x;
+        m_nPreviewY = c.y;
     }
     if (m_bDragMarker) {
         const QRect b = before_->geometry();

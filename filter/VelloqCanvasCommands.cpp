@@ -8,6 +8,7 @@
 #include "DocumentUi.h"
 #include "DragComposite.h"
 #include "MessageSink.h"
+#include "Numeric.h"
 #include "ProgramStarter.h"
 #include "VelloqIds.h"
 #include "VelloqSteps.h"
@@ -46,8 +47,7 @@ bool runResizingStep(CDextrelDoc& doc, const char* name, std::function<std::pair
 void OnRotateFixed(CDextrelDoc& doc)
 {
     // 25 degrees, written as the quarter turn's share.
-    constexpr double kPi = 3.14159265358979;
-    const double angle = kPi / 2.0 * 0.2777777777777778;
+    const double angle = platform::kPi / 2.0 * 0.2777777777777778;
     const auto turned = [angle](const CFwImage& image) {
         std::pair<int, int> size{image.width, image.height};
         CFwImage::TurnedSize(image.width, image.height, angle, size.first, size.second);

@@ -5,13 +5,13 @@
 #include "CommandScope.h"
 #include "DocumentUi.h"
 #include "EffectRunner.h"
+#include "FileBytes.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "ResourceIds.h"
 #include "RowHost.h"
 #include "StringTable.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,26 +21,8 @@
 
 namespace {
 
-bool writeFully(int fd, const unsigned char* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t put = ::write(fd, p, n);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        n -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-void putLe32(unsigned char* b, std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<unsigned char>(u >> (8 * i));
-}
+using platform::putLe32;
+using platform::writeFully;
 
 // Rows reach the file in blocks of about this size; each row is still handed
 // over after its own row step.

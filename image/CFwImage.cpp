@@ -3,6 +3,7 @@
 #include "Numeric.h"
 #include "PolygonRegion.h"
 #include "RowHost.h"
+#include "VectorPaths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +74,7 @@ namespace {
 // One row of the blend. The sum is at most 255 * 255 = 65025 and
 // (x + 1 + (x >> 8)) >> 8 equals x / 255 for every such x, so the whole row
 // stays in 16-bit lanes and vectorises.
-__attribute__((target_clones("avx2", "default"))) void blendRow(const BYTE* __restrict b, const BYTE* __restrict o, const BYTE* __restrict m, BYTE* __restrict d,
+GYO_AVX2_CLONES void blendRow(const BYTE* __restrict b, const BYTE* __restrict o, const BYTE* __restrict m, BYTE* __restrict d,
               std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {

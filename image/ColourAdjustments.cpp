@@ -73,7 +73,7 @@ inline std::uint64_t tailMask(std::size_t bytes)
 }
 
 // Everything up to the matching end is called only after haveVbmi().
-GYO_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi")
+GYO_TARGET_BEGIN(GYO_SET_VBMI)
 
 // The four 64-byte quarters of a 256-entry table.
 struct VectorTable {
@@ -176,7 +176,7 @@ GYO_TARGET_END
 
 // The grey values 64 pixels at a time also compress and expand bytes: they
 // are called only after haveVbmi2().
-GYO_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi,avx512vbmi2")
+GYO_TARGET_BEGIN(GYO_SET_VBMI2)
 
 // Byte j of output block k repeats grey byte (64 k + j) / 3.
 struct GreySpread {
@@ -349,13 +349,11 @@ GYO_TARGET_END
 
 #endif
 
-bool vectorPathsAllowed = true;
-
 // The vector paths, unless a test turned them off.
 bool useVbmi()
 {
 #ifdef GYO_VECTOR_PATHS
-    return vectorPathsAllowed && haveVbmi();
+    return haveVbmi();
 #else
     return false;
 #endif
@@ -365,7 +363,7 @@ bool useVbmi()
 bool useVbmi2()
 {
 #ifdef GYO_VECTOR_PATHS
-    return vectorPathsAllowed && haveVbmi2();
+    return haveVbmi2();
 #else
     return false;
 #endif
@@ -536,11 +534,6 @@ void colour_rows::greyRows(const Plane& from, Plane& to, int x0, int width, int 
 #endif
     for (int y = y0; y < y1; ++y)
         greyRow(from.row(y) + first, to.row(y) + first, width, order);
-}
-
-void colour_rows::allowVectorPaths(bool allow)
-{
-    vectorPathsAllowed = allow;
 }
 
 // ---- Background into the display ---------------------------------------------------

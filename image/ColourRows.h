@@ -16,8 +16,4 @@ void greyRow(const BYTE* src, BYTE* dst, int width, platform::GreyOrder order);
 // once for all the rows.
 void greyRows(const Plane& from, Plane& to, int x0, int width, int y0, int y1, platform::GreyOrder order);
 
-// Tests turn the vector paths of the colour adjustments off to run the plain
-// loops on any processor; both give the same bytes.
-void allowVectorPaths(bool allow);
-
 } // namespace colour_rows

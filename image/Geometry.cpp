@@ -92,7 +92,7 @@ struct SampleChunk {
 
 constexpr std::uint64_t kMask48 = 0xFFFFFFFFFFFFull;  // 16 pixels
 
-GYO_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi")
+GYO_TARGET_BEGIN(GYO_SET_VBMI)
 
 __m512i byteIndex(const std::array<BYTE, 64>& idx)
 {

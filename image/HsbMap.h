@@ -14,9 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef GYO_VECTOR_PATHS
 #include <immintrin.h>
-#define GYO_HSB_WIDE 1
 #endif
 
 class HsbMap {
@@ -52,25 +51,16 @@ public:
     void applyRow(const BYTE* in, BYTE* out, int n)
     {
         int x = 0;
-#ifdef GYO_HSB_WIDE
-        if (haveWide())
+#ifdef GYO_VECTOR_PATHS
+        if (haveAvx512Vbmi())
             x = rowWide(in, out, n);
 #endif
         for (; x < n; ++x)
             apply(in + 3 * static_cast<std::size_t>(x), out + 3 * static_cast<std::size_t>(x));
     }
 
-    // Tests turn the wide path off to run apply() alone on any processor.
-    static void allowWide(bool allow) { wideAllowed() = allow; }
-
 private:
-    static bool& wideAllowed()
-    {
-        static bool allowed = true;
-        return allowed;
-    }
-
-#ifdef GYO_HSB_WIDE
+#ifdef GYO_VECTOR_PATHS
     // The wide path does without atan2, sin, cos and the square root: 1 / S
     // is the processor's estimate of 1 / sqrt(S^2) refined by two Newton
     // steps (within a few units in the last place), S = S^2 / S, the sine and
@@ -85,16 +75,11 @@ private:
     // in all three channels whatever the angle.
     static constexpr double kMargin = 1e-6;
 
-    static bool haveWide()
-    {
-        return haveAvx512() && haveVbmi() && wideAllowed();
-    }
-
     GYO_INTRINSICS_BEGIN
-#define GYO_HSB_TARGET __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512vbmi")))
     // Eight pixels at a time, read and written as 24 bytes; returns how many
     // pixels it did (a multiple of 8).
-    GYO_HSB_TARGET int rowWide(const BYTE* in, BYTE* out, int n)
+    GYO_TARGET(GYO_SET_AVX512_VBMI)
+    int rowWide(const BYTE* in, BYTE* out, int n)
     {
         // Blue to the low bytes of 32-bit lanes 0..7, green to 8..15 (index
         // 64 reads a zero); red likewise into lanes 0..7 of a second vector.
@@ -181,7 +166,6 @@ private:
         }
         return x;
     }
-#undef GYO_HSB_TARGET
     GYO_INTRINSICS_END
 #endif
 

@@ -3,6 +3,7 @@
 #include "CFwImage.h"
 
 #include "FileAccess.h"
+#include "FileBytes.h"
 #include "Ik5.h"
 #include "Ik5Options.h"
 #include "MessageSink.h"
@@ -130,10 +131,7 @@ public:
 private:
     std::int32_t le32(int at) const
     {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(header_[at]) |
-                                         static_cast<std::uint32_t>(header_[at + 1]) << 8 |
-                                         static_cast<std::uint32_t>(header_[at + 2]) << 16 |
-                                         static_cast<std::uint32_t>(header_[at + 3]) << 24);
+        return static_cast<std::int32_t>(platform::le32(header_ + at));
     }
     void readAt(std::uint64_t offset, void* buf, std::size_t n) const
     {

@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 
 #include "FileAccess.h"
+#include "FileBytes.h"
 #include "RowHost.h"
 
 #include <cerrno>
@@ -43,51 +44,10 @@ private:
     int fd_;
 };
 
-bool readFully(int fd, void* buf, std::size_t n)
-{
-    auto* p = static_cast<unsigned char*>(buf);
-    while (n > 0) {
-        const ssize_t got = ::read(fd, p, n);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        p += got;
-        n -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-bool writeFully(int fd, const void* buf, std::size_t n)
-{
-    const auto* p = static_cast<const unsigned char*>(buf);
-    while (n > 0) {
-        const ssize_t put = ::write(fd, p, n);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        n -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-std::int32_t le32(const unsigned char* b)
-{
-    const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-    return static_cast<std::int32_t>(u);
-}
-
-void putLe32(unsigned char* b, std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    b[0] = static_cast<unsigned char>(u);
-    b[1] = static_cast<unsigned char>(u >> 8);
-    b[2] = static_cast<unsigned char>(u >> 16);
-    b[3] = static_cast<unsigned char>(u >> 24);
-}
+using platform::le32;
+using platform::putLe32;
+using platform::readFully;
+using platform::writeFully;
 
 bool readHeader(const char* path, std::int32_t& w, std::int32_t& h)
 {
@@ -95,8 +55,8 @@ bool readHeader(const char* path, std::int32_t& w, std::int32_t& h)
     unsigned char header[8];
     if (!fd || !readFully(fd.get(), header, sizeof header))
         return false;
-    w = le32(header);
-    h = le32(header + 4);
+    w = static_cast<std::int32_t>(le32(header));
+    h = static_cast<std::int32_t>(le32(header + 4));
     return true;
 }
 
@@ -207,7 +167,7 @@ bool CFwImage::readRawInto(const char* path, Plane& target)
         return false;
     // A picture has at least one row, and the file is exactly its header and
     // rows: anything else was not written by us whole.
-    const std::int32_t w = le32(header), h = le32(header + 4);
+    const auto w = static_cast<std::int32_t>(le32(header)), h = static_cast<std::int32_t>(le32(header + 4));
     if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide)
         return false;
     const std::uint64_t bytes = static_cast<std::uint64_t>(h) * strideFor(w);

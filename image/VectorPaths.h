@@ -25,6 +25,35 @@
 #define GYO_WIDE_CLONES_TEMPLATE GYO_WIDE_CLONES
 #endif
 
+// Such loops built for AVX2 and the baseline processor.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GYO_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GYO_AVX2_CLONES
+#endif
+
+// The instruction sets of the checks of CpuFeatures.h, for GYO_TARGET and
+// GYO_TARGET_BEGIN: code compiled for a set runs only after its check
+// (GYO_SET_AVX512BW after haveAvx512Bw(), and so on).
+#define GYO_SET_AVX512BW "avx512f,avx512bw"
+#define GYO_SET_AVX512 "avx512f,avx512bw,avx512dq,avx512vl"
+#define GYO_SET_VBMI "avx512f,avx512bw,avx512vbmi"
+#define GYO_SET_AVX512_VBMI "avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi"
+#define GYO_SET_VBMI2 "avx512f,avx512bw,avx512vbmi,avx512vbmi2"
+#define GYO_SET_VBMI_GFNI "avx512f,avx512bw,avx512vbmi,gfni"
+#define GYO_SET_AVX512_VBMI_VNNI "avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vnni"
+
+// One function compiled for a set.
+#define GYO_TARGET(set) __attribute__((target(set)))
+
+// GYO_SET_AVX512 with GCC told to use whole 512-bit vectors for the loops it
+// vectorises itself; clang takes no such option here.
+#if defined(__clang__)
+#define GYO_TARGET_AVX512_FULL_WIDTH GYO_TARGET(GYO_SET_AVX512)
+#else
+#define GYO_TARGET_AVX512_FULL_WIDTH GYO_TARGET(GYO_SET_AVX512 ",prefer-vector-width=512")
+#endif
+
 // Around code written with intrinsics: GCC 12 reports the intrinsics'
 // deliberately undefined lanes as uninitialised, and notes ABI changes of
 // vector arguments that never cross a library boundary here.

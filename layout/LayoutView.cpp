@@ -826,7 +826,7 @@ void CLayoutView::onWheel(int delta)
         return;
     const int s = delta > 0 ? 1 : -1;
     if (m_bModeRotate || m_bModeRotateFixed) {
-        m_dPendingAngle += -s * 3.14159265358979 * (1.0 / 180);
+        m_dPendingAngle += -s * platform::kPi * (1.0 / 180);
         drawOnSurface(wheelFigures());
         if (m_bModeRotateFixed) {
             const int k = st::singleFixedPoint(*m);

@@ -5,6 +5,7 @@
 #include "CFwImage.h"
 #include "Cp932.h"
 #include "FileAccess.h"
+#include "FileBytes.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "ResourceIds.h"
@@ -38,20 +39,7 @@ constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;
 // Writes all bytes to fd and closes it; false when any of it failed.
 bool writeAllAndClose(int fd, const std::string& bytes)
 {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    const bool ok = platform::writeFully(fd, bytes.data(), bytes.size());
     return (::close(fd) == 0) && ok;
 }
 
@@ -116,15 +104,7 @@ bool ShapeModel::readWholeFile(const std::string& path, std::string& bytes)
     std::string data;
     if (ok) {
         data.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (ok && got < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            if (ok)
-                got += static_cast<std::size_t>(n);
-        }
+        ok = platform::readFully(fd, data.data(), data.size());
     }
     ::close(fd);
     if (ok)

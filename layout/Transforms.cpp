@@ -256,7 +256,7 @@ Point turnPoint(Point p, Point c, double angle)
     // Extended precision throughout; theta and r are stored as doubles.
     double theta, r;
     if (std::abs(dx) < std::abs(dy)) {
-        theta = static_cast<double>(3.14159265358979 * 0.5 - std::atan(static_cast<long double>(dx) / dy));
+        theta = static_cast<double>(platform::kPi * 0.5 - std::atan(static_cast<long double>(dx) / dy));
         r = static_cast<double>(static_cast<long double>(dy) / std::sin(static_cast<long double>(theta)));
     } else {
         theta = static_cast<double>(std::atan(static_cast<long double>(dy) / dx));
@@ -570,7 +570,7 @@ void OnRotateMinus30(ShapeModel& model)
 {
     int due = 1;
     ensureSnapshot(model, due);
-    RotateCurrentShape(model, -(3.14159265358979 * 0.16666666666666666), -1, true, true);
+    RotateCurrentShape(model, -(platform::kPi * 0.16666666666666666), -1, true, true);
 }
 
 bool OnUpdateShapeTransform(const ShapeModel& model)

@@ -44,19 +44,19 @@ void preferLargePages(void* block, std::size_t size)
 
 std::int32_t ik5Width(HIK5PICTURE picture)
 {
-    return picture && picture->size >= kIk5HeaderSize ? static_cast<std::int32_t>(ik5::le32(picture->bytes.get() + 4))
+    return picture && picture->size >= kIk5HeaderSize ? static_cast<std::int32_t>(le32(picture->bytes.get() + 4))
                                                       : 0;
 }
 
 std::int32_t ik5Height(HIK5PICTURE picture)
 {
-    return picture && picture->size >= kIk5HeaderSize ? static_cast<std::int32_t>(ik5::le32(picture->bytes.get() + 8))
+    return picture && picture->size >= kIk5HeaderSize ? static_cast<std::int32_t>(le32(picture->bytes.get() + 8))
                                                       : 0;
 }
 
 int ik5BitCount(HIK5PICTURE picture)
 {
-    return picture && picture->size >= kIk5HeaderSize ? static_cast<int>(ik5::le16(picture->bytes.get() + 14)) : 0;
+    return picture && picture->size >= kIk5HeaderSize ? static_cast<int>(le16(picture->bytes.get() + 14)) : 0;
 }
 
 int ik5Orientation(HIK5PICTURE picture)
@@ -110,29 +110,6 @@ void ik5CopyUprightRow(HIK5PICTURE picture, int orientation, int row, std::uint8
 }
 
 namespace ik5 {
-
-void putLe16(std::uint8_t* p, unsigned v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void putLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-unsigned le16(const std::uint8_t* p)
-{
-    return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8;
-}
-
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FileAccess.h"
+#include "FileBytes.h"
 #include "Ik5.h"
 #include "RowHost.h"
 
@@ -65,11 +66,6 @@ private:
 std::uint8_t* rowsOf(HIK5PICTURE picture);
 // True for a picture this library made and can write (sizes consistent).
 bool wellFormed(HIK5PICTURE picture);
-
-void putLe16(std::uint8_t* p, unsigned v);
-void putLe32(std::uint8_t* p, std::uint32_t v);
-unsigned le16(const std::uint8_t* p);
-std::uint32_t le32(const std::uint8_t* p);
 
 // The orientation tag (1 to 8) of an APP1 segment's payload ("Exif\0\0" and a
 // TIFF structure, either byte order); 1 when it has none or is damaged.

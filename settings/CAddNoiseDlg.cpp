@@ -2,6 +2,7 @@
 
 #include "ToneFamily.h"
 
+#include "ColorRef.h"
 #include "IntBoxes.h"
 #include "Numeric.h"
 #include "Profile.h"
@@ -87,7 +88,7 @@ void CAddNoiseDlg::OnNoiseColor()
 {
     if (!chooseColour("Noise", m_byRed, m_byGreen, m_byBlue))
         return;
-    m_clrNoise = m_byRed | (m_byGreen << 8) | (static_cast<std::uint32_t>(m_byBlue) << 16);
+    m_clrNoise = platform::colorRef(m_byRed, m_byGreen, m_byBlue);
     m_wndColor->update();
 }
 

@@ -3,10 +3,11 @@
 #include "ToneFamily.h"
 
 #include "CFwImage.h"
+#include "ColorRef.h"
+#include "ColourChooser.h"
 #include "Numeric.h"
 #include "Profile.h"
 
-#include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,9 +135,9 @@ void CLightSourceDlg::OnInitDialog()
 void CLightSourceDlg::setColour(COLORREF colour)
 {
     m_clrLight = colour & 0xFFFFFF;
-    m_byRed = static_cast<BYTE>(colour & 0xFF);
-    m_byGreen = static_cast<BYTE>((colour >> 8) & 0xFF);
-    m_byBlue = static_cast<BYTE>((colour >> 16) & 0xFF);
+    m_byRed = platform::redOf(colour);
+    m_byGreen = platform::greenOf(colour);
+    m_byBlue = platform::blueOf(colour);
     m_wndColorSwatch->update();
 }
 
@@ -145,19 +146,12 @@ void CLightSourceDlg::OnColorSet()
     BYTE r = m_byRed, g = m_byGreen, b = m_byBlue;
     if (m_nMode >= 0 && m_nMode <= 2) {
         if (chooseColour(kModes[m_nMode].key, r, g, b))
-            setColour(static_cast<COLORREF>(r | (g << 8) | (b << 16)));
+            setColour(platform::colorRef(r, g, b));
         return;
     }
     // A mode without a key: the colour starts from the member and is kept
     // only in the dialog.
-    long chosen = -1;
-    if (colourChooser()) {
-        chosen = colourChooser()(static_cast<long>(m_clrLight));
-    } else {
-        const QColor c = QColorDialog::getColor(QColor(m_byRed, m_byGreen, m_byBlue));
-        if (c.isValid())
-            chosen = c.red() | (c.green() << 8) | (c.blue() << 16);
-    }
+    const long chosen = chooseColorRef(static_cast<long>(m_clrLight), colourChooser());
     if (chosen < 0)
         return;
     setColour(static_cast<COLORREF>(chosen));

@@ -4,10 +4,12 @@
 #include "ToneFamily.h"
 
 #include "CFwImage.h"
+#include "ColorRef.h"
+#include "ColourChooser.h"
 #include "Numeric.h"
 #include "Profile.h"
 
-#include <QColorDialog>
+#include <QColor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -145,9 +147,9 @@ QString CPatternDlg::sliderEchoText(const QSlider* slider, int position) const
 void CPatternDlg::takeColour(std::uint32_t colour)
 {
     m_clrBack = colour;
-    m_byRed = static_cast<BYTE>(colour & 0xFF);
-    m_byGreen = static_cast<BYTE>((colour >> 8) & 0xFF);
-    m_byBlue = static_cast<BYTE>((colour >> 16) & 0xFF);
+    m_byRed = platform::redOf(colour);
+    m_byGreen = platform::greenOf(colour);
+    m_byBlue = platform::blueOf(colour);
     m_wndColorSwatch->update();
 }
 
@@ -156,17 +158,7 @@ void CPatternDlg::OnColorSet()
 {
     const auto initial = static_cast<std::uint32_t>(platform::profile().getInt("color", kColourKey, 0));
     m_clrBack = initial;
-    long chosen = -1;
-    if (colourChooser()) {
-        chosen = colourChooser()(static_cast<long>(initial));
-    } else {
-        QColorDialog dialog(QColor(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
-                                   static_cast<int>((initial >> 16) & 0xFF)));
-        if (dialog.exec() == QDialog::Accepted) {
-            const QColor c = dialog.selectedColor();
-            chosen = c.red() | (c.green() << 8) | (c.blue() << 16);
-        }
-    }
+    const long chosen = chooseColorRef(static_cast<long>(initial), colourChooser());
     if (chosen < 0)
         return;
     platform::profile().writeInt("color", kColourKey, static_cast<int>(chosen));

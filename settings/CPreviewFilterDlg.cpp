@@ -2,6 +2,9 @@
 
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "ColorRef.h"
+#include "ColourChooser.h"
+#include "Geometry.h"
 #include "Numeric.h"
 #include "Profile.h"
 #include "QtDrawContext.h"
@@ -9,7 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
+#include <QColor>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -233,25 +236,14 @@ void CPreviewFilterDlg::EnableControls(bool enable)
 
 bool CPreviewFilterDlg::chooseColour(const char* key, BYTE& red, BYTE& green, BYTE& blue)
 {
-    const long initial = platform::profile().getInt("color", key, 0xFFFFFF);
-    long chosen = -1;
-    if (colourChooser()) {
-        chosen = colourChooser()(initial);
-    } else {
-        const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
-                           static_cast<int>((initial >> 16) & 0xFF));
-        QColorDialog dialog(start);
-        if (dialog.exec() == QDialog::Accepted) {
-            const QColor c = dialog.selectedColor();
-            chosen = c.red() | (c.green() << 8) | (c.blue() << 16);
-        }
-    }
+    const long chosen = chooseColorRef(platform::profile().getInt("color", key, 0xFFFFFF), colourChooser());
     if (chosen < 0)
         return false;
     platform::profile().writeInt("color", key, static_cast<int>(chosen));
-    red = static_cast<BYTE>(chosen & 0xFF);
-    green = static_cast<BYTE>((chosen >> 8) & 0xFF);
-    blue = static_cast<BYTE>((chosen >> 16) & 0xFF);
+    const auto bits = static_cast<std::uint32_t>(chosen);
+    red = platform::redOf(bits);
+    green = platform::greenOf(bits);
+    blue = platform::blueOf(bits);
     RedrawPreview();
     return true;
 }
@@ -321,10 +313,7 @@ QRect CPreviewFilterDlg::redFrame() const
     const int W = image->width, H = image->height;
     const int pvW = preview_->width(), pvH = preview_->height();
     const double sd = static_cast<double>(s);
-    const int left = platform::truncToInt(m_nPreviewX * sd + 1);
-    const int right = platform::truncToInt((m_nPreviewX + pvW) * sd - 1);
-    const int bottom = platform::truncToInt((H - m_nPreviewY) * sd - 1);
-    const int top = platform::truncToInt(bottom - pvH * sd + 1);
+    const auto [left, top, right, bottom] = platform::previewFrame({m_nPreviewX, m_nPreviewY}, pvW, pvH, H, sd);
     const int thumbW = platform::truncToInt(W * sd), thumbH = platform::truncToInt(H * sd);
     const int l = std::max(left, 0), t = std::max(top, 0), r = std::min(right, thumbW), b = std::min(bottom, thumbH);
     if (r <= l || b <= t)
@@ -340,18 +329,10 @@ void CPreviewFilterDlg::moveArea(QPoint p)
     if (!image || s <= 0.0f || !preview_)
         return;
     const int W = image->width, H = image->height;
-    const double sd = static_cast<double>(s);
-    m_nPreviewX = platform::truncToInt(p.x() / sd);
-    m_nPreviewY = H - platform::truncToInt(p.y() / sd);
-    const int pvW = preview_->width(), pvH = preview_->height();
-    if (m_nPreviewX + pvW > W)
-        m_nPreviewX = W - pvW;
-    if (m_nPreviewY + pvH > H)
-        m_nPreviewY = H - pvH;
-    if (m_nPreviewX < 0)
-        m_nPreviewX = 0;
-    if (m_nPreviewY < 0)
-        m_nPreviewY = 0;
+    const platform::Point c =
+        platform::previewCornerAt({p.x(), p.y()}, preview_->width(), preview_->height(), W, H, static_cast<double>(s));
+    m_nPreviewX = c.x;
+    m_nPreviewY = c.y;
     RedrawPreview();
 }
 

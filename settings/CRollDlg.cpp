@@ -3,6 +3,7 @@
 #include "ToneFamily.h"
 
 #include "CFwImage.h"
+#include "ColorRef.h"
 #include "Numeric.h"
 #include "Profile.h"
 #include "QtDrawContext.h"
@@ -164,7 +165,7 @@ void CRollDlg::OnColorSet()
     BYTE r = 0, g = 0, b = 0;
     if (!key || !chooseColour(key, r, g, b))
         return;
-    m_clrBack = static_cast<COLORREF>(r | (g << 8) | (b << 16));
+    m_clrBack = platform::colorRef(r, g, b);
     m_wndColorSwatch->update();
 }
 

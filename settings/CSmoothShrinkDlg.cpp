@@ -4,6 +4,7 @@
 #include "ToneFamily.h"
 
 #include "CFwImage.h"
+#include "ColorRef.h"
 #include "MessageSink.h"
 
 #include <QCheckBox>
@@ -91,7 +92,8 @@ bool CSmoothShrinkDlg::eventFilter(QObject* watched, QEvent* event)
     }
     if (pressedInPreview_ && m_pIgnoreColor->isChecked() && preview->rect().contains(p)) {
         const QColor c = preview->grab().toImage().pixelColor(p);
-        m_crIgnore = static_cast<std::uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+        m_crIgnore = platform::colorRef(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
+                                        static_cast<unsigned>(c.blue()));
         QPalette sample = m_wndColorSample->palette();
         sample.setColor(QPalette::Window, c);
         m_wndColorSample->setPalette(sample);

@@ -1,5 +1,6 @@
 #include "CSprayDlg.h"
 
+#include "ColorRef.h"
 #include "DialogUnits.h"
 #include "Profile.h"
 
@@ -253,8 +254,7 @@ void CSprayDlg::OnColorButton()
         BYTE red = 0, green = 0, blue = 0;
         if (!chooseColour(mode->colourKey, red, green, blue))
             return;
-        m_crColor = static_cast<std::uint32_t>(red) | (static_cast<std::uint32_t>(green) << 8) |
-                    (static_cast<std::uint32_t>(blue) << 16);
+        m_crColor = platform::colorRef(red, green, blue);
     }
     m_wndColorSwatch->update();
     RedrawPreview();

@@ -1,11 +1,13 @@
 #include "CFillDlg.h"
 
+#include "ColorRef.h"
+#include "ColourChooser.h"
 #include "DialogUnits.h"
 #include "MessageSink.h"
 #include "Profile.h"
 #include "TextFit.h"
 
-#include <QColorDialog>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,18 +15,6 @@
 #include <QPushButton>
 
 namespace {
-
-QColor fromColorRef(int colorRef)
-{
-    const auto bits = static_cast<unsigned>(colorRef);
-    return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
-                  static_cast<int>((bits >> 16) & 0xFF));
-}
-
-int toColorRef(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
 
 bool parseSide(const QString& text, int& value)
 {
@@ -41,10 +31,10 @@ bool parseSide(const QString& text, int& value)
 std::function<std::optional<int>(int)>& CFillDlg::colorChooser()
 {
     static std::function<std::optional<int>(int)> choose = [](int colorRef) -> std::optional<int> {
-        QColorDialog dialog(fromColorRef(colorRef));
-        if (dialog.exec() != QDialog::Accepted)
+        const long chosen = chooseColorRef(colorRef);
+        if (chosen < 0)
             return std::nullopt;
-        return toColorRef(dialog.selectedColor());
+        return static_cast<int>(chosen);
     };
     return choose;
 }
@@ -139,7 +129,8 @@ void CFillDlg::OnColorButton()
 void CFillDlg::paintSwatch(int colorRef)
 {
     QPixmap pixels(m_wndSwatch->size());
-    pixels.fill(fromColorRef(colorRef));
+    const auto bits = static_cast<std::uint32_t>(colorRef);
+    pixels.fill(QColor(platform::redOf(bits), platform::greenOf(bits), platform::blueOf(bits)));
     m_wndSwatch->setPixmap(pixels);
 }
 

@@ -52,7 +52,6 @@ struct StoreRule {
 };
 
 #ifdef GYO_VECTOR_PATHS
-#define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
 GYO_INTRINSICS_BEGIN
 
 // The stores of sixteen sums at a time, for an exact divider, with the
@@ -64,7 +63,8 @@ struct WideStore {
     __m128i k;
     __m512d onePlusK, amount;
 
-    GYO_WIDE WideStore(const StoreRule& rule, const Divider& dv)
+    GYO_TARGET(GYO_SET_AVX512)
+    WideStore(const StoreRule& rule, const Divider& dv)
         : kind(rule.kind), unit(dv.divisor == 1 || dv.divisor == -1),
           m(_mm512_set1_epi64(static_cast<long long>(dv.m))), signOfD(_mm512_set1_epi32(dv.signOfD)),
           top(_mm512_set1_epi32(255)), k(_mm_cvtsi32_si128(dv.k)), onePlusK(_mm512_set1_pd(rule.onePlusK)),
@@ -73,7 +73,8 @@ struct WideStore {
     }
 
     // floor(t / |d|) for t in [0, limit].
-    GYO_WIDE __attribute__((always_inline)) __m512i floorQuotient(__m512i t) const
+    GYO_TARGET(GYO_SET_AVX512)
+    __attribute__((always_inline)) __m512i floorQuotient(__m512i t) const
     {
         if (unit)
             return t;
@@ -85,7 +86,8 @@ struct WideStore {
 
     // toByte(p * (1 + k) - q * k) in eight lanes: the same products and
     // difference, a NaN made 0, then clamped and truncated.
-    GYO_WIDE __attribute__((always_inline)) __m256i unsharp(__m256i p, __m256i q) const
+    GYO_TARGET(GYO_SET_AVX512)
+    __attribute__((always_inline)) __m256i unsharp(__m256i p, __m256i q) const
     {
         const __m512d v =
             _mm512_sub_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(p), onePlusK), _mm512_mul_pd(_mm512_cvtepi32_pd(q), amount));
@@ -96,7 +98,8 @@ struct WideStore {
 
     // The stored values of the sums s, for the clamped and inverted kinds,
     // in 32-bit lanes.
-    GYO_WIDE __attribute__((always_inline)) __m512i clamped(__m512i s) const
+    GYO_TARGET(GYO_SET_AVX512)
+    __attribute__((always_inline)) __m512i clamped(__m512i s) const
     {
         // s' = s times the sign of d, so that q = trunc(s' / |d|); no sum
         // wraps, so neither does the negation. A sum s' <= 0 has q <= 0,
@@ -108,7 +111,8 @@ struct WideStore {
 
     // The bytes of the sums s; own: the background bytes (the unsharp mask
     // only).
-    GYO_WIDE __attribute__((always_inline)) __m128i operator()(__m512i s, __m128i own) const
+    GYO_TARGET(GYO_SET_AVX512)
+    __attribute__((always_inline)) __m128i operator()(__m512i s, __m128i own) const
     {
         if (kind != StoreKind::Unsharp)
             return _mm512_cvtepi32_epi8(clamped(s));
@@ -125,8 +129,9 @@ struct WideStore {
     // Bytes b .. b + 63 of a row of len from their sums, sixteen to each of
     // a (fewer at the end). The clamped kinds pack a whole block into one
     // plain store.
-    GYO_WIDE __attribute__((always_inline)) void storeBlock(const __m512i a[4], const BYTE* own, BYTE* out, int b,
-                                                            int len) const
+    GYO_TARGET(GYO_SET_AVX512)
+    __attribute__((always_inline)) void storeBlock(const __m512i a[4], const BYTE* own, BYTE* out, int b,
+                                                   int len) const
     {
         if (kind != StoreKind::Unsharp && b + 64 <= len) {
             // The packs interleave the four sums' 128-bit lanes: dword 4 L + i
@@ -142,7 +147,8 @@ struct WideStore {
     }
 
     // Bytes b .. b + 15 of a row of len from their sums (fewer at the end).
-    GYO_WIDE __attribute__((always_inline)) void store(__m512i s, const BYTE* own, BYTE* out, int b, int len) const
+    GYO_TARGET(GYO_SET_AVX512)
+    __attribute__((always_inline)) void store(__m512i s, const BYTE* own, BYTE* out, int b, int len) const
     {
         if (b + 16 <= len) {
             const __m128i p = kind == StoreKind::Unsharp ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + b))
@@ -157,7 +163,8 @@ struct WideStore {
 };
 
 // The stores of a row of len bytes from their sums.
-GYO_WIDE void storeRowWide(const StoreRule& rule, const Divider& dv, const u32* acc, const BYTE* own, BYTE* out, int len)
+GYO_TARGET(GYO_SET_AVX512)
+void storeRowWide(const StoreRule& rule, const Divider& dv, const u32* acc, const BYTE* own, BYTE* out, int len)
 {
     const WideStore store(rule, dv);
     for (int b = 0; b < len; b += 16) {
@@ -168,21 +175,13 @@ GYO_WIDE void storeRowWide(const StoreRule& rule, const Divider& dv, const u32* 
 }
 
 GYO_INTRINSICS_END
-#undef GYO_WIDE
-
-bool wideAllowed = true;
-
-bool haveWide()
-{
-    return haveAvx512() && wideAllowed;
-}
 #endif
 
 // The stores of an interior row (not in place) from its sums.
 void storeRow(const StoreRule& rule, const Divider& dv, const u32* acc, const BYTE* own, BYTE* out, int len)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (dv.exact && haveWide())
+    if (dv.exact && haveAvx512())
         return storeRowWide(rule, dv, acc, own, out, len);
 #endif
     for (int b = 0; b < len; ++b)
@@ -198,19 +197,13 @@ struct Tap {
 
 constexpr int kChunk = 64;
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define GYO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define GYO_VECTOR_CLONES
-#endif
-
 // Sums are accumulated unsigned and read back as signed 32-bit values: the same
 // bits as the system's 32-bit signed sums, and still defined for a kernel whose
 // sums would overflow.
 //
 // acc[b] = sum over taps of weight * rows[row][offset + b], for b in [0, len).
 // Blocks of kChunk bytes keep their sums in registers across all the taps.
-GYO_VECTOR_CLONES
+GYO_AVX2_CLONES
 void sumRow(const Tap* taps, std::size_t count, const BYTE* const* rows, int len, u32* acc)
 {
     for (int b0 = 0; b0 < len; b0 += kChunk) {
@@ -234,7 +227,7 @@ void sumRow(const Tap* taps, std::size_t count, const BYTE* const* rows, int len
 // each kernel row's part then fits 16 bits exactly, so it is formed in 16-bit
 // lanes (twice as many per instruction) and only the row totals are widened.
 // rowEnds[g] is one past the last tap of kernel row group g.
-GYO_VECTOR_CLONES
+GYO_AVX2_CLONES
 void sumRowNarrow(const Tap* taps, const std::size_t* rowEnds, std::size_t groups, const BYTE* const* rows, int len,
                   u32* acc)
 {
@@ -269,12 +262,12 @@ void sumRowNarrow(const Tap* taps, const std::size_t* rowEnds, std::size_t group
 // (one channel of four neighbouring pixels, zeros past the row's end), so
 // that quad b + 12 g meets weights 4 g .. 4 g + 3 of a kernel row at output
 // byte b. A row is laid out once and serves the n output rows that read it.
-#define GYO_QUADS __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vnni,avx512vbmi")))
 GYO_INTRINSICS_BEGIN
 
 // The quads of one row of rowBytes bytes, positions 0 .. count - 1 (a
 // multiple of 16).
-GYO_QUADS void layOutQuads(const BYTE* row, int rowBytes, u32* quads, int count)
+GYO_TARGET(GYO_SET_AVX512_VBMI_VNNI)
+void layOutQuads(const BYTE* row, int rowBytes, u32* quads, int count)
 {
     alignas(64) BYTE order[64];
     for (int i = 0; i < 16; ++i)
@@ -300,7 +293,8 @@ struct Quad {
 };
 
 // The sums of sixty-four bytes from b over the quads.
-GYO_QUADS __attribute__((always_inline)) inline void quadBlock(const Quad* quads, std::size_t count, int b, __m512i a[4])
+GYO_TARGET(GYO_SET_AVX512_VBMI_VNNI)
+__attribute__((always_inline)) inline void quadBlock(const Quad* quads, std::size_t count, int b, __m512i a[4])
 {
     a[0] = a[1] = a[2] = a[3] = _mm512_setzero_si512();
     for (std::size_t t = 0; t < count; ++t) {
@@ -312,7 +306,8 @@ GYO_QUADS __attribute__((always_inline)) inline void quadBlock(const Quad* quads
 }
 
 // acc[b] for b in [0, len rounded up to 64): the sums over the quads.
-GYO_QUADS void quadSums(const Quad* quads, std::size_t count, int len, u32* acc)
+GYO_TARGET(GYO_SET_AVX512_VBMI_VNNI)
+void quadSums(const Quad* quads, std::size_t count, int len, u32* acc)
 {
     for (int b = 0; b < len; b += 64) {
         __m512i a[4];
@@ -323,8 +318,9 @@ GYO_QUADS void quadSums(const Quad* quads, std::size_t count, int len, u32* acc)
 }
 
 // The sums over the quads stored at once by the rule.
-GYO_QUADS void quadRow(const Quad* quads, std::size_t count, int len, const StoreRule& rule, const Divider& dv,
-                       const BYTE* own, BYTE* out)
+GYO_TARGET(GYO_SET_AVX512_VBMI_VNNI)
+void quadRow(const Quad* quads, std::size_t count, int len, const StoreRule& rule, const Divider& dv,
+             const BYTE* own, BYTE* out)
 {
     const WideStore store(rule, dv);
     for (int b = 0; b < len; b += 64) {
@@ -343,8 +339,9 @@ struct DirectQuad {
 
 // quadRow for kernels of at most four columns, with the quads of each block
 // picked straight out of 128 bytes of the rows (zeros past rowBytes).
-GYO_QUADS void quadRowDirect(const DirectQuad* quads, std::size_t count, int len, int rowBytes, const StoreRule& rule,
-                             const Divider& dv, const BYTE* own, BYTE* out)
+GYO_TARGET(GYO_SET_AVX512_VBMI_VNNI)
+void quadRowDirect(const DirectQuad* quads, std::size_t count, int len, int rowBytes, const StoreRule& rule,
+                   const Divider& dv, const BYTE* own, BYTE* out)
 {
     alignas(64) BYTE order[4][64];
     for (int i = 0; i < 4; ++i)
@@ -384,11 +381,10 @@ GYO_QUADS void quadRowDirect(const DirectQuad* quads, std::size_t count, int len
 }
 
 GYO_INTRINSICS_END
-#undef GYO_QUADS
 
 bool haveQuads()
 {
-    return haveVbmiVnni() && haveWide();
+    return haveAvx512VbmiVnni();
 }
 #endif
 
@@ -722,15 +718,6 @@ void convolveToDisplay(CFwImage& img, const short* kernel, int n, int divisor, c
 }
 
 } // namespace
-
-void convolution::allowWidePaths(bool allow)
-{
-#ifdef GYO_VECTOR_PATHS
-    wideAllowed = allow;
-#else
-    (void)allow;
-#endif
-}
 
 void CFwImage::Convolve(const short* kernel, int n, int divisor)
 {

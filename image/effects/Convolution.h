@@ -51,9 +51,4 @@ struct Divider {
     }
 };
 
-// The convolutions have AVX-512 paths and plain ones that give the same
-// bytes; tests turn the AVX-512 paths off to run the plain ones on any
-// processor.
-void allowWidePaths(bool allow);
-
 } // namespace convolution

@@ -1,7 +1,5 @@
 // Whole-picture noise and the diagonal edges: each pixel against the pixel one
 // column right and one stored row up.
-#include "EdgesNoise.h"
-
 #include "CFwImage.h"
 
 #include "Numeric.h"
@@ -114,7 +112,6 @@ void edgeRowPlain(const BYTE* p, const BYTE* q, const double* lower, const doubl
 }
 
 #ifdef GYO_VECTOR_PATHS
-#define GYO_EDGES __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
 GYO_INTRINSICS_BEGIN
 
 // Bit i of a pixel mask spread to bits 3i .. 3i + 2 of a byte mask.
@@ -133,8 +130,9 @@ inline __mmask32 bytesOf(int pixels)
 }
 
 // Blue, green and red of eight pixels as doubles.
-GYO_EDGES __attribute__((always_inline)) inline void channels(const BYTE* px, int pixels, __m512d& b, __m512d& g,
-                                                                __m512d& r)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+__attribute__((always_inline)) inline void channels(const BYTE* px, int pixels, __m512d& b, __m512d& g,
+                                                    __m512d& r)
 {
     alignas(32) static constexpr BYTE kOrder[32] = {0, 3, 6, 9,  12, 15, 18, 21, 1, 4, 7, 10, 13, 16, 19, 22,
                                                     2, 5, 8, 11, 14, 17, 20, 23, 0, 0, 0, 0,  0,  0,  0,  0};
@@ -146,7 +144,8 @@ GYO_EDGES __attribute__((always_inline)) inline void channels(const BYTE* px, in
     r = _mm512_cvtepi64_pd(_mm512_cvtepu8_epi64(_mm256_extracti128_si256(split, 1)));
 }
 
-GYO_EDGES void greyRowWide(const BYTE* row, int w, double* grey)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+void greyRowWide(const BYTE* row, int w, double* grey)
 {
     const __m512d kb = _mm512_set1_pd(0.11), kg = _mm512_set1_pd(0.59), kr = _mm512_set1_pd(0.33);
     for (int x = 0; x < w; x += 8) {
@@ -159,8 +158,9 @@ GYO_EDGES void greyRowWide(const BYTE* row, int w, double* grey)
 }
 
 // The pixels of eight at a time; returns where the plain loop goes on.
-GYO_EDGES int edgeRowWide(const BYTE* p, const BYTE* q, const double* lower, const double* upper, int w,
-                          double threshold, const EdgeMark& mark, BYTE* out)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+int edgeRowWide(const BYTE* p, const BYTE* q, const double* lower, const double* upper, int w,
+                double threshold, const EdgeMark& mark, BYTE* out)
 {
     const __m512d t = _mm512_set1_pd(threshold);
     const int step = std::clamp(mark.offset, -255, 255);
@@ -189,14 +189,6 @@ GYO_EDGES int edgeRowWide(const BYTE* p, const BYTE* q, const double* lower, con
 }
 
 GYO_INTRINSICS_END
-#undef GYO_EDGES
-
-bool wideAllowed = true;
-
-bool haveWide()
-{
-    return haveVbmi() && haveAvx512() && wideAllowed;
-}
 #endif
 
 // The diagonal edges where the greys of the two pixels differ by at least
@@ -210,7 +202,7 @@ void greyEdges(CFwImage& img, int threshold, const EdgeMark& mark)
     std::vector<double> lower(static_cast<std::size_t>(std::max(w, 0)) + 8), upper(lower.size());
     bool wide = false;
 #ifdef GYO_VECTOR_PATHS
-    wide = haveWide();
+    wide = haveAvx512Vbmi();
 #endif
     auto greys = [&](int y, std::vector<double>& grey) {
 #ifdef GYO_VECTOR_PATHS
@@ -282,13 +274,4 @@ void CFwImage::EdgesInColor(int threshold, std::uint32_t colour)
     const BYTE red = static_cast<BYTE>(colour), green = static_cast<BYTE>(colour >> 8),
                blue = static_cast<BYTE>(colour >> 16);
     greyEdges(*this, threshold, EdgeMark{false, 0, {blue, green, red}});
-}
-
-void edges::allowWidePaths(bool allow)
-{
-#ifdef GYO_VECTOR_PATHS
-    wideAllowed = allow;
-#else
-    (void)allow;
-#endif
 }

@@ -237,8 +237,6 @@ __attribute__((always_inline)) inline void runStrip(Lines& lines, int n, const T
 }
 
 #ifdef GYO_VECTOR_PATHS
-bool haveWide();
-
 // Rows and position slots swapped in tiles of 8 rows by 8 positions: a tile
 // holds 8 pieces of 24 bytes on either side (3 bytes of each of 8 positions
 // of a row; 3 bytes of each of 8 rows of a position). Pieces are read and
@@ -272,10 +270,9 @@ struct TileSwap {
 
 GYO_INTRINSICS_BEGIN
 
-#define GYO_TILES __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
-
 // Pieces: `from` + f * fromStep (f = 0 .. 7), into `to` + t * toStep.
-GYO_TILES inline void swapTile(const BYTE* from, std::size_t fromStep, BYTE* to, std::size_t toStep, const TileSwap& s)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+inline void swapTile(const BYTE* from, std::size_t fromStep, BYTE* to, std::size_t toStep, const TileSwap& s)
 {
     __m512i in[4];
     for (int v = 0; v < 4; ++v) {
@@ -296,7 +293,8 @@ GYO_TILES inline void swapTile(const BYTE* from, std::size_t fromStep, BYTE* to,
 // pixel): rows into slots, or slots back into rows. Tiles in order of
 // position, groups of rows upward, so that every overhang is written over
 // afterwards.
-GYO_TILES void rowsToSlots(const BYTE* const* rows, BYTE* slots, std::size_t slotStep)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+void rowsToSlots(const BYTE* const* rows, BYTE* slots, std::size_t slotStep)
 {
     static const TileSwap s;
     for (int g = 0; g < 4; ++g)
@@ -305,7 +303,8 @@ GYO_TILES void rowsToSlots(const BYTE* const* rows, BYTE* slots, std::size_t slo
                      slots + k0 * slotStep + 24 * g, slotStep, s);
 }
 
-GYO_TILES void slotsToRows(const BYTE* slots, std::size_t slotStep, BYTE* const* rows)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+void slotsToRows(const BYTE* slots, std::size_t slotStep, BYTE* const* rows)
 {
     static const TileSwap s;
     for (int g = 0; g < 4; ++g)
@@ -314,7 +313,6 @@ GYO_TILES void slotsToRows(const BYTE* slots, std::size_t slotStep, BYTE* const*
                      static_cast<std::size_t>(rows[8 * g + 1] - rows[8 * g]), s);
 }
 
-#undef GYO_TILES
 GYO_INTRINSICS_END
 #endif
 
@@ -383,8 +381,8 @@ struct RowLines {
 #ifdef GYO_VECTOR_PATHS
         // Whole blocks of all 32 rows whose pieces' overhang stays on the
         // row's pixels go through tiles.
-        if ((back ? ready : lines) == kLinesPerStrip && 3 * (x0 + kBlock) + 8 <= 3 * width && haveWide() &&
-            haveVbmi()) {
+        if ((back ? ready : lines) == kLinesPerStrip && 3 * (x0 + kBlock) + 8 <= 3 * width &&
+            haveAvx512Vbmi()) {
             const std::size_t at = 3 * static_cast<std::size_t>(x0);
             if (back) {
                 BYTE* rows[kLinesPerStrip];
@@ -506,16 +504,18 @@ void unsharpColumnsPlain(ColumnLines& l, int n, const Taps& taps, Position* ring
 #ifdef GYO_VECTOR_PATHS
 // The same strips compiled for wider vectors; multiply and add stay separate
 // (no contraction), so each lane computes the same doubles.
-#define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
-GYO_WIDE void rowsWide(RowLines& l, const Taps& taps, Position* ring)
+GYO_TARGET(GYO_SET_AVX512)
+void rowsWide(RowLines& l, const Taps& taps, Position* ring)
 {
     runStrip<false, true>(l, l.width, taps, ring, 0, 0);
 }
-GYO_WIDE void columnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring)
+GYO_TARGET(GYO_SET_AVX512)
+void columnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring)
 {
     runStrip<false, true>(l, n, taps, ring, 0, 0);
 }
-GYO_WIDE void unsharpColumnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
+GYO_TARGET(GYO_SET_AVX512)
+void unsharpColumnsWide(ColumnLines& l, int n, const Taps& taps, Position* ring, double k, double A)
 {
     runStrip<true, true>(l, n, taps, ring, k, A);
 }
@@ -588,13 +588,15 @@ struct SingleUnsharp {
 
 GYO_INTRINSICS_BEGIN
 
-GYO_WIDE inline __m512 bytesToFloats(const BYTE* bytes)
+GYO_TARGET(GYO_SET_AVX512)
+inline __m512 bytesToFloats(const BYTE* bytes)
 {
     return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
 }
 
 // Lanes 8 h .. 8 h + 7 of v as doubles.
-GYO_WIDE inline Lanes8 halfToDoubles(__m512 v, int h)
+GYO_TARGET(GYO_SET_AVX512)
+inline Lanes8 halfToDoubles(__m512 v, int h)
 {
     return reinterpret_cast<Lanes8>(
         _mm512_cvtps_pd(h == 0 ? _mm512_castps512_ps256(v) : _mm512_extractf32x8_ps(v, 1)));
@@ -602,8 +604,9 @@ GYO_WIDE inline Lanes8 halfToDoubles(__m512 v, int h)
 
 // The carries of the sixteen lanes of vector i at position p as the line's
 // doubles compute them (as finishUnsharp()); win[R + t] holds position p + t.
-GYO_WIDE __m512 exactUnsharp(const SingleUnsharp::Slot* win, int i, __m512 carry, int p, int n, const Taps& taps,
-                             const BYTE* over, double k, double A)
+GYO_TARGET(GYO_SET_AVX512)
+__m512 exactUnsharp(const SingleUnsharp::Slot* win, int i, __m512 carry, int p, int n, const Taps& taps,
+                    const BYTE* over, double k, double A)
 {
     const int R = taps.R, lo = std::max(-R, -p), hi = std::min(R, n - 1 - p);
     const double* w = taps.weights.data() + R;
@@ -627,8 +630,9 @@ GYO_WIDE __m512 exactUnsharp(const SingleUnsharp::Slot* win, int i, __m512 carry
 }
 
 // W = w_0 x_0 + sum of w_t (x_-t + x_t) over the window, win[R] at x_0.
-GYO_WIDE inline void windowSums(const SingleUnsharp::Slot* win, const float* wf, int R,
-                                __m512 (&W)[SingleUnsharp::kVectors16])
+GYO_TARGET(GYO_SET_AVX512)
+inline void windowSums(const SingleUnsharp::Slot* win, const float* wf, int R,
+                       __m512 (&W)[SingleUnsharp::kVectors16])
 {
     constexpr int V = SingleUnsharp::kVectors16;
     const __m512 w0 = _mm512_set1_ps(wf[0]);
@@ -647,7 +651,8 @@ GYO_WIDE inline void windowSums(const SingleUnsharp::Slot* win, const float* wf,
 // window lies whole in the ring; positions past the line are 0, as are those
 // before it from the start.
 template <class Lines>
-GYO_WIDE inline void enterSingle(Lines& l, int q, int n, SingleUnsharp::Slot* ring, int slot, int N)
+GYO_TARGET(GYO_SET_AVX512)
+inline void enterSingle(Lines& l, int q, int n, SingleUnsharp::Slot* ring, int slot, int N)
 {
     SingleUnsharp::Slot& a = ring[slot];
     SingleUnsharp::Slot& b = ring[slot + N];
@@ -661,7 +666,8 @@ GYO_WIDE inline void enterSingle(Lines& l, int q, int n, SingleUnsharp::Slot* ri
     }
 }
 
-GYO_WIDE void unsharpColumnsSingle(ColumnLines& l, int n, const Taps& taps, SingleUnsharp& s, double k, double A)
+GYO_TARGET(GYO_SET_AVX512)
+void unsharpColumnsSingle(ColumnLines& l, int n, const Taps& taps, SingleUnsharp& s, double k, double A)
 {
     constexpr int V = SingleUnsharp::kVectors16;
     const int R = taps.R, N = 2 * R + 1;
@@ -788,8 +794,9 @@ struct SingleBlur {
 // positions q0 .. q0 + steps - 1 of vector i as the line's doubles do; win[j]
 // holds position q0 - R + j, zero outside the line.
 template <int K>
-GYO_WIDE inline void exactBlurSteps(Lanes8 (&c)[K][2], const SingleBlur::Slot* win, int i, int q0, int steps,
-                                    const Taps& taps)
+GYO_TARGET(GYO_SET_AVX512)
+inline void exactBlurSteps(Lanes8 (&c)[K][2], const SingleBlur::Slot* win, int i, int q0, int steps,
+                           const Taps& taps)
 {
     const int R = taps.R;
     const double* w = taps.weights.data();
@@ -811,7 +818,8 @@ GYO_WIDE inline void exactBlurSteps(Lanes8 (&c)[K][2], const SingleBlur::Slot* w
 }
 
 // The sixteen bytes of a chain's carries as ints.
-GYO_WIDE inline __m512i blurBytes(const Lanes8 (&c)[2])
+GYO_TARGET(GYO_SET_AVX512)
+inline __m512i blurBytes(const Lanes8 (&c)[2])
 {
     const Lanes8 top = reinterpret_cast<Lanes8>(_mm512_set1_pd(255));
     const Lanes8 lo = c[0] < top ? c[0] : top, hi = c[1] < top ? c[1] : top;
@@ -820,7 +828,8 @@ GYO_WIDE inline __m512i blurBytes(const Lanes8 (&c)[2])
     return _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1);
 }
 
-GYO_WIDE inline bool sameBits(const Lanes8 (&a)[2], const Lanes8 (&b)[2])
+GYO_TARGET(GYO_SET_AVX512)
+inline bool sameBits(const Lanes8 (&a)[2], const Lanes8 (&b)[2])
 {
     const __m512i a0 = reinterpret_cast<__m512i>(a[0]), a1 = reinterpret_cast<__m512i>(a[1]);
     const __m512i b0 = reinterpret_cast<__m512i>(b[0]), b1 = reinterpret_cast<__m512i>(b[1]);
@@ -840,8 +849,9 @@ bool settlingAllowed = true;
 // the enclosing doubles leave them open. Position q sits in slots
 // (q + R) mod N and that plus N, so the window of any position from p - kLong
 // on lies whole from slot q mod N.
-GYO_WIDE bool settleBlur(const SingleBlur& s, const SingleBlur::Slot* ring, int i, int p, ExactCarry& x,
-                         const Taps& taps, __m512i& bytes)
+GYO_TARGET(GYO_SET_AVX512)
+bool settleBlur(const SingleBlur& s, const SingleBlur::Slot* ring, int i, int p, ExactCarry& x,
+                const Taps& taps, __m512i& bytes)
 {
     if (!settlingAllowed)
         return false;
@@ -888,7 +898,8 @@ GYO_WIDE bool settleBlur(const SingleBlur& s, const SingleBlur::Slot* ring, int 
 // One strip through the float pass; false when a byte was left open (the
 // caller then runs the strip in doubles). The lines are those of runStrip().
 template <class Lines>
-GYO_WIDE bool blurSingle(Lines& l, int n, const Taps& taps, SingleBlur& s)
+GYO_TARGET(GYO_SET_AVX512)
+bool blurSingle(Lines& l, int n, const Taps& taps, SingleBlur& s)
 {
     constexpr int V = SingleBlur::kVectors16;
     const int R = taps.R, N = s.N;
@@ -936,14 +947,6 @@ GYO_WIDE bool blurSingle(Lines& l, int n, const Taps& taps, SingleBlur& s)
 }
 
 GYO_INTRINSICS_END
-#undef GYO_WIDE
-
-bool wideAllowed = true;
-
-bool haveWide()
-{
-    return haveAvx512() && wideAllowed;
-}
 #endif
 
 // single: the float pass, where it fits; its results reach the rows once
@@ -951,7 +954,7 @@ bool haveWide()
 void runRows(RowLines& l, const Taps& taps, Position* ring, [[maybe_unused]] SingleBlur* single)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (haveWide()) {
+    if (haveAvx512()) {
         if (single && single->fits) {
             l.deferred = single->results.data();
             if (blurSingle(l, l.width, taps, *single))
@@ -969,7 +972,7 @@ void runColumns(ColumnLines& l, int n, const Taps& taps, Position* ring, double 
                 [[maybe_unused]] SingleUnsharp* single, [[maybe_unused]] SingleBlur* singleBlur)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (haveWide()) {
+    if (haveAvx512()) {
         if (!l.overPlane) {
             if (singleBlur && singleBlur->fits && blurSingle(l, n, taps, *singleBlur))
                 return;
@@ -1015,7 +1018,7 @@ bool horizontalPass(CFwImage& img, Frame frame, const Taps& taps, Plane& to)
     std::vector<Position> ring = ringFor(taps, w);
 #ifdef GYO_VECTOR_PATHS
     std::optional<SingleBlur> single;
-    if (haveWide()) {
+    if (haveAvx512()) {
         single.emplace(taps, w);
         if (single->fits)
             single->results.resize(static_cast<std::size_t>(w) * RowLines::kStep);
@@ -1047,9 +1050,9 @@ bool verticalPass(CFwImage& img, Frame frame, const Taps& taps, const Plane* ove
 #ifdef GYO_VECTOR_PATHS
     std::optional<SingleUnsharp> single;
     std::optional<SingleBlur> singleBlur;
-    if (over && haveWide())
+    if (over && haveAvx512())
         single.emplace(taps, k, A, h);
-    if (!over && haveWide())
+    if (!over && haveAvx512())
         singleBlur.emplace(taps, h);
     SingleUnsharp* singlePass = single ? &*single : nullptr;
     SingleBlur* singleBlurPass = singleBlur ? &*singleBlur : nullptr;
@@ -1128,7 +1131,8 @@ inline __mmask64 blockBytes(int left)
 GYO_INTRINSICS_BEGIN
 
 // sum[c] += the bytes of channel c of a row of w pixels.
-__attribute__((target("avx512f,avx512bw"))) void channelSumsWide(const BYTE* row, int w, std::uint64_t sum[3])
+GYO_TARGET(GYO_SET_AVX512BW)
+void channelSumsWide(const BYTE* row, int w, std::uint64_t sum[3])
 {
     const __m512i zero = _mm512_setzero_si512();
     __m512i acc[3] = {zero, zero, zero};
@@ -1143,8 +1147,9 @@ __attribute__((target("avx512f,avx512bw"))) void channelSumsWide(const BYTE* row
 }
 
 // Each byte of a row of w pixels through its channel's table.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void mapChannelsWide(BYTE* row, int w,
-                                                                              const BYTE (&table)[3][256])
+GYO_TARGET(GYO_SET_VBMI)
+void mapChannelsWide(BYTE* row, int w,
+                     const BYTE (&table)[3][256])
 {
     __m512i t[3][4];
     for (int c = 0; c < 3; ++c)
@@ -1182,7 +1187,7 @@ bool channelMeans(const CFwImage& img, const Plane& p, double mean[3])
     const bool done = CFwImage::pollRows(img.height, [&](int y) {
         const BYTE* row = p.row(y);
 #ifdef GYO_VECTOR_PATHS
-        if (haveWide())
+        if (haveAvx512())
             return channelSumsWide(row, w, sum);
 #endif
         std::uint64_t b = 0, g = 0, r = 0;
@@ -1203,15 +1208,6 @@ bool channelMeans(const CFwImage& img, const Plane& p, double mean[3])
 }
 
 } // namespace
-
-void gaussian::allowWideStrips(bool allow)
-{
-#ifdef GYO_VECTOR_PATHS
-    wideAllowed = allow;
-#else
-    (void)allow;
-#endif
-}
 
 void gaussian::allowSettling(bool allow)
 {
@@ -1259,7 +1255,7 @@ bool CFwImage::GaussianUnsharpMask(double sigma, float k)
     return pollRows(height, [&](int y) {
         BYTE* row = dispPixels.row(y);
 #ifdef GYO_VECTOR_PATHS
-        if (haveWide() && haveVbmi())
+        if (haveAvx512Vbmi())
             return mapChannelsWide(row, w, table);
 #endif
         for (int x = 0; x < w; ++x, row += 3) {

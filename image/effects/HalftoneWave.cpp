@@ -32,11 +32,6 @@
 #endif
 
 namespace halftone {
-namespace {
-
-bool waveAllowed = true;
-
-} // namespace
 
 #ifdef GYO_VECTOR_PATHS
 
@@ -86,9 +81,7 @@ inline std::uint32_t rangeMask(long p, long lo, long hi)
     return static_cast<std::uint32_t>(((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{1} << from) - 1));
 }
 
-
-// The functions below run only after haveVbmi() and a check for GFNI.
-#define WAVE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni")))
+// The functions below run only after haveVbmiGfni().
 GYO_INTRINSICS_BEGIN
 
 struct Wave {
@@ -108,7 +101,8 @@ struct Wave {
 
 // The 32 bytes of row r from byte p, widened; Edge: only those inside the row.
 template <bool Edge>
-WAVE_TARGET inline __m512i widenedAt(const BYTE* r, long p, long n)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+inline __m512i widenedAt(const BYTE* r, long p, long n)
 {
     if constexpr (Edge)
         return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_loadu_epi8(rangeMask(p, 0, n), r + p)));
@@ -120,7 +114,8 @@ WAVE_TARGET inline __m512i widenedAt(const BYTE* r, long p, long n)
 // neighbours all lie inside the screened columns (r0 the row, r1 and r2 the
 // two above): the errors are the background bytes.
 template <bool Edge>
-WAVE_TARGET inline __m512i marginsAhead(const BYTE* r0, const BYTE* r1, const BYTE* r2, long j, long n)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+inline __m512i marginsAhead(const BYTE* r0, const BYTE* r1, const BYTE* r2, long j, long n)
 {
     const __m512i s1 = _mm512_add_epi16(widenedAt<Edge>(r2, j - 6, n), widenedAt<Edge>(r2, j + 6, n));
     const __m512i s3 = _mm512_add_epi16(_mm512_add_epi16(widenedAt<Edge>(r1, j - 6, n), widenedAt<Edge>(r1, j + 6, n)),
@@ -137,7 +132,8 @@ WAVE_TARGET inline __m512i marginsAhead(const BYTE* r0, const BYTE* r1, const BY
 
 // outer (r[j - 6] + r[j + 6]) + inner (r[j - 3] + r[j + 3]) + centre r[j],
 // bytes outside the row read 0.
-WAVE_TARGET inline __m512i rowTerms(const BYTE* r, long j, long n, short outer, short inner, short centre)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+inline __m512i rowTerms(const BYTE* r, long j, long n, short outer, short inner, short centre)
 {
     const __m512i o = _mm512_add_epi16(widenedAt<true>(r, j - 6, n), widenedAt<true>(r, j + 6, n));
     const __m512i i = _mm512_add_epi16(widenedAt<true>(r, j - 3, n), widenedAt<true>(r, j + 3, n));
@@ -149,8 +145,9 @@ WAVE_TARGET inline __m512i rowTerms(const BYTE* r, long j, long n, short outer, 
 // A vector of margins ahead at bytes j .. j + 31 of row y that reaches the
 // unscreened band or beyond the row; pixels beside the unscreened columns are
 // mended afterwards.
-WAVE_TARGET void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r1, const BYTE* r2, long j,
-                            std::int16_t* out)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r1, const BYTE* r2, long j,
+                std::int16_t* out)
 {
     const std::uint32_t inside = rangeMask(j, 6, wv.n - 6);
     const __m512i dark = _mm512_set1_epi16(kForceDark);
@@ -172,7 +169,8 @@ WAVE_TARGET void edgeVector(const Wave& wv, int y, const BYTE* r0, const BYTE* r
 // when that reaches the weights of its neighbours decided light (m >= 255 S
 // is floor(m / 255) >= S for a whole S). Pixels outside the screened area are
 // forced dark; the rows above the band are forced to their decisions.
-WAVE_TARGET void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, char* units)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+void fillWindow(const Wave& wv, int k, int y0, int t0, int pixels, char* units)
 {
     const int y = y0 - kHalo + k;
     const long n = wv.n;
@@ -252,7 +250,8 @@ constexpr int rowSlot(int k)
     return ((k & 15) << 2) | (k >> 4);
 }
 
-WAVE_TARGET inline void transpose(__m512i* v, __m512i* out)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+inline void transpose(__m512i* v, __m512i* out)
 {
     __m512i t[64];
     __m512i* from = v;
@@ -313,8 +312,9 @@ struct StepConstants {
 // One step of one channel: decides every lane's pixel and leaves what the
 // lanes below read two steps later in fromAbove (and four steps later in
 // twoAbove) at the step's slots, which held what this step reads.
-WAVE_TARGET inline void step(Lanes& l, int two, int four, __m512i margin, std::uint64_t& decision,
-                             const StepConstants& k)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+inline void step(Lanes& l, int two, int four, __m512i margin, std::uint64_t& decision,
+                 const StepConstants& k)
 {
     __m512i q = _mm512_sub_epi8(margin, l.fromAbove[two]);
     q = _mm512_mask_sub_epi8(q, l.beforeLast, q, k.five);
@@ -355,7 +355,8 @@ struct BitTranspose {
     }
 };
 
-WAVE_TARGET void transposeBits(const std::uint64_t* in, std::uint64_t* out)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+void transposeBits(const std::uint64_t* in, std::uint64_t* out)
 {
     static const BitTranspose tables;
     const __m512i unit = _mm512_set1_epi64(0x8040201008040201LL);
@@ -379,7 +380,8 @@ WAVE_TARGET void transposeBits(const std::uint64_t* in, std::uint64_t* out)
         _mm512_storeu_si512(out + 8 * u, _mm512_permutexvar_epi8(bytes, from[u]));
 }
 
-WAVE_TARGET void screenBand(Wave& wv, int y0)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+void screenBand(Wave& wv, int y0)
 {
     static const WeightTables tables;
     alignas(64) static const BYTE downIdx[64] = {0,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
@@ -467,7 +469,8 @@ inline std::uint64_t laneSteps(const std::uint64_t* bits, int k, long from)
 // The band's decisions into the display: 255 light, 0 dark, screened bytes
 // only. The display is larger than the caches: whole lines go past them, in
 // groups of 64 pixels that start on a line.
-WAVE_TARGET void writeBand(Wave& wv, int y0)
+GYO_TARGET(GYO_SET_VBMI_GFNI)
+void writeBand(Wave& wv, int y0)
 {
     static const Interleave mix;
     const long end = 3L * (wv.w - 2);
@@ -504,22 +507,16 @@ WAVE_TARGET void writeBand(Wave& wv, int y0)
 }
 
 GYO_INTRINSICS_END
-#undef WAVE_TARGET
 
 } // namespace
 
 #endif // GYO_VECTOR_PATHS
 
-void allowTwoLevelChannelWave(bool allow)
-{
-    waveAllowed = allow;
-}
-
 bool twoLevelChannelWave(CFwImage& img)
 {
 #ifdef GYO_VECTOR_PATHS
     const int w = img.width, h = img.height;
-    if (!waveAllowed || !haveVbmiGfni() || w < 5 || h < 5)
+    if (!haveVbmiGfni() || w < 5 || h < 5)
         return false;
     Wave wave{img.backPixels, img.dispPixels, w, h, 3L * w, 0, {}, {}, {}};
     const int lastStep = w + kLag * (kLanes - 1);

@@ -16,7 +16,4 @@ namespace halftone {
 // the instructions, when turned off, or for pictures under 5 x 5.
 bool twoLevelChannelWave(CFwImage& img);
 
-// Tests turn the wavefront off to run the row-by-row screen.
-void allowTwoLevelChannelWave(bool allow);
-
 } // namespace halftone

@@ -254,29 +254,17 @@ void columnsPlain(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& 
 }
 
 #ifdef GYO_VECTOR_PATHS
-// GCC is told to use whole 512-bit vectors; clang takes no such option here.
-#if defined(__clang__)
-#define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
-#else
-#define GYO_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,prefer-vector-width=512")))
-#endif
 template <class Acc>
-GYO_WIDE void rowsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
+GYO_TARGET_AVX512_FULL_WIDTH
+void rowsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r)
 {
     rowsPass<Acc>(s, d, p, r);
 }
 template <class Acc>
-GYO_WIDE void columnsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
+GYO_TARGET_AVX512_FULL_WIDTH
+void columnsWide(const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
 {
     columnsPass<Acc>(s, d, p, r, o);
-}
-#undef GYO_WIDE
-
-bool wideAllowed = true;
-
-bool haveWide()
-{
-    return haveAvx512() && wideAllowed;
 }
 #endif
 
@@ -284,7 +272,7 @@ template <class Acc>
 void runPass(bool rows, const Plane& s, Plane& d, const PassPlan& p, const PixelRect& r, ColumnOutput o)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (haveWide())
+    if (haveAvx512())
         return rows ? rowsWide<Acc>(s, d, p, r) : columnsWide<Acc>(s, d, p, r, o);
 #endif
     rows ? rowsPlain<Acc>(s, d, p, r) : columnsPlain<Acc>(s, d, p, r, o);
@@ -340,15 +328,6 @@ void integerBlurColumnsThroughDisplay(CFwImage& img, const std::vector<std::int6
         std::memcpy(work.data(), disp.data(), work.size());
     }
     std::memset(disp.data(), 0, disp.size());
-}
-
-void allowWideIntegerBlur(bool allow)
-{
-#ifdef GYO_VECTOR_PATHS
-    wideAllowed = allow;
-#else
-    (void)allow;
-#endif
 }
 
 } // namespace photo_edit

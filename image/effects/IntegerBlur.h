@@ -58,8 +58,4 @@ void integerBlurRows(const Plane& src, Plane& dst, int width, const std::vector<
 // picture's size.
 void integerBlurColumnsThroughDisplay(CFwImage& img, const std::vector<std::int64_t>& w, const PixelRect& r);
 
-// Tests turn the AVX-512 build of the passes off to run the other on any
-// processor; both give the same bytes.
-void allowWideIntegerBlur(bool allow);
-
 } // namespace photo_edit

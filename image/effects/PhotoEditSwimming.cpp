@@ -50,7 +50,7 @@ void swim(CFwImage& img, const SwimSettings& s, const PixelRect& r)
     rng.seed(0);
     photo_edit::forEachPixel(img, r, [&](std::size_t o, int x, int y) {
         const long long d = rng.next() % s.range - s.range / 2 + static_cast<long long>(s.angle);
-        const double theta = static_cast<double>(d) * 3.14159265358979 * 0.005555555555555556;
+        const double theta = static_cast<double>(d) * platform::kPi * 0.005555555555555556;
         const double sinT = std::sin(theta), cosT = std::cos(theta);
         const double share = rampShare(s.ramp, p, x, y, W, H);
         // The clamp only guards the table: the share never exceeds 1.

@@ -5,8 +5,6 @@
 // (x, y) is column x from the left and plane row y, row 0 the bottom row. Each
 // method reads the background, sets the new size and writes a fresh display
 // of it, one row step per display row.
-#include "VelloqFit.h"
-
 #include "CFwImage.h"
 #include "VectorPaths.h"
 
@@ -162,15 +160,15 @@ GYO_INTRINSICS_BEGIN
 // and its right neighbour are six bytes: the row below is read as the eight
 // bytes from its first, the row above as the eight bytes ending with its
 // last, so no read leaves the plane.
-#define GYO_TURN_TARGET __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
-
-GYO_TURN_TARGET inline __m512d byteOf(__m512i q, int k)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+inline __m512d byteOf(__m512i q, int k)
 {
     return _mm512_cvtepi64_pd(_mm512_and_si512(_mm512_srli_epi64(q, static_cast<unsigned>(8 * k)),
                                                _mm512_set1_epi64(0xFF)));
 }
 
-GYO_TURN_TARGET inline __m256i channel(const __m512d w[4], __m512i q0, __m512i q1, int k)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+inline __m256i channel(const __m512d w[4], __m512i q0, __m512i q1, int k)
 {
     __m512d v = _mm512_add_pd(_mm512_mul_pd(w[0], byteOf(q0, k)), _mm512_mul_pd(w[1], byteOf(q0, k + 3)));
     v = _mm512_add_pd(v, _mm512_mul_pd(w[2], byteOf(q1, k + 2)));
@@ -180,8 +178,9 @@ GYO_TURN_TARGET inline __m256i channel(const __m512d w[4], __m512i q0, __m512i q
     return _mm512_cvttpd_epi32(v);
 }
 
-GYO_TURN_TARGET int fillRowWide(BYTE* out, const double* xc, const double* xs, double ts, double tc,
-                                const Plane& back, int W, int H, int n)
+GYO_TARGET(GYO_SET_AVX512_VBMI)
+int fillRowWide(BYTE* out, const double* xc, const double* xs, double ts, double tc,
+                const Plane& back, int W, int H, int n)
 {
     // Bytes of the three channel lanes (blue 0..7, green 8..15, red 16..23
     // as 32-bit lanes) in pixel order.
@@ -224,36 +223,20 @@ GYO_TURN_TARGET int fillRowWide(BYTE* out, const double* xc, const double* xs, d
     }
     return x;
 }
-#undef GYO_TURN_TARGET
 GYO_INTRINSICS_END
-
-bool wideTurnAllowed = true;
 #endif
 
 int fillRowFast(BYTE* out, const double* xc, const double* xs, double ts, double tc, const Plane& back, int W, int H,
                 int n)
 {
 #ifdef GYO_VECTOR_PATHS
-    if (wideTurnAllowed && haveVbmi() && haveAvx512())
+    if (haveAvx512Vbmi())
         return fillRowWide(out, xc, xs, ts, tc, back, W, H, n);
 #endif
     return noFastPixels(out, xc, xs, ts, tc, back, W, H, n);
 }
 
 } // namespace
-
-namespace canvas_turn {
-
-void allowWideTurn(bool allow)
-{
-#ifdef GYO_VECTOR_PATHS
-    wideTurnAllowed = allow;
-#else
-    (void)allow;
-#endif
-}
-
-} // namespace canvas_turn
 
 void CFwImage::RotateWithFill(double angle)
 {

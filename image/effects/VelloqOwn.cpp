@@ -3,6 +3,7 @@
 // exchanged, and the raw mask reader of its compose commands.
 #include "CFwImage.h"
 #include "FileAccess.h"
+#include "FileBytes.h"
 #include "ShadedCells.h"
 
 #include <cmath>
@@ -43,13 +44,6 @@ double diagonalHeight(int type, int dx, int dy)
 
 // The limits every raw image reader applies to a file's width and height.
 constexpr std::int32_t kMaxRawSide = 30000;
-
-std::int32_t littleEndian32(const unsigned char* b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                                     (static_cast<std::uint32_t>(b[2]) << 16) |
-                                     (static_cast<std::uint32_t>(b[3]) << 24));
-}
 
 struct FileCloser {
     void operator()(std::FILE* f) const noexcept { std::fclose(f); }
@@ -115,7 +109,8 @@ void CFwImage::ReadRawImageFileToMask(const char* path)
     unsigned char header[8];
     if (std::fread(header, 1, sizeof header, file.get()) != sizeof header)
         throw FileException(std::string("short header in ") + path);
-    const std::int32_t w = littleEndian32(header), h = littleEndian32(header + 4);
+    const auto w = static_cast<std::int32_t>(platform::le32(header)),
+               h = static_cast<std::int32_t>(platform::le32(header + 4));
     if (w < 1 || w > kMaxRawSide || h < 1 || h > kMaxRawSide)
         throw FileException(std::string("size out of range in ") + path);
     // A mask cut short while it was written lacks at most its last row; a

@@ -7,9 +7,8 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef GYO_VECTOR_PATHS
 #include <immintrin.h>
-#define GYO_NETWORK_WIDE 1
 #endif
 
 namespace rank_windows {
@@ -111,7 +110,7 @@ GYO_WIDE_CLONES void runSteps(const WindowNetwork::Step* steps, std::size_t coun
     }
 }
 
-#ifdef GYO_NETWORK_WIDE
+#ifdef GYO_VECTOR_PATHS
 // The same network made while compiling, one per rank, its values given
 // slots as in register allocation (a slot is free again after the value's
 // last use), so that the steps become straight-line code on 64-byte vectors.
@@ -207,8 +206,8 @@ struct NetworkOf {
 
 GYO_INTRINSICS_BEGIN
 template <int Rank, std::size_t... I>
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline void runFixed(__m512i* v,
-                                                                                 std::index_sequence<I...>)
+GYO_TARGET(GYO_SET_AVX512BW)
+__attribute__((always_inline)) inline void runFixed(__m512i* v, std::index_sequence<I...>)
 {
     using Net = NetworkOf<Rank>;
     ((v[Net::net.steps[I].out] = Net::net.steps[I].max
@@ -219,7 +218,8 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void runFixed(
 
 // ranked[j] for j = 6 .. bytes - 7 from the sorted rows.
 template <int Rank>
-__attribute__((target("avx512f,avx512bw"))) void fixedRow(const BYTE* sorted, std::size_t bytes, BYTE* ranked)
+GYO_TARGET(GYO_SET_AVX512BW)
+void fixedRow(const BYTE* sorted, std::size_t bytes, BYTE* ranked)
 {
     using Net = NetworkOf<Rank>;
     __m512i v[Net::net.slots];

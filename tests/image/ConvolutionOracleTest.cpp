@@ -4,6 +4,7 @@
 // many sizes, with the AVX-512 paths and with the plain ones; equal bytes
 // required.
 #include "CFwImage.h"
+#include "CpuFeatures.h"
 #include "Fakes.h"
 #include "Numeric.h"
 #include "OracleSupport.h"
@@ -393,8 +394,8 @@ Plane runOld(Method method, const Plane& src, const Kernel& k, float amount)
 // the plain ones.
 class ConvolutionOracle : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { convolution::allowWidePaths(GetParam()); }
-    void TearDown() override { convolution::allowWidePaths(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 };
 
 TEST_P(ConvolutionOracle, EveryMethodAndKernelGivesTheBytesOfTheFormerImplementation)

@@ -3,9 +3,9 @@
 // pictures of many sizes, equal bytes required (the display's bytes that no
 // edge writes included).
 #include "CFwImage.h"
+#include "CpuFeatures.h"
 #include "Fakes.h"
 #include "OracleSupport.h"
-#include "effects/EdgesNoise.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ void colourOracle(const Plane& back, Plane& disp, int threshold, std::uint32_t c
 
 class EdgesOracle : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { edges::allowWidePaths(GetParam()); }
-    void TearDown() override { edges::allowWidePaths(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 };
 
 TEST_P(EdgesOracle, ShadedAndColouredEdgesGiveTheBytesOfThePerPixelLoop)

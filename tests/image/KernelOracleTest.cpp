@@ -2,10 +2,10 @@
 // as oracles: random pictures of many sizes (so rows of many lengths and fill
 // widths) and parameters, equal bytes required.
 #include "CFwImage.h"
+#include "CpuFeatures.h"
 #include "Fakes.h"
 #include "ImageFixtures.h"
 #include "effects/GaussianBlur.h"
-#include "effects/HalftoneWave.h"
 #include "Numeric.h"
 #include "OracleSupport.h"
 
@@ -325,8 +325,8 @@ Plane colourScreenOracle(const Plane& back, Plane disp, int levels)
 // screen of processors without AVX-512).
 class ColourDiffusionScreens : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { halftone::allowTwoLevelChannelWave(GetParam()); }
-    void TearDown() override { halftone::allowTwoLevelChannelWave(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 
     static void expectOracle(const Plane& src, const Plane& disp, int levels, const std::string& what)
     {
@@ -535,8 +535,8 @@ Plane unsharpOracle(const Plane& src, double sigma, float k)
 // Run with the AVX-512 strips on and off (the strips of other processors).
 class GaussianStrips : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { gaussian::allowWideStrips(GetParam()); }
-    void TearDown() override { gaussian::allowWideStrips(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 };
 
 } // namespace

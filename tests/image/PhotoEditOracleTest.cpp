@@ -4,13 +4,13 @@
 // parameters, every byte of every plane equal, fill bytes included.
 #include "CFwImage.h"
 #include "ColourRows.h"
+#include "CpuFeatures.h"
 #include "Fakes.h"
 #include "HsbMap.h"
 #include "PhotoEditTestSupport.h"
 #include "effects/GaussianBlur.h"
 #include "effects/IntegerBlur.h"
 #include "effects/PhotoSharpenSupport.h"
-#include "effects/VelloqFit.h"
 
 #include <gtest/gtest.h>
 
@@ -243,8 +243,8 @@ void gaussianOracle(CFwImage& img, double s, const PixelRect* area)
 // Run with the AVX-512 build of the passes on and off.
 class IntegerBlurs : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { photo_edit::allowWideIntegerBlur(GetParam()); }
-    void TearDown() override { photo_edit::allowWideIntegerBlur(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 
     // The method and its twin against the oracle on each size.
     template <class Method, class Twin, class Oracle>
@@ -397,8 +397,8 @@ void turnOracle(CFwImage& img, double angle)
 
 class FillTurns : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { canvas_turn::allowWideTurn(GetParam()); }
-    void TearDown() override { canvas_turn::allowWideTurn(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 };
 
 } // namespace
@@ -475,7 +475,7 @@ TEST(HueSaturationBrightness, WidePathMatchesThePlainOneOnEveryFourthColourAndTh
     for (const auto& p : params) {
         Planes got[2];
         for (const bool wide : {true, false}) {
-            HsbMap::allowWide(wide);
+            allowVectorPaths(wide);
             CFwImage img;
             img.width = grid.width();
             img.height = grid.height();
@@ -488,7 +488,7 @@ TEST(HueSaturationBrightness, WidePathMatchesThePlainOneOnEveryFourthColourAndTh
             ASSERT_TRUE(img.ChangeHSBCancelable(p.hue, p.sat, p.bri));
             got[wide ? 0 : 1] = {allBytes(img.overPixels), allBytes(img.workPixels), allBytes(img.dispPixels)};
         }
-        HsbMap::allowWide(true);
+        allowVectorPaths(true);
         EXPECT_TRUE(samePlanes(got[1], got[0])) << "hue " << p.hue << " sat " << p.sat << " bri " << p.bri
                                                 << " (background: over plane, work plane: ChangeHSB)";
     }
@@ -543,8 +543,8 @@ void brightnessOracle(CFwImage& img, int value)
 
 class ColourRowPaths : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { colour_rows::allowVectorPaths(GetParam()); }
-    void TearDown() override { colour_rows::allowVectorPaths(true); }
+    void SetUp() override { allowVectorPaths(GetParam()); }
+    void TearDown() override { allowVectorPaths(true); }
 
     // method(img) against oracle(img) on every size, all planes compared.
     template <class Method, class Oracle>
@@ -776,7 +776,7 @@ TEST(GaussianBlurInPlace, LeavesTheBytesOfThePassThroughTheDisplay)
     InstalledFakes fakes;
     unsigned seed = 70000;
     for (const bool wide : {true, false}) {
-        gaussian::allowWideStrips(wide);
+        allowVectorPaths(wide);
         for (const auto& [w, h] : kSizes)
             for (const double sigma : {0.2, 0.5, 3.0, 40.0}) {
                 CFwImage want, got;
@@ -788,5 +788,5 @@ TEST(GaussianBlurInPlace, LeavesTheBytesOfThePassThroughTheDisplay)
                     << w << "x" << h << " sigma " << sigma << (wide ? " wide" : " plain");
             }
     }
-    gaussian::allowWideStrips(true);
+    allowVectorPaths(true);
 }
