@@ -318,7 +318,7 @@ bool ShapeModel::LoadDocumentFile(const std::string& path)
         ShapeModel& model;
         ~LoadingScope() { model.loading_.reset(); }
     } scope{*this};
-    loading_.emplace();
+    loading_ = LoadingFiles{}; // not emplace(): clang judges the nested type before its initialisers are seen
     loading_->written.reserve(data.shapes.size());
     loading_->there = pointFilesThere(doc_.m_strTempFolder, data.shapes.size());
     // The progress counts each shape's points twice: as the load takes the
