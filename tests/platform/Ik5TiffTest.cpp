@@ -31,7 +31,7 @@ struct PictureDeleter {
 };
 using PicturePtr = std::unique_ptr<platform::Ik5Picture, PictureDeleter>;
 
-struct TiffSpec {
+struct TiffLayout {
     const char* name;
     std::uint32_t w, h;
     std::uint16_t photometric = PHOTOMETRIC_RGB, bits = 8, samples = 3;
@@ -53,7 +53,7 @@ unsigned sampleAt(std::uint32_t x, std::uint32_t y, unsigned s, unsigned bits)
 
 // Bytes of `rows` rows from `top` in the file's layout for plane `plane`
 // (all samples when contiguous).
-std::vector<unsigned char> pieceBytes(const TiffSpec& t, std::uint32_t top, std::uint32_t rows, std::uint32_t left,
+std::vector<unsigned char> pieceBytes(const TiffLayout& t, std::uint32_t top, std::uint32_t rows, std::uint32_t left,
                                       std::uint32_t width, int plane)
 {
     std::vector<unsigned char> out;
@@ -88,12 +88,12 @@ std::vector<unsigned char> pieceBytes(const TiffSpec& t, std::uint32_t top, std:
     return out;
 }
 
-void writeTiff(const std::string& path, const TiffSpec& t)
+void writeTiff(const std::string& path, const TiffLayout& t)
 {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tif, nullptr);
     const std::uint16_t samples = static_cast<std::uint16_t>(t.samples + (t.alpha ? 1 : 0));
-    TiffSpec s = t;
+    TiffLayout s = t;
     s.samples = samples;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, t.w);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, t.h);
@@ -176,7 +176,7 @@ protected:
 TEST_F(Ik5TiffTest, EveryLayoutGivesTheLibrarysWholePictureConversion)
 {
     const bool jpeg = TIFFIsCODECConfigured(COMPRESSION_JPEG);
-    std::vector<TiffSpec> cases = {
+    std::vector<TiffLayout> cases = {
         {"rgb, strips of 1 row, lzw", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 1},
         {"rgb, strips of 5 rows, deflate", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE, 5},
         {"rgb, strips of 16 rows, packbits", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS, 16},
@@ -214,7 +214,7 @@ TEST_F(Ik5TiffTest, EveryLayoutGivesTheLibrarysWholePictureConversion)
     };
     if (jpeg)
         cases.push_back({"rgb, strips of 16 rows, jpeg", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_JPEG, 16});
-    for (const TiffSpec& t : cases) {
+    for (const TiffLayout& t : cases) {
         SCOPED_TRACE(t.name);
         const std::string path = dir.file("t.tif");
         writeTiff(path, t);
@@ -263,7 +263,7 @@ TEST_F(Ik5TiffTest, AFileCutShortWhileReadIsRefusedAsDamaged)
 {
     InstalledFakes fakes;
     const struct {
-        TiffSpec spec;
+        TiffLayout layout;
         int cutAtStep; // 1: before the first band is read, 2: after it
         std::uintmax_t cutTo;
     } cases[] = {
@@ -284,9 +284,9 @@ TEST_F(Ik5TiffTest, AFileCutShortWhileReadIsRefusedAsDamaged)
          2, 4096},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec.name);
+        SCOPED_TRACE(c.layout.name);
         const std::string path = dir.file("cut.tif");
-        writeTiff(path, c.spec);
+        writeTiff(path, c.layout);
         ASSERT_GT(std::filesystem::file_size(path), 4096u);
         int steps = 0;
         bool seenMapped = false;
@@ -301,7 +301,7 @@ TEST_F(Ik5TiffTest, AFileCutShortWhileReadIsRefusedAsDamaged)
         EXPECT_EQ(platform::ik5LastLoadFailure().reason, platform::Ik5LoadFailure::Reason::Unreadable);
 
         // The photo open says what it says of any damaged file.
-        writeTiff(path, c.spec);
+        writeTiff(path, c.layout);
         steps = 0;
         CFwImage img;
         EXPECT_FALSE(img.OpenImageFile24(path.c_str(), CFwImage::Orientation::Upright));
