@@ -10,6 +10,7 @@
 #include "ResourceIds.h"
 #include "ShellRegistration.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
@@ -72,21 +73,18 @@ protected:
     CutoutProgram cutout;
     LayoutProgram layout;
     FilterProgram filter;
+    testing_support::TestEnvironment env;
 
     void SetUp() override
     {
         fs::create_directories(dir.path() / "start");
-        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-        ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
+        env.useProgramFolders(dir.path());
         QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
     }
     void TearDown() override
     {
         QDir::setCurrent(savedCwd);
         imageTraits().resetBytesPerPixel = 0;
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
-            ::unsetenv(name);
     }
     QString file(const char* name)
     {

@@ -13,6 +13,7 @@
 #include "PictureFileTestSupport.h"
 #include "ShapeFiles.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,22 +37,19 @@ protected:
     QString savedCwd = QDir::currentPath();
     fs::path start = dir.path() / "start";
     fs::path work = dir.path() / "work";
+    testing_support::TestEnvironment env;
 
     void SetUp() override
     {
         fs::create_directories(start);
         fs::create_directories(work);
-        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+        env.useProgramFolders(dir.path());
         QDir::setCurrent(QString::fromStdString(start.string()));
     }
     void TearDown() override
     {
         QDir::setCurrent(savedCwd);
         imageTraits() = ImageTraits{};
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
-            ::unsetenv(name);
     }
     // A 64 x 48 catch photo as a JPEG.
     std::string photo()

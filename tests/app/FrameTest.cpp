@@ -10,6 +10,7 @@
 #include "ToolBarIcons.h"
 #include "QtRowHost.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
 #include <QAction>
@@ -79,11 +80,6 @@ protected:
         frame->resize(size);
         frame->show();
         return frame;
-    }
-    void TearDown() override
-    {
-        platform::setStringTable(nullptr);
-        ViewFixture::TearDown();
     }
 };
 
@@ -608,12 +604,11 @@ TEST(FrameStartUp, ViewSeesItsClientAreaAndTheRowHostTheFramesBar)
     const QString savedCwd = QDir::currentPath();
     QDir().mkpath(QString::fromStdString((dir.path() / "start").string()));
     QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
-    ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-    ::setenv("DEXTREL_WORK_DIR", (dir.path() / "work").c_str(), 1);
     testing_support::RecordingMessageSink sink;
-    platform::setMessageSink(&sink);
     platform::QtRowHost host;
+    testing_support::TestEnvironment env;
+    env.useProgramFolders(dir.path());
+    platform::setMessageSink(&sink);
     platform::setRowHost(&host);
     {
         CDextrelApp app(layout());
@@ -636,10 +631,5 @@ TEST(FrameStartUp, ViewSeesItsClientAreaAndTheRowHostTheFramesBar)
         app.CloseDocument();
         app.ExitInstance();
     }
-    platform::setRowHost(nullptr);
-    platform::setMessageSink(nullptr);
-    platform::setStringTable(nullptr);
     QDir::setCurrent(savedCwd);
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
-        ::unsetenv(name);
 }

@@ -6,6 +6,7 @@
 #include "ProgramTraits.h"
 #include "Profile.h"
 #include "SensitivityDlg.h"
+#include "TestEnvironment.h"
 #include "VelloqReducedImageDialog.h"
 
 #include <QApplication>
@@ -66,8 +67,8 @@ bool runDialog(int mode, int choose, bool accept, Seen& seen, DialogValues& valu
 
 struct ReducedImageDialog : ::testing::Test {
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
     ReducedImageDialog() { platform::setProfile(&profile); }
-    ~ReducedImageDialog() override { platform::setProfile(nullptr); }
 };
 
 TEST_F(ReducedImageDialog, VelloqAsksForTheFractionWithACaptionPerMode)

@@ -6,6 +6,7 @@
 
 #include "../image/PictureFileTestSupport.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -407,10 +408,9 @@ TEST(FileDialogs, QtsOwnDialogsOpenWhereTheUserLastChose)
     for (const QString& folder : {home, programs, catches})
         ASSERT_TRUE(QDir().mkpath(folder));
     writeBytes((catches + QStringLiteral("/鯛.jpg")).toStdString(), {1, 2, 3});
-    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const testing_support::ScopedVariable homeVariable("HOME", home.toStdString()),
+        configVariable("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toStdString());
     const QString savedCwd = QDir::currentPath();
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
     QDir::setCurrent(programs);
 
     // The ways the programs open them, each with what the user picks in the
@@ -455,6 +455,4 @@ TEST(FileDialogs, QtsOwnDialogsOpenWhereTheUserLastChose)
     }
     rememberFileDialogChoice(QString());
     QDir::setCurrent(savedCwd);
-    qputenv("HOME", savedHome);
-    qputenv("XDG_CONFIG_HOME", savedConfig);
 }

@@ -2,6 +2,7 @@
 #include "SensitivityProfile.h"
 #include "Profile.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,12 +21,12 @@ namespace {
 struct SensitivityDialog : ::testing::Test {
     testing_support::TempDir dir;
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
     SensitivityDialog()
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.path().string()));
         platform::setProfile(&profile);
     }
-    ~SensitivityDialog() override { platform::setProfile(nullptr); }
 };
 
 // Runs the command with `act` applied to the dialog while it is modal; a

@@ -564,15 +564,12 @@ protected:
         FilterDocFixture::SetUp();
         setDocumentUi(nullptr);
         fs::create_directories(dir.path() / "start");
-        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+        env.useProfileFolders(dir.path());
         QDir::setCurrent(QString::fromStdString((dir.path() / "start").string()));
     }
     void TearDown() override
     {
         QDir::setCurrent(savedCwd);
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("XDG_DATA_HOME");
         FilterDocFixture::TearDown();
     }
 };

@@ -1,6 +1,7 @@
 #include "IniProfile.h"
 #include "Profile.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -15,9 +16,7 @@ namespace {
 
 struct ConfigHome {
     TempDir dir;
-    QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    ConfigHome() { qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path().string())); }
-    ~ConfigHome() { qputenv("XDG_CONFIG_HOME", saved); }
+    testing_support::ScopedVariable home{"XDG_CONFIG_HOME", dir.path().string()};
 };
 
 } // namespace

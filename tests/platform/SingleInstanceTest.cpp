@@ -3,6 +3,7 @@
 #include "ShellRegistration.h"
 
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,8 +149,7 @@ TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
 {
     TempDir dir;
     const ProgramsFolder programs;
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", qpath(dir).toUtf8());
+    testing_support::ScopedVariable dataHome("XDG_DATA_HOME", qpath(dir).toStdString());
     const platform::DocumentTypeRegistration reg = velloqAt(programs.program(QStringLiteral("bin")));
     EXPECT_TRUE(platform::registerDocumentType(reg));
     QFile mime(qpath(dir) + QStringLiteral("/mime/packages/quenvale-dextrel-document.xml"));
@@ -171,9 +171,8 @@ TEST(ShellRegistrationTest, WritesMimePackageAndDesktopEntryAndFailsQuietly)
     QFile blocker(qpath(dir) + QStringLiteral("/blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    qputenv("XDG_DATA_HOME", (qpath(dir) + QStringLiteral("/blocker")).toUtf8());
+    dataHome.set((qpath(dir) + QStringLiteral("/blocker")).toStdString().c_str());
     EXPECT_FALSE(platform::registerDocumentType(reg));
-    qputenv("XDG_DATA_HOME", saved);
 }
 
 // The desktop entry outlives the run: a program run from where another user
@@ -214,17 +213,14 @@ TEST(ShellRegistrationTest, OnlyAProgramNobodyElseCanReplaceIsRegistered)
             ASSERT_EQ(::chown(entry.c_str(), 65534, 65534), 0);
         }
         TempDir data;
-        const QByteArray saved = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", qpath(data).toUtf8());
+        const testing_support::ScopedVariable dataHome("XDG_DATA_HOME", qpath(data).toStdString());
         EXPECT_EQ(platform::registerDocumentType(velloqAt(executable)), c.registered);
         EXPECT_EQ(QFile::exists(qpath(data) + QStringLiteral("/applications/quenvale-velloq.desktop")), c.registered);
         EXPECT_EQ(QFile::exists(qpath(data) + QStringLiteral("/mime/packages/quenvale-dextrel-document.xml")),
                   c.registered);
-        qputenv("XDG_DATA_HOME", saved);
     }
     TempDir data;
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", qpath(data).toUtf8());
+    const testing_support::ScopedVariable dataHome("XDG_DATA_HOME", qpath(data).toStdString());
     EXPECT_FALSE(platform::registerDocumentType(velloqAt(programs.path() + QStringLiteral("/gone/Velloq"))));
 
     // Named through a link in a shared folder, the program itself is
@@ -237,7 +233,6 @@ TEST(ShellRegistrationTest, OnlyAProgramNobodyElseCanReplaceIsRegistered)
     QFile entry(qpath(data) + QStringLiteral("/applications/quenvale-velloq.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(entry.readAll().contains("Exec=\"" + real.toUtf8() + "\" %f\n"));
-    qputenv("XDG_DATA_HOME", saved);
 }
 
 TEST(ProgramStarterTest, StartsAProgramOfTheStartFolderOnly)
@@ -273,9 +268,8 @@ TEST(ProgramStarterTest, PlantedProgramsInTheCurrentFolderOrOnThePathNeverRun)
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString savedCwd = QDir::currentPath();
-    const QByteArray savedPath = qgetenv("PATH");
     QDir::setCurrent(planted);
-    qputenv("PATH", planted.toUtf8() + ':' + savedPath);
+    const testing_support::ScopedVariable searchPath("PATH", (planted + ':' + qEnvironmentVariable("PATH")).toStdString());
 
     const struct {
         QString folder, executable;
@@ -290,7 +284,6 @@ TEST(ProgramStarterTest, PlantedProgramsInTheCurrentFolderOrOnThePathNeverRun)
         EXPECT_FALSE(platform::startProgram(c.folder, c.executable)) << c.folder.toStdString();
     const QString folder = platform::programFolder();
     QDir::setCurrent(savedCwd);
-    qputenv("PATH", savedPath);
 
     EXPECT_FALSE(QFile::exists(qpath(dir) + QStringLiteral("/planted-ran")));
     EXPECT_EQ(folder, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
@@ -319,7 +312,7 @@ TEST(ProgramStarterTest, APageOpensOnlyWhenTheDesktopsOpenerSucceeds)
     };
     writeOpener(qpath(dir) + QStringLiteral("/planted"), "exit 0\n");
     const QString savedCwd = QDir::currentPath();
-    const QByteArray savedPath = qgetenv("PATH");
+    testing_support::ScopedVariable searchPath("PATH", qEnvironmentVariable("PATH").toStdString());
     QDir::setCurrent(qpath(dir));
     const struct {
         const char* name;
@@ -338,7 +331,7 @@ TEST(ProgramStarterTest, APageOpensOnlyWhenTheDesktopsOpenerSucceeds)
         const QString folder = qpath(dir) + QStringLiteral("/desktop-") + QString::number(&c - cases);
         if (!c.body.empty())
             writeOpener(folder, c.body);
-        qputenv("PATH", ("planted:" + folder).toUtf8());
+        searchPath.set(("planted:" + folder).toStdString().c_str());
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(platform::openPage(qpath(dir) + QStringLiteral("/ページ.htm")), c.result);
@@ -352,5 +345,4 @@ TEST(ProgramStarterTest, APageOpensOnlyWhenTheDesktopsOpenerSucceeds)
         EXPECT_EQ(QUrl::fromEncoded(note.readAll().trimmed()).toLocalFile(), qpath(dir) + QStringLiteral("/ページ.htm"));
     }
     QDir::setCurrent(savedCwd);
-    qputenv("PATH", savedPath);
 }

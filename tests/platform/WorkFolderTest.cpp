@@ -1,6 +1,7 @@
 #include "WorkFolder.h"
 
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct EnvVar {
-    std::string name;
-    std::string saved;
-    bool had;
-    EnvVar(const char* n, const char* value) : name(n)
-    {
-        const char* old = std::getenv(n);
-        had = old != nullptr;
-        saved = old ? old : "";
-        if (value)
-            ::setenv(n, value, 1);
-        else
-            ::unsetenv(n);
-    }
-    ~EnvVar()
-    {
-        if (had)
-            ::setenv(name.c_str(), saved.c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-};
-
 void touch(const fs::path& p)
 {
     testing_support::writeBytes(p.string(), {1});
@@ -63,18 +41,18 @@ TEST(WorkFolderTest, PathIsPerUserUnderTmpdirUnlessOverridden)
 {
     const std::string uid = std::to_string(::getuid());
     {
-        EnvVar over("DEXTREL_WORK_DIR", nullptr);
-        EnvVar tmp("TMPDIR", nullptr);
+        testing_support::ScopedVariable over("DEXTREL_WORK_DIR", nullptr);
+        testing_support::ScopedVariable tmp("TMPDIR", nullptr);
         EXPECT_EQ(platform::workFolderPath(), "/tmp/Scalmark-" + uid);
     }
     {
-        EnvVar over("DEXTREL_WORK_DIR", nullptr);
-        EnvVar tmp("TMPDIR", "/var/tmp/");
+        testing_support::ScopedVariable over("DEXTREL_WORK_DIR", nullptr);
+        testing_support::ScopedVariable tmp("TMPDIR", "/var/tmp/");
         EXPECT_EQ(platform::workFolderPath(), "/var/tmp/Scalmark-" + uid);
     }
     {
-        EnvVar over("DEXTREL_WORK_DIR", "/somewhere/work");
-        EnvVar tmp("TMPDIR", "/var/tmp");
+        testing_support::ScopedVariable over("DEXTREL_WORK_DIR", "/somewhere/work");
+        testing_support::ScopedVariable tmp("TMPDIR", "/var/tmp");
         EXPECT_EQ(platform::workFolderPath(), "/somewhere/work");
     }
 }
@@ -184,7 +162,7 @@ TEST(WorkFolderTest, RefusalNamesTheFolderAndHowToChooseAnother)
         {platform::WorkFolderStatus::Ready, nullptr, ""},
     };
     for (const Case& c : cases) {
-        EnvVar over("DEXTREL_WORK_DIR", c.override);
+        testing_support::ScopedVariable over("DEXTREL_WORK_DIR", c.override);
         EXPECT_EQ(platform::workFolderRefusalText(c.status, folder), c.text) << static_cast<int>(c.status);
     }
 }

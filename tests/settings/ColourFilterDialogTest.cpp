@@ -166,11 +166,11 @@ protected:
     {
         CPreviewFilterDlg::colourChooser() = nullptr;
         DocumentPictureTest::TearDown();
-        platform::setProfile(nullptr);
     }
     // A picture of one grey level v.
     void useGrey(int w, int h, int v) { usePicture(std::make_unique<CFwImage>(w, h, v, v, v)); }
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
 };
 
 TEST_F(ColourFilterDialog, EachModeSetsItsCaptionControlsAndSlider)

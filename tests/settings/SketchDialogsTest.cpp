@@ -96,11 +96,6 @@ protected:
         SettingsDialogTest::SetUp();
         platform::setMessageSink(&sink);
     }
-    void TearDown() override
-    {
-        platform::setMessageSink(nullptr);
-        SettingsDialogTest::TearDown();
-    }
     testing_support::RecordingMessageSink sink;
 };
 

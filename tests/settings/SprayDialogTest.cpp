@@ -366,6 +366,7 @@ TEST(SprayPreviews, PearlFamilyKeepsTheAreaInTheUnblurredBand)
 TEST(SprayPreviews, RepeatableOnTheSameObjectAndSilentToTheProgramsProgress)
 {
     testing_support::RecordingRowHost host;
+    const testing_support::TestEnvironment env;
     platform::setRowHost(&host);
     host.pos = 5;
     const PreviewPixels area = varied(40, 30);
@@ -382,7 +383,6 @@ TEST(SprayPreviews, RepeatableOnTheSameObjectAndSilentToTheProgramsProgress)
     EXPECT_EQ(host.pumps, 0);
     EXPECT_EQ(host.frameDisables, 0);
     EXPECT_EQ(host.waitBegun, 0);
-    platform::setRowHost(nullptr);
 }
 
 // ---- The dialog ---------------------------------------------------------------------

@@ -136,6 +136,7 @@ TEST(TilePreview, MosaicsFillTilesWithTheMeanOfTheUnprocessedArea)
 class TileMosaicDialog : public dialog_testing::DocumentPictureTest {
 protected:
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
 
     void SetUp() override
     {
@@ -150,7 +151,6 @@ protected:
     void TearDown() override
     {
         DocumentPictureTest::TearDown();
-        platform::setProfile(nullptr);
     }
     static QImage shown(CPreviewFilterDlg& d) { return d.previewStatic()->grab().toImage(); }
     // The picture's part in the preview, unprocessed.

@@ -599,13 +599,10 @@ TEST(AddNoiseDialog, DotsAreLaidFromTheAreasTopLeftPixelAndCutAtItsEdges)
 TEST_F(ToneDialogs, AddNoiseOpensWithTheProfileColourAndHandsBackItsSixValues)
 {
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
     platform::setProfile(&profile);
     struct Restore {
-        ~Restore()
-        {
-            platform::setProfile(nullptr);
-            CPreviewFilterDlg::colourChooser() = nullptr;
-        }
+        ~Restore() { CPreviewFilterDlg::colourChooser() = nullptr; }
     } restore;
     profile.writeInt("color", "Noise", 0x0000FF);
     const EffectCommand* row = effectProgram().find(ID_NOISE_ADD);

@@ -5,6 +5,7 @@
 
 #include "ProgramStarter.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QString>
@@ -24,9 +25,7 @@ public:
         namespace fs = std::filesystem;
         fs::create_directories(dir.path() / "start");
         makeWork();
-        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-        ::setenv("DEXTREL_WORK_DIR", work.c_str(), 1);
+        variables_.useProgramFolders(dir.path());
         QDir::setCurrent(startFolder());
         platform::setProgramFolderForTesting(startFolder());
     }
@@ -34,8 +33,6 @@ public:
     {
         QDir::setCurrent(savedCwd_);
         platform::setProgramFolderForTesting(QString());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "DEXTREL_WORK_DIR"})
-            ::unsetenv(name);
     }
     ProgramFolders(const ProgramFolders&) = delete;
     ProgramFolders& operator=(const ProgramFolders&) = delete;
@@ -101,6 +98,7 @@ private:
     }
 
     QString savedCwd_ = QDir::currentPath();
+    ProgramVariables variables_;
 };
 
 } // namespace testing_support

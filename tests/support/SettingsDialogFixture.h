@@ -9,6 +9,7 @@
 #include "EffectRunnerTestSupport.h"
 #include "Profile.h"
 #include "SettingsDialogs.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,11 @@ protected:
     void TearDown() override
     {
         CPreviewFilterDlg::colourChooser() = nullptr;
-        platform::setProfile(nullptr);
         DocumentPictureTest::TearDown();
     }
 
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
 
 private:
     std::uint32_t seed_;

@@ -2,6 +2,7 @@
 // and the values that stay with the document between uses.
 #include "CFillDlg.h"
 #include "Fakes.h"
+#include "TestEnvironment.h"
 #include "Profile.h"
 
 #include <QLabel>
@@ -20,6 +21,7 @@ protected:
     std::function<std::optional<int>(int)> savedChooser;
     std::vector<int> offered;
     std::optional<int> answer;
+    testing_support::TestEnvironment env;
 
     void SetUp() override
     {
@@ -33,7 +35,6 @@ protected:
     void TearDown() override
     {
         CFillDlg::colorChooser() = savedChooser;
-        platform::setProfile(nullptr);
     }
 };
 

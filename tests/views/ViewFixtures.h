@@ -9,6 +9,7 @@
 #include "Fakes.h"
 #include "Profile.h"
 #include "StringTable.h"
+#include "TestEnvironment.h"
 
 #include <QImage>
 
@@ -58,6 +59,7 @@ protected:
     platform::MemoryProfile profile;
     std::unique_ptr<CDextrelDoc> doc;
     std::function<void(int)> savedSleeper;
+    testing_support::TestEnvironment env;
 
     void SetUp() override
     {
@@ -70,7 +72,6 @@ protected:
     {
         CDextrelView::sleeper() = savedSleeper;
         doc.reset();
-        platform::setProfile(nullptr);
     }
     void setPicture(std::unique_ptr<CFwImage> image)
     {
