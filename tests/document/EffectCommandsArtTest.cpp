@@ -7,7 +7,6 @@
 
 #include "ArtValues.h"
 #include "DialogRecord.h"
-#include "Numeric.h"
 #include "ResourceIds.h"
 
 #include <functional>
@@ -15,9 +14,6 @@
 using namespace effect_testing;
 
 namespace {
-
-using Rows = std::vector<std::string>;
-using Method = std::function<void(CFwImage&)>;
 
 constexpr int kW = 24;
 constexpr int kH = 16;
@@ -42,12 +38,7 @@ const short kPyramid[121] = {
 // backup, the display is copied to the background first, as the template does.
 Bytes expectedDisplay(const Method& method, bool backup = true)
 {
-    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
-    if (backup)
-        copy->CopyDispToBack();
-    platform::sharedRandom().seed(0);
-    method(*copy);
-    return plane(copy->dispPixels);
+    return methodDisplay(kW, kH, method, backup);
 }
 
 Method molten(int passes, int period, bool gray)
@@ -77,34 +68,15 @@ Method washi(int roughness, int radius)
 
 class ArtCommands : public EffectFixture {
 protected:
-    Rows recorded;
-
     void freshPicture()
     {
         doc->m_pImage = patternPicture(kW, kH);
     }
 
-    // Runs id on a fresh picture with the dialog answering values; checks the
-    // dialog, the recorded step, the progress range and the display.
     void runAndCheck(int id, const char* dialog, int mode, std::vector<int> values, const char* name, int high,
                      const Bytes& expected)
     {
-        SCOPED_TRACE(id);
-        freshPicture();
-        const int dialogsBefore = effects.dialogs;
-        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
-            v.values = values;
-            return true;
-        };
-        platform::sharedRandom().seed(0);
-        run(id);
-        EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
-        EXPECT_EQ(effects.lastDialog, dialog);
-        EXPECT_EQ(effects.lastMode, mode);
-        recorded.push_back(name);
-        expectRecorded(recorded);
-        EXPECT_EQ(fakes.host.high, high);
-        EXPECT_EQ(display(), expected);
+        checkRow({id, dialog, mode, std::move(values), name, high, nullptr}, kW, kH, expected);
     }
 };
 

@@ -6,7 +6,6 @@
 
 #include "DialogRecord.h"
 #include "FilterValues.h"
-#include "Numeric.h"
 #include "ResourceIds.h"
 
 #include <array>
@@ -16,7 +15,6 @@ using namespace effect_testing;
 
 namespace {
 
-using Rows = std::vector<std::string>;
 using Call = void (*)(CFwImage&);
 
 constexpr int kW = 24, kH = 16;
@@ -44,47 +42,18 @@ struct Case {
 
 class FilterCommands : public EffectFixture {
 protected:
-    // The display the expected call makes on the fixture's picture.
-    static Bytes expectedDisplay(Call call)
-    {
-        std::unique_ptr<CFwImage> image(patternPicture(kW, kH));
-        image->CopyDispToBack();
-        platform::sharedRandom().seed(0);
-        call(*image);
-        return plane(image->dispPixels);
-    }
-
+    // Each case also checks the refit, the switch to actual size from a
+    // reduced fit and its message.
     void runCases(const std::vector<Case>& cases)
     {
-        Rows rows;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.id);
-            doc->m_pImage = patternPicture(kW, kH);
-            const Bytes want = expectedDisplay(c.expected);
-            const int dialogsBefore = effects.dialogs;
             const std::size_t refitsBefore = effects.refits.size();
             const int actualBefore = effects.actualSizes;
             effects.fit = true;
             effects.zoomValue = 0.5f;
             fakes.sink.messages.clear();
-            effects.dialog = [&c](const EffectDialogSpec&, DialogValues& v) {
-                v.values = c.values;
-                return true;
-            };
-            platform::sharedRandom().seed(0);
-            run(c.id);
-
-            rows.push_back(c.row);
-            expectRecorded(rows);
-            EXPECT_EQ(display(), want);
-            EXPECT_EQ(fakes.host.high, c.progressHigh);
-            if (c.dialog) {
-                EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
-                EXPECT_EQ(effects.lastDialog, c.dialog);
-                EXPECT_EQ(effects.lastMode, c.mode);
-            } else {
-                EXPECT_EQ(effects.dialogs, dialogsBefore);
-            }
+            checkRow({c.id, c.dialog, c.mode, c.values, c.row, c.progressHigh, c.expected}, kW, kH);
             EXPECT_EQ(effects.refits.size(), refitsBefore + (c.refit ? 1 : 0));
             EXPECT_EQ(effects.actualSizes, actualBefore + (c.actualSize ? 1 : 0));
             EXPECT_EQ(fakes.sink.messages,

@@ -17,9 +17,6 @@ using namespace effect_testing;
 
 namespace {
 
-using Rows = std::vector<std::string>;
-using Method = std::function<void(CFwImage&)>;
-
 constexpr int kW = 26;
 constexpr int kH = 18;
 
@@ -51,45 +48,19 @@ std::vector<short> cells11(std::initializer_list<std::pair<int, int>> at, short 
 
 class KernelCommands : public EffectFixture {
 protected:
-    Rows recorded;
-
     void freshPicture()
     {
         doc->m_pImage = patternPicture(kW, kH);
     }
 
-    // The display the method makes from the fresh picture, called directly.
-    static Bytes expectedDisplay(const Method& method)
-    {
-        std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
-        copy->CopyDispToBack();
-        method(*copy);
-        return plane(copy->dispPixels);
-    }
+    static Bytes expectedDisplay(const Method& method) { return methodDisplay(kW, kH, method); }
 
+    // A kernel row also leaves no over plane behind.
     void runAndCheck(int id, const char* dialog, int mode, std::vector<int> values, const char* name, int high,
                      const Method& method)
     {
-        SCOPED_TRACE(std::to_string(id) + " " + name);
-        freshPicture();
-        const int dialogsBefore = effects.dialogs;
-        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
-            v.values = values;
-            return true;
-        };
-        run(id);
-        if (dialog) {
-            EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
-            EXPECT_EQ(effects.lastDialog, dialog);
-            EXPECT_EQ(effects.lastMode, mode);
-        } else {
-            EXPECT_EQ(effects.dialogs, dialogsBefore);
-        }
-        recorded.push_back(name);
-        expectRecorded(recorded);
-        EXPECT_EQ(fakes.host.high, high);
-        EXPECT_EQ(display(), expectedDisplay(method));
-        EXPECT_TRUE(doc->m_pImage->IsOverEmpty());
+        checkRow({id, dialog, mode, std::move(values), name, high, method}, kW, kH);
+        EXPECT_TRUE(doc->m_pImage->IsOverEmpty()) << id << " " << name;
     }
 };
 
@@ -103,15 +74,7 @@ Method convolve(std::vector<short> k, int n, int divisor)
 
 TEST_F(KernelCommands, DialogRowsBuildTheirKernelsFromTheSlider)
 {
-    const struct {
-        int id;
-        const char* dialog;
-        int mode;
-        std::vector<int> values;
-        const char* name;
-        int high;
-        Method method;
-    } table[] = {
+    const RowCase table[] = {
         {ID_FILTER_BLUR, "CBlurDlg", 1, recordValues(BlurValues{1}), "ぼかし", kTwiceH,
          convolve(pyramidPart(1), 3, 64)},
         {ID_FILTER_BLUR, "CBlurDlg", 1, recordValues(BlurValues{5}), "ぼかし", kTwiceH,

@@ -14,47 +14,17 @@ using namespace effect_testing;
 
 namespace {
 
-using Method = std::function<void(CFwImage&)>;
-
 constexpr int kW = 24;
 constexpr int kH = 16;
 constexpr int kTwiceH = 2 * kH;
 
-// The display the method makes from the fresh picture, called directly;
-// nullptr: the picture as it is.
-Bytes expectedDisplay(const Method& method)
-{
-    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
-    copy->CopyDispToBack();
-    if (method)
-        method(*copy);
-    return plane(copy->dispPixels);
-}
-
 class MosaicCommands : public EffectFixture {
 protected:
-    std::vector<std::string> recorded;
-
-    // Runs id on a fresh picture with the dialog answering values; checks the
-    // dialog, the recorded step, the progress range and the display.
+    // The mosaic rows all open their dialog in mode 0.
     void runAndCheck(int id, const char* dialog, std::vector<int> values, const char* name, int high,
                      const Method& method)
     {
-        SCOPED_TRACE(testing::Message() << id << " " << testing::PrintToString(values));
-        doc->m_pImage = patternPicture(kW, kH);
-        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
-            v.values = values;
-            return true;
-        };
-        const int dialogsBefore = effects.dialogs;
-        run(id);
-        EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
-        EXPECT_EQ(effects.lastDialog, dialog);
-        EXPECT_EQ(effects.lastMode, 0);
-        recorded.push_back(name);
-        expectRecorded(recorded);
-        EXPECT_EQ(fakes.host.high, high);
-        EXPECT_EQ(display(), expectedDisplay(method));
+        checkRow({id, dialog, 0, std::move(values), name, high, method}, kW, kH);
     }
 };
 

@@ -16,64 +16,21 @@ using namespace effect_testing;
 
 namespace {
 
-using Method = std::function<void(CFwImage&)>;
 using I = CFwImage;
+using Case = RowCase;
 
 constexpr int kW = 48;
 constexpr int kH = 32;
 constexpr int kTwiceH = 2 * kH;
 
-// The display the method makes from the fresh picture, called directly.
-Bytes expectedDisplay(const Method& method)
-{
-    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
-    copy->CopyDispToBack();
-    method(*copy);
-    return plane(copy->dispPixels);
-}
-
-struct Case {
-    int id;
-    const char* dialog;
-    int mode;
-    std::vector<int> values;
-    const char* name;
-    int high;
-    Method method;
-};
-
 class PatternCommands : public EffectFixture {
 protected:
-    std::vector<std::string> recorded;
-    // What the dialog was handed before it ran.
-    std::vector<int> seen;
-
     void freshPicture(int w = kW, int h = kH)
     {
         doc->m_pImage = patternPicture(w, h);
     }
 
-    // Runs the case on a fresh picture with the dialog answering its values;
-    // checks the dialog, the recorded step, the progress range and the display.
-    void runAndCheck(const Case& c)
-    {
-        SCOPED_TRACE(testing::Message() << c.id << " " << testing::PrintToString(c.values));
-        freshPicture();
-        effects.dialog = [this, &c](const EffectDialogSpec&, DialogValues& v) {
-            seen = v.values;
-            v.values = c.values;
-            return true;
-        };
-        const int dialogsBefore = effects.dialogs;
-        run(c.id);
-        EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
-        EXPECT_EQ(effects.lastDialog, c.dialog);
-        EXPECT_EQ(effects.lastMode, c.mode);
-        recorded.push_back(c.name);
-        expectRecorded(recorded);
-        EXPECT_EQ(fakes.host.high, c.high);
-        EXPECT_EQ(display(), expectedDisplay(c.method));
-    }
+    void runAndCheck(const Case& c) { checkRow(c, kW, kH); }
 
     // Every id cancelled, then every id without a picture: nothing changes,
     // and without a picture no dialog opens.
@@ -203,7 +160,7 @@ TEST_F(PatternCommands, PolygonRowsPassTheFinenessAndSideAndCountTheRandomCells)
     for (const Case& c : table) {
         runAndCheck(c);
         if (c.id == ID_MOSAIC_RANDOM_TRIANGLES || c.id == ID_MOSAIC_RANDOM_RECTANGLES) {
-            EXPECT_EQ(seen, start) << c.id;
+            EXPECT_EQ(handed, start) << c.id;
         }
     }
 }
@@ -225,14 +182,14 @@ TEST_F(PatternCommands, RandomPolygonsOpenOnThePicturesSizeAndCountCellsDownFrom
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         freshPicture(c.w, c.h);
         effects.dialog = [this, &c](const EffectDialogSpec&, DialogValues& v) {
-            seen = v.values;
+            handed = v.values;
             RandomPolygonValues chosen = readRecord<RandomPolygonValues>(v);
             chosen.fineness = c.fineness;
             writeRecord(chosen, v);
             return true;
         };
         run(ID_MOSAIC_RANDOM_RECTANGLES);
-        EXPECT_EQ(seen, c.start);
+        EXPECT_EQ(handed, c.start);
         EXPECT_EQ(fakes.host.high, c.high);
     }
     EXPECT_EQ(ui.rows.size(), std::size(table));

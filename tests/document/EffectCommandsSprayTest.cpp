@@ -5,7 +5,6 @@
 #include "EffectRunnerTestSupport.h"
 
 #include "DialogRecord.h"
-#include "Numeric.h"
 #include "ResourceIds.h"
 #include "SprayValues.h"
 
@@ -15,56 +14,20 @@ using namespace effect_testing;
 
 namespace {
 
-using Rows = std::vector<std::string>;
-using Method = std::function<void(CFwImage&)>;
-
 constexpr int kW = 24;
 constexpr int kH = 16;
 
-// The display the method makes from the fresh picture, called directly.
-Bytes expectedDisplay(const Method& method)
-{
-    std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
-    copy->CopyDispToBack();
-    platform::sharedRandom().seed(0);
-    method(*copy);
-    return plane(copy->dispPixels);
-}
-
 class SprayCommands : public EffectFixture {
 protected:
-    Rows recorded;
-
     void freshPicture()
     {
         doc->m_pImage = patternPicture(kW, kH);
     }
 
-    // Runs id on a fresh picture with the dialog answering values; checks the
-    // dialog, the recorded step, the progress range and the display.
     void runAndCheck(int id, const char* dialog, int mode, std::vector<int> values, const char* name, int high,
                      const Method& method)
     {
-        SCOPED_TRACE(id);
-        freshPicture();
-        const int dialogsBefore = effects.dialogs;
-        effects.dialog = [values](const EffectDialogSpec&, DialogValues& v) {
-            v.values = values;
-            return true;
-        };
-        platform::sharedRandom().seed(0);
-        run(id);
-        if (dialog) {
-            EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
-            EXPECT_EQ(effects.lastDialog, dialog);
-            EXPECT_EQ(effects.lastMode, mode);
-        } else {
-            EXPECT_EQ(effects.dialogs, dialogsBefore);
-        }
-        recorded.push_back(name);
-        expectRecorded(recorded);
-        EXPECT_EQ(fakes.host.high, high);
-        EXPECT_EQ(display(), expectedDisplay(method));
+        checkRow({id, dialog, mode, std::move(values), name, high, method}, kW, kH);
     }
 };
 

@@ -1,14 +1,17 @@
 // Shared set-up of the effect command tests: a private work folder, the
 // row host, message sink, document windows and the runner's windows as
-// recording fakes, and pictures whose pixels all differ.
+// recording fakes, pictures whose pixels all differ, and the check of one
+// effect row run end to end.
 #pragma once
 
 #include "EffectRunner.h"
 #include "HistoryDocTestSupport.h"
+#include "Numeric.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,37 @@ inline Bytes plane(const Plane& p)
     return bytes;
 }
 
+using Method = std::function<void(CFwImage&)>;
+
+// One effect row as a test runs it: the settings dialog it opens (null: none)
+// in its mode, the values that dialog answers, the history row it records, its
+// progress range, and the image method that must make its display (null: the
+// picture stays as it is).
+struct RowCase {
+    int id;
+    const char* dialog;
+    int mode;
+    std::vector<int> values;
+    const char* name;
+    int high;
+    Method method;
+};
+
+// The display method makes from a fresh w x h pattern picture, called
+// directly as the effect template calls it: the display copied to the
+// background first (unless backup is false) and the shared random source
+// from seed 0. A null method leaves the picture as it is.
+inline Bytes methodDisplay(int w, int h, const Method& method, bool backup = true)
+{
+    std::unique_ptr<CFwImage> copy(patternPicture(w, h));
+    if (backup)
+        copy->CopyDispToBack();
+    platform::sharedRandom().seed(0);
+    if (method)
+        method(*copy);
+    return plane(copy->dispPixels);
+}
+
 class EffectFixture : public ::testing::Test {
 protected:
     testing_support::TempDir dir;
@@ -125,6 +159,41 @@ protected:
 
     void run(int id) { ASSERT_TRUE(runEffectCommand(*doc, id)) << id; }
     Bytes display() const { return plane(doc->m_pImage->dispPixels); }
+
+    // The history rows checkRow has had recorded so far, oldest first.
+    std::vector<std::string> recorded;
+    // What checkRow's dialog was handed before it answered.
+    std::vector<int> handed;
+
+    // Runs row c.id through the runner on a fresh w x h pattern picture, its
+    // dialog answering c.values and the shared random source from seed 0.
+    // Checks the dialog it opened (none when c.dialog is null) and its mode,
+    // the step recorded after the earlier ones, the progress range, and the
+    // display: expected when given, else what c.method makes.
+    void checkRow(const RowCase& c, int w, int h, const std::optional<Bytes>& expected = std::nullopt)
+    {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.name << " " << testing::PrintToString(c.values));
+        doc->m_pImage = patternPicture(w, h);
+        effects.dialog = [this, values = c.values](const EffectDialogSpec&, DialogValues& v) {
+            handed = v.values;
+            v.values = values;
+            return true;
+        };
+        const int dialogsBefore = effects.dialogs;
+        platform::sharedRandom().seed(0);
+        run(c.id);
+        if (c.dialog) {
+            EXPECT_EQ(effects.dialogs, dialogsBefore + 1);
+            EXPECT_EQ(effects.lastDialog, c.dialog);
+            EXPECT_EQ(effects.lastMode, c.mode);
+        } else {
+            EXPECT_EQ(effects.dialogs, dialogsBefore);
+        }
+        recorded.push_back(c.name);
+        expectRecorded(recorded);
+        EXPECT_EQ(fakes.host.high, c.high);
+        EXPECT_EQ(display(), expected ? *expected : methodDisplay(w, h, c.method));
+    }
 
     std::vector<std::string> stepFiles() const
     {

@@ -5,14 +5,11 @@
 #include "CommandScope.h"
 #include "CommandTable.h"
 #include "EffectRunnerTestSupport.h"
-#include "FilterProgram.h"
 #include "GyotakuCommands.h"
 #include "GyotakuSettingsDialog.h"
-#include "HistoryDocTestSupport.h"
 #include "Profile.h"
-#include "StringTable.h"
-#include "TempDir.h"
 #include "TestEnvironment.h"
+#include "VelloqDocFixture.h"
 #include "VelloqIds.h"
 #include "ViewFixtures.h"
 
@@ -36,8 +33,8 @@ namespace {
 class GyotakuDialog : public ::testing::Test {
 protected:
     platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
     void SetUp() override { platform::setProfile(&profile); }
-    void TearDown() override { platform::setProfile(nullptr); }
 
     template <class W>
     static W* child(QWidget& d, const char* id)
@@ -203,39 +200,17 @@ TEST(GyotakuKernel, WeightsAndDivisorsOfTheFiveSizes)
 
 namespace {
 
-class GyotakuCommand : public ::testing::Test {
+class GyotakuCommand : public VelloqDocFixture<effect_testing::FakeEffectUi> {
 protected:
-    testing_support::TempDir dir;
-    testing_support::InstalledFakes fakes;
-    platform::MemoryProfile profile;
-    history_testing::RecordingDocumentUi ui;
-    effect_testing::FakeEffectUi effects;
-    std::unique_ptr<CDextrelDoc> doc;
     std::vector<int> answer;  // lower, upper
-    testing_support::TestEnvironment env{dir.path()};
 
     void SetUp() override
     {
-        platform::setProfile(&profile);
-        static const FilterProgram program;
-        program.install();
-        setDocumentUi(&ui);
-        setEffectUi(&effects);
+        VelloqDocFixture::SetUp();
         effects.dialog = [this](const EffectDialogSpec&, DialogValues& v) {
             v.values = answer;
             return !answer.empty();
         };
-        doc = std::make_unique<CDextrelDoc>();
-        doc->m_pImage = views_testing::makePicture(12, 9);
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        setEffectUi(nullptr);
-        setDocumentUi(nullptr);
-        setEffectProgram(nullptr);
-        setDocumentVariant(nullptr);
-        imageTraits() = ImageTraits{};
     }
 };
 

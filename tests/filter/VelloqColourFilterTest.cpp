@@ -2,17 +2,11 @@
 // commands: its caption and default colours, and each command run end to end
 // through the real dialog.
 #include "CColorFilterDlg.h"
-#include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunner.h"
-#include "FilterProgram.h"
-#include "HistoryDocTestSupport.h"
-#include "Profile.h"
 #include "ResourceIds.h"
-#include "StringTable.h"
-#include "TempDir.h"
-#include "TestEnvironment.h"
+#include "VelloqDocFixture.h"
 #include "ViewFixtures.h"
 
 #include <QApplication>
@@ -30,35 +24,12 @@
 
 namespace {
 
-class VelloqColourFilter : public ::testing::Test {
+class VelloqColourFilter : public VelloqDocFixture<FrameEffectUi> {
 protected:
-    testing_support::TempDir dir;
-    testing_support::InstalledFakes fakes;
-    platform::MemoryProfile profile;
-    history_testing::RecordingDocumentUi ui;
-    FrameEffectUi frameUi;
-    std::unique_ptr<CDextrelDoc> doc;
-    testing_support::TestEnvironment env{dir.path()};
-
-    void SetUp() override
-    {
-        platform::setProfile(&profile);
-        static const FilterProgram program;
-        program.install();
-        setDocumentUi(&ui);
-        setEffectUi(&frameUi);
-        doc = std::make_unique<CDextrelDoc>();
-        doc->m_pImage = views_testing::makePicture(12, 9);
-    }
     void TearDown() override
     {
         CPreviewFilterDlg::colourChooser() = nullptr;
-        doc.reset();
-        setEffectUi(nullptr);
-        setDocumentUi(nullptr);
-        setEffectProgram(nullptr);
-        setDocumentVariant(nullptr);
-        imageTraits() = ImageTraits{};
+        VelloqDocFixture::TearDown();
     }
 
     // Runs command id; once its dialog is up, drive acts on it and OK is

@@ -22,8 +22,6 @@ using namespace effect_testing;
 
 namespace {
 
-using Method = std::function<void(CFwImage&)>;
-
 constexpr int kW = 24, kH = 16;
 constexpr int kRed = 0x0000FF, kTeal = 0x808000;
 
@@ -36,8 +34,6 @@ void blur(CFwImage& i, int strength)
 
 class VelloqDormantCommands : public EffectFixture {
 protected:
-    std::vector<std::string> recorded;
-
     void SetUp() override
     {
         EffectFixture::SetUp();
@@ -54,29 +50,6 @@ protected:
             return true;
         };
     }
-    // The display the methods make from the fresh picture, called directly.
-    static Bytes expectedDisplay(const Method& method)
-    {
-        std::unique_ptr<CFwImage> copy(patternPicture(kW, kH));
-        copy->CopyDispToBack();
-        if (method)
-            method(*copy);
-        return plane(copy->dispPixels);
-    }
-    void runAndCheck(int id, const char* dialog, int mode, std::vector<int> values, const char* name, int high,
-                     const Method& method)
-    {
-        SCOPED_TRACE(testing::Message() << id << " " << testing::PrintToString(values));
-        use();
-        answer(values);
-        run(id);
-        EXPECT_EQ(effects.lastDialog, dialog);
-        EXPECT_EQ(effects.lastMode, mode);
-        recorded.push_back(name);
-        expectRecorded(recorded);
-        EXPECT_EQ(fakes.host.high, high);
-        EXPECT_EQ(display(), expectedDisplay(method));
-    }
 };
 
 TEST_F(VelloqDormantCommands, EachRowHandsItsDialogValuesToItsMethods)
@@ -88,15 +61,7 @@ TEST_F(VelloqDormantCommands, EachRowHandsItsDialogValuesToItsMethods)
         EXPECT_EQ(kernels::coneKernel(s).n, n);
         EXPECT_EQ(kernels::coneKernel(s).divisor, divisor);
     }
-    const struct {
-        int id;
-        const char* dialog;
-        int mode;
-        std::vector<int> values;
-        const char* name;
-        int high;
-        Method method;
-    } table[] = {
+    const RowCase table[] = {
         // CWeaveDlg: radius, light, shade, radio index.
         {ID_MOSAIC_WEAVE_DIAGONAL, "CWeaveDlg", 1, recordValues(WeaveValues{3, 50, 255, 8}), "斜め組織", 2 * kH,
          [](I& i) { i.WeaveDiagonal(3, 50.0, 1.0, 1); }},
@@ -156,7 +121,7 @@ TEST_F(VelloqDormantCommands, EachRowHandsItsDialogValuesToItsMethods)
         {ID_VELLOQ_FILL_COLOR, "CColorDialog", 0, {kRed}, "塗りつぶし", 3 * kH, [](I& i) { i.FillDispColor(kRed); }},
     };
     for (const auto& row : table)
-        runAndCheck(row.id, row.dialog, row.mode, row.values, row.name, row.high, row.method);
+        checkRow(row, kW, kH);
 }
 
 TEST_F(VelloqDormantCommands, CancelChangesNothingAndNoPictureOpensNoDialog)

@@ -1,19 +1,13 @@
 // Velloq's blur, unsharp-mask and colour adjustment dialogs: their captions,
 // ranges and echoes per mode, their previews against the full-size methods
 // as the screen shows the picture, and the commands run through them.
-#include "CDextrelDoc.h"
 #include "CFwImage.h"
 #include "DialogRecord.h"
 #include "DialogTestSupport.h"
 #include "EffectCommandsFrame.h"
 #include "EffectRunner.h"
-#include "FilterProgram.h"
-#include "HistoryDocTestSupport.h"
 #include "KernelValues.h"
-#include "Profile.h"
-#include "StringTable.h"
-#include "TempDir.h"
-#include "TestEnvironment.h"
+#include "VelloqDocFixture.h"
 #include "VelloqKernelDialogs.h"
 
 #include "effects/Kernels.h"
@@ -69,43 +63,17 @@ PreviewPixels bottomLeftArea(const CPreviewFilterDlg& d, const PreviewPixels& sc
     return p;
 }
 
-class VelloqKernelDialogs : public ::testing::Test {
+class VelloqKernelDialogs : public VelloqDocFixture<FrameEffectUi> {
 protected:
-    testing_support::TempDir dir;
-    testing_support::InstalledFakes fakes;
-    platform::MemoryProfile profile;
-    history_testing::RecordingDocumentUi ui;
-    FrameEffectUi frameUi;
-    std::unique_ptr<CDextrelDoc> doc;
-    testing_support::TestEnvironment env{dir.path()};
-
-    void SetUp() override
-    {
-        platform::setProfile(&profile);
-        static const FilterProgram program;
-        program.install();
-        setDocumentUi(&ui);
-        setEffectUi(&frameUi);
-        doc = std::make_unique<CDextrelDoc>();
-        // Larger than the preview static, as in use.
-        doc->m_pImage = noisy(280, 310);
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        setEffectUi(nullptr);
-        setDocumentUi(nullptr);
-        setEffectProgram(nullptr);
-        setDocumentVariant(nullptr);
-        imageTraits() = ImageTraits{};
-    }
+    // Larger than the preview static, as in use.
+    std::unique_ptr<CFwImage> firstPicture() const override { return noisy(280, 310); }
 
     // Runs the dialog registered as className in mode; act ends it.
     bool runDialog(const char* className, int mode, DialogValues& values, const std::function<void(QDialog&)>& act)
     {
         values.mode = mode;
         bool ok = false;
-        EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] { ok = frameUi.runSettingsDialog({className, mode}, values); }))
+        EXPECT_TRUE(dialog_testing::onModalDialog(act, [&] { ok = effects.runSettingsDialog({className, mode}, values); }))
             << className;
         return ok;
     }
