@@ -12,6 +12,7 @@
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "ModalDialog.h"
 #include "PlakettIds.h"
 #include "ProgramFolders.h"
 #include "PointSetFile.h"
@@ -23,19 +24,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,73 +43,12 @@ using testing_support::readBytes;
 
 namespace {
 
-// Acts on the modal windows that show next, one step per window, in order;
-// a window left open is rejected after a while so that a broken test fails
-// instead of hanging.
-class ModalScript {
-public:
-    using Step = std::function<void(QWidget&)>;
-    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == last_)
-                return;
-            last_ = w;
-            if (next_ < steps_.size())
-                steps_[next_++](*w);
-        });
-        poll_.start(5);
-        failsafe_.setSingleShot(true);
-        QObject::connect(&failsafe_, &QTimer::timeout, [] {
-            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-        failsafe_.start(20000);
-    }
-    std::size_t done() const { return next_; }
-
-private:
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    QWidget* last_ = nullptr;
-    QTimer poll_, failsafe_;
-};
-
-// The close question: its text is checked and the button with the text
-// clicked.
-ModalScript::Step answer(const char* button, std::vector<std::string>& asked)
-{
-    return [button, &asked](QWidget& w) {
-        auto* box = qobject_cast<QMessageBox*>(&w);
-        ASSERT_NE(box, nullptr);
-        asked.push_back(box->text().toStdString());
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == QString::fromUtf8(button)) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << button;
-    };
-}
-
-// A file dialog: the file chosen, or (empty path) the dialog cancelled.
-ModalScript::Step chooseFile(const std::string& path)
-{
-    return [path](QWidget& w) {
-        auto* dialog = qobject_cast<QFileDialog*>(&w);
-        ASSERT_NE(dialog, nullptr);
-        if (path.empty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    };
-}
+using dialog_testing::answerMessageBox;
+using dialog_testing::chooseFile;
+using dialog_testing::ModalChain;
 
 // The save options dialog of the chosen format, as it opens.
-ModalScript::Step acceptOptions()
+ModalChain::Step acceptOptions()
 {
     return [](QWidget& w) {
         auto* dialog = qobject_cast<QDialog*>(&w);
@@ -171,11 +108,11 @@ protected:
     // Closes the shown main window as the window manager does (or by the
     // screen-change command), with the modal windows handled by steps; true
     // when it closed.
-    bool close(std::vector<ModalScript::Step> steps, int screenChange = 0)
+    bool close(std::vector<ModalChain::Step> steps, int screenChange = 0)
     {
         CMainFrame* frame = app->mainWindow();
         EXPECT_TRUE(frame->isVisible());
-        ModalScript script(std::move(steps));
+        ModalChain script(std::move(steps));
         g_starts = 0;
         if (screenChange)
             EXPECT_TRUE(frame->commands().execute(screenChange));
@@ -218,9 +155,9 @@ TEST_F(CloseQuestion, VelloqAsksOnceForEditsNotSaved)
         if (c.edit) {
             ASSERT_TRUE(frame.commands().execute(ID_CANVAS_ROTATE_FIXED));
         }
-        std::vector<ModalScript::Step> steps;
+        std::vector<ModalChain::Step> steps;
         if (c.button)
-            steps.push_back(answer(c.button, asked));
+            steps.push_back(answerMessageBox(c.button, asked));
         if (c.button && std::strcmp(c.button, "はい") == 0)
             steps.push_back(chooseFile(c.file));
         if (!c.file.empty())
@@ -234,7 +171,7 @@ TEST_F(CloseQuestion, VelloqAsksOnceForEditsNotSaved)
         if (!c.closes) {
             EXPECT_EQ(g_pDoc->m_nLastStep, 1) << "the history stays";
             // Saved since the last change: the next close asks nothing.
-            ModalScript save({chooseFile(saved), acceptOptions()});
+            ModalChain save({chooseFile(saved), acceptOptions()});
             ASSERT_TRUE(frame.commands().execute(ID_FILE_SAVE_IMAGE_AS));
             asked.clear();
             EXPECT_TRUE(close({}));
@@ -284,9 +221,9 @@ TEST_F(CloseQuestion, PlakettAsksOnceForAChangedLayout)
         if (c.change) {
             ASSERT_TRUE(frame.commands().execute(ID_SHAPE_FLIP_HORIZONTAL));
         }
-        std::vector<ModalScript::Step> steps;
+        std::vector<ModalChain::Step> steps;
         if (c.button)
-            steps.push_back(answer(c.button, asked));
+            steps.push_back(answerMessageBox(c.button, asked));
         if (!c.named)
             steps.push_back(chooseFile(""));
         EXPECT_EQ(close(std::move(steps), c.screenChange), c.closes);
@@ -331,7 +268,7 @@ TEST_F(CloseQuestion, ReplacingAChangedLayoutAsksFirst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         asked.clear();
-        ModalScript script({answer(c.button, asked)});
+        ModalChain script({answerMessageBox(c.button, asked)});
         ASSERT_TRUE(frame.commands().execute(c.command));
         EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
         EXPECT_EQ(app->documentPath().toStdString(), c.document);
@@ -344,7 +281,7 @@ TEST_F(CloseQuestion, ReplacingAChangedLayoutAsksFirst)
     fs::remove(first);
     asked.clear();
     std::vector<std::string> said;
-    ModalScript script({[&said](QWidget& w) {
+    ModalChain script({[&said](QWidget& w) {
         auto* box = qobject_cast<QMessageBox*>(&w);
         ASSERT_NE(box, nullptr);
         said.push_back(box->text().toStdString());
@@ -370,7 +307,7 @@ TEST_F(CloseQuestion, VelloqAsksBeforeNewDropsItsEdits)
     for (const char* button : {"キャンセル", "いいえ"}) {
         SCOPED_TRACE(button);
         asked.clear();
-        ModalScript script({answer(button, asked)});
+        ModalChain script({answerMessageBox(button, asked)});
         ASSERT_TRUE(frame.commands().execute(ID_FILE_NEW));
         EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
         EXPECT_EQ(g_pDoc->IsModified(), std::strcmp(button, "キャンセル") == 0);
@@ -403,12 +340,12 @@ TEST_F(CloseQuestion, VelloqSavesTheCompositeAnsweredYesOnClose)
             }
         ASSERT_TRUE(frame.commands().execute(ID_COLOR_INVERT)); // 色の反転
         if (savedFirst) {
-            ModalScript save({chooseFile(before), acceptOptions()});
+            ModalChain save({chooseFile(before), acceptOptions()});
             ASSERT_TRUE(frame.commands().execute(ID_FILE_SAVE_IMAGE_AS));
             ASSERT_FALSE(g_pDoc->IsModified());
         }
         {
-            ModalScript choose({[](QWidget& w) {
+            ModalChain choose({[](QWidget& w) {
                 auto* dialog = qobject_cast<CCompositeImageDlg*>(&w);
                 ASSERT_NE(dialog, nullptr);
                 dialog->list()->setCurrentRow(0);
@@ -433,7 +370,7 @@ TEST_F(CloseQuestion, VelloqSavesTheCompositeAnsweredYesOnClose)
         mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         QApplication::processEvents();
 
-        EXPECT_TRUE(close({answer("はい", asked), chooseFile(saved), acceptOptions()}));
+        EXPECT_TRUE(close({answerMessageBox("はい", asked), chooseFile(saved), acceptOptions()}));
         EXPECT_EQ(asked, std::vector<std::string>{kQuestion});
         EXPECT_FALSE(g_pDoc->IsCompositeOn());
         EXPECT_EQ(g_pDoc->m_nLastStep, 2) << "the composite is a step of its own";
@@ -508,7 +445,7 @@ TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
             QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(20 + 60 * i, 30 + 40 * (i % 2)));
         ASSERT_EQ(doc->m_outline.size(), static_cast<std::size_t>(r.points));
         if (r.savedFirst) {
-            ModalScript save({chooseFile(pts)});
+            ModalChain save({chooseFile(pts)});
             ASSERT_TRUE(frame.commands().execute(ID_POINT_SET_SAVE));
             ASSERT_TRUE(fs::exists(pts));
             fs::remove(pts);
@@ -518,18 +455,18 @@ TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
             const Step& c = r.steps[k];
             SCOPED_TRACE("step " + std::to_string(k + 1));
             asked.clear();
-            std::vector<ModalScript::Step> steps;
+            std::vector<ModalChain::Step> steps;
             if (c.how == How::OpenCommand)
                 steps.push_back(chooseFile(second));
             if (c.button)
-                steps.push_back(answer(c.button, asked));
+                steps.push_back(answerMessageBox(c.button, asked));
             if (c.button && std::strcmp(c.button, "はい") == 0)
                 steps.push_back(chooseFile(c.saveChosen ? pts : ""));
             bool dropped = false;
             if (c.how == How::Close || c.how == How::Exit) {
                 dropped = close(std::move(steps), c.how == How::Exit ? ID_APP_EXIT : 0);
             } else {
-                ModalScript script(std::move(steps));
+                ModalChain script(std::move(steps));
                 if (c.how == How::OpenCommand)
                     ASSERT_TRUE(frame.commands().execute(ID_FILE_OPEN_CATCH_PHOTO));
                 else
@@ -593,11 +530,11 @@ TEST_F(CloseQuestion, ScalmarkSavesNoPointsThroughAnotherUsersLink)
         if (existing)
             testing_support::writeBytes(login.string(), before);
         asked.clear();
-        std::vector<ModalScript::Step> steps{chooseFile(planted.string()), acknowledge};
+        std::vector<ModalChain::Step> steps{chooseFile(planted.string()), acknowledge};
         if (existing)
             steps.push_back(acknowledge);
         {
-            ModalScript script(std::move(steps));
+            ModalChain script(std::move(steps));
             EXPECT_TRUE(frame.commands().execute(ID_POINT_SET_SAVE));
         }
         std::vector<std::string> expected{"ファイルを保存できませんでした。"};

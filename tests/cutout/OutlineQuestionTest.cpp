@@ -17,12 +17,9 @@
 #include "ProgramStarter.h"
 #include "QtRowHost.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QImage>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -32,8 +29,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,63 +38,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// Acts on the modal windows that open next, one act per window and in order,
-// each armed through a ModalAnswer; until the next window is up the answer
-// is armed again. The acts not reached tell a missing window.
-class ModalChain {
-public:
-    using Act = std::function<void(QWidget&)>;
-    explicit ModalChain(std::vector<Act> acts) : acts_(std::move(acts)) { arm(); }
-    std::size_t done() const { return next_; }
-
-private:
-    void arm()
-    {
-        if (next_ >= acts_.size())
-            return;
-        answers_.push_back(std::make_unique<dialog_testing::ModalAnswer>([this](QWidget* w) {
-            if (w && w != last_) {
-                last_ = w;
-                acts_[next_++](*w);
-            }
-            arm();
-        }));
-    }
-    std::vector<Act> acts_;
-    std::size_t next_ = 0;
-    QWidget* last_ = nullptr;
-    std::vector<std::unique_ptr<dialog_testing::ModalAnswer>> answers_;
-};
-
-ModalChain::Act answer(const char* button, Texts& asked)
-{
-    return [button, &asked](QWidget& w) {
-        auto* box = qobject_cast<QMessageBox*>(&w);
-        ASSERT_NE(box, nullptr) << "not the question";
-        asked.push_back(box->text().toStdString());
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == QString::fromUtf8(button)) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << button;
-    };
-}
-
-// A file dialog: the file chosen, or (empty path) the dialog cancelled.
-ModalChain::Act chooseFile(const std::string& path)
-{
-    return [path](QWidget& w) {
-        auto* dialog = qobject_cast<QFileDialog*>(&w);
-        ASSERT_NE(dialog, nullptr) << "not a file dialog";
-        if (path.empty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    };
-}
+using dialog_testing::answerMessageBox;
+using dialog_testing::chooseFile;
+using dialog_testing::ModalChain;
 
 bool fakeStart(const QString&, const QString&)
 {
@@ -177,11 +118,11 @@ TEST(OutlineQuestion, EveryWayANewOutlineOrPhotoArrivesAsksFirst)
         const std::string other = app.documentPath().toStdString() == first ? second : first;
 
         Texts asked;
-        std::vector<ModalChain::Act> acts;
+        std::vector<ModalChain::Step> acts;
         if (c.way == Way::LoadPoints)
             acts.push_back(chooseFile(loaded));
         if (c.button)
-            acts.push_back(answer(c.button, asked));
+            acts.push_back(answerMessageBox(c.button, asked));
         if (c.button && std::strcmp(c.button, "はい") == 0)
             acts.push_back(chooseFile(c.saveChosen ? saved : ""));
         const std::size_t expectedWindows = acts.size();
