@@ -674,8 +674,9 @@ TEST_F(HostileInputTest, SavesRefuseAnotherUsersLinkInASharedFolder)
             if (!c.strangerFirst)
                 fs::create_symlink(last, named);
             fs::create_symlink(file, last);
-            if (c.strangerLast)
+            if (c.strangerLast) {
                 ASSERT_EQ(::lchown(last.c_str(), stranger, stranger), 0);
+            }
 
             EXPECT_EQ(s.save(named.string()), c.saved);
             if (c.saved) {
