@@ -125,20 +125,23 @@ std::string tiffPath(int w, int h, int rowsPerStrip)
     return path;
 }
 
-// Arguments: width, height, rows per strip (0: one strip).
+// Arguments: width, height, rows per strip (0: one strip). The open into the
+// display, with the minor page faults per open.
 static void BM_OpenLzwTiffIntoDisplay(benchmark::State& state)
 {
     const std::string path = tiffPath(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                       static_cast<int>(state.range(2)));
     CFwImage img;
-    for (auto _ : state) {
+    warmedLoop(state, [&] {
         if (!img.OpenImageFile24(path.c_str()))
             state.SkipWithError("open failed");
         benchmark::ClobberMemory();
-    }
+    });
 }
 BENCHMARK(BM_OpenLzwTiffIntoDisplay)
     ->Args({2000, 1500, 0})
+    ->Args({5000, 3750, 0})
+    ->Args({5000, 3750, 16})
     ->Args({4000, 3000, 0})
     ->Args({8000, 6000, 0})
     ->Args({8000, 6000, 16})

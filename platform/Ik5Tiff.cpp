@@ -66,7 +66,8 @@ using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 // enough to give back the picture's samples at the highest ratio any
 // compression reaches. Bytes that several strips share (a table pointing
 // every strip at one blob) count once: the data is the union of the ranges.
-bool dataCanHold(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::uint32_t h)
+// largest: the byte count of the largest strip or tile.
+bool dataCanHold(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::uint32_t h, std::uint64_t& largest)
 {
     std::uint16_t bits = 8, samples = 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
@@ -85,6 +86,7 @@ bool dataCanHold(TIFF* tif, std::uint64_t fileSize, std::uint32_t w, std::uint32
         if (failed || offset > fileSize || bytes > fileSize - offset)
             return false;
         ranges.emplace_back(offset, offset + bytes);
+        largest = std::max(largest, bytes);
     }
     std::sort(ranges.begin(), ranges.end());
     std::uint64_t coded = 0, reached = 0;
@@ -369,6 +371,30 @@ TiffPtr openTiff(std::FILE* file, const char* name, const Options& options)
     return TiffPtr(raw); // closes fd
 }
 
+// Strips or tiles from this size up are read into a block of our own.
+constexpr std::uint64_t kOwnRawBlockFrom = std::uint64_t{4} << 20;
+
+// The block the library reads each strip or tile into before decoding it,
+// sized for the largest. The library grows its own block in steps while it
+// reads, in small pages fresh at every open: for a photo stored as one strip,
+// the first touches of those pages made the open two to three times as long
+// as that of a mapped file. Ours is allocated at its full size, in large
+// pages. It holds no more than the library's would (one strip or tile, which
+// lies inside the file); smaller pieces and a block the limits refuse keep
+// the library's own. The block must outlive the TIFF.
+std::unique_ptr<std::uint8_t[]> ownRawBlock(TIFF* tif, std::uint64_t largest, std::uint64_t maxBlock)
+{
+    if (largest < kOwnRawBlockFrom || largest > maxBlock || !memoryFits(largest))
+        return nullptr;
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(largest)]);
+    if (!block)
+        return nullptr;
+    preferLargePages(block.get(), static_cast<std::size_t>(largest));
+    if (!TIFFReadBufferSetup(tif, block.get(), static_cast<tmsize_t>(largest)))
+        return nullptr;
+    return block;
+}
+
 } // namespace
 
 HIK5PICTURE loadTiff(std::FILE* file, const char* name)
@@ -387,6 +413,7 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
     Options options(maxBlock);
     if (!options.get())
         return nullptr;
+    std::unique_ptr<std::uint8_t[]> rawBlock;
     TiffPtr tif = openTiff(file, name, options);
     if (!tif)
         return nullptr;
@@ -394,7 +421,8 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
     RgbaConverter conv;
-    if (w < 1 || h < 1 || !dataCanHold(tif.get(), static_cast<std::uint64_t>(st.st_size), w, h) ||
+    std::uint64_t largestPiece = 0;
+    if (w < 1 || h < 1 || !dataCanHold(tif.get(), static_cast<std::uint64_t>(st.st_size), w, h, largestPiece) ||
         !admitPicture(w, h) || !conv.begin(tif.get()))
         return nullptr;
     std::unique_ptr<Ik5Picture> picture;
@@ -405,6 +433,7 @@ HIK5PICTURE loadTiff(std::FILE* file, const char* name)
     }
     if (!picture)
         return nullptr;
+    rawBlock = ownRawBlock(tif.get(), largestPiece, maxBlock);
     PictureRows out(picture.get(), w, h, conv.flipRows(), conv.flipColumns());
     ReadProgress progress(h);
     bool ok = false;

@@ -42,12 +42,19 @@ struct TiffLayout {
     bool alpha = false; // one more sample, unassociated alpha
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     bool subsampled = false; // YCbCr 2 x 2
+    bool noise = false;      // samples no compression shrinks
 };
 
-// Sample s of pixel (x, y) (top row first): varied, yet compressible.
-unsigned sampleAt(std::uint32_t x, std::uint32_t y, unsigned s, unsigned bits)
+// Sample s of pixel (x, y) (top row first): varied, yet compressible, or
+// noise.
+unsigned sampleAt(std::uint32_t x, std::uint32_t y, unsigned s, unsigned bits, bool noise)
 {
-    const unsigned v = (x * 7 + y * 13 + s * 50 + (x * y) / 5) & 0xFFFF;
+    unsigned v = (x * 7 + y * 13 + s * 50 + (x * y) / 5) & 0xFFFF;
+    if (noise) {
+        std::uint32_t n = x * 73856093u ^ y * 19349663u ^ s * 83492791u;
+        n = (n ^ n >> 13) * 0x5bd1e995u;
+        v = (n ^ n >> 15) & 0xFFFF;
+    }
     return bits == 16 ? v * 257 : v & ((1u << bits) - 1);
 }
 
@@ -62,9 +69,9 @@ std::vector<unsigned char> pieceBytes(const TiffLayout& t, std::uint32_t top, st
             for (std::uint32_t x = left; x < left + width; x += 2) {
                 for (std::uint32_t dy = 0; dy < 2; ++dy)
                     for (std::uint32_t dx = 0; dx < 2; ++dx)
-                        out.push_back(static_cast<unsigned char>(sampleAt(x + dx, y + dy, 0, 8)));
-                out.push_back(static_cast<unsigned char>(sampleAt(x, y, 1, 8)));
-                out.push_back(static_cast<unsigned char>(sampleAt(x, y, 2, 8)));
+                        out.push_back(static_cast<unsigned char>(sampleAt(x + dx, y + dy, 0, 8, t.noise)));
+                out.push_back(static_cast<unsigned char>(sampleAt(x, y, 1, 8, t.noise)));
+                out.push_back(static_cast<unsigned char>(sampleAt(x, y, 2, 8, t.noise)));
             }
         return out;
     }
@@ -75,7 +82,8 @@ std::vector<unsigned char> pieceBytes(const TiffLayout& t, std::uint32_t top, st
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::uint32_t x = 0; x < width; ++x)
             for (unsigned s = 0; s < samples; ++s) {
-                const unsigned v = sampleAt(left + x, top + r, t.separate ? static_cast<unsigned>(plane) : s, t.bits);
+                const unsigned v =
+                    sampleAt(left + x, top + r, t.separate ? static_cast<unsigned>(plane) : s, t.bits, t.noise);
                 unsigned char* row = out.data() + rowBytes * r;
                 if (t.bits == 16) {
                     const std::size_t at = 2 * (static_cast<std::size_t>(x) * samples + s);
@@ -211,6 +219,12 @@ TEST_F(Ik5TiffTest, EveryLayoutGivesTheLibrarysWholePictureConversion)
         // out upside down in itself, in the file's band order.
         {"grey bottom-up, taller than a band", 4096, 520, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW, 0, 0, false,
          false, ORIENTATION_BOTLEFT},
+        // Strips of several megabytes, read into a block of the reader's own:
+        // one strip, and a strip as large followed by a smaller one.
+        {"grey noise, one lzw strip of 6 MB", 2048, 2560, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW, 0, 0, false,
+         false, ORIENTATION_TOPLEFT, false, true},
+        {"grey noise, lzw strips of 6 MB and 4 MB", 2048, 4100, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW, 2560, 0,
+         false, false, ORIENTATION_TOPLEFT, false, true},
     };
     if (jpeg)
         cases.push_back({"rgb, strips of 16 rows, jpeg", 37, 29, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_JPEG, 16});
@@ -282,6 +296,11 @@ TEST_F(Ik5TiffTest, AFileCutShortWhileReadIsRefusedAsDamaged)
          2, 0},
         {{"uncompressed strips, cut between them", 4096, 256, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE, 128},
          2, 4096},
+        // A photo stored as one strip of several megabytes, which the reader
+        // reads into a block of its own.
+        {{"lzw noise, one strip of 6 MB, cut after the open", 2048, 2560, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW, 0,
+          0, false, false, ORIENTATION_TOPLEFT, false, true},
+         1, 4096},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout.name);
