@@ -84,75 +84,60 @@ constexpr int kColour = 0x3366CC;  // red 0xCC, green 0x66, blue 0x33
 
 TEST_F(ArtCommands, EachRowPassesItsDialogsValuesToItsMethod)
 {
-    const struct {
-        int id;
-        const char* dialog;
-        int mode;
-        std::vector<int> values;
-        const char* name;
-        int high;
-        Bytes expected;
-    } table[] = {
+    const RowCase table[] = {
         {ID_LIGHT_SOURCE_SPHERE, "CLightSourceDlg", 0, recordValues(LightSourceValues{3, 11, 9, 5, kColour}),
          "光源を追加（球体）",
          2 * kH,
-         expectedDisplay([](CFwImage& i) { i.AddLightSphere(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
+         [](CFwImage& i) { i.AddLightSphere(9, 5, 11, 3, 0xCC, 0x66, 0x33); }},
         {ID_LIGHT_SOURCE_CROSS_LASER, "CLightSourceDlg", 1, recordValues(LightSourceValues{3, 11, 9, 5, kColour}),
          "光源を追加（クロスレーザー）", 2 * kH,
-         expectedDisplay([](CFwImage& i) { i.AddLightCrossLaser(9, 5, 11, 3, 0xCC, 0x66, 0x33); })},
+         [](CFwImage& i) { i.AddLightCrossLaser(9, 5, 11, 3, 0xCC, 0x66, 0x33); }},
         {ID_PICTURE_FRAME, "CLightSourceDlg", 2, recordValues(LightSourceValues{4, 11, 9, 5, kColour}), "額縁", 2 * kH,
-         expectedDisplay([](CFwImage& i) { i.PictureFrame(4, 0xCC, 0x66, 0x33); })},
+         [](CFwImage& i) { i.PictureFrame(4, 0xCC, 0x66, 0x33); }},
         // Gloss 10 is the period 70, gloss 70 the period 10.
         {ID_TEXTURE_METAL_GRAY, "CMetalDlg", 1, recordValues(MetalValues{10}), "金属（グレー）", 3 * kH,
-         expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
+         [](CFwImage& i) { i.MetallizeGray(70); }},
         {ID_TEXTURE_METAL_COLOR, "CMetalDlg", 0, recordValues(MetalValues{70}), "金属（カラー）", 2 * kH,
-         expectedDisplay([](CFwImage& i) { i.MetallizeColor(10); })},
+         [](CFwImage& i) { i.MetallizeColor(10); }},
         {ID_TEXTURE_MOLTEN_METAL_GRAY, "CLiquidDlg", 0, recordValues(LiquidValues{2, 25}), "溶けた金属（グレー）",
          5 * kH,
-         expectedDisplay(molten(2, 55, true), false)},
+         molten(2, 55, true), false},
         {ID_TEXTURE_MOLTEN_METAL_COLOR, "CLiquidDlg", 1, recordValues(LiquidValues{3, 40}), "溶けた金属（カラー）",
          5 * kH,
-         expectedDisplay(molten(3, 40, false), false)},
+         molten(3, 40, false), false},
         // The period first, then the effect.
         {ID_ART_ILLUSTRATION, "CLiquidDlg", 2, recordValues(LiquidValues{120, 45}), "イラスト", 3 * kH,
-         expectedDisplay([](CFwImage& i) { i.Illustration(35, 120); })},
+         [](CFwImage& i) { i.Illustration(35, 120); }},
         {ID_ART_PAINTING, "CPaintingDlg", 0, recordValues(PaintingValues{2, 7}), "絵画", 2 * kH,
-         expectedDisplay([](CFwImage& i) { i.Painting(2, 7); })},
+         [](CFwImage& i) { i.Painting(2, 7); }},
         {ID_ART_WASHI, "CWashiDlg", 0, recordValues(WashiValues{2, 24, 6}), "和紙", 7 * kH,
-         expectedDisplay(washi(6, 2), false)},
+         washi(6, 2), false},
     };
-    for (const auto& c : table)
-        runAndCheck(c.id, c.dialog, c.mode, c.values, c.name, c.high, c.expected);
+    for (const RowCase& c : table)
+        checkRow(c, kW, kH);
 }
 
 TEST_F(ArtCommands, ValuesTheDialogLeavesOutAreItsStartValues)
 {
     // 24 x 16: d = 28, light size 1, spread 14, centre (12, 8); frame width
     // min(24, 16) / 20 = 0; washi roughness 24 / 10 / 10 = 0.
-    const struct {
-        int id;
-        const char* dialog;
-        int mode;
-        const char* name;
-        int high;
-        Bytes expected;
-    } table[] = {
-        {ID_LIGHT_SOURCE_SPHERE, "CLightSourceDlg", 0, "光源を追加（球体）", 2 * kH,
-         expectedDisplay([](CFwImage& i) { i.AddLightSphere(12, 8, 14, 1, 255, 255, 255); })},
-        {ID_PICTURE_FRAME, "CLightSourceDlg", 2, "額縁", 2 * kH,
-         expectedDisplay([](CFwImage& i) { i.PictureFrame(0, 255, 255, 255); })},
-        {ID_TEXTURE_METAL_GRAY, "CMetalDlg", 1, "金属（グレー）", 3 * kH,
-         expectedDisplay([](CFwImage& i) { i.MetallizeGray(70); })},
-        {ID_TEXTURE_MOLTEN_METAL_GRAY, "CLiquidDlg", 0, "溶けた金属（グレー）", 4 * kH,
-         expectedDisplay(molten(1, 70, true), false)},
+    const RowCase table[] = {
+        {ID_LIGHT_SOURCE_SPHERE, "CLightSourceDlg", 0, {}, "光源を追加（球体）", 2 * kH,
+         [](CFwImage& i) { i.AddLightSphere(12, 8, 14, 1, 255, 255, 255); }},
+        {ID_PICTURE_FRAME, "CLightSourceDlg", 2, {}, "額縁", 2 * kH,
+         [](CFwImage& i) { i.PictureFrame(0, 255, 255, 255); }},
+        {ID_TEXTURE_METAL_GRAY, "CMetalDlg", 1, {}, "金属（グレー）", 3 * kH,
+         [](CFwImage& i) { i.MetallizeGray(70); }},
+        {ID_TEXTURE_MOLTEN_METAL_GRAY, "CLiquidDlg", 0, {}, "溶けた金属（グレー）", 4 * kH,
+         molten(1, 70, true), false},
         // Gloss 30 and effect 31.
-        {ID_ART_ILLUSTRATION, "CLiquidDlg", 2, "イラスト", 3 * kH,
-         expectedDisplay([](CFwImage& i) { i.Illustration(50, 31); })},
-        {ID_ART_PAINTING, "CPaintingDlg", 0, "絵画", 2 * kH, expectedDisplay([](CFwImage& i) { i.Painting(3, 24); })},
-        {ID_ART_WASHI, "CWashiDlg", 0, "和紙", 8 * kH, expectedDisplay(washi(0, 3), false)},
+        {ID_ART_ILLUSTRATION, "CLiquidDlg", 2, {}, "イラスト", 3 * kH,
+         [](CFwImage& i) { i.Illustration(50, 31); }},
+        {ID_ART_PAINTING, "CPaintingDlg", 0, {}, "絵画", 2 * kH, [](CFwImage& i) { i.Painting(3, 24); }},
+        {ID_ART_WASHI, "CWashiDlg", 0, {}, "和紙", 8 * kH, washi(0, 3), false},
     };
-    for (const auto& c : table)
-        runAndCheck(c.id, c.dialog, c.mode, {}, c.name, c.high, c.expected);
+    for (const RowCase& c : table)
+        checkRow(c, kW, kH);
 }
 
 TEST_F(ArtCommands, APaintingRankBeyondTheWindowStillRecordsTheUnchangedPicture)

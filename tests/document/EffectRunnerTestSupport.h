@@ -102,7 +102,8 @@ using Method = std::function<void(CFwImage&)>;
 // One effect row as a test runs it: the settings dialog it opens (null: none)
 // in its mode, the values that dialog answers, the history row it records, its
 // progress range, and the image method that must make its display (null: the
-// picture stays as it is).
+// picture stays as it is), called after the display is copied to the
+// background unless backup is false (a method that makes its own copies).
 struct RowCase {
     int id;
     const char* dialog;
@@ -111,6 +112,7 @@ struct RowCase {
     const char* name;
     int high;
     Method method;
+    bool backup = true;
 };
 
 // The display method makes from a fresh w x h pattern picture, called
@@ -192,7 +194,7 @@ protected:
         recorded.push_back(c.name);
         expectRecorded(recorded);
         EXPECT_EQ(fakes.host.high, c.high);
-        EXPECT_EQ(display(), expected ? *expected : methodDisplay(w, h, c.method));
+        EXPECT_EQ(display(), expected ? *expected : methodDisplay(w, h, c.method, c.backup));
     }
 
     std::vector<std::string> stepFiles() const
