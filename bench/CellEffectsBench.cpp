@@ -53,9 +53,8 @@ double randomBoxPositions(int n, int m)
     return double(n + 1) * (m + 1) * 16 * cw * ch;
 }
 
-// The slider's smallest n and the callers' m.
+// The slider's smallest n (each bench takes m from n as the callers do).
 constexpr int kRandomN = std::min(kRefWidth, kRefHeight) / 25;
-constexpr int kRandomM = kRandomN * kRefHeight / kRefWidth;
 
 } // namespace
 
