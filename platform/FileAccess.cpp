@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -156,6 +158,10 @@ std::atomic<bool> g_unnamedAllowed{true};
 constexpr char kTempPrefix[] = ".save-";
 constexpr char kTempSuffix[] = ".tmp";
 
+// Links a path may pass through before the walk gives up, as the kernel's own
+// limit.
+constexpr int kMostLinks = 40;
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -164,59 +170,154 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A fresh temporary name in folder: ".save-<pid>-<n>.tmp".
-std::string tempName(const std::string& folder)
+// A fresh temporary name: ".save-<pid>-<n>.tmp".
+std::string tempName()
 {
-    return folder + "/" + kTempPrefix + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++) +
-           kTempSuffix;
+    return kTempPrefix + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++) + kTempSuffix;
 }
 
-// Named temporaries of ours in folder that a process killed while saving left
-// behind: removed once that process is gone.
-void removeStaleTemporaries(const std::string& folder)
+// The parts of a path between its slashes, empty ones and "." left out.
+std::vector<std::string> partsOf(const std::string& path)
 {
-    namespace fs = std::filesystem;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(start, slash - start);
+        if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// Named temporaries of ours in the folder that a process killed while saving
+// left behind: removed once that process is gone.
+void removeStaleTemporaries(int folder)
+{
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
     const std::string prefix = kTempPrefix;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
         char* rest = nullptr;
         const long pid = std::strtol(name.c_str() + prefix.size(), &rest, 10);
         struct stat st {};
-        if (pid <= 0 || *rest != '-' || pid == ::getpid() || ::lstat(it->path().c_str(), &st) != 0 ||
+        if (pid <= 0 || *rest != '-' || pid == ::getpid() || ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
             continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            ::unlink(it->path().c_str());
+            ::unlinkat(fd, name.c_str(), 0);
     }
+    ::closedir(dir);
 }
 
-// The file a save of path writes: path itself, or the end of its chain of
-// symbolic links, so that a link stays a link and the file it leads to gets
-// the new content. The end need not exist yet (a dangling link's target is
-// created). Empty for a chain that never ends, and for one with a link the
-// kernel would not follow either (mayFollowLink).
-std::string linkChainEnd(const std::string& path)
+// Where a save of a path writes: the folder (held open, so that nothing
+// swapped in later along the way can move the save elsewhere) and the name in
+// it, with the folder's path for messages and later syncs.
+struct SaveTarget {
+    int folder = -1;
+    std::string folderPath;
+    std::string name;
+};
+
+// Walks path as the kernel walks it for an open that creates the file, one
+// part at a time, following every symbolic link on the way: the links that
+// stand for folders and a link (or chain) at the end, so that a link stays a
+// link and the file it leads to gets the new content (created when the link
+// dangles). Every link is held to mayFollowLink in the folder it lies in,
+// whether or not the kernel's own guard is on: another user's link planted in
+// a shared folder, as the name or as a folder of the path, never leads the
+// save into the user's files. Nothing for a path that ends in a folder, a
+// missing folder, a chain that never ends or a refused link.
+std::optional<SaveTarget> walkForSave(const std::string& path)
 {
-    std::string current = path;
-    for (int depth = 0; depth < 40; ++depth) {
+    if (path.empty() || path.back() == '/')
+        return std::nullopt;
+    const bool absolute = path.front() == '/';
+    SaveTarget at;
+    at.folder = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    at.folderPath = absolute ? "" : ".";
+    std::vector<std::string> rest = partsOf(path);
+    std::reverse(rest.begin(), rest.end()); // the next part at the back
+    const auto fail = [&at] {
+        if (at.folder >= 0)
+            ::close(at.folder);
+        return std::nullopt;
+    };
+    if (at.folder < 0 || rest.empty())
+        return fail();
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string part = std::move(rest.back());
+        rest.pop_back();
+        const bool last = rest.empty();
+        // Opened without following: a link is seen as a link, and what is
+        // checked is what is then used.
+        const int fd = ::openat(at.folder, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (last && errno == ENOENT) {
+                at.name = part;
+                return at;
+            }
+            return fail();
+        }
         struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
         struct stat folder {};
-        if (::stat(folderOf(current).c_str(), &folder) != 0 ||
-            !mayFollowLink(st.st_uid, folder.st_uid, folder.st_mode, ::geteuid()))
-            return {};
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
-            return {};
-        link.resize(static_cast<std::size_t>(n));
-        current = link.front() == '/' ? link : folderOf(current) + "/" + link;
+        if (::fstat(fd, &st) != 0 || ::fstat(at.folder, &folder) != 0) {
+            ::close(fd);
+            return fail();
+        }
+        if (S_ISLNK(st.st_mode)) {
+            std::string link(PATH_MAX, '\0');
+            const ssize_t n = ++links > kMostLinks ||
+                                      !mayFollowLink(st.st_uid, folder.st_uid, folder.st_mode, ::geteuid())
+                                  ? -1
+                                  : ::readlinkat(fd, "", link.data(), link.size());
+            ::close(fd);
+            if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
+                return fail();
+            link.resize(static_cast<std::size_t>(n));
+            std::vector<std::string> parts = partsOf(link);
+            if (parts.empty() || (last && link.back() == '/'))
+                return fail();
+            rest.insert(rest.end(), parts.rbegin(), parts.rend());
+            if (link.front() == '/') {
+                const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                ::close(at.folder);
+                at.folder = root;
+                at.folderPath.clear();
+                if (root < 0)
+                    return fail();
+            }
+            continue;
+        }
+        if (last) {
+            ::close(fd);
+            if (S_ISDIR(st.st_mode))
+                return fail();
+            at.name = part;
+            return at;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return fail();
+        }
+        ::close(at.folder);
+        at.folder = fd;
+        at.folderPath += "/" + part;
     }
-    return {};
+    return fail();
 }
 
 std::atomic<long> g_syncs{0};
@@ -228,14 +329,23 @@ bool syncDescriptor(int fd)
     return ::fsync(fd) == 0;
 }
 
-// Makes a rename or a new name in folder last through a power loss. Some file
-// systems cannot sync a folder; the save has happened all the same.
-void syncFolder(const std::string& folder)
+// Makes a rename or a new name in a folder last through a power loss. Some
+// file systems cannot sync a folder; the save has happened all the same.
+void syncFolder(int folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     (void)syncDescriptor(fd);
+    ::close(fd);
+}
+
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    syncFolder(fd);
     ::close(fd);
 }
 
@@ -245,29 +355,33 @@ ReplacingFile::ReplacingFile(const char* path, bool lasting) : lasting_(lasting)
 {
     if (!path || !*path)
         return;
-    target_ = linkChainEnd(path);
-    if (target_.empty())
+    std::optional<SaveTarget> at = walkForSave(path);
+    if (!at)
         return;
-    const std::string folder = folderOf(target_);
+    folder_ = at->folder;
+    name_ = at->name;
+    target_ = at->folderPath + "/" + name_;
     // 0666 through the umask: a new file gets the rights of any newly
     // created one.
     if (g_unnamedAllowed) {
-        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             temp_ = "/proc/self/fd/" + std::to_string(fd_);
             unnamed_ = true;
             return;
         }
     }
-    removeStaleTemporaries(folder);
+    removeStaleTemporaries(folder_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = tempName(folder);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tempName_ = tempName();
+        fd_ = ::openat(folder_, tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
     if (fd_ < 0)
-        temp_.clear();
+        tempName_.clear();
+    else
+        temp_ = folderOf(target_) + "/" + tempName_;
 }
 
 ReplacingFile::~ReplacingFile()
@@ -276,10 +390,10 @@ ReplacingFile::~ReplacingFile()
         std::fclose(stream_);
     else if (fd_ >= 0)
         ::close(fd_);
-    if (!temp_.empty() && !unnamed_)
-        ::unlink(temp_.c_str());
-    if (!linked_.empty())
-        ::unlink(linked_.c_str());
+    if (!tempName_.empty())
+        ::unlinkat(folder_, tempName_.c_str(), 0);
+    if (folder_ >= 0)
+        ::close(folder_);
 }
 
 std::FILE* ReplacingFile::stream()
@@ -300,11 +414,10 @@ int ReplacingFile::releaseFd()
 // rename.
 bool ReplacingFile::linkUnnamed()
 {
-    const std::string folder = folderOf(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = tempName(folder);
-        if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            linked_ = name;
+        const std::string name = tempName();
+        if (::linkat(AT_FDCWD, temp_.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            tempName_ = name;
             return true;
         }
         if (errno != EEXIST)
@@ -321,7 +434,7 @@ bool ReplacingFile::commit()
     // The file replaced keeps its rights (a failure to carry them over
     // leaves the new file's, and is no reason to lose the save).
     struct stat old {};
-    if (ok && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (ok && ::fstatat(folder_, name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(fd_, old.st_mode & 0777);
     // The content reaches the disk before the name does: a power loss just
     // after the rename must not leave a short or empty file under it. In a
@@ -335,15 +448,16 @@ bool ReplacingFile::commit()
         ok = ::close(fd_) == 0 && ok;
     stream_ = nullptr;
     fd_ = -1;
-    const std::string& written = unnamed_ ? linked_ : temp_;
-    if (!ok || ::rename(written.c_str(), target_.c_str()) != 0)
+    // The rename replaces whatever holds the name now, a link included: it
+    // never follows one.
+    if (!ok || ::renameat(folder_, tempName_.c_str(), folder_, name_.c_str()) != 0)
         return false;
+    tempName_.clear();
+    temp_.clear();
     if (batch)
         batch->files_.push_back(target_);
     else if (lasting_)
-        syncFolder(folderOf(target_));
-    temp_.clear();
-    linked_.clear();
+        syncFolder(folder_);
     return true;
 }
 

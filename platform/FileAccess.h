@@ -69,8 +69,12 @@ void setAvailableMemoryForTesting(std::optional<std::uint64_t> bytes);
 //   umask); a file it replaces keeps its rights.
 // - A path that is a symbolic link (or a chain of them) stays one: the file
 //   at the chain's end gets the new content, and is created when the link
-//   dangles. A chain that never ends is a failure, and so is one with a link
-//   mayFollowLink refuses: nothing is written anywhere.
+//   dangles. The path is walked as the kernel walks it, and every link on the
+//   way, the name's own and those standing for folders of the path (or of a
+//   link's target), must pass mayFollowLink in the folder it lies in. A chain
+//   that never ends is a failure, and so is a refused link: nothing is
+//   written anywhere. The folder found is held open to the end, so that
+//   nothing swapped into the path meanwhile moves the save.
 // - The content is on the disk before the new name is, and the name before
 //   commit() returns: a power loss leaves the old file or the new one. A
 //   scratch file (lasting false) skips both syncs.
@@ -93,9 +97,11 @@ public:
     bool commit();
 
 private:
-    std::string target_;
-    std::string temp_;
-    std::string linked_; // the name an unnamed temporary was given
+    int folder_ = -1;      // the folder the save writes into, held open
+    std::string name_;     // the target's name in it
+    std::string target_;   // the target's path, links resolved
+    std::string temp_;     // the temporary, as a path for writers that want one
+    std::string tempName_; // the temporary's name in the folder, while it has one
     int fd_ = -1;
     std::FILE* stream_ = nullptr;
     bool unnamed_ = false;

@@ -8,11 +8,14 @@
 #include "CustomFileDialog.h"
 #include "Geometry.h"
 #include "Numeric.h"
+#include "PrintToFile.h"
 #include "Profile.h"
 #include "ResourceIds.h"
 #include "ScreenGrabber.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -483,32 +486,52 @@ QPrinter& CDextrelView::printerSettings()
     return *printer;
 }
 
+void CDextrelView::printTo(QPrinter& printer)
+{
+    if (print_to_file::printsToFile(printer))
+        print_to_file::printIntoFile(printer, [this](QPrinter& pdf) { printPages(pdf); });
+    else
+        printPages(printer);
+}
+
 void CDextrelView::OnFilePrint()
 {
     QPrintDialog dialog(&printerSettings(), this);
+    print_to_file::guardPrintDialog(dialog);
     if (dialog.exec() == QDialog::Accepted)
-        printPages(printerSettings());
+        printTo(printerSettings());
 }
 
 void CDextrelView::OnFilePrintDirect()
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
+    // Straight to the printer; a PDF file is always named anew, so that no
+    // file is replaced without the question.
+    if (!QPrinterInfo::availablePrinters().isEmpty() && !print_to_file::printsToFile(printerSettings()))
         return printPages(printerSettings());
     // No printer: the page goes to a PDF file the user names, laid out as set.
-    const auto path = askFilePath(this, false, QStringLiteral("pdf"), QString(), QStringLiteral("PDF (*.pdf)|*.pdf||"));
+    const auto path = askFilePath(this, false, QStringLiteral("pdf"), QFileInfo(print_to_file::proposedFile()).fileName(),
+                                  QStringLiteral("PDF (*.pdf)|*.pdf||"));
     if (!path)
         return;
     QPrinter printer;
     printer.setPageLayout(printerSettings().pageLayout());
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(*path));
-    printPages(printer);
+    printer.setOutputFileName(QFile::decodeName(path->c_str()));
+    printTo(printer);
 }
 
 void CDextrelView::OnFilePrintPreview()
 {
     QPrintPreviewDialog dialog(&printerSettings(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printPages(*printer); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printTo(*printer); });
+    print_to_file::replacePreviewPrint(dialog, [this, &dialog] {
+        QPrintDialog print(&printerSettings(), &dialog);
+        print_to_file::guardPrintDialog(print);
+        if (print.exec() != QDialog::Accepted)
+            return;
+        printTo(printerSettings());
+        dialog.accept();
+    });
     dialog.exec();
 }
 

@@ -88,6 +88,9 @@ public:
     // Paints the page the way the screen shows the view (ground, zoom, the
     // client area's size) onto the printer.
     void printPages(QPrinter& printer);
+    // printPages onto a printer, or into the PDF file it names through the
+    // replacing writer (print_to_file).
+    void printTo(QPrinter& printer);
     // Where a page of the given size goes on a printable area: its shape
     // kept, as large as fits, from the area's top-left corner.
     static QRect printTarget(QSize page, QSize printable);

@@ -23,15 +23,26 @@
 #include "WorkIds.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -54,6 +65,51 @@ ModalChain::Step acceptOptions()
         auto* dialog = qobject_cast<QDialog*>(&w);
         ASSERT_NE(dialog, nullptr);
         dialog->accept();
+    };
+}
+
+// A message box: its text noted in asked, then its Yes (or No, or its only)
+// button clicked.
+ModalChain::Step acknowledge(std::vector<std::string>& asked, const char* answer = "yes")
+{
+    return [&asked, answer](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        ASSERT_NE(box, nullptr) << "not a message box";
+        asked.push_back(box->text().toStdString());
+        QAbstractButton* button = box->button(std::strcmp(answer, "no") == 0 ? QMessageBox::No : QMessageBox::Yes);
+        (button ? button : box->buttons().constFirst())->click();
+    };
+}
+
+// The print dialog as a user prints into a file: the PDF output picked, the
+// path typed into its file field, then 印刷 pressed.
+ModalChain::Step printToFile(const QString& path)
+{
+    return [path](QWidget& w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&w);
+        ASSERT_NE(dialog, nullptr) << "not the print dialog";
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(printers && file && buttons);
+        printers->setCurrentIndex(printers->count() - 1);
+        ASSERT_TRUE(file->isEnabled()) << "the last printer is the PDF file";
+        file->setText(path);
+        // Pressed once this step has returned, so that the chain answers the
+        // questions the press opens.
+        QTimer::singleShot(0, buttons->button(QDialogButtonBox::Ok), &QPushButton::click);
+    };
+}
+
+// A file dialog: path selected whole and accepted once this step has
+// returned, so that the chain answers the dialog's own overwrite question.
+ModalChain::Step chooseFileAsking(const std::string& path)
+{
+    return [path](QWidget& w) {
+        auto* dialog = qobject_cast<QFileDialog*>(&w);
+        ASSERT_NE(dialog, nullptr) << "not a file dialog";
+        dialog->selectFile(QString::fromStdString(path));
+        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
     };
 }
 
@@ -492,9 +548,10 @@ TEST_F(CloseQuestion, ScalmarkAsksBeforeAnOutlineNotSavedIsDropped)
     }
 }
 
-// Another user plants a link named like the user's save in /tmp, leading into
-// the user's files; ポイントの保存 to that name writes nothing anywhere and says
-// the save failed, after the overwrite question when the file exists.
+// Another user plants a link in /tmp, named like the user's save or standing
+// for a folder of its path, leading into the user's files; ポイントの保存 to
+// that name writes nothing anywhere and says the save failed, after the
+// overwrite question when the file exists.
 TEST_F(CloseQuestion, ScalmarkSavesNoPointsThroughAnotherUsersLink)
 {
     if (::geteuid() != 0)
@@ -508,45 +565,169 @@ TEST_F(CloseQuestion, ScalmarkSavesNoPointsThroughAnotherUsersLink)
     fs::create_directories(shared);
     fs::create_directories(home);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const fs::path login = home / ".bash_login", planted = shared / "fish.pts";
-    // The message box: its text is kept and its button (はい to a question)
-    // clicked.
-    const auto acknowledge = [this](QWidget& w) {
-        auto* box = qobject_cast<QMessageBox*>(&w);
-        ASSERT_NE(box, nullptr);
-        asked.push_back(box->text().toStdString());
-        QAbstractButton* yes = box->button(QMessageBox::Yes);
-        (yes ? yes : box->buttons().constFirst())->click();
-    };
+    const fs::path login = home / ".bash_login";
     CMainFrame& frame = run(scalmark, {QString::fromStdString(photo)});
     for (int i = 0; i < 3; ++i)
         QTest::mouseDClick(g_pView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20 + 60 * i, 30 + 40 * (i % 2)));
     ASSERT_EQ(cutoutDoc()->m_outline.size(), 3u);
-    fs::create_symlink(login, planted);
-    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
-    for (const bool existing : {false, true}) {
-        SCOPED_TRACE(existing ? "the user's file exists" : "no such file yet");
-        const std::vector<unsigned char> before{'e', 'x', 'p', 'o', 'r', 't'};
-        if (existing)
-            testing_support::writeBytes(login.string(), before);
-        asked.clear();
-        std::vector<ModalChain::Step> steps{chooseFile(planted.string()), acknowledge};
-        if (existing)
-            steps.push_back(acknowledge);
-        {
-            ModalChain script(std::move(steps));
-            EXPECT_TRUE(frame.commands().execute(ID_POINT_SET_SAVE));
+    const struct {
+        const char* name;
+        fs::path planted, leadsTo, saved;
+    } plantings[] = {
+        {"the saved name", shared / "fish.pts", login, shared / "fish.pts"},
+        {"a folder of the path", shared / "d", home, shared / "d" / ".bash_login"},
+    };
+    for (const auto& p : plantings) {
+        fs::create_symlink(p.leadsTo, p.planted);
+        ASSERT_EQ(::lchown(p.planted.c_str(), 65534, 65534), 0);
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (existing ? ", the user's file exists" : ", no such file yet"));
+            const std::vector<unsigned char> before{'e', 'x', 'p', 'o', 'r', 't'};
+            if (existing)
+                testing_support::writeBytes(login.string(), before);
+            asked.clear();
+            std::vector<ModalChain::Step> steps{chooseFile(p.saved.string()), acknowledge(asked)};
+            if (existing)
+                steps.push_back(acknowledge(asked));
+            {
+                ModalChain script(std::move(steps));
+                EXPECT_TRUE(frame.commands().execute(ID_POINT_SET_SAVE));
+            }
+            std::vector<std::string> expected{"ファイルを保存できませんでした。"};
+            if (existing)
+                expected.insert(expected.begin(), "ファイルが既に存在します。\n上書きしますか？");
+            EXPECT_EQ(asked, expected);
+            if (existing) {
+                EXPECT_EQ(readBytes(login.string()), before);
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), existing ? 1 : 0);
+            EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+            EXPECT_TRUE(fs::is_symlink(p.planted));
+            fs::remove(login);
         }
-        std::vector<std::string> expected{"ファイルを保存できませんでした。"};
-        if (existing)
-            expected.insert(expected.begin(), "ファイルが既に存在します。\n上書きしますか？");
-        EXPECT_EQ(asked, expected);
-        if (existing) {
-            EXPECT_EQ(readBytes(login.string()), before);
-        }
-        EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), existing ? 1 : 0);
-        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
-        EXPECT_TRUE(fs::is_symlink(planted));
+        fs::remove(p.planted);
     }
+    end();
+}
+
+// Printing into a PDF file keeps the rules of every save, by both ways in:
+// the print dialog's file output (Ctrl+P) and the print that asks for a PDF
+// when there is no printer (57608). Another user's link planted in /tmp, as
+// the name or as a folder of the path, is refused with the save failure and
+// nothing is written; an existing file is replaced only after the question;
+// the user's own link is followed and stays a link.
+TEST_F(CloseQuestion, PlakettPrintsIntoAFileAsEverySaveWrites)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    const LayoutProgram plakett;
+    const fs::path shared = folders.dir.path() / "tmp", home = folders.dir.path() / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path notes = home / "notes.pdf";
+    const std::vector<unsigned char> before{'n', 'o', 't', 'e', 's'};
+    const struct {
+        const char* name;
+        fs::path planted, leadsTo; // a link made first (none when planted is empty)
+        uid_t owner;               // the link's owner
+        bool existing;             // notes.pdf exists before the print
+        const char* answer;        // to the overwrite question
+        fs::path named;            // the file named in the dialog
+        bool written;              // notes.pdf holds the printed page after
+    } cases[] = {
+        {"a new file", {}, {}, 0, false, nullptr, notes, true},
+        {"an existing file, replaced", {}, {}, 0, true, "yes", notes, true},
+        {"an existing file, kept", {}, {}, 0, true, "no", notes, false},
+        {"another user's link, no file yet", shared / "print.pdf", notes, 65534, false, nullptr, shared / "print.pdf",
+         false},
+        {"another user's link to an existing file", shared / "print.pdf", notes, 65534, true, "yes",
+         shared / "print.pdf", false},
+        {"another user's link as a folder", shared / "d", home, 65534, true, "yes", shared / "d" / "notes.pdf", false},
+        {"the user's own link", shared / "print.pdf", notes, 0, true, "yes", shared / "print.pdf", true},
+    };
+    const bool printers = !QPrinterInfo::availablePrinters().isEmpty();
+    CMainFrame& frame = run(plakett);
+    for (const bool direct : {false, true}) {
+        if (direct && printers)
+            continue; // with a printer 57608 prints at once
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(direct ? "57608: " : "Ctrl+P: ") + c.name);
+            if (!c.planted.empty()) {
+                fs::create_symlink(c.leadsTo, c.planted);
+                ASSERT_EQ(::lchown(c.planted.c_str(), c.owner, c.owner), 0);
+            }
+            if (c.existing)
+                testing_support::writeBytes(notes.string(), before);
+            const QString named = QString::fromStdString(c.named.string());
+            std::vector<ModalChain::Step> steps{direct ? chooseFileAsking(c.named.string()) : printToFile(named)};
+            std::vector<std::string> expected;
+            if (c.answer) {
+                steps.push_back(acknowledge(asked, c.answer));
+                expected.push_back(
+                    (direct ? QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                  .arg(QFileInfo(named).fileName())
+                            : QPrintDialog::tr("%1 already exists.\nDo you want to overwrite it?").arg(named))
+                        .toStdString());
+            }
+            if (c.answer && std::strcmp(c.answer, "no") == 0)
+                steps.push_back([](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+            else if (!c.written) {
+                steps.push_back(acknowledge(asked));
+                expected.push_back("ファイルを保存できませんでした。");
+            }
+            asked.clear();
+            {
+                const std::size_t count = steps.size();
+                ModalChain script(std::move(steps));
+                EXPECT_TRUE(frame.commands().execute(direct ? ID_FILE_PRINT_DIRECT : ID_FILE_PRINT));
+                EXPECT_EQ(script.done(), count);
+            }
+            EXPECT_EQ(asked, expected);
+            if (c.written) {
+                const std::vector<unsigned char> pdf = readBytes(notes.string());
+                EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + std::min<std::size_t>(pdf.size(), 5)), "%PDF-");
+            } else if (c.existing) {
+                EXPECT_EQ(readBytes(notes.string()), before);
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()),
+                      c.existing || c.written ? 1 : 0)
+                << "nothing written beside the user's file";
+            EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), c.planted.empty() ? 0 : 1);
+            if (!c.planted.empty()) {
+                EXPECT_TRUE(fs::is_symlink(c.planted));
+                fs::remove(c.planted);
+            }
+            fs::remove(notes);
+        }
+    }
+    // The preview's print button takes the same way. The preview is modal
+    // too, and may be seen again between the windows it opens: each step acts
+    // on whichever window is up.
+    const fs::path planted = shared / "print.pdf";
+    fs::create_symlink(notes, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    asked.clear();
+    bool pressed = false;
+    const ModalChain::Step print = printToFile(QString::fromStdString(planted.string())), answer = acknowledge(asked);
+    const ModalChain::Step any = [&](QWidget& w) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&w)) {
+            for (QAction* a : preview->findChildren<QAction*>())
+                if (!pressed && a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+                    pressed = true;
+                    QTimer::singleShot(0, a, &QAction::trigger);
+                }
+        } else {
+            (qobject_cast<QPrintDialog*>(&w) ? print : answer)(w);
+        }
+    };
+    {
+        ModalChain script({any, any, any, any, any});
+        EXPECT_TRUE(frame.commands().execute(ID_FILE_PRINT_PREVIEW));
+    }
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(asked, std::vector<std::string>{"ファイルを保存できませんでした。"});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(notes)));
+    EXPECT_TRUE(fs::is_symlink(planted));
     end();
 }

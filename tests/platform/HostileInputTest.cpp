@@ -695,6 +695,78 @@ TEST_F(HostileInputTest, SavesRefuseAnotherUsersLinkInASharedFolder)
         }
 }
 
+// A link standing for a folder of the saved path is held to the same rule as
+// one standing for the name: the path is walked as the kernel walks it, link by
+// link, also through the targets of the links it follows, and each link must
+// pass in the folder it lies in. The user's file is "private/fish.pts".
+TEST_F(HostileInputTest, SavesRefuseAnotherUsersLinkAsAFolderOfThePath)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user can only be made as root";
+    namespace fs = std::filesystem;
+    const uid_t stranger = 65534, owner = 65533;
+    struct Link {
+        const char* at;    // under the test's root
+        const char* to;    // as written in the link; "/x" stands for the test's root/x
+        uid_t uid;
+    };
+    const struct {
+        const char* name;
+        std::vector<Link> links;
+        const char* saved; // the path saved to, under the test's root
+        bool written;
+    } cases[] = {
+        {"another user's link as the folder", {{"tmp/d", "../private", stranger}}, "tmp/d/fish.pts", false},
+        {"the user's own link as the folder", {{"tmp/d", "../private", 0}}, "tmp/d/fish.pts", true},
+        {"the shared folder's owner's link", {{"owned/d", "../private", owner}}, "owned/d/fish.pts", true},
+        {"another user's link in a folder not shared", {{"open/d", "../private", stranger}}, "open/d/fish.pts", true},
+        {"another user's link, absolute", {{"tmp/d", "/private", stranger}}, "tmp/d/fish.pts", false},
+        {"deeper in the path", {{"tmp/d", "..", stranger}}, "tmp/d/private/fish.pts", false},
+        {"left again by ..", {{"tmp/d", "../private/sub", stranger}}, "tmp/d/../fish.pts", false},
+        {"the user's link through another user's folder link",
+         {{"tmp/d", "../private", stranger}, {"tmp/mine", "d/fish.pts", 0}}, "tmp/mine", false},
+        {"the user's folder link to the user's link", {{"tmp/d", "../private", 0}, {"tmp/e", "d", 0}},
+         "tmp/e/fish.pts", true},
+        {"another user's link at the end of the user's chain", {{"tmp/d", "../private", stranger}, {"tmp/e", "d", 0}},
+         "tmp/e/fish.pts", false},
+    };
+    for (const auto& c : cases)
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (existing ? ", the file exists" : ", a new file"));
+            TempDir root;
+            const fs::path r = root.path();
+            for (const char* folder : {"tmp", "owned", "open", "private/sub"})
+                fs::create_directories(r / folder);
+            ASSERT_EQ(::chmod((r / "tmp").c_str(), 01777), 0);
+            ASSERT_EQ(::chmod((r / "owned").c_str(), 01777), 0);
+            ASSERT_EQ(::chown((r / "owned").c_str(), owner, owner), 0);
+            ASSERT_EQ(::chmod((r / "open").c_str(), 0777), 0);
+            for (const Link& l : c.links) {
+                const std::string to = l.to[0] == '/' ? (r / (l.to + 1)).string() : l.to;
+                fs::create_symlink(to, r / l.at);
+                ASSERT_EQ(::lchown((r / l.at).c_str(), l.uid, l.uid), 0);
+            }
+            const fs::path file = r / "private" / "fish.pts";
+            if (existing)
+                writeBytes(file.string(), Bytes{'k', 'e', 'p', 't'});
+            const auto entries = [&r](const char* folder) {
+                return std::distance(fs::directory_iterator(r / folder), fs::directory_iterator());
+            };
+            const auto sharedBefore = entries("tmp");
+
+            EXPECT_EQ(platform::writeFileReplacing((r / c.saved).string(), "12 34\n"), c.written);
+            if (c.written) {
+                EXPECT_EQ(readBytes(file.string()), (Bytes{'1', '2', ' ', '3', '4', '\n'}));
+            } else if (existing) {
+                EXPECT_EQ(readBytes(file.string()), (Bytes{'k', 'e', 'p', 't'}));
+            }
+            EXPECT_EQ(entries("private"), (c.written || existing ? 1 : 0) + 1) << "nothing else written there";
+            EXPECT_EQ(entries("tmp"), sharedBefore) << "nothing written beside the links";
+            for (const Link& l : c.links)
+                EXPECT_TRUE(fs::is_symlink(r / l.at));
+        }
+}
+
 // A work folder refused at start (another user's) is never removed at exit,
 // even when empty.
 TEST(HostileWorkFolderTest, RefusedFolderIsLeftAlone)

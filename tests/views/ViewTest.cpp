@@ -2,6 +2,7 @@
 #include "CaptureCommands.h"
 #include "CommandTable.h"
 #include "CustomFileDialog.h"
+#include "DocumentTitle.h"
 #include "FrameTraits.h"
 #include "ManualWindow.h"
 #include "ModalDialog.h"
@@ -12,8 +13,11 @@
 #include "ViewFixtures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
@@ -22,6 +26,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
 
 #include <climits>
 #include <cmath>
@@ -433,6 +439,53 @@ TEST_F(View, PrintToFileAndFolderChoosersAreQtsOwnAndOpenWhereTheUserLastChose)
         EXPECT_EQ(fileDialogFolder(), prints);
     }
     rememberFileDialogChoice(QString());
+}
+
+// The print dialog's file output proposes the document's name in the folder
+// the user last chose (else where the file dialogs open: Pictures, else home),
+// never the programs' own folder, and its chooser opens there.
+TEST_F(View, ThePrintDialogProposesTheDocumentsNameWhereTheUserLastChose)
+{
+    testing_support::TempDir dir;
+    const QString before = QString::fromStdString((dir.path() / "前").string());
+    ASSERT_TRUE(QDir().mkpath(before));
+    TestView t(40, 30);
+    setPicture(makePicture(30, 20));
+    const std::string title = documentTitle();
+    setDocumentTitle("釣果");
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "a folder chosen before" : "none chosen yet");
+        rememberFileDialogChoice(chosen ? before : QString());
+        QString proposed, browsedIn;
+        {
+            dialog_testing::ModalChain script({
+                [&proposed](QWidget& w) {
+                    auto* printers = w.findChild<QComboBox*>(QStringLiteral("printers"));
+                    auto* file = w.findChild<QLineEdit*>(QStringLiteral("filename"));
+                    auto* browse = w.findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+                    ASSERT_TRUE(printers && file && browse);
+                    proposed = file->text();
+                    printers->setCurrentIndex(printers->count() - 1);
+                    QTimer::singleShot(0, browse, &QToolButton::click);
+                },
+                [&browsedIn](QWidget& w) {
+                    auto* chooser = qobject_cast<QFileDialog*>(&w);
+                    ASSERT_NE(chooser, nullptr);
+                    browsedIn = chooser->directory().absolutePath();
+                    chooser->reject();
+                },
+                [](QWidget& w) { static_cast<QDialog&>(w).reject(); },
+            });
+            t.view.OnFilePrint();
+            EXPECT_EQ(script.done(), 3u);
+        }
+        const QString folder = chosen ? before : fileDialogFolder();
+        EXPECT_EQ(proposed, folder + QStringLiteral("/釣果.pdf"));
+        EXPECT_EQ(browsedIn, folder);
+        EXPECT_NE(QFileInfo(proposed).absolutePath(), QDir::currentPath());
+    }
+    rememberFileDialogChoice(QString());
+    setDocumentTitle(title);
 }
 
 // The manual spaces its text by 1.7 lines; in the program's own manual window
