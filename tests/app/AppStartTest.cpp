@@ -120,10 +120,16 @@ TEST_F(AppFixture, PlainStartMakesAnEmptyDocumentInAMaximisedTitledWindow)
         // The programs' folder, not the current one it was started from.
         EXPECT_EQ(app.m_strStartDir, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
         EXPECT_EQ(app.document()->m_pImage, nullptr);
-        // Registered only from a build folder nobody else may write to (not from one under /tmp).
-        EXPECT_EQ(fs::exists(dir.path() / "data" / "applications" / "quenvale-scalmark.desktop"),
-                  !platform::registrableExecutable(QCoreApplication::applicationFilePath()).isEmpty());
-        EXPECT_TRUE(fs::exists(dir.path() / "data" / "mime" / "packages" / "quenvale-dextrel-document.xml"));
+        // Registered with the desktop only when nobody but the user and root
+        // could replace the test program; a checkout under /tmp is not such a
+        // place. registration.sh (tests/programs) makes both situations.
+        const QString program = QCoreApplication::applicationFilePath();
+        const bool registrable = !platform::registrableExecutable(program).isEmpty();
+        for (const char* entry : {"applications/quenvale-scalmark.desktop",
+                                  "mime/packages/quenvale-dextrel-document.xml"})
+            EXPECT_EQ(fs::exists(dir.path() / "data" / entry), registrable)
+                << entry << (registrable ? " is missing for " : " is written, yet others may replace ")
+                << program.toStdString();
         app.CloseDocument();
         EXPECT_EQ(g_pDoc, nullptr);
         app.ExitInstance();

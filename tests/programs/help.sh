@@ -12,12 +12,19 @@
 # run by an ordinary user, root's case is left out.
 # Optional second argument: a folder that keeps the own window's pictures.
 set -u
-program_dir=$(cd "$(dirname "$1")" && pwd)
-program=$program_dir/$(basename "$1")
+build_dir=$(cd "$(dirname "$1")" && pwd -P)
 # Under /tmp, which every user can reach (a private TMPDIR may not be).
 work=$(mktemp -d -p /tmp)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
+# The programs' folder: Scalmark and its manual, where the ordinary user can
+# reach them wherever the build lies (root's home folder is closed to others).
+program_dir=$(cd "$work" && pwd -P)/programs
+program=$program_dir/$(basename "$1")
+mkdir -m 755 "$program_dir"
+ln "$build_dir/$(basename "$1")" "$program" 2> /dev/null || cp -p "$build_dir/$(basename "$1")" "$program"
+cp -r "$build_dir/Tukaikata" "$program_dir/"
+chmod -R a+rX "$program_dir/Tukaikata"
 keep=$(mkdir -p "${2:-$work}" && cd "${2:-$work}" && pwd)
 expected="file://$program_dir/Tukaikata/Tukaikata.htm"
 # The desktop's message bus library keeps a buffer for the process's life.
@@ -96,12 +103,12 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
 fi
 
-if ! grep -q '<title>操作マニュアル</title>' "$program_dir/Tukaikata/Tukaikata.htm"; then
+if ! grep -q '<title>操作マニュアル</title>' "$build_dir/Tukaikata/Tukaikata.htm"; then
   fail manual "the shipped page is not the manual"
 fi
 # Its pictures are there beside it.
-for picture in $(grep -o 'src="[^"]*"' "$program_dir/Tukaikata/Tukaikata.htm" | sed 's/src="//; s/"$//'); do
-  [ -f "$program_dir/Tukaikata/$picture" ] || fail manual "missing $picture"
+for picture in $(grep -o 'src="[^"]*"' "$build_dir/Tukaikata/Tukaikata.htm" | sed 's/src="//; s/"$//'); do
+  [ -f "$build_dir/Tukaikata/$picture" ] || fail manual "missing $picture"
 done
 [ $failed -eq 0 ] && echo "使い方 opened the manual in each case"
 exit $failed

@@ -13,7 +13,7 @@
 #
 # Argument: the programs' folder (the three programs and the sample photo).
 set -u
-bin=$(cd "$1" && pwd)
+bin=$(cd "$1" && pwd -P)
 base=$(mktemp -d)
 our_pids() {
   for pid in $(pgrep -x Scalmark; pgrep -x Plakett; pgrep -x Velloq); do
