@@ -287,7 +287,9 @@ platform::Rect CPaneView::HandleRect(platform::Point p, bool fit, float zoom, QP
         c = {trunc(static_cast<float>(p.x) * zoom), trunc(static_cast<float>(p.y) * zoom)};
     else
         c = {p.x - scroll.x(), p.y - scroll.y()};
-    return {c.x - kHandleHalf, c.y - kHandleHalf, c.x + kHandleHalf, c.y + kHandleHalf};
+    // A point at the end of the int range keeps a handle that ends there.
+    auto shifted = [](int v, int by) { return platform::clampToInt(static_cast<long long>(v) + by); };
+    return {shifted(c.x, -kHandleHalf), shifted(c.y, -kHandleHalf), shifted(c.x, kHandleHalf), shifted(c.y, kHandleHalf)};
 }
 
 platform::Point CPaneView::ClientToImage(QPoint client, float zoom, QPoint scroll)
