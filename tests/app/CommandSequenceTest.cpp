@@ -7,12 +7,15 @@
 #include "CCompositePanelDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "CCaptureRangeDlg.h"
+#include "CDextrelView.h"
 #include "CMainFrame.h"
 #include "CaptureCommands.h"
 #include "CutoutProgram.h"
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "ManualWindow.h"
 #include "ModalDialog.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
@@ -26,10 +29,12 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,4 +257,59 @@ TEST_F(CommandSequence, ClosingAfterTheCaptureCommandsEndsTheProgram)
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible() && window->testAttribute(Qt::WA_QuitOnClose))
             << window->metaObject()->className() << " keeps the program running";
+}
+
+// 終了 with the manual shown in the program's own window and the capture-range
+// window open: both go with the main window, and the event loop ends by itself.
+TEST_F(CommandSequence, ExitWithTheManualAndTheRangeWindowShownEndsTheProgram)
+{
+    static const CutoutProgram scalmark;
+    const fs::path manual = folders.dir.path() / "start" / "Tukaikata";
+    fs::create_directories(manual);
+    std::ofstream(manual / "Tukaikata.htm") << "<html><head><title>manual</title></head><body>m</body></html>";
+    // The desktop's browser is not asked: the page shows in the own window.
+    const auto savedRoot = CMainFrame::runsAsRoot();
+    CMainFrame::runsAsRoot() = [] { return true; };
+    const struct {
+        const char* name;
+        const ProgramTraits& program;
+    } programs[] = {{"Scalmark", scalmark}, {"Plakett", plakett}};
+    for (const auto& c : programs) {
+        SCOPED_TRACE(c.name);
+        folders.handOverFish();
+        start(c.program);
+        frame->m_strStartDir = folders.startFolder();
+        ASSERT_TRUE(execute(ID_HELP_EXPLANATION));
+        ASSERT_TRUE(execute(ID_CAPTURE_RANGE));
+        QApplication::processEvents();
+        const QPointer<QWidget> manualWindow = frame->manualWindow();
+        ASSERT_TRUE(manualWindow && manualWindow->isVisible());
+        const QPointer<QWidget> rangeWindow = frame->GetActiveView()->m_pCaptureRangeDlg->window();
+        ASSERT_TRUE(rangeWindow && rangeWindow->isVisible());
+
+        QStringList shownAfterExit;
+        bool ended = true;
+        QTimer::singleShot(0, frame, [&] {
+            ASSERT_TRUE(execute(ID_APP_EXIT));
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    shownAfterExit << QString::fromUtf8(window->metaObject()->className()) + " " +
+                                          window->windowTitle();
+        });
+        // A failsafe only: the loop ends at once when nothing holds it.
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        QObject::connect(&failsafe, &QTimer::timeout, [&ended] {
+            ended = false;
+            QApplication::exit(1);
+        });
+        failsafe.start(20000);
+        QApplication::exec();
+        EXPECT_TRUE(ended) << "the event loop ran on after 終了";
+        EXPECT_TRUE(shownAfterExit.isEmpty()) << "left on screen by 終了: " << shownAfterExit.join(", ").toStdString();
+        EXPECT_FALSE(manualWindow && manualWindow->isVisible());
+        EXPECT_FALSE(rangeWindow && rangeWindow->isVisible());
+        end();
+    }
+    CMainFrame::runsAsRoot() = savedRoot;
 }
