@@ -27,8 +27,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -312,4 +314,29 @@ TEST_F(CommandSequence, ExitWithTheManualAndTheRangeWindowShownEndsTheProgram)
         end();
     }
     CMainFrame::runsAsRoot() = savedRoot;
+}
+// Scalmark's invert and greyscale, commands on none of its menus: once done,
+// the bottom bar shows no progress and no operation name, as after any
+// finished command, and the step is recorded.
+TEST_F(CommandSequence, ScalmarksColourCommandsLeaveTheBottomBarIdle)
+{
+    static const CutoutProgram scalmark;
+    start(scalmark);
+    auto photo = std::make_unique<CFwImage>();
+    const std::vector<BYTE> rows(strideFor(60) * 40, 77);
+    photo->SetDisp(60, 40, rows.data());
+    photo->bytesPerPixel = 3;
+    doc->m_pImage = std::move(photo);
+    for (int id : {ID_COLOR_INVERT, ID_COLOR_GRAYSCALE}) {
+        SCOPED_TRACE(id);
+        const int step = doc->m_nCurStep;
+        ASSERT_TRUE(execute(id));
+        QApplication::processEvents();
+        EXPECT_EQ(doc->m_nCurStep, step + 1);
+        EXPECT_FALSE(frame->progressBar()->isVisible());
+        EXPECT_EQ(frame->operationNameStatic()->text(), QString());
+        EXPECT_TRUE(frame->idleTextStatic()->isVisible());
+        EXPECT_TRUE(frame->isEnabled());
+    }
+    EXPECT_EQ(fakes.sink.messages, Texts{});
 }
