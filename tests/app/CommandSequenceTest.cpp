@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -338,5 +339,71 @@ TEST_F(CommandSequence, ScalmarksColourCommandsLeaveTheBottomBarIdle)
         EXPECT_TRUE(frame->idleTextStatic()->isVisible());
         EXPECT_TRUE(frame->isEnabled());
     }
+    EXPECT_EQ(fakes.sink.messages, Texts{});
+}
+
+// Plakett's capture commands (on none of its menus) replace its picture with
+// a grab of the screen: each grab is a step that 元に戻す takes back, the
+// layout is marked changed, and the shape list keeps its rows and selection.
+TEST_F(CommandSequence, PlakettsCapturesAreStepsOfAChangedLayout)
+{
+    // A screen one grey level lighter at each grab.
+    class LighteningScreen final : public platform::ScreenGrabber {
+    public:
+        int grabs = 0;
+        QImage grab(const platform::Rect& rect) override
+        {
+            QImage shot(rect.width(), rect.height(), QImage::Format_RGB32);
+            ++grabs;
+            shot.fill(qRgb(grabs, grabs, grabs));
+            return shot;
+        }
+    };
+    static LighteningScreen lightening;  // installed past the test's end, until TearDown
+    lightening.grabs = 0;
+    platform::setScreenGrabber(&lightening);
+    // The test shot's wait for the window to leave the screen.
+    struct NoWait {
+        std::function<void(int)> saved = CDextrelView::sleeper();
+        NoWait()
+        {
+            CDextrelView::sleeper() = [](int) {};
+        }
+        ~NoWait() { CDextrelView::sleeper() = saved; }
+    } noWait;
+    folders.handOverFish();
+    start(plakett);
+    ASSERT_FALSE(doc->IsModified());
+    const auto listed = [this] {
+        QStringList rows;
+        for (int r = 0; r < frame->GetListItemCount(); ++r)
+            rows << frame->GetListItemText(r);
+        return rows << QString::number(frame->listBox()->currentRow());
+    };
+    const QStringList rows = listed();
+    const int first = doc->m_nCurStep + 1;
+    const auto grabShown = [this] { return static_cast<int>(doc->m_pImage->dispPixels.data()[0]); };
+
+    ASSERT_TRUE(execute(ID_LOOP_CAPTURE_FRAME));  // ダミー
+    EXPECT_EQ(grabShown(), 1);
+    EXPECT_EQ(doc->m_nCurStep, first);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(listed(), rows);
+
+    doc->SetModifiedFlag(false);  // as just saved
+    ASSERT_TRUE(execute(ID_CAPTURE_RANGE));  // 範囲, then its window's 試し撮り
+    QWidget* range = frame->GetActiveView()->m_pCaptureRangeDlg->window();
+    ASSERT_NE(range, nullptr);
+    auto* testShot = range->findChild<QPushButton*>(QStringLiteral("1230"));
+    ASSERT_NE(testShot, nullptr);
+    testShot->click();
+    EXPECT_EQ(grabShown(), 2);
+    EXPECT_EQ(doc->m_nCurStep, first + 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(listed(), rows);
+
+    ASSERT_TRUE(execute(ID_HISTORY_UNDO));
+    EXPECT_EQ(grabShown(), 1);
+    EXPECT_EQ(listed(), rows);
     EXPECT_EQ(fakes.sink.messages, Texts{});
 }
