@@ -282,12 +282,14 @@ bool CPaneView::hasPicture() const
 
 platform::Rect CPaneView::HandleRect(platform::Point p, bool fit, float zoom, QPoint scroll)
 {
+    // A point near an end of the int range keeps a handle that ends there.
+    auto shifted = [](int v, int by) { return platform::clampToInt(static_cast<long long>(v) + by); };
     platform::Point c;
     if (fit)
         c = {trunc(static_cast<float>(p.x) * zoom), trunc(static_cast<float>(p.y) * zoom)};
     else
-        c = {p.x - scroll.x(), p.y - scroll.y()};
-    return {c.x - kHandleHalf, c.y - kHandleHalf, c.x + kHandleHalf, c.y + kHandleHalf};
+        c = {shifted(p.x, -scroll.x()), shifted(p.y, -scroll.y())};
+    return {shifted(c.x, -kHandleHalf), shifted(c.y, -kHandleHalf), shifted(c.x, kHandleHalf), shifted(c.y, kHandleHalf)};
 }
 
 platform::Point CPaneView::ClientToImage(QPoint client, float zoom, QPoint scroll)

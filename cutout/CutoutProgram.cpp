@@ -4,8 +4,10 @@
 #include "CCutoutFrame.h"
 #include "CFwImage.h"
 
+#include "EffectRunner.h"
 #include "Profile.h"
 #include "ResourceIds.h"
+#include "RowHost.h"
 #include "ScalmarkIds.h"
 #include "SensitivityDlg.h"
 #include "SensitivityProfile.h"
@@ -31,9 +33,29 @@ AboutTexts CutoutProgram::aboutTexts() const
             QStringLiteral("Copyright (C) Quenvale"), QString()};
 }
 
+namespace {
+
+// Scalmark's step writer delivers events and nothing else of the row step
+// (rawWriteEventsOnly): it never ends the progress the command showed. The
+// step ends it here, as the shared writer does, so that a finished command
+// leaves no bar and no operation name behind.
+class CutoutEffectProgram final : public EffectProgram {
+public:
+    bool recordStep(CDextrelDoc& doc, const std::string& name) const override
+    {
+        const bool recorded = EffectProgram::recordStep(doc, name);
+        platform::rowHost().endProgress();
+        return recorded;
+    }
+};
+
+} // namespace
+
 void CutoutProgram::install() const
 {
     ProgramTraits::install();
+    static const CutoutEffectProgram effects;
+    setEffectProgram(&effects);
     registerPointSensitivityDialog(PointSensitivityLook::cutoutProgram());
     ImageTraits& traits = imageTraits();
     traits.resizeWithoutProgress = true;

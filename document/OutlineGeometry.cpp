@@ -54,9 +54,10 @@ bool beyond(const Point& p, std::int64_t x, std::int64_t y, std::int64_t a)
 }
 
 // ceil(a / b) for b > 0, as the region's scan conversion rounds crossings.
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b)
+// Wide: a is a product of two differences of ints, which passes 2^63.
+__int128 ceilDiv(__int128 a, __int128 b)
 {
-    std::int64_t q = a / b;
+    __int128 q = a / b;
     if ((a % b) != 0 && a > 0)
         ++q;
     return q;
@@ -127,8 +128,10 @@ bool PolygonHolds(std::span<const Point> polygon, int x, int y)
             std::swap(a, b);
         if (y < a.y || y >= b.y)
             continue;
-        const std::int64_t crossing =
-            a.x + ceilDiv((static_cast<std::int64_t>(y) - a.y) * (static_cast<std::int64_t>(b.x) - a.x),
+        // a.y <= y < b.y: the crossing lies between a.x and b.x.
+        const __int128 crossing =
+            a.x + ceilDiv(static_cast<__int128>(static_cast<std::int64_t>(y) - a.y) *
+                              (static_cast<std::int64_t>(b.x) - a.x),
                           static_cast<std::int64_t>(b.y) - a.y);
         if (crossing <= x)
             inside = !inside;

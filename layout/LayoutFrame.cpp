@@ -7,6 +7,7 @@
 #include "EffectRunner.h"
 #include "LayoutDocumentCommands.h"
 #include "LayoutRegionCommands.h"
+#include "LayoutSteps.h"
 #include "LayoutView.h"
 #include "Placement.h"
 #include "PlakettIds.h"
@@ -70,6 +71,9 @@ void CLayoutFrame::OnInitialUpdate()
     if (!model)
         return;
     CDextrelDoc& doc = model->doc();
+    // The steps of the document before New or Open are not this one's: undo
+    // must not bring back its pictures.
+    DiscardAllSteps(doc);
     // A document file loaded just before (also the one named on the command
     // line, which is how the desktop opens a layout) is what the user asked
     // to see: only an update without one resets the shape set.
@@ -97,6 +101,9 @@ void CLayoutFrame::registerScreenCommands()
         return;
     screenCommandsRegistered_ = true;
     platform::CommandTable& table = commands();
+    // First, so that a command of the program's own below keeps its handler
+    // where its number is an effect row's too.
+    registerLayoutHistoryCommands(table);
     registerShapePropertiesCommand(*this);
     registerWorkImageCommands(table);
     registerLayoutRegionCommands(table);

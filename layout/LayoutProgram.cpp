@@ -2,6 +2,7 @@
 
 #include "CDextrelApp.h"
 #include "LayoutFrame.h"
+#include "LayoutSteps.h"
 #include "LayoutView.h"
 #include "PlakettIds.h"
 #include "Profile.h"
@@ -91,6 +92,7 @@ void LayoutDocument::destroy(CDextrelDoc& doc) const
         platform::removeFileIfReadable(pointFileName(doc, static_cast<int>(i)));
     platform::removeFileIfReadable(doc.MakeUndoFileName(0));
     platform::removeFileIfReadable(doc.MakeUndoFileName(1));
+    DiscardAllSteps(doc);
     doc.RemoveWorkFolder();
     doc.ClearPhotoMosaicLists();
     doc.DeleteImages();

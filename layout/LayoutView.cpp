@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "ClippedLine.h"
 #include "CommandTable.h"
+#include "LayoutSteps.h"
 #include "MessageSink.h"
 #include "Numeric.h"
 #include "OutlineGeometry.h"
@@ -169,6 +170,15 @@ void CLayoutView::OnModeFix() { if (selectedRowAllows(false)) setMode(m_bModeFix
 void CLayoutView::OnModeDelete() { if (selectedRowAllows(false)) setMode(m_bModeDelete); }
 void CLayoutView::OnModeGradient() { if (selectedRowAllows(true)) setMode(m_bModeGradient); }
 void CLayoutView::OnModeSelect() { setMode(m_bModeSelect); }
+
+void CLayoutView::CaptureRangePreview()
+{
+    // A rectangle without area grabs nothing: the picture stays.
+    const bool grabs = g_pDoc && !m_rcCapture.isEmpty();
+    CDextrelView::CaptureRangePreview();
+    if (grabs)
+        RecordCapturedPicture(*g_pDoc, "試し撮り");
+}
 
 void CLayoutView::registerCommands(platform::CommandTable& commands)
 {

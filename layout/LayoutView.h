@@ -30,6 +30,8 @@ public:
     explicit CLayoutView(const ViewTraits& traits = ViewTraits(), QWidget* parent = nullptr);
 
     void registerCommands(platform::CommandTable& commands) override;
+    // The capture-range window's 試し撮り and 範囲設定: the grab becomes a step.
+    void CaptureRangePreview() override;
 
     // ---- Mode commands -------------------------------------------------------
     void OnModeDrag();         // ID_MODE_DRAG

@@ -36,8 +36,10 @@ protected:
     }
     void closeEvent(QCloseEvent* event) override
     {
-        // Closing only hides the window; the object keeps it.
-        event->ignore();
+        // Closing only hides the window; the object keeps it. The close is
+        // not refused: the application's quit closes every window first and
+        // stays running when one of them refuses.
+        event->accept();
         owner_.OnCancel();
     }
 

@@ -3,6 +3,7 @@
 
 #include "ToolBarIcons.h"
 
+#include "CCaptureRangeDlg.h"
 #include "CDextrelDoc.h"
 #include "CDextrelView.h"
 #include "CaptureCommands.h"
@@ -676,6 +677,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             }
         }
         QMainWindow::closeEvent(event);
+        // The program's other windows go with it: one left on screen would
+        // hold back the end of the program.
+        if (manualWindow_)
+            manualWindow_->close();
+        if (m_pView && m_pView->m_pCaptureRangeDlg && m_pView->m_pCaptureRangeDlg->hasWindow())
+            m_pView->m_pCaptureRangeDlg->OnCancel();
         return;
     }
     // Closing now would destroy the document and the frame under the running

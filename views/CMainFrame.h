@@ -142,7 +142,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // Closing while an operation runs (frame disabled, busy flag set or a
     // document command open) is deferred until it has ended. Then the
-    // document's SaveModified may keep the window open.
+    // document's SaveModified may keep the window open. A window that closes
+    // closes the manual's window and the capture-range window with it.
     void closeEvent(QCloseEvent* event) override;
 
     CDextrelView* m_pView = nullptr;

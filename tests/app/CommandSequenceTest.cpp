@@ -7,12 +7,15 @@
 #include "CCompositePanelDlg.h"
 #include "CDextrelDoc.h"
 #include "CFwImage.h"
+#include "CCaptureRangeDlg.h"
+#include "CDextrelView.h"
 #include "CMainFrame.h"
 #include "CaptureCommands.h"
 #include "CutoutProgram.h"
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "ManualWindow.h"
 #include "ModalDialog.h"
 #include "ProgramFolders.h"
 #include "ProgramStarter.h"
@@ -24,12 +27,17 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,4 +260,150 @@ TEST_F(CommandSequence, ClosingAfterTheCaptureCommandsEndsTheProgram)
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible() && window->testAttribute(Qt::WA_QuitOnClose))
             << window->metaObject()->className() << " keeps the program running";
+}
+
+// 終了 with the manual shown in the program's own window and the capture-range
+// window open: both go with the main window, and the event loop ends by itself.
+TEST_F(CommandSequence, ExitWithTheManualAndTheRangeWindowShownEndsTheProgram)
+{
+    static const CutoutProgram scalmark;
+    const fs::path manual = folders.dir.path() / "start" / "Tukaikata";
+    fs::create_directories(manual);
+    std::ofstream(manual / "Tukaikata.htm") << "<html><head><title>manual</title></head><body>m</body></html>";
+    // The desktop's browser is not asked: the page shows in the own window.
+    const auto savedRoot = CMainFrame::runsAsRoot();
+    CMainFrame::runsAsRoot() = [] { return true; };
+    const struct {
+        const char* name;
+        const ProgramTraits& program;
+    } programs[] = {{"Scalmark", scalmark}, {"Plakett", plakett}};
+    for (const auto& c : programs) {
+        SCOPED_TRACE(c.name);
+        folders.handOverFish();
+        start(c.program);
+        frame->m_strStartDir = folders.startFolder();
+        ASSERT_TRUE(execute(ID_HELP_EXPLANATION));
+        ASSERT_TRUE(execute(ID_CAPTURE_RANGE));
+        QApplication::processEvents();
+        const QPointer<QWidget> manualWindow = frame->manualWindow();
+        ASSERT_TRUE(manualWindow && manualWindow->isVisible());
+        const QPointer<QWidget> rangeWindow = frame->GetActiveView()->m_pCaptureRangeDlg->window();
+        ASSERT_TRUE(rangeWindow && rangeWindow->isVisible());
+
+        QStringList shownAfterExit;
+        bool ended = true;
+        QTimer::singleShot(0, frame, [&] {
+            ASSERT_TRUE(execute(ID_APP_EXIT));
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    shownAfterExit << QString::fromUtf8(window->metaObject()->className()) + " " +
+                                          window->windowTitle();
+        });
+        // A failsafe only: the loop ends at once when nothing holds it.
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        QObject::connect(&failsafe, &QTimer::timeout, [&ended] {
+            ended = false;
+            QApplication::exit(1);
+        });
+        failsafe.start(20000);
+        QApplication::exec();
+        EXPECT_TRUE(ended) << "the event loop ran on after 終了";
+        EXPECT_TRUE(shownAfterExit.isEmpty()) << "left on screen by 終了: " << shownAfterExit.join(", ").toStdString();
+        EXPECT_FALSE(manualWindow && manualWindow->isVisible());
+        EXPECT_FALSE(rangeWindow && rangeWindow->isVisible());
+        end();
+    }
+    CMainFrame::runsAsRoot() = savedRoot;
+}
+// Scalmark's invert and greyscale, commands on none of its menus: once done,
+// the bottom bar shows no progress and no operation name, as after any
+// finished command, and the step is recorded.
+TEST_F(CommandSequence, ScalmarksColourCommandsLeaveTheBottomBarIdle)
+{
+    static const CutoutProgram scalmark;
+    start(scalmark);
+    auto photo = std::make_unique<CFwImage>();
+    const std::vector<BYTE> rows(strideFor(60) * 40, 77);
+    photo->SetDisp(60, 40, rows.data());
+    photo->bytesPerPixel = 3;
+    doc->m_pImage = std::move(photo);
+    for (int id : {ID_COLOR_INVERT, ID_COLOR_GRAYSCALE}) {
+        SCOPED_TRACE(id);
+        const int step = doc->m_nCurStep;
+        ASSERT_TRUE(execute(id));
+        QApplication::processEvents();
+        EXPECT_EQ(doc->m_nCurStep, step + 1);
+        EXPECT_FALSE(frame->progressBar()->isVisible());
+        EXPECT_EQ(frame->operationNameStatic()->text(), QString());
+        EXPECT_TRUE(frame->idleTextStatic()->isVisible());
+        EXPECT_TRUE(frame->isEnabled());
+    }
+    EXPECT_EQ(fakes.sink.messages, Texts{});
+}
+
+// Plakett's capture commands (on none of its menus) replace its picture with
+// a grab of the screen: each grab is a step that 元に戻す takes back, the
+// layout is marked changed, and the shape list keeps its rows and selection.
+TEST_F(CommandSequence, PlakettsCapturesAreStepsOfAChangedLayout)
+{
+    // A screen one grey level lighter at each grab.
+    class LighteningScreen final : public platform::ScreenGrabber {
+    public:
+        int grabs = 0;
+        QImage grab(const platform::Rect& rect) override
+        {
+            QImage shot(rect.width(), rect.height(), QImage::Format_RGB32);
+            ++grabs;
+            shot.fill(qRgb(grabs, grabs, grabs));
+            return shot;
+        }
+    };
+    static LighteningScreen lightening;  // installed past the test's end, until TearDown
+    lightening.grabs = 0;
+    platform::setScreenGrabber(&lightening);
+    // The test shot's wait for the window to leave the screen.
+    struct NoWait {
+        std::function<void(int)> saved = CDextrelView::sleeper();
+        NoWait()
+        {
+            CDextrelView::sleeper() = [](int) {};
+        }
+        ~NoWait() { CDextrelView::sleeper() = saved; }
+    } noWait;
+    folders.handOverFish();
+    start(plakett);
+    ASSERT_FALSE(doc->IsModified());
+    const auto listed = [this] {
+        QStringList rows;
+        for (int r = 0; r < frame->GetListItemCount(); ++r)
+            rows << frame->GetListItemText(r);
+        return rows << QString::number(frame->listBox()->currentRow());
+    };
+    const QStringList rows = listed();
+    const int first = doc->m_nCurStep + 1;
+    const auto grabShown = [this] { return static_cast<int>(doc->m_pImage->dispPixels.data()[0]); };
+
+    ASSERT_TRUE(execute(ID_LOOP_CAPTURE_FRAME));  // ダミー
+    EXPECT_EQ(grabShown(), 1);
+    EXPECT_EQ(doc->m_nCurStep, first);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(listed(), rows);
+
+    doc->SetModifiedFlag(false);  // as just saved
+    ASSERT_TRUE(execute(ID_CAPTURE_RANGE));  // 範囲, then its window's 試し撮り
+    QWidget* range = frame->GetActiveView()->m_pCaptureRangeDlg->window();
+    ASSERT_NE(range, nullptr);
+    auto* testShot = range->findChild<QPushButton*>(QStringLiteral("1230"));
+    ASSERT_NE(testShot, nullptr);
+    testShot->click();
+    EXPECT_EQ(grabShown(), 2);
+    EXPECT_EQ(doc->m_nCurStep, first + 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(listed(), rows);
+
+    ASSERT_TRUE(execute(ID_HISTORY_UNDO));
+    EXPECT_EQ(grabShown(), 1);
+    EXPECT_EQ(listed(), rows);
+    EXPECT_EQ(fakes.sink.messages, Texts{});
 }

@@ -8,8 +8,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -19,7 +22,21 @@ using namespace pane_testing;
 
 namespace {
 
-class FarOutline : public PaneFixture {};
+class FarOutline : public PaneFixture {
+protected:
+    // Reads the point set file at path through the menu command.
+    void loadPointSet(const std::string& path)
+    {
+        QObject scope; // the timer goes with this run, never into a later one
+        QTimer::singleShot(0, &scope, [&path] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(QString::fromStdString(path));
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        ASSERT_TRUE(frame->commands().execute(ID_POINT_SET_LOAD));
+    }
+};
 
 // A point set file: magic, count, the points, then red, green and blue.
 void writePointSet(const std::string& path, const std::vector<platform::Point>& points)
@@ -48,14 +65,7 @@ TEST_F(FarOutline, PointsFarOutsideThePictureArePaintedAcrossThePanes)
     givePictures(400, 300);
     const std::string path = dir.file("far.pts");
     writePointSet(path, {{20, -2000000000}, {20, 2000000000}, {2000000000, 2000000000}, {-2000000000, -2000000000}});
-    QObject scope; // the timer goes with this run, never into a later one
-    QTimer::singleShot(0, &scope, [&path] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
-    });
-    ASSERT_TRUE(frame->commands().execute(ID_POINT_SET_LOAD));
+    loadPointSet(path);
     ASSERT_EQ(doc->m_outline.size(), 4u);
     int checked = 0;
     for (CPaneView* pane : cutoutPanes()) {
@@ -82,6 +92,51 @@ TEST_F(FarOutline, PointsFarOutsideThePictureArePaintedAcrossThePanes)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// Points at the very ends of the int range: the first edge runs along the
+// diagonal x = y through the whole range, the others far outside the picture.
+// A press near the diagonal inserts a point there; one far from every edge
+// inserts none and leaves the selection cleared.
+TEST_F(FarOutline, PressNearAnEdgeBetweenPointsAtTheIntLimits)
+{
+    ASSERT_TRUE(makeFrame(12));
+    givePictures(400, 300);
+    const std::vector<platform::Point> limits{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}};
+    const struct {
+        QPoint press;
+        bool inserted;
+    } cases[] = {
+        {{40, 42}, true},  // 1.4 pixels from the diagonal
+        {{40, 44}, true},
+        {{45, 40}, true},  // on its other side
+        {{40, 200}, false},
+        {{300, 20}, false},
+    };
+    const std::string path = dir.file("limits.pts");
+    writePointSet(path, limits);
+    CPaneView* pane = g_pCenterView;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press.x()) + "," + std::to_string(c.press.y()));
+        loadPointSet(path);
+        ASSERT_EQ(doc->m_outline, limits);
+        doc->m_nSelPoint = -1;
+        mainView()->m_bAfterDblClk = 0;
+        ASSERT_FALSE(pane->m_bFit);
+        ASSERT_EQ(pane->GetScrollPosition(), QPoint(0, 0));
+        const QPoint at = pane->viewport()->mapTo(frame.get(), c.press);
+        QTest::mousePress(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        if (c.inserted) {
+            std::vector<platform::Point> want = limits;
+            want.insert(want.begin() + 1, {c.press.x(), c.press.y()});
+            EXPECT_EQ(doc->m_outline, want);
+            EXPECT_EQ(doc->m_nSelPoint, 1);
+        } else {
+            EXPECT_EQ(doc->m_outline, limits);
+            EXPECT_EQ(doc->m_nSelPoint, -1);
+        }
+    }
 }
 
 } // namespace

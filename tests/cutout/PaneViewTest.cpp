@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <climits>
+
 using namespace pane_testing;
 using platform::Point;
 using platform::Rect;
@@ -39,6 +41,14 @@ TEST(PaneCoordinates, ClientAndPictureAtFitAndAtActualSize)
         {true, 0.37f, {0, 0}, {4999, 3749}, {1849, 1387}, {1844, 1382, 1854, 1392}, {1849, 1387}, {4997, 3748}},
         {false, 1.0f, {300, 120}, {350, 200}, {50, 80}, {45, 75, 55, 85}, {50, 80}, {350, 200}},
         {false, 1.0f, {300, 120}, {10, 10}, {-290, -110}, {-295, -115, -285, -105}, {0, 0}, {300, 120}},
+        // Points at the ends of the int range (a point file may hold them):
+        // the client point and the handle stop at the range's ends.
+        {false, 1.0f, {300, 120}, {INT_MIN, INT_MIN}, {INT_MIN, INT_MIN}, {INT_MIN, INT_MIN, INT_MIN + 5, INT_MIN + 5},
+         {0, 0}, {300, 120}},
+        {false, 1.0f, {0, 0}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX - 5, INT_MIN, INT_MAX, INT_MIN + 5},
+         {0, 0}, {0, 0}},
+        {true, 2.0f, {0, 0}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MAX - 5, INT_MIN + 5, INT_MAX},
+         {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture.x << "," << c.picture.y << " fit " << c.fit);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 using platform::Point;
@@ -64,6 +65,25 @@ TEST(OutlineGeometry, PolygonHoldsFollowsTheRegionRule)
         for (int y = -32; y <= 32; ++y)
             for (int x = -32; x <= 32; ++x)
                 ASSERT_EQ(PolygonHolds(hex, x, y), region.contains(x, y)) << n << ": " << x << "," << y;
+    }
+    // Bands of edges whose ends lie at the ends of the int range: the
+    // crossings' products pass 2^63.
+    const struct {
+        const char* name;
+        Point from, to;
+    } far[] = {
+        {"diagonal through the range", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}},
+        {"anti-diagonal", {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}},
+        {"steep", {-1000, INT_MIN}, {1000, INT_MAX}},
+        {"shallow", {INT_MAX, 7}, {INT_MIN, -9}},
+    };
+    for (const auto& c : far) {
+        const std::vector<Point> outline{c.from, c.to, {0, 0}};
+        const EdgeHexagon hex = EdgeHexagonVertices(outline, 0, 9);
+        const PolygonRegion region(hex);
+        for (int y = -40; y <= 40; ++y)
+            for (int x = -40; x <= 40; ++x)
+                ASSERT_EQ(PolygonHolds(hex, x, y), region.contains(x, y)) << c.name << ": " << x << "," << y;
     }
 }
 

@@ -571,6 +571,97 @@ TEST_F(PlakettRows, AnotherRowDuringAPendingFixedPointTurnKeepsBothShapes)
     EXPECT_TRUE(fakes.sink.messages.empty());
 }
 
+// グレースケール and 反転 of the picture (on none of Plakett's menus) record steps
+// that undo and redo move through, and the picture is marked changed; the
+// list, which holds the shapes, gets no history row, and its selection stays
+// on the current shape, which the shape commands still act on.
+TEST_F(PlakettRows, ColourCommandsRecordStepsWithoutRowsInTheShapeList)
+{
+    invertRegion();  // a region command's row above the shapes
+    const QStringList listed = rows();
+    ASSERT_EQ(frame->listBox()->currentItem()->text(), shapeRow(3));
+    const int selected = frame->listBox()->currentRow();
+    const auto picture = [this] {
+        const Plane& p = doc().m_pImage->dispPixels;
+        return std::vector<std::uint8_t>(p.data(), p.data() + p.size());
+    };
+    const auto listUntouched = [&] {
+        EXPECT_EQ(rows(), listed);
+        EXPECT_EQ(frame->listBox()->currentRow(), selected);
+    };
+    const int first = doc().m_nCurStep + 1;
+    std::vector<std::vector<std::uint8_t>> steps;
+    for (int id : {ID_COLOR_GRAYSCALE, ID_COLOR_INVERT}) {
+        SCOPED_TRACE(id);
+        doc().SetModifiedFlag(false);  // as just saved
+        ASSERT_TRUE(run(id));
+        steps.push_back(picture());
+        EXPECT_EQ(doc().m_nCurStep, first + static_cast<int>(steps.size()) - 1);
+        EXPECT_TRUE(doc().IsModified());
+        listUntouched();
+    }
+    ASSERT_NE(steps[0], steps[1]);
+
+    ASSERT_TRUE(run(ID_HISTORY_UNDO));
+    EXPECT_EQ(doc().m_nCurStep, first);
+    EXPECT_EQ(picture(), steps[0]);
+    listUntouched();
+    ASSERT_TRUE(run(ID_HISTORY_REDO));
+    EXPECT_EQ(picture(), steps[1]);
+    listUntouched();
+    // A new step after an undo replaces the step undone; no row goes with it.
+    ASSERT_TRUE(run(ID_HISTORY_UNDO));
+    ASSERT_TRUE(run(ID_COLOR_INVERT));
+    EXPECT_EQ(doc().m_nLastStep, first + 1);
+    listUntouched();
+
+    // 図形を隠す hides the current shape: its row shows it.
+    ASSERT_TRUE(run(ID_SHAPE_HIDE));
+    EXPECT_TRUE(rows()[selected].startsWith(QStringLiteral("×")));
+    EXPECT_EQ(rows()[selected].mid(1), listed[selected].mid(1));
+    EXPECT_TRUE(fakes.sink.messages.empty());
+}
+
+// New starts the history afresh: the former document's step files go, and
+// 元に戻す never reaches a picture of that document.
+TEST_F(PlakettRows, NewLeavesNoStepOfTheDocumentBefore)
+{
+    ASSERT_TRUE(run(ID_COLOR_INVERT));
+    ASSERT_TRUE(run(ID_COLOR_GRAYSCALE));
+    ASSERT_EQ(doc().m_nLastStep, 1);
+    const std::string oldSteps[] = {doc().MakeUndoFileName(0), doc().MakeUndoFileName(1)};
+    fakes.sink.answer = false;  // 変更を保存しますか？ いいえ
+    ASSERT_TRUE(app->OnFileNew());
+    EXPECT_EQ(doc().m_nCurStep, -1);
+    EXPECT_EQ(doc().m_nLastStep, -1);
+    for (const std::string& path : oldSteps)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+
+    ASSERT_TRUE(run(ID_COLOR_INVERT));
+    const Plane& shown = doc().m_pImage->dispPixels;
+    const std::vector<std::uint8_t> inverted(shown.data(), shown.data() + shown.size());
+    EXPECT_EQ(doc().m_nCurStep, 0);
+    EXPECT_FALSE(run(ID_HISTORY_UNDO));  // nothing below the new document's first step
+    EXPECT_FALSE(run(ID_HISTORY_REDO));
+    const Plane& after = doc().m_pImage->dispPixels;
+    EXPECT_EQ(std::vector<std::uint8_t>(after.data(), after.data() + after.size()), inverted);
+    EXPECT_EQ(doc().m_nCurStep, 0);
+}
+
+// Closing Plakett takes every step file of its history with it.
+TEST_F(PlakettRows, ClosingLeavesNoStepFileBehind)
+{
+    std::vector<std::string> files;
+    for (int id : {ID_COLOR_INVERT, ID_COLOR_GRAYSCALE, ID_COLOR_INVERT}) {
+        ASSERT_TRUE(run(id));
+        files.push_back(doc().MakeUndoFileName(doc().m_nCurStep));
+        ASSERT_TRUE(std::filesystem::exists(files.back()));
+    }
+    app->CloseDocument();
+    for (const std::string& path : files)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+}
+
 TEST_F(PlakettRows, PhotoMosaicFolderCommandBearsItsText)
 {
     ASSERT_NE(frame->commands().action(ID_PHOTOMOSAIC_ADD_FOLDER), nullptr);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Closing Plakett after its capture commands (the panel of ダミー, the range
 # window of 範囲) ends the program: no window of it stays on screen to keep
-# it running. On a virtual display, where the window manager's rules for tool
-# windows apply.
+# it running. ダミー's grab changed the layout, so the close asks about saving
+# first (いいえ). On a virtual display, where the window manager's rules for
+# tool windows apply.
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
@@ -18,7 +19,7 @@ mkdir -p -m 700 "$DEXTREL_WORK_DIR"
   printf 'd\000\000\000d\000\000\000\054\001\000\000d\000\000\000\310\000\000\000\372\000\000\000'
   head -c 9 /dev/zero; } > "$DEXTREL_WORK_DIR/wux_pts.tmp"
 mkdir "$work/drive"
-printf 'command 33078\ncommand 33079\nclose\n' > "$work/drive/Plakett.drive"
+printf 'command 33078\ncommand 33079\nclose\nanswer いいえ\n' > "$work/drive/Plakett.drive"
 cd "$work"
 GYO_DRIVE="$work/drive" GYO_DRIVE_TIMEOUT=60 \
   env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \

@@ -292,6 +292,15 @@ TEST_F(View, CaptureRangeMessagesAndPreview)
     v.m_pCaptureRangeDlg->OnCancel();
     EXPECT_EQ(v.m_bRangeWindowShown, 0);
 
+    // The window's own close hides it and tells the view; it is not refused,
+    // so the application's quit, which closes every window first, goes on.
+    v.m_pCaptureRangeDlg->showWindow();
+    v.m_bRangeWindowShown = 1;
+    EXPECT_TRUE(v.m_pCaptureRangeDlg->window()->close());
+    EXPECT_EQ(v.m_bRangeWindowShown, 0);
+    EXPECT_FALSE(v.m_pCaptureRangeDlg->window()->isVisible());
+    EXPECT_TRUE(v.m_pCaptureRangeDlg->hasWindow());
+
     // The preview itself: the grabbed pixels become the current image,
     // bottom row first.
     v.countOnly = false;
