@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 using namespace bench_support;
 
@@ -48,6 +50,26 @@ static void BM_Compose(benchmark::State& state)
     setBytes(state, kPlaneBytes);
 }
 BENCHMARK(BM_Compose)->Unit(benchmark::kMillisecond);
+
+// An effect's background of the picture's size, had, written and freed each
+// run: alone (argument 0), and after a session's planes of other sizes went
+// (argument 1: a 24 MP photo as read and as resampled, a 4000 x 3000 picture
+// and a turned one). Warm, both fault alike: the freed blocks of other sizes
+// leave room for the picture's own.
+static void BM_PictureSizedPlaneAfterOtherSizes(benchmark::State& state)
+{
+    if (state.range(0) != 0) {
+        std::vector<Plane> others;
+        for (const auto& [w, h] : {std::pair{6000, 4000}, {5000, 3333}, {4000, 3000}, {5800, 5000}})
+            others.push_back(Plane::allocate(w, h, false));
+    }
+    warmedLoop(state, [] {
+        Plane background = Plane::allocate(kRefWidth, kRefHeight, false);
+        std::memset(background.data(), 0x80, background.size());
+        benchmark::DoNotOptimize(background.data());
+    });
+}
+BENCHMARK(BM_PictureSizedPlaneAfterOtherSizes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A plane copy as the effect commands use it: the target is reallocated.
 static void BM_CopyDispToBack(benchmark::State& state)

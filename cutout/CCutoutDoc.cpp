@@ -6,6 +6,7 @@
 #include "FileAccess.h"
 #include "MessageSink.h"
 #include "Numeric.h"
+#include "Plane.h"
 #include "Profile.h"
 #include "ResourceIds.h"
 #include "RowHost.h"
@@ -476,6 +477,10 @@ bool CCutoutDoc::LoadCatchPhoto(const std::string& path)
     m_pWorkImage = std::move(work);
     ui().workViewsChanged();
     m_pCropImage = std::move(crop);
+    // The old photo went with its planes: the blocks kept of them go back
+    // too, so a session of many photos holds what opening this one alone
+    // would.
+    releaseCachedPlaneBlocks();
 
     platform::rowHost().enableFrame(true);
     m_bBusy = 0;

@@ -6,6 +6,7 @@
 #include "ColorRef.h"
 #include "FileAccess.h"
 #include "MessageSink.h"
+#include "Plane.h"
 #include "Profile.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
@@ -177,4 +178,7 @@ void CDextrelDoc::DeleteImages()
     for (OwnedImage* image : {&m_pImage, &m_pWorkImage, &m_pScratchImage, &m_pBackgroundImage, &m_pCropImage,
                               &m_pMaskImage})
         image->reset();
+    // The next document's pictures may have any size: the blocks kept for
+    // planes of these go back to the system with them.
+    releaseCachedPlaneBlocks();
 }

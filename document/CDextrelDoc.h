@@ -114,7 +114,8 @@ public:
     std::string MakeUndoFileName(int n) const;
     // folder + "/" + name.
     std::string WorkFilePath(const std::string& name) const;
-    // Deletes the images held; each handle is left empty.
+    // Deletes the images held; each handle is left empty, and the freed plane
+    // blocks kept for later planes go back to the system.
     void DeleteImages();
 
     // ---- Edit history, cancellation and the document's image commands --------

@@ -4,27 +4,30 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
 #include <sys/mman.h>
 
 // Large planes (a 5000 x 3750 photo is 56 MB a plane) come straight from the
-// system with transparent huge pages, and a few freed blocks are kept for the
-// next plane of the same size: an effect command allocates and frees a
-// background of the picture's size each time, and faulting 56 MB of fresh 4 KiB
-// pages in costs many times the copy itself. Sanitizer builds keep plain heap
-// blocks so that every access stays checked.
+// system with transparent huge pages, and freed blocks are kept for the next
+// planes: an effect command allocates and frees a background of the picture's
+// size each time, and faulting 56 MB of fresh 4 KiB pages in costs many times
+// the copy itself. The cache holds about one picture's planes, so a session
+// that has seen many sizes holds no more than a fresh one; a block serves any
+// plane it holds within a small slack (a picture a few rows shorter, an
+// effect's plane of another size), and the blocks freed longest ago go back
+// to the system first. Sanitizer builds keep plain heap blocks so that every
+// access stays checked (a test may switch the mapped blocks on).
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapLargeBlocks = false;
+bool g_mapLargeBlocks = false;
 #else
-constexpr bool kMapLargeBlocks = true;
+bool g_mapLargeBlocks = true;
 #endif
 constexpr std::size_t kMapThreshold = std::size_t(1) << 20;
-constexpr std::size_t kMaxCachedBlocks = 4;
-constexpr std::size_t kMaxCachedBytes = std::size_t(512) << 20;
 
 struct CachedBlock {
     std::uint8_t* p;
@@ -32,31 +35,51 @@ struct CachedBlock {
 };
 
 std::mutex g_cacheMutex;
+// Oldest first.
 std::vector<CachedBlock> g_cache;
 std::size_t g_cachedBytes = 0;
 
-std::uint8_t* takeCached(std::size_t bytes)
+bool serves(std::size_t blockBytes, std::size_t bytes)
 {
-    std::lock_guard lock(g_cacheMutex);
-    for (auto it = g_cache.begin(); it != g_cache.end(); ++it) {
-        if (it->bytes == bytes) {
-            std::uint8_t* p = it->p;
-            g_cachedBytes -= bytes;
-            g_cache.erase(it);
-            return p;
-        }
-    }
-    return nullptr;
+    return blockBytes >= bytes && blockBytes - bytes <= blockBytes / kPlaneBlockSlackDivisor;
 }
 
-bool keepCached(std::uint8_t* p, std::size_t bytes)
+// The smallest cached block that serves, the newest of equals.
+CachedBlock takeCached(std::size_t bytes)
 {
     std::lock_guard lock(g_cacheMutex);
-    if (g_cache.size() >= kMaxCachedBlocks || g_cachedBytes + bytes > kMaxCachedBytes)
-        return false;
-    g_cache.push_back({p, bytes});
-    g_cachedBytes += bytes;
-    return true;
+    auto best = g_cache.end();
+    for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
+        if (serves(it->bytes, bytes) && (best == g_cache.end() || it->bytes <= best->bytes))
+            best = it;
+    if (best == g_cache.end())
+        return {nullptr, 0};
+    const CachedBlock block = *best;
+    g_cachedBytes -= block.bytes;
+    g_cache.erase(best);
+    return block;
+}
+
+void keepCached(std::uint8_t* p, std::size_t bytes) noexcept
+{
+    std::lock_guard lock(g_cacheMutex);
+    if (bytes > kMaxCachedPlaneBytes) {
+        ::munmap(p, bytes);
+        return;
+    }
+    auto kept = g_cache.begin();
+    while (g_cachedBytes + bytes > kMaxCachedPlaneBytes) {
+        ::munmap(kept->p, kept->bytes);
+        g_cachedBytes -= kept->bytes;
+        ++kept;
+    }
+    g_cache.erase(g_cache.begin(), kept);
+    try {
+        g_cache.push_back({p, bytes});
+        g_cachedBytes += bytes;
+    } catch (const std::bad_alloc&) {
+        ::munmap(p, bytes);
+    }
 }
 
 std::uint8_t* mapBlock(std::size_t bytes)
@@ -76,8 +99,22 @@ void PlaneBlockDeleter::operator()(std::uint8_t* p) const noexcept
         delete[] p;
         return;
     }
-    if (!keepCached(p, bytes))
-        ::munmap(p, bytes);
+    keepCached(p, bytes);
+}
+
+void releaseCachedPlaneBlocks() noexcept
+{
+    std::lock_guard lock(g_cacheMutex);
+    for (const CachedBlock& block : g_cache)
+        ::munmap(block.p, block.bytes);
+    g_cache.clear();
+    g_cachedBytes = 0;
+}
+
+std::size_t cachedPlaneBytes() noexcept
+{
+    std::lock_guard lock(g_cacheMutex);
+    return g_cachedBytes;
 }
 
 // glibc gives back the top of its heap once 128 KiB of it is free, and maps
@@ -103,6 +140,11 @@ void Plane::failAllocationForTesting(int nth)
     g_allocationsUntilFailure = nth;
 }
 
+bool Plane::mapLargeBlocksForTesting(bool on)
+{
+    return std::exchange(g_mapLargeBlocks, on);
+}
+
 Plane Plane::allocate(int width, int height, bool zeroFill)
 {
     if (g_allocationsUntilFailure > 0 && --g_allocationsUntilFailure == 0)
@@ -115,13 +157,13 @@ Plane Plane::allocate(int width, int height, bool zeroFill)
         throw std::bad_alloc();
     const std::size_t bytes = stride * rows;
     Plane p;
-    if (kMapLargeBlocks && bytes >= kMapThreshold) {
-        std::uint8_t* block = takeCached(bytes);
-        if (block && zeroFill)
-            std::memset(block, 0, bytes);
-        if (!block)
-            block = mapBlock(bytes); // fresh mappings are zero
-        p.buf_ = std::unique_ptr<std::uint8_t[], PlaneBlockDeleter>(block, PlaneBlockDeleter{bytes, true});
+    if (g_mapLargeBlocks && bytes >= kMapThreshold) {
+        CachedBlock block = takeCached(bytes);
+        if (block.p && zeroFill)
+            std::memset(block.p, 0, bytes);
+        if (!block.p)
+            block = {mapBlock(bytes), bytes}; // fresh mappings are zero
+        p.buf_ = std::unique_ptr<std::uint8_t[], PlaneBlockDeleter>(block.p, PlaneBlockDeleter{block.bytes, true});
     } else {
         std::uint8_t* block = zeroFill ? new std::uint8_t[bytes]() : new std::uint8_t[bytes];
         p.buf_ = std::unique_ptr<std::uint8_t[], PlaneBlockDeleter>(block, PlaneBlockDeleter{bytes, false});

@@ -20,6 +20,19 @@ struct PlaneBlockDeleter {
     void operator()(std::uint8_t* p) const noexcept;
 };
 
+// The freed blocks of large planes kept for the next planes hold at most the
+// four planes (background, display, over, work) of a picture of the size the
+// cut-out program resamples a photo to. A kept block serves a plane that
+// leaves at most an eighth of it unused.
+constexpr std::size_t kMaxCachedPlaneBytes = 4 * strideFor(5000) * 3750;
+constexpr std::size_t kPlaneBlockSlackDivisor = 8;
+
+// Gives every kept block back to the system: called when a document's
+// pictures go, whose planes no later picture need have the size of.
+void releaseCachedPlaneBlocks() noexcept;
+// The bytes the kept blocks hold.
+std::size_t cachedPlaneBytes() noexcept;
+
 // Keeps the memory the C library's heap frees for the next allocation instead
 // of handing it back to the system at once: a picture's decode or effect
 // allocates and frees the same working blocks each time, and every page of a
@@ -61,6 +74,10 @@ public:
     // Test hook: the nth plane allocation from now (1 = the next one) throws
     // std::bad_alloc, as on a machine out of memory; 0 fails none.
     static void failAllocationForTesting(int nth);
+    // Test hook: whether large planes come from mapped blocks and the block
+    // cache (the sanitizer builds give them plain heap blocks otherwise).
+    // Returns the setting it replaces.
+    static bool mapLargeBlocksForTesting(bool on);
 
 private:
     std::unique_ptr<std::uint8_t[], PlaneBlockDeleter> buf_;

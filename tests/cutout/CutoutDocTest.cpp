@@ -5,6 +5,7 @@
 #include "FileAccess.h"
 #include "ImageFixtures.h"
 #include "MessageSink.h"
+#include "Plane.h"
 #include "PeakMemory.h"
 #include "PictureFileTestSupport.h"
 #include "PolygonRegion.h"
@@ -369,6 +370,20 @@ TEST_F(CutoutDocTest, ReplacingAPhotoOfTheSameSizeGivesWhatAFirstOpenGives)
             }
         }
     }
+}
+
+// Another photo leaves none of the old photo's blocks kept: a session of
+// photos of several sizes holds what opening the last one alone holds.
+TEST_F(CutoutDocTest, ReplacingAPhotoGivesTheKeptPlaneBlocksBack)
+{
+    const bool mappedBefore = Plane::mapLargeBlocksForTesting(true);
+    {
+        CCutoutDoc doc;
+        ASSERT_TRUE(doc.LoadCatchPhoto(jpeg("wide.jpg", 600, 400)));
+        ASSERT_TRUE(doc.LoadCatchPhoto(jpeg("photo.jpg", 640, 480)));
+        EXPECT_EQ(cachedPlaneBytes(), 0u);
+    }
+    Plane::mapLargeBlocksForTesting(mappedBefore);
 }
 
 // Where the old images cannot give every copy a plane, the fresh planes are

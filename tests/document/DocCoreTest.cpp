@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "FilterProgram.h"
 #include "LayoutProgram.h"
+#include "Plane.h"
 #include "Profile.h"
 #include "TempDir.h"
 #include "TestEnvironment.h"
@@ -303,4 +304,28 @@ TEST_F(DocFixture, OpeningNeedsAReadableFile)
     EXPECT_TRUE(doc.OnOpenDocument((work / "a.dxl").string()));
     EXPECT_EQ(g_pDoc, &doc);
     doc.OnEmptyCommand();
+}
+
+// A closed document leaves no freed plane blocks behind in any program, those
+// of its pictures and those an effect freed before: the next document's
+// pictures may have any size.
+TEST_F(DocFixture, ClosingGivesTheKeptPlaneBlocksBack)
+{
+    const bool mappedBefore = Plane::mapLargeBlocksForTesting(true);
+    const CutoutProgram cutout;
+    const LayoutProgram layout;
+    const FilterProgram filter;
+    const ProgramTraits* programs[] = {&cutout, &layout, &filter};
+    for (const ProgramTraits* program : programs) {
+        program->install();
+        {
+            CDextrelDoc doc;
+            doc.m_pImage = std::make_unique<CFwImage>(1000, 1000, 0, 0, 0);
+            doc.m_pWorkImage = std::make_unique<CFwImage>(1000, 1000, 0, 0, 0);
+            Plane::allocate(1200, 1000, false).reset();
+            EXPECT_EQ(cachedPlaneBytes(), strideFor(1200) * 1000);
+        }
+        EXPECT_EQ(cachedPlaneBytes(), 0u) << program->executableName().toStdString();
+    }
+    Plane::mapLargeBlocksForTesting(mappedBefore);
 }
