@@ -11,8 +11,10 @@
 #include "ToolBarIcons.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QTranslator>
 #include <QStringList>
 
@@ -53,7 +55,32 @@ public:
     }
 };
 
+// The desktop's style with the programs' own button order: every button box
+// (Qt's colour, print and message dialogs too) puts OK before キャンセル and
+// はい before いいえ, as the effect dialogs lay theirs out by hand. A GNOME
+// desktop's theme would put キャンセル first.
+class ProgramStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
+
+void installProgramStyle()
+{
+    if (dynamic_cast<const ProgramStyle*>(QApplication::style()))
+        return;
+    // The proxy takes over the style in use (the desktop's, or the one named
+    // by -style), which goes on drawing everything else.
+    QApplication::setStyle(new ProgramStyle(QApplication::style()));
+}
 
 bool installQtJapaneseTranslations()
 {
@@ -82,6 +109,7 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits)
     QApplication::setApplicationName(traits.applicationName());
     QApplication::setOrganizationName(QStringLiteral("Quenvale"));
     QApplication::setWindowIcon(programIcon(traits.executableName()));
+    installProgramStyle();
     installQtJapaneseTranslations();
 
     CDextrelApp app(traits);

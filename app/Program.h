@@ -10,3 +10,8 @@ int runProgram(int argc, char** argv, const ProgramTraits& traits);
 // dialogs) from the distribution's translations, when they are installed.
 // Returns whether they were.
 bool installQtJapaneseTranslations();
+
+// Keeps the programs' own dialog button order (OK, then キャンセル) on every
+// desktop, whatever order the desktop's style or theme gives: wraps the
+// application's style once. runProgram calls it before any window is made.
+void installProgramStyle();

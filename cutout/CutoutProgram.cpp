@@ -135,11 +135,11 @@ FrameTraits CutoutProgram::frameTraits() const
     t.listBarFromProfile = false;
     t.keepCaption = true;
     t.listBarCommands = false;
-    t.toolIcons = {{ID_APP_EXIT, "application-exit", "exit"},
-                   {ID_CUTOUT_GO_TO_LAYOUT, "go-next", "next"},
-                   {ID_LIST_BAR_SHOW, "", "list"},
-                   {ID_FILE_OPEN_CATCH_PHOTO, "document-open", "open"},
-                   {ID_REGION_CUT_OUT, "edit-cut", "cut"}};
+    t.toolIcons = {{ID_APP_EXIT, "exit"},
+                   {ID_CUTOUT_GO_TO_LAYOUT, "next"},
+                   {ID_LIST_BAR_SHOW, "list"},
+                   {ID_FILE_OPEN_CATCH_PHOTO, "open"},
+                   {ID_REGION_CUT_OUT, "cut"}};
     t.commandTexts = {{ID_APP_EXIT, QStringLiteral("終了")},
                       {ID_CUTOUT_GO_TO_LAYOUT, QStringLiteral("レイアウト画面に進む")},
                       {ID_LIST_BAR_SHOW, QStringLiteral("図形リストを表示")},

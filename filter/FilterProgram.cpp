@@ -94,12 +94,12 @@ FrameTraits FilterProgram::frameTraits() const
     t.listBarDefault = "SHOW";
     t.listFitWidth = 170;
     t.listFitToFrameHeight = true;
-    t.toolIcons = {{ID_APP_EXIT, "go-previous", "previous"},
-                   {ID_CAPTURE_SETTINGS, "", "settings"},
-                   {ID_VIEW_TOGGLE_RIGHT_BAR, "", "history"},
-                   {ID_FILE_SAVE_IMAGE_AS, "document-save", "save"},
-                   {ID_HISTORY_UNDO, "edit-undo", "undo"},
-                   {ID_HISTORY_REDO, "edit-redo", "redo"}};
+    t.toolIcons = {{ID_APP_EXIT, "previous"},
+                   {ID_CAPTURE_SETTINGS, "settings"},
+                   {ID_VIEW_TOGGLE_RIGHT_BAR, "history"},
+                   {ID_FILE_SAVE_IMAGE_AS, "save"},
+                   {ID_HISTORY_UNDO, "undo"},
+                   {ID_HISTORY_REDO, "redo"}};
     t.commandTexts = {{ID_APP_EXIT, QStringLiteral("レイアウト画面に戻る")},
                       {ID_CAPTURE_SETTINGS, QStringLiteral("設定")},
                       {ID_VIEW_TOGGLE_RIGHT_BAR, QStringLiteral("編集履歴")},

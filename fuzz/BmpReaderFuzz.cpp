@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzing::usePictureBudget();
     const std::string path = fuzzing::writeInput(data, size, "picture.bmp");
     try {
         CFwImage image;

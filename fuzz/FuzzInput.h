@@ -23,6 +23,16 @@ inline const bool memoryBudget = [] {
     return true;
 }();
 
+// The picture harnesses' budget, set as each of their inputs starts: a few
+// MB. A short file that claims a large picture is then refused instead of
+// decoded in full (a JPEG decoder fills in the rows the file lacks), so the
+// fuzzer spends its time on the files' structure, not on filling pixels. The
+// readers' real ceilings are the tests' to check.
+inline void usePictureBudget()
+{
+    platform::setAvailableMemoryForTesting(std::uint64_t{4} << 20);
+}
+
 class QuietSink final : public platform::MessageSink {
 public:
     void message(const std::string&) override {}

@@ -6,6 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzing::usePictureBudget();
     static const bool loaded = [] {
         platform::LoadIK5Libraries();
         return true;

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzing::usePictureBudget();
     const std::string path = fuzzing::writeInput(data, size, "step.tmp");
     CFwImage::ReadRawImageFileWidth(path.c_str());
     CFwImage::ReadRawImageFileHeight(path.c_str());

@@ -116,13 +116,13 @@ FrameTraits LayoutProgram::frameTraits() const
     t.listBarEdge = ToolBarSpec::Edge::Right;
     t.listBarFromProfile = false;
     t.sizeClearsViewModes = true;
-    t.toolIcons = {{ID_GO_TO_CUTOUT_SCREEN, "go-previous", "previous"},
-                   {ID_GO_TO_EDIT_SCREEN, "go-next", "next"},
-                   {ID_MODE_DRAG, "", "move"},
-                   {ID_MODE_ROTATE, "object-rotate-right", "rotate"},
-                   {ID_MODE_ZOOM, "zoom-in", "zoom"},
-                   {ID_SHAPE_FLIP_HORIZONTAL, "object-flip-horizontal", "flip-horizontal"},
-                   {ID_SHAPE_FLIP_VERTICAL, "object-flip-vertical", "flip-vertical"}};
+    t.toolIcons = {{ID_GO_TO_CUTOUT_SCREEN, "previous"},
+                   {ID_GO_TO_EDIT_SCREEN, "next"},
+                   {ID_MODE_DRAG, "move"},
+                   {ID_MODE_ROTATE, "rotate"},
+                   {ID_MODE_ZOOM, "zoom"},
+                   {ID_SHAPE_FLIP_HORIZONTAL, "flip-horizontal"},
+                   {ID_SHAPE_FLIP_VERTICAL, "flip-vertical"}};
     t.commandTexts = {{ID_GO_TO_CUTOUT_SCREEN, QStringLiteral("切り抜き画面に戻る")},
                       {ID_GO_TO_EDIT_SCREEN, QStringLiteral("編集画面に進む")},
                       {ID_MODE_DRAG, QStringLiteral("マウスドラッグで移動")},

@@ -157,7 +157,7 @@ bool CMainFrame::OnCreate()
         commands_.add(t.id, t.text);
     for (const ToolIcon& icon : traits_.toolIcons) {
         QAction* command = commands_.add(icon.id);
-        command->setIcon(toolIcon(icon.theme, icon.file));
+        command->setIcon(toolIcon(icon.file));
         command->setIconVisibleInMenu(false);  // the menus stay text only
     }
     if (!traits_.keepCaption)

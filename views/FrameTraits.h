@@ -19,11 +19,9 @@ struct ToolBarSpec {
     std::vector<int> buttons;
 };
 
-// The picture of a tool bar button: the desktop theme's icon of that name
-// first (none when empty), else the bundled image of that file name.
+// The picture of a tool bar button: the bundled image of that file name.
 struct ToolIcon {
     int id = 0;
-    const char* theme = "";
     const char* file = "";
 };
 

@@ -14,13 +14,10 @@ static void loadBundledIcons()
     (void)loaded;
 }
 
-QIcon toolIcon(const char* theme, const char* file)
+QIcon toolIcon(const char* file)
 {
     loadBundledIcons();
-    const QIcon bundled(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)));
-    if (theme == nullptr || *theme == '\0')
-        return bundled;
-    return QIcon::fromTheme(QLatin1String(theme), bundled);
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)));
 }
 
 QString programIconPath(const QString& executableName)

@@ -1,10 +1,14 @@
 #include "CDextrelApp.h"
 #include "CMainFrame.h"
+#include "ColourChooser.h"
 #include "CustomFileDialog.h"
 #include "CutoutProgram.h"
 #include "FilterProgram.h"
+#include "GyotakuSettingsDialog.h"
 #include "LayoutProgram.h"
 #include "ManualWindow.h"
+#include "ModalDialog.h"
+#include "OptionDialogs.h"
 #include "Program.h"
 #include "ResourceIds.h"
 #include "ToolBarIcons.h"
@@ -15,24 +19,35 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QRegularExpression>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace views_testing;
 
@@ -218,6 +233,156 @@ TEST(QtTexts, FileDialogColumnsAreJapanese)
         EXPECT_EQ(rows[QStringLiteral("catch.jpg")].mid(0, 2), (QStringList{QStringLiteral("3 バイト"), QStringLiteral("JPEG 画像")}));
         QDir().mkpath(QStringLiteral(GYO_SCREENSHOT_DIR));
         dlg.grab().save(QStringLiteral(GYO_SCREENSHOT_DIR "/file-dialog-%1.png").arg(save ? "save" : "open"));
+    }
+}
+
+// A desktop's icon theme (GNOME's, say) has pictures under the standard names
+// the tool bars' commands go by; the buttons keep the programs' own pictures.
+TEST_F(Frame, ToolBarPicturesAreTheProgramsOwnUnderADesktopIconTheme)
+{
+    testing_support::TempDir dir;
+    const std::filesystem::path icons = dir.path() / "desktop" / "24x24" / "actions";
+    std::filesystem::create_directories(icons);
+    std::ofstream(dir.path() / "desktop" / "index.theme")
+        << "[Icon Theme]\nName=desktop\nDirectories=24x24/actions\n\n[24x24/actions]\nSize=24\nType=Fixed\n";
+    QImage magenta(24, 24, QImage::Format_ARGB32);
+    magenta.fill(Qt::magenta);
+    for (const char* name : {"application-exit", "go-next", "go-previous", "document-open", "document-save", "edit-cut",
+                             "edit-undo", "edit-redo", "zoom-in", "object-rotate-right", "object-flip-horizontal",
+                             "object-flip-vertical"})
+        ASSERT_TRUE(magenta.save(QString::fromStdString((icons / (std::string(name) + ".png")).string())));
+    const QStringList savedPaths = QIcon::themeSearchPaths();
+    const QString savedTheme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(dir.path().string())});
+    QIcon::setThemeName(QStringLiteral("desktop"));
+    struct Restore {
+        QStringList paths;
+        QString theme;
+        ~Restore()
+        {
+            QIcon::setThemeSearchPaths(paths);
+            QIcon::setThemeName(theme);
+        }
+    } restore{savedPaths, savedTheme};
+    ASSERT_EQ(QIcon::fromTheme(QStringLiteral("document-open")).pixmap(24).toImage().pixel(12, 12),
+              QColor(Qt::magenta).rgb());
+
+    for (const ProgramCase& c : {ProgramCase{"Scalmark", cutout()}, ProgramCase{"Plakett", layout()},
+                                 ProgramCase{"Velloq", filter()}}) {
+        SCOPED_TRACE(c.name);
+        auto f = make(c.program);
+        const FrameTraits traits = c.program.frameTraits();
+        ASSERT_FALSE(traits.toolIcons.empty());
+        for (const ToolIcon& icon : traits.toolIcons) {
+            SCOPED_TRACE(icon.file);
+            const QSize size(24, 24);
+            const QImage own =
+                QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon.file))).pixmap(size).toImage();
+            ASSERT_FALSE(own.isNull());
+            const QImage shown = f->commands().action(icon.id)->icon().pixmap(size).toImage();
+            EXPECT_TRUE(shown == own) << "centre pixel " << std::hex << shown.pixel(12, 12) << ", own "
+                                      << own.pixel(12, 12);
+        }
+    }
+}
+
+namespace {
+
+// A desktop's style that lays button boxes out as GNOME's theme does:
+// キャンセル first, OK last.
+class CancelFirstStyle final : public QProxyStyle {
+public:
+    CancelFirstStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The buttons of the dialog's button boxes from left to right on screen, with
+// whether each one says yes (OK, はい, 印刷) or no (キャンセル, いいえ).
+QString buttonsOnScreen(const QDialog& dialog, bool& yesBeforeNo)
+{
+    std::vector<std::pair<int, QAbstractButton*>> placed;
+    QMap<QAbstractButton*, QDialogButtonBox::ButtonRole> roles;
+    for (const QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* b : box->buttons())
+            if (b->isVisible()) {
+                placed.emplace_back(b->mapToGlobal(QPoint(0, 0)).x(), b);
+                roles[b] = box->buttonRole(b);
+            }
+    std::sort(placed.begin(), placed.end());
+    QStringList texts;
+    int lastYes = -1, firstNo = -1;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        QAbstractButton* b = placed[i].second;
+        texts << b->text();
+        const QDialogButtonBox::ButtonRole role = roles[b];
+        if (role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole)
+            lastYes = static_cast<int>(i);
+        if ((role == QDialogButtonBox::RejectRole || role == QDialogButtonBox::NoRole) && firstNo < 0)
+            firstNo = static_cast<int>(i);
+    }
+    yesBeforeNo = lastYes >= 0 && firstNo >= 0 && lastYes < firstNo;
+    return texts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// The dialogs keep OK first under a desktop style that puts キャンセル first,
+// once the programs' style is installed as they start: the programs' own
+// dialogs and Qt's colour, print and message dialogs alike.
+TEST(ProgramStyle, DialogButtonsStandOkFirstWhateverTheDesktopsOrder)
+{
+    ASSERT_TRUE(installQtJapaneseTranslations());
+    platform::MemoryProfile profile;
+    testing_support::TestEnvironment env;
+    platform::setProfile(&profile);
+    struct RestoreStyle {
+        QString name = QApplication::style()->name();
+        ~RestoreStyle() { QApplication::setStyle(name); }
+    } restore;
+    QApplication::setStyle(new CancelFirstStyle);
+
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"透明感のある魚拓",
+         [] {
+             CGyotakuSettingsDialog d;
+             d.m_nMode = 2;
+             d.exec();
+         }},
+        {"PNG形式で保存", [] { (void)QtSaveOptionsUi().askPngOptions(); }},
+        {"色の設定", [] { (void)chooseColorRef(0x0000FF); }},
+        {"印刷",
+         [] {
+             QPrintDialog d(&CDextrelView::printerSettings());
+             d.exec();
+         }},
+        {"質問", [] { (void)platform::QtMessageSink().question("保存しますか？"); }},
+        {"保存の質問", [] { (void)platform::QtMessageSink().askYesNoCancel("保存しますか？"); }},
+    };
+    for (const bool programStyle : {false, true}) {
+        if (programStyle)
+            installProgramStyle();
+        for (const auto& d : dialogs) {
+            SCOPED_TRACE(std::string(d.name) + (programStyle ? ", programs' style" : ", desktop's style"));
+            bool yesBeforeNo = false;
+            QString order;
+            EXPECT_TRUE(dialog_testing::onModalDialog(
+                [&](QDialog& dialog) {
+                    order = buttonsOnScreen(dialog, yesBeforeNo);
+                    dialog.reject();
+                },
+                d.open));
+            EXPECT_EQ(yesBeforeNo, programStyle) << order.toStdString();
+        }
     }
 }
 
