@@ -245,9 +245,8 @@ std::optional<SaveTarget> walkForSave(const std::string& path)
     if (path.empty() || path.back() == '/')
         return std::nullopt;
     const bool absolute = path.front() == '/';
-    SaveTarget at;
-    at.folder = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    at.folderPath = absolute ? "" : ".";
+    // The folder's path is kept without its last slash: "" for the root.
+    SaveTarget at{::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC), absolute ? std::string() : ".", {}};
     std::vector<std::string> rest = partsOf(path);
     std::reverse(rest.begin(), rest.end()); // the next part at the back
     const auto fail = [&at] {
