@@ -8,14 +8,8 @@ DocumentUi::~DocumentUi() = default;
 
 namespace {
 
-class SilentDocumentUi final : public DocumentUi {
+class SilentDocumentUi final : public DocumentUiWithoutList {
 public:
-    int listCount() override { return 0; }
-    std::string listText(int) override { return {}; }
-    bool listSelected(int) override { return false; }
-    void insertListRow(const std::string&, int) override {}
-    void deleteListRow(int) override {}
-    void selectListRow(int) override {}
     void pictureReplaced() override {}
     void pictureChanged() override {}
     void invalidateView() override {}

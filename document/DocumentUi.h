@@ -68,6 +68,18 @@ public:
     virtual void clearCompositeTool() = 0;
 };
 
+// The windows of a document without a history list: no row is read,
+// inserted, deleted or selected.
+class DocumentUiWithoutList : public DocumentUi {
+public:
+    int listCount() override { return 0; }
+    std::string listText(int) override { return {}; }
+    bool listSelected(int) override { return false; }
+    void insertListRow(const std::string&, int) override {}
+    void deleteListRow(int) override {}
+    void selectListRow(int) override {}
+};
+
 // The installed interface, or the silent stand-in.
 DocumentUi& documentUi();
 // Installs an interface (nullptr: the silent one). The caller keeps ownership.

@@ -16,19 +16,12 @@ class CommandTable;
 
 // While it lives, the document's windows are those installed before, less the
 // history list: no row is read, inserted, deleted or selected.
-class StepRowsLeftOut final : public DocumentUi {
+class StepRowsLeftOut final : public DocumentUiWithoutList {
 public:
     StepRowsLeftOut();
     ~StepRowsLeftOut() override;
     StepRowsLeftOut(const StepRowsLeftOut&) = delete;
     StepRowsLeftOut& operator=(const StepRowsLeftOut&) = delete;
-
-    int listCount() override { return 0; }
-    std::string listText(int) override { return {}; }
-    bool listSelected(int) override { return false; }
-    void insertListRow(const std::string&, int) override {}
-    void deleteListRow(int) override {}
-    void selectListRow(int) override {}
 
     void pictureReplaced() override { windows_.pictureReplaced(); }
     void pictureChanged() override { windows_.pictureChanged(); }

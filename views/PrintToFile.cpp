@@ -53,7 +53,7 @@ std::string readAll(int fd)
 
 } // namespace
 
-bool printsToFile(QPrinter& printer)
+bool printsToFile(const QPrinter& printer)
 {
     // A preview draws through its own engine, into memory.
     const QPaintEngine* engine = printer.paintEngine();

@@ -19,7 +19,7 @@ namespace print_to_file {
 
 // True when the printer is set to write a PDF file rather than to print
 // (and is not drawing a preview).
-bool printsToFile(QPrinter& printer);
+bool printsToFile(const QPrinter& printer);
 
 // Draws the pages through paint into a PDF in memory, with every setting of
 // printer (page, resolution, colour mode), then writes it to the printer's
